@@ -1,0 +1,45 @@
+# Warnings for our own code; dependencies' headers come in as system headers.
+function(corv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Sources of a module: the .cpp files of its folder and of its subfolders,
+# except tests/, resources/ and anything the caller excludes.
+function(corv_collect_sources out_var folder)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/(tests|resources)/")
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# corv_add_tests(LABEL <module> LIBS <libs...> [FOLDER <dir>] [INCLUDES <dirs...>])
+# One test executable and one CTest test per *Test.cpp file in the folder
+# (default: tests/ of the calling folder), labelled with the module name.
+function(corv_add_tests)
+  cmake_parse_arguments(ARG "" "LABEL;FOLDER" "LIBS;INCLUDES" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_FOLDER}/*Test.cpp)
+  foreach(source IN LISTS test_sources)
+    get_filename_component(name ${source} NAME_WE)
+    set(target ${ARG_LABEL}_${name})
+    add_executable(${target} ${source})
+    corv_warnings(${target})
+    target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${target} PRIVATE CORV_TEST_DATA_DIR="${ARG_FOLDER}/data")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
+      ENVIRONMENT "CORV_DISPLAY=headless;CORV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  endforeach()
+endfunction()
+
+# corv_add_benchmark(<name> <source> LIBS <libs...>)
+function(corv_add_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${source})
+  corv_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
