@@ -167,11 +167,39 @@ Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   Header()->biYPelsPerMeter = header.biYPelsPerMeter;
   const uint64_t copied = paletteCount < entries ? paletteCount : entries;
   std::memcpy(Palette(), block + paletteOffset, 4 * copied);
-  const uint8_t* rows = block + offset;
-  for (uint32_t y = 0; y < Height(); ++y) {
-    const uint32_t source = bottomUp ? Height() - 1 - y : y;
-    std::memcpy(Row(y), rows + uint64_t{stride_} * source, stride_);
+  CopyRowsFrom(block + offset, stride_, bottomUp);
+  return kStatusOk;
+}
+
+void Dib::CopyRowsFrom(const uint8_t* rows, uint64_t sourceStride, bool bottomUp) {
+  const uint32_t height = Height();
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t source = bottomUp ? height - 1 - y : y;
+    std::memcpy(Row(y), rows + sourceStride * source, stride_);
   }
+}
+
+Status Dib::FromBitmap(HBITMAP section) {
+  DIBSECTION info{};
+  if (GetObjectA(section, sizeof info, &info) != static_cast<int>(sizeof info) || info.dsBm.bmBits == nullptr) {
+    return kStatusFailed;
+  }
+  const BITMAPINFOHEADER& header = info.dsBmih;
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == std::numeric_limits<LONG>::min()) {
+    return kStatusFailed;
+  }
+  const bool bottomUp = header.biHeight > 0;
+  const Status status =
+      Create(FormatFromBitCount(header.biBitCount), header.biWidth, bottomUp ? header.biHeight : -header.biHeight,
+             false, 75, 75);
+  if (status != kStatusOk) return status;
+  if (info.dsBm.bmWidthBytes < 0 || static_cast<uint32_t>(info.dsBm.bmWidthBytes) < stride_) {
+    Free();
+    return kStatusFailed;
+  }
+  Header()->biXPelsPerMeter = header.biXPelsPerMeter;
+  Header()->biYPelsPerMeter = header.biYPelsPerMeter;
+  CopyRowsFrom(static_cast<const uint8_t*>(info.dsBm.bmBits), static_cast<uint64_t>(info.dsBm.bmWidthBytes), bottomUp);
   return kStatusOk;
 }
 

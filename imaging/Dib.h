@@ -29,6 +29,10 @@ class Dib {
   Status Create(PixelFormat format, int32_t width, int32_t height, bool zeroFill, uint32_t xDpi, uint32_t yDpi,
                 uint32_t redMask = 0, uint32_t greenMask = 0, uint32_t blueMask = 0, uint32_t alphaMask = 0);
   Status CopyTo(Dib* other) const;
+  // A copy of a DIB section's pixels at 75 dpi with the section's resolution.
+  // The section's colour table is not reachable through its handle, so an
+  // indexed copy starts with a black palette for the caller to fill.
+  Status FromBitmap(HBITMAP section);
 
   // The packed form of the clipboard: header, palette, then the rows
   // bottom-up with a positive height, as every other program expects.
@@ -71,5 +75,7 @@ class Dib {
   RECT bounds_ = {};
   uint32_t masks_[4] = {};  // red, green, blue, alpha
 
+  // Copies Height() rows of `sourceStride` bytes into the top-down rows.
+  void CopyRowsFrom(const uint8_t* rows, uint64_t sourceStride, bool bottomUp);
   Status ConvertPixel(POINT point, bool wide, void* span, bool store) const;
 };

@@ -211,6 +211,38 @@ TEST(Dib, ReadPackedRejectsHeadersThatDoNotFitTheBlock) {
   EXPECT_EQ(dib.ReadPacked(nullptr, 100), kStatusInvalidArgument);
 }
 
+TEST(Dib, FromBitmapCopiesADibSectionInItsRowOrder) {
+  for (int32_t height : {-2, 2}) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 3;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biXPelsPerMeter = 3780;
+    void* bits = nullptr;
+    const HBITMAP section = CreateDIBSection(HDC{}, &info, DIB_RGB_COLORS, &bits, HANDLE{}, 0);
+    ASSERT_TRUE(section);
+    ASSERT_NE(bits, nullptr);
+    auto* rows = static_cast<uint8_t*>(bits);
+    rows[0] = 0x11;       // first row in memory
+    rows[12 + 8] = 0x22;  // last byte of the second row's pixels
+    Dib dib;
+    ASSERT_EQ(dib.FromBitmap(section), kStatusOk);
+    EXPECT_EQ(dib.Format(), PixelFormat::Bgr24);
+    EXPECT_EQ(dib.Height(), 2u);
+    EXPECT_EQ(dib.Header()->biXPelsPerMeter, 3780);
+    EXPECT_EQ(dib.Header()->biHeight, -2);
+    const uint32_t firstRow = height < 0 ? 0 : 1;  // a positive height stores the bottom row first
+    EXPECT_EQ(dib.Row(firstRow)[0], 0x11) << height;
+    EXPECT_EQ(dib.Row(1 - firstRow)[8], 0x22) << height;
+    DeleteObject(section);
+  }
+  Dib dib;
+  EXPECT_EQ(dib.FromBitmap(HBITMAP{}), kStatusFailed);
+}
+
 TEST(Dib, SinglePixelsGoThroughTheFormatsConversion) {
   Dib indexed;
   ASSERT_EQ(indexed.Create(PixelFormat::Indexed4, 3, 2, true, 75, 75), kStatusOk);
