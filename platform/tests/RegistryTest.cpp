@@ -429,6 +429,17 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   EXPECT_EQ(ReadFile(hive).rfind("end\n"), ReadFile(hive).size() - 4) << "a whole new file";
 }
 
+TEST_F(RegistryTest, SaveRemovesWhatAnInterruptedSaveLeftBehind) {
+  const std::string hive = registry_.HivePath("user.hive");
+  WriteFile(hive + ".saving-a1B2c3", "half a hive");
+  WriteFile(hive + ".backup", "the user's own file");
+  HKEY key = CreateKey(HKEY_CURRENT_USER, "Software\\Saved");
+  RegCloseKey(key);
+  EXPECT_FALSE(std::filesystem::exists(hive + ".saving-a1B2c3"));
+  EXPECT_TRUE(std::filesystem::exists(hive + ".backup"));
+  EXPECT_TRUE(std::filesystem::exists(hive));
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   constexpr int kThreads = 4;
   constexpr int kValuesEach = 50;
