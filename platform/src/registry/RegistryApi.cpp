@@ -98,7 +98,9 @@ LONG WithSubkey(HKEY hKey, LPCSTR subKey, Body body) {
     RegistryPath relative;
     LONG result = SplitSubkey(subKey, relative);
     if (result != ERROR_SUCCESS) return result;
-    return body(registry, key, Joined(key.path, relative));
+    RegistryPath path = Joined(key.path, relative);
+    if (path.size() > platform::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
+    return body(registry, key, path);
   });
 }
 
