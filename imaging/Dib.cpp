@@ -127,6 +127,28 @@ void Dib::WritePacked(uint8_t* out) const {
   for (uint32_t y = 0; y < height; ++y) std::memcpy(rows + uint64_t{stride_} * (height - 1 - y), Row(y), stride_);
 }
 
+HGLOBAL Dib::ExportPacked() const {
+  if (IsEmpty()) return HGLOBAL{};
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, PackedSize());
+  if (!block) return HGLOBAL{};
+  auto* out = static_cast<uint8_t*>(GlobalLock(block));
+  if (out == nullptr) {
+    GlobalFree(block);
+    return HGLOBAL{};
+  }
+  WritePacked(out);
+  GlobalUnlock(block);
+  return block;
+}
+
+Status Dib::ImportPacked(HGLOBAL block) {
+  const auto* data = static_cast<const uint8_t*>(GlobalLock(block));
+  if (data == nullptr) return kStatusFailed;
+  const Status status = ReadPacked(data, GlobalSize(block));
+  GlobalUnlock(block);
+  return status;
+}
+
 Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   if (block == nullptr || size < sizeof(BITMAPINFOHEADER)) return kStatusInvalidArgument;
   BITMAPINFOHEADER header;
