@@ -63,10 +63,8 @@ int CmdRecordList::Execute(const CmdRecord& pattern, int, void* extra) {
   const Scope scope(pattern);
   switch (pattern.code) {
     case kCmdUndo:
-      UndoGroup(pattern);
-      break;
     case kCmdDescribeUndo:
-      DescribeUndoGroup(pattern);
+      UndoGroup(pattern, pattern.code == kCmdDescribeUndo);
       break;
     case kCmdRedo:
       RedoGroup(pattern, false);
@@ -102,12 +100,22 @@ int CmdRecordList::Execute(const CmdRecord& pattern, int, void* extra) {
   return 0;
 }
 
-void CmdRecordList::UndoGroup(const CmdRecord& pattern) {
+void CmdRecordList::UndoGroup(const CmdRecord& pattern, bool describeOnly) {
   const Scope scope(pattern);
   std::vector<int32_t> undoneHere;
+  auto visit = [&](int32_t index) {
+    CmdRecord& record = m_records[index];
+    if (describeOnly) {
+      DescribeUndo(record);
+      return;
+    }
+    Undo(record);
+    record.flags |= kCmdUndone;
+    undoneHere.push_back(index);
+  };
   int32_t headIndex = -1;
   for (int32_t i = m_records.GetCount() - 1; i >= 0; --i) {
-    CmdRecord& record = m_records[i];
+    const CmdRecord& record = m_records[i];
     if (!scope.Matches(record) || IsUndone(record)) {
       continue;
     }
@@ -115,22 +123,20 @@ void CmdRecordList::UndoGroup(const CmdRecord& pattern) {
       headIndex = i;
       break;
     }
-    Undo(record);
-    record.flags |= kCmdUndone;
-    undoneHere.push_back(i);
+    visit(i);
+  }
+  for (int32_t i = headIndex; i >= 0; --i) {
+    const CmdRecord& record = m_records[i];
+    if (!scope.Matches(record) || IsUndone(record)) {
+      continue;
+    }
+    const bool stop = (record.flags & scope.stop) != 0;
+    visit(i);
+    if (stop) {
+      return;
+    }
   }
   if (headIndex >= 0) {
-    for (int32_t i = headIndex; i >= 0; --i) {
-      CmdRecord& record = m_records[i];
-      if (!scope.Matches(record) || IsUndone(record)) {
-        continue;
-      }
-      Undo(record);
-      record.flags |= kCmdUndone;
-      if (record.flags & scope.stop) {
-        break;
-      }
-    }
     return;
   }
   // Without a group to end on, the records undone above are redone, oldest
@@ -139,32 +145,6 @@ void CmdRecordList::UndoGroup(const CmdRecord& pattern) {
     CmdRecord& record = m_records[*it];
     Redo(record);
     record.flags &= ~kCmdUndone;
-  }
-}
-
-void CmdRecordList::DescribeUndoGroup(const CmdRecord& pattern) {
-  const Scope scope(pattern);
-  int32_t headIndex = -1;
-  for (int32_t i = m_records.GetCount() - 1; i >= 0; --i) {
-    CmdRecord& record = m_records[i];
-    if (!scope.Matches(record) || IsUndone(record)) {
-      continue;
-    }
-    if (record.flags & scope.head) {
-      headIndex = i;
-      break;
-    }
-    DescribeUndo(record);
-  }
-  for (int32_t i = headIndex; i >= 0; --i) {
-    CmdRecord& record = m_records[i];
-    if (!scope.Matches(record) || IsUndone(record)) {
-      continue;
-    }
-    DescribeUndo(record);
-    if (record.flags & scope.stop) {
-      break;
-    }
   }
 }
 

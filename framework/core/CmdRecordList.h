@@ -34,8 +34,7 @@ class CmdRecordList {
   const CmdRecord& GetRecord(int32_t index) const { return m_records[index]; }
 
  private:
-  void UndoGroup(const CmdRecord& pattern);
-  void DescribeUndoGroup(const CmdRecord& pattern);
+  void UndoGroup(const CmdRecord& pattern, bool describeOnly);
   void RedoGroup(const CmdRecord& pattern, bool describeOnly);
   void TrimToLimits(const CmdRecord& pattern);
   uint32_t CountGroups(const CmdRecord& pattern, bool undone) const;
