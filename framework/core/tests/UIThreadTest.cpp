@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <vector>
+
+#include "framework/core/tests/WaitFor.h"
 
 namespace {
 
 constexpr UINT kWmClose = 0x0010;
 constexpr UINT kWork = WM_USER + 7;
-
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 5000; ++i) {
-    if (condition()) {
-      return true;
-    }
-    Sleep(1);
-  }
-  return condition();
-}
 
 class RecordingThread : public UIThread {
  public:

@@ -3,19 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
+
+#include "framework/core/tests/WaitFor.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 5000; ++i) {
-    if (condition()) {
-      return true;
-    }
-    Sleep(1);
-  }
-  return condition();
-}
 
 class QuickThread : public WorkerThread {
  public:
