@@ -5,10 +5,11 @@
 
 #include <cstdint>
 
+#include "framework/core/CmdArgFormatter.h"
 #include "framework/core/CmdRecord.h"
 #include "framework/core/CmdRecordArray.h"
 
-class CmdRecordList {
+class CmdRecordList : public CmdArgFormatter {
  public:
   CmdRecordList();
   virtual ~CmdRecordList();
