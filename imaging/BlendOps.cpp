@@ -39,9 +39,10 @@ inline uint32_t Div255(uint32_t x) { return (x * 32897u) >> 23; }
 // so the compiler vectorises it: whole pixels in u32 lanes, no branch, and
 // the one true division done in single precision. With a numerator below
 // 2^16 and a divisor of 1 to 255 the rounding error stays under 1/a, so the
-// truncated quotient equals the integer one.
+// truncated quotient equals the integer one. Where the processor has AVX2
+// the loader picks a build of it with eight lanes and native 32-bit multiplies.
 template <bool SetAlpha>
-void NormalSpan32(const SpanCompositor& c, void* dst, const void* src) {
+__attribute__((target_clones("avx2", "default"))) void NormalSpan32(const SpanCompositor& c, void* dst, const void* src) {
   auto* __restrict d = static_cast<uint32_t*>(dst);
   const auto* __restrict s = static_cast<const uint32_t*>(src);
   const uint32_t o = c.blendDesc.opacity8;

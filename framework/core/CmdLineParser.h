@@ -19,6 +19,7 @@ class CmdLineParser {
   virtual int32_t End();
 
   // Field 0, the program name, is skipped; parsing stops at the first empty
-  // field. The handlers' answers are not looked at; always answers 0.
+  // field. Null reads as an empty line. The handlers' answers are not looked
+  // at; always answers 0.
   int32_t Parse(const char* commandLine);
 };
