@@ -1,5 +1,5 @@
 #include "TemporaryRegistry.h"
-#include "TestInprocServer.h"
+#include "helpers/TestInprocServer.h"
 #include "platform/com.h"
 #include "platform/registry.h"
 
