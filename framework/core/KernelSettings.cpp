@@ -5,18 +5,31 @@
 #include "framework/core/SettingsKey.h"
 
 int KernelSettings::Load(const char* applicationKey) {
+  Exchange(applicationKey, false);
+  return 0;
+}
+
+int KernelSettings::Save(const char* applicationKey) {
+  Exchange(applicationKey, true);
+  return 0;
+}
+
+void KernelSettings::Exchange(const char* applicationKey, bool save) {
   SettingsKey mru(applicationKey, "MRU");
-  mru.Read("MaxFiles", maxRecentFiles);
+  mru.Exchange("MaxFiles", maxRecentFiles, save);
   SettingsKey ini(applicationKey, "INI");
-  ini.Read("UserINIFile", userKeyFile);
-  ini.Read("UserINIFileDir", keyFileFolder);
+  ini.Exchange("UserINIFile", userKeyFile, save);
+  ini.Exchange("UserINIFileDir", keyFileFolder, save);
   SettingsKey presets(applicationKey, "Presets");
-  presets.Read("UserPresetFile", userPresetFile);
-  presets.Read("UserPresetFileDir", presetFileFolder);
+  presets.Exchange("UserPresetFile", userPresetFile, save);
+  presets.Exchange("UserPresetFileDir", presetFileFolder, save);
   SettingsKey app(applicationKey, "App");
-  app.Read("SplashDelay", splashDelay);
-  app.Read("ShowSplash", showSplash);
-  app.Read("MDIShowState", mdiShowState);
+  app.Exchange("SplashDelay", splashDelay, save);
+  app.Exchange("ShowSplash", showSplash, save);
+  app.Exchange("MDIShowState", mdiShowState, save);
+  if (save) {
+    return;
+  }
   app.Read("MDIShowMinimized", mdiShowMinimized);
   app.Read("NoHHCtrlCheck", noHelpControlCheck);
   SettingsKey dialogs(applicationKey, "Dialogs");
@@ -24,21 +37,4 @@ int KernelSettings::Load(const char* applicationKey) {
   fileNameBufferLength = std::clamp(fileNameBufferLength, kFileNameBufferMin, kFileNameBufferMax);
   SettingsKey controls(applicationKey, "Controls");
   controls.Read("GridCtlDragMaxSize", gridDragMaxSize);
-  return 0;
-}
-
-int KernelSettings::Save(const char* applicationKey) {
-  SettingsKey mru(applicationKey, "MRU");
-  mru.Write("MaxFiles", maxRecentFiles);
-  SettingsKey ini(applicationKey, "INI");
-  ini.Write("UserINIFile", userKeyFile);
-  ini.Write("UserINIFileDir", keyFileFolder);
-  SettingsKey presets(applicationKey, "Presets");
-  presets.Write("UserPresetFile", userPresetFile);
-  presets.Write("UserPresetFileDir", presetFileFolder);
-  SettingsKey app(applicationKey, "App");
-  app.Write("SplashDelay", splashDelay);
-  app.Write("MDIShowState", mdiShowState);
-  app.Write("ShowSplash", showSplash);
-  return 0;
 }

@@ -30,4 +30,7 @@ class KernelSettings : public SettingsSection {
   uint32_t mdiShowMinimized = 0;
   uint32_t noHelpControlCheck = 0;
   SIZE gridDragMaxSize{400, 400};
+
+ private:
+  void Exchange(const char* applicationKey, bool save);
 };

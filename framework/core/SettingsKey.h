@@ -32,6 +32,16 @@ class SettingsKey {
   // Written with its terminating zero.
   void Write(const char* name, const String& value);
 
+  // Load and Save of a section share one list of the values both touch.
+  template <typename T>
+  void Exchange(const char* name, T& value, bool save) {
+    if (save) {
+      Write(name, value);
+    } else {
+      Read(name, value);
+    }
+  }
+
  private:
   bool ReadExactly(const char* name, DWORD type, void* value, DWORD size);
 
