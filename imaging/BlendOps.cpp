@@ -35,14 +35,35 @@ void Unchanged(const SpanCompositor&, void*, const void*) {}
 
 inline uint32_t Div255(uint32_t x) { return (x * 32897u) >> 23; }
 
-// Normal (and Normal keeping the destination alpha) on 32-bit spans, shaped
-// so the compiler vectorises it: whole pixels in u32 lanes, no branch, and
-// the one true division done in single precision. With a numerator below
-// 2^16 and a divisor of 1 to 255 the rounding error stays under 1/a, so the
-// truncated quotient equals the integer one. Where the processor has AVX2
-// the loader picks a build of it with eight lanes and native 32-bit multiplies.
-template <bool SetAlpha>
-__attribute__((target_clones("avx2", "default"))) void NormalSpan32(const SpanCompositor& c, void* dst, const void* src) {
+// The per-channel function of a layer-form mode on 8-bit values, written
+// without branches so that whole spans vectorise; the products stay within
+// the range where the multiply-and-shift division by 255 is exact.
+template <uint32_t Mode>
+inline uint32_t LayerFunction8(uint32_t d, uint32_t s) {
+  if constexpr (Mode == kBlendDifference) return d > s ? d - s : s - d;
+  else if constexpr (Mode == kBlendLighten) return d > s ? d : s;
+  else if constexpr (Mode == kBlendDarken) return d < s ? d : s;
+  else if constexpr (Mode == kBlendMultiply) return Div255(s * d);
+  else if constexpr (Mode == kBlendAdd) return d + s < 255 ? d + s : 255;
+  else if constexpr (Mode == kBlendSubtract) return d > s ? d - s : 0;
+  else if constexpr (Mode == kBlendAnd) return d & s;
+  else if constexpr (Mode == kBlendOr) return d | s;
+  else if constexpr (Mode == kBlendXor) return d ^ s;
+  else if constexpr (Mode == kBlendScreen) return 255 - Div255((255 - s) * (255 - d));
+  else if constexpr (Mode == kBlendOverlay) return d < 128 ? Div255(2 * d * s) : 255 - Div255(2 * (255 - d) * (255 - s));
+  else if constexpr (Mode == kBlendHardLight) return s < 128 ? Div255(2 * s * d) : 255 - 2 * Div255((255 - s) * (255 - d));
+  else return s;  // Normal and Normal keeping the destination alpha
+}
+
+// The layer-form modes on 32-bit spans, shaped so the compiler vectorises
+// them: whole pixels in u32 lanes, no branch, and the one true division done
+// in single precision. With a numerator below 2^16 and a divisor of 1 to 255
+// the rounding error stays under 1/a, so the truncated quotient equals the
+// integer one. Where the processor has AVX2 the loader picks a build with
+// eight lanes and native 32-bit multiplies.
+template <uint32_t Mode>
+__attribute__((target_clones("avx2", "default"))) void LayerSpan32(const SpanCompositor& c, void* dst, const void* src) {
+  constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
   auto* __restrict d = static_cast<uint32_t*>(dst);
   const auto* __restrict s = static_cast<const uint32_t*>(src);
   const uint32_t o = c.blendDesc.opacity8;
@@ -60,10 +81,12 @@ __attribute__((target_clones("avx2", "default"))) void NormalSpan32(const SpanCo
                            static_cast<float>(static_cast<int32_t>(divisor));
     const uint32_t t = static_cast<uint32_t>(static_cast<int32_t>(quotient)) & 0xFF;
     const uint32_t keep = 255 - t;
-    const uint32_t b = Div255((sp & 0xFF) * t + (dp & 0xFF) * keep);
-    const uint32_t g = Div255(((sp >> 8) & 0xFF) * t + ((dp >> 8) & 0xFF) * keep);
-    const uint32_t r = Div255(((sp >> 16) & 0xFF) * t + ((dp >> 16) & 0xFF) * keep);
-    const uint32_t blended = b | (g << 8) | (r << 16) | ((SetAlpha ? a : dA) << 24);
+    uint32_t blended = (kSetsAlpha ? a : dA) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t dc = (dp >> shift) & 0xFF;
+      const uint32_t f = LayerFunction8<Mode>(dc, (sp >> shift) & 0xFF);
+      blended |= Div255(f * t + dc * keep) << shift;
+    }
     const uint32_t unchanged = 0u - static_cast<uint32_t>(a == 0);
     d[i] = (dp & unchanged) | (blended & ~unchanged);
   }
@@ -94,8 +117,20 @@ constexpr std::array<SpanBlendFn, kBlendModeCount> Build32() {
   auto table = Table32(std::make_index_sequence<kBlendModeCount>());
   for (uint32_t mode = 0; mode < kBlendModeCount; ++mode)
     if (IsNoOperation(mode)) table[mode] = &Unchanged;
-  table[kBlendNormal] = &NormalSpan32<true>;
-  table[kBlendNormalKeepAlpha] = &NormalSpan32<false>;
+  table[kBlendDifference] = &LayerSpan32<kBlendDifference>;
+  table[kBlendNormal] = &LayerSpan32<kBlendNormal>;
+  table[kBlendLighten] = &LayerSpan32<kBlendLighten>;
+  table[kBlendDarken] = &LayerSpan32<kBlendDarken>;
+  table[kBlendMultiply] = &LayerSpan32<kBlendMultiply>;
+  table[kBlendAdd] = &LayerSpan32<kBlendAdd>;
+  table[kBlendSubtract] = &LayerSpan32<kBlendSubtract>;
+  table[kBlendAnd] = &LayerSpan32<kBlendAnd>;
+  table[kBlendOr] = &LayerSpan32<kBlendOr>;
+  table[kBlendXor] = &LayerSpan32<kBlendXor>;
+  table[kBlendScreen] = &LayerSpan32<kBlendScreen>;
+  table[kBlendOverlay] = &LayerSpan32<kBlendOverlay>;
+  table[kBlendHardLight] = &LayerSpan32<kBlendHardLight>;
+  table[kBlendNormalKeepAlpha] = &LayerSpan32<kBlendNormalKeepAlpha>;
   table[kBlendCopy] = &CopySpan32;
   return table;
 }

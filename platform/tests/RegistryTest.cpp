@@ -340,6 +340,15 @@ TEST_F(RegistryTest, CreateTellsNewFromExistingAndOpenFailsOnMissing) {
     }
   }
   EXPECT_EQ(RegCloseKey(HKEY(0x1234u)), ERROR_INVALID_HANDLE);
+
+  // Keys nest 512 deep at most.
+  std::string deepest = "k";
+  for (int level = 1; level < 512; ++level) deepest += "\\k";
+  HKEY deep;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, deepest.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deep, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCreateKeyExA(deep, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCloseKey(deep), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
 }
 
@@ -386,6 +395,9 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   const std::string hive = registry_.HivePath("user.hive");
   const std::string whole = ReadFile(hive);
   ASSERT_GT(whole.size(), 60u);
+  std::string tooDeep = "corvane-hive 1\nkey";
+  for (int level = 0; level <= 512; ++level) tooDeep += " \"k\"";
+  tooDeep += "\nend\n";
 
   struct Case {
     const char* label;
@@ -399,6 +411,7 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
       {"bad escape", "corvane-hive 1\nkey \"a\\q\"\nend\n"},
       {"value before any key", "corvane-hive 1\nvalue \"x\" dword #1\nkey\nend\n"},
       {"odd hexadecimal", "corvane-hive 1\nkey\nvalue \"x\" binary abc\nend\n"},
+      {"keys nested too deep", tooDeep},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -427,6 +440,17 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   SetDword(key, "Number", 9);
   RegCloseKey(key);
   EXPECT_EQ(ReadFile(hive).rfind("end\n"), ReadFile(hive).size() - 4) << "a whole new file";
+}
+
+TEST_F(RegistryTest, SaveRemovesWhatAnInterruptedSaveLeftBehind) {
+  const std::string hive = registry_.HivePath("user.hive");
+  WriteFile(hive + ".saving-a1B2c3", "half a hive");
+  WriteFile(hive + ".backup", "the user's own file");
+  HKEY key = CreateKey(HKEY_CURRENT_USER, "Software\\Saved");
+  RegCloseKey(key);
+  EXPECT_FALSE(std::filesystem::exists(hive + ".saving-a1B2c3"));
+  EXPECT_TRUE(std::filesystem::exists(hive + ".backup"));
+  EXPECT_TRUE(std::filesystem::exists(hive));
 }
 
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
