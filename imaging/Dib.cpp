@@ -58,8 +58,9 @@ Status Dib::Create(PixelFormat format, int32_t width, int32_t height, bool zeroF
   if (width < 0 || height < 0) return kStatusFailed;
   const uint32_t bits = BitsPerPixel(format);
   const uint64_t stride = StrideOf(bits, static_cast<uint64_t>(width));
+  constexpr uint64_t kLargestImage = std::numeric_limits<uint32_t>::max() - kSpareBytes;
+  if (height != 0 && stride > kLargestImage / static_cast<uint64_t>(height)) return kStatusFailed;
   const uint64_t imageSize = stride * static_cast<uint64_t>(height);
-  if (imageSize > std::numeric_limits<uint32_t>::max() - kSpareBytes) return kStatusFailed;
   masks_[0] = redMask;
   masks_[1] = greenMask;
   masks_[2] = blueMask;
@@ -181,7 +182,7 @@ Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   const uint64_t paletteOffset = offset;
   offset += 4 * paletteCount;
   const uint64_t stride = StrideOf(bits, static_cast<uint64_t>(header.biWidth));
-  if (offset > size || stride * static_cast<uint64_t>(height) > size - offset) return kStatusInvalidArgument;
+  if (offset > size || static_cast<uint64_t>(height) > (size - offset) / stride) return kStatusInvalidArgument;
 
   const Status status = Create(format, header.biWidth, height, false, 75, 75, masks[0], masks[1], masks[2], 0);
   if (status != kStatusOk) return status;

@@ -216,6 +216,9 @@ TEST(Dib, ImportPackedRejectsHeadersThatDoNotFitTheBlock) {
       {"rows one byte short", Block(3, 3, 24, BI_RGB, 0, 3 * 12 - 1), kStatusInvalidArgument},
       {"a palette past the block", Block(1, 1, 8, BI_RGB, 0x40000000, 16), kStatusInvalidArgument},
       {"a huge image in a small block", Block(0x7FFFFFFF, 0x7FFFFFFF, 64, BI_RGB, 0, 64), kStatusInvalidArgument},
+      // stride times height is 2^64 + 64: it wraps to exactly the bytes present
+      {"rows whose size wraps to the block", Block(0x40010002, 0x7FFE0004, 64, BI_RGB, 0, 64),
+       kStatusInvalidArgument},
   };
   for (const Case& c : cases) {
     Dib dib;
