@@ -40,8 +40,6 @@ class ColorHistogram {
 
   bool IsSet(uint32_t cell) const;
   uint32_t Cell(uint32_t bgra) const;
-  // The leaf a BGRA colour falls into.
-  uint32_t FindLeaf(uint32_t bgra) const;
   // Frees the bit set.
   void Release();
 
@@ -54,6 +52,8 @@ class ColorHistogram {
   const ColorBox& Box(uint32_t index) const { return boxes_[index]; }
 
  private:
+  // The leaf a BGRA colour falls into.
+  uint32_t FindLeaf(uint32_t bgra) const;
   uint32_t Min(const ColorBox& box, uint32_t channel) const { return box.words[2 * channel]; }
   uint32_t Max(const ColorBox& box, uint32_t channel) const { return box.words[2 * channel + 1]; }
   bool FaceHasBit(const ColorBox& box, uint32_t channel, uint32_t value) const;

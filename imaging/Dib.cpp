@@ -26,8 +26,6 @@ T ReadField(const uint8_t* block, size_t offset) {
 
 Dib::~Dib() { Free(); }
 
-uint32_t Dib::BitsPerPixel(PixelFormat format) { return PixelFormatBits(format); }
-
 PixelFormat Dib::FormatFromBitCount(uint32_t bitCount) {
   switch (bitCount) {
     case 1: return PixelFormat::Indexed1;
@@ -56,7 +54,7 @@ Status Dib::Create(PixelFormat format, int32_t width, int32_t height, bool zeroF
   if (!IsPixelFormat(static_cast<uint32_t>(format))) return kStatusFailed;
   Free();
   if (width < 0 || height < 0) return kStatusFailed;
-  const uint32_t bits = BitsPerPixel(format);
+  const uint32_t bits = PixelFormatBits(format);
   const uint64_t stride = StrideOf(bits, static_cast<uint64_t>(width));
   constexpr uint64_t kLargestImage = std::numeric_limits<uint32_t>::max() - kSpareBytes;
   if (height != 0 && stride > kLargestImage / static_cast<uint64_t>(height)) return kStatusFailed;
@@ -176,7 +174,7 @@ Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   }
   const bool bottomUp = header.biHeight > 0;
   const int32_t height = bottomUp ? header.biHeight : -header.biHeight;
-  const uint32_t bits = BitsPerPixel(format);
+  const uint32_t bits = PixelFormatBits(format);
   const uint32_t entries = PaletteEntriesOf(bits);
   const uint64_t paletteCount = header.biClrUsed != 0 ? header.biClrUsed : entries;
   const uint64_t paletteOffset = offset;

@@ -21,7 +21,6 @@ class Dib {
   Dib(const Dib&) = delete;
   Dib& operator=(const Dib&) = delete;
 
-  static uint32_t BitsPerPixel(PixelFormat format);
   // The format an imported bit count maps to (anything unknown is 32-bit).
   static PixelFormat FormatFromBitCount(uint32_t bitCount);
 
