@@ -29,9 +29,9 @@ class Dib {
   Status Create(PixelFormat format, int32_t width, int32_t height, bool zeroFill, uint32_t xDpi, uint32_t yDpi,
                 uint32_t redMask = 0, uint32_t greenMask = 0, uint32_t blueMask = 0, uint32_t alphaMask = 0);
   Status CopyTo(Dib* other) const;
-  // A copy of a DIB section's pixels at 75 dpi with the section's resolution.
-  // The section's colour table is not reachable through its handle, so an
-  // indexed copy starts with a black palette for the caller to fill.
+  // A top-down copy of a DIB section's pixels that keeps its pixels per
+  // metre. The section's colour table is not reachable through its handle,
+  // so an indexed copy starts with a black palette for the caller to fill.
   Status FromBitmap(HBITMAP section);
 
   // The packed DIB of the clipboard in a movable, shareable global block:
