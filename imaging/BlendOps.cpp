@@ -2,6 +2,7 @@
 
 #include "imaging/BlendPixel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -38,6 +39,10 @@ void Unchanged(const SpanCompositor&, void*, const void*) {}
 inline uint32_t Div255(uint32_t x) { return (x * 32897u) >> 23; }
 inline uint32_t Div65535(uint32_t x) { return (x + 1 + (x >> 16)) >> 16; }
 
+// A u32 as a double through the signed conversion, which vectorises where
+// the unsigned one does not.
+inline double WideDouble(uint32_t n) { return static_cast<double>(static_cast<int32_t>(n ^ 0x80000000u)) + 2147483648.0; }
+
 // One pixel word of a span width: a BGRA u32 of bytes or four u16 in a u64.
 // The source weight's division is done in floating point so it vectorises:
 // with the numerator below 2^16 (2^32) and a divisor of 1 to 255 (65535) the
@@ -62,9 +67,7 @@ struct Pixel64 {
   static uint32_t Opacity(const BlendDesc& desc) { return desc.opacity16; }
   static uint32_t Div(uint32_t x) { return Div65535(x); }
   static uint32_t Quotient(uint32_t n, uint32_t a) {
-    // The signed conversion vectorises where the unsigned one does not.
-    const double wide = static_cast<double>(static_cast<int32_t>(n ^ 0x80000000u)) + 2147483648.0;
-    return static_cast<uint32_t>(static_cast<int32_t>(wide / static_cast<double>(static_cast<int32_t>(a))));
+    return static_cast<uint32_t>(static_cast<int32_t>(WideDouble(n) / static_cast<double>(static_cast<int32_t>(a))));
   }
 };
 
@@ -90,6 +93,35 @@ inline uint32_t LayerChannel(uint32_t d, uint32_t s) {
   else return s;  // Normal and Normal keeping the destination alpha
 }
 
+// Soft light, Dodge and Burn on 32-bit spans write their result straight
+// from d, s and the source weight t. Their quotients are taken in single
+// precision as well: every numerator is below 2^24, so the quotient errs by
+// less than 1/den.
+inline int32_t Quotient8(int32_t n, int32_t den) {
+  return static_cast<int32_t>(static_cast<float>(n) / static_cast<float>(den));
+}
+
+template <uint32_t Mode>
+inline uint32_t DirectChannel8(uint32_t dc, uint32_t sc, uint32_t tc) {
+  const auto d = static_cast<int32_t>(dc);
+  const auto s = static_cast<int32_t>(sc);
+  const auto t = static_cast<int32_t>(tc);
+  int32_t r;
+  if constexpr (Mode == kBlendSoftLight) {
+    // Both sides are computed and one is kept by a mask, the select the
+    // vectoriser can take; the other side's operands may be negative.
+    const int32_t dark = std::max(d - (Quotient8((255 - d) * (127 - s) * t, s + (255 - t) + 1) >> 8), 0);
+    const int32_t light = std::min(d + (Quotient8((s - 128) * t * d, (255 - t) - s + 384) >> 8), 255);
+    const int32_t takeDark = -static_cast<int32_t>(s < 128);
+    r = (dark & takeDark) | (light & ~takeDark);
+  } else if constexpr (Mode == kBlendDodge) {
+    r = std::min(d + (Quotient8(d * s * t, (255 - t) - s + 256) >> 8), 255);
+  } else {
+    r = std::max(d - (Quotient8((255 - d) * (255 - s) * t, s + (255 - t) + 1) >> 8), 0);
+  }
+  return static_cast<uint32_t>(r);
+}
+
 // The layer-form modes, shaped so the compiler vectorises them: whole pixels
 // in integer lanes, no branch, a mask select for the pixels left alone.
 // Where the processor has AVX2 the loader picks a build with eight lanes and
@@ -100,6 +132,7 @@ __attribute__((target_clones("avx2", "default"))) void LayerSpan(const SpanCompo
   constexpr uint32_t M = P::kMax;
   constexpr int kAlphaShift = 3 * P::kBits;
   constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  constexpr bool kDirect = M == 255 && (Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight);
   auto* __restrict d = static_cast<uint8_t*>(dst);
   const auto* __restrict s = static_cast<const uint8_t*>(src);
   const uint32_t o = P::Opacity(c.blendDesc);
@@ -118,8 +151,11 @@ __attribute__((target_clones("avx2", "default"))) void LayerSpan(const SpanCompo
     Word blended = static_cast<Word>(kSetsAlpha ? a : dA) << kAlphaShift;
     for (int shift = 0; shift < kAlphaShift; shift += P::kBits) {
       const uint32_t dc = static_cast<uint32_t>(dp >> shift) & M;
-      const uint32_t f = LayerChannel<Mode, P>(dc, static_cast<uint32_t>(sp >> shift) & M);
-      blended |= static_cast<Word>(P::Div(f * t + dc * keep)) << shift;
+      const uint32_t sc = static_cast<uint32_t>(sp >> shift) & M;
+      uint32_t out;
+      if constexpr (kDirect) out = DirectChannel8<Mode>(dc, sc, t);
+      else out = P::Div(LayerChannel<Mode, P>(dc, sc) * t + dc * keep);
+      blended |= static_cast<Word>(out) << shift;
     }
     const Word unchanged = Word{0} - static_cast<Word>(a == 0);
     const Word result = (dp & unchanged) | (blended & ~unchanged);
@@ -146,7 +182,6 @@ constexpr std::array<SpanBlendFn, kBlendModeCount> Table64(std::index_sequence<M
   return {&ModeSpan64<Modes>...};
 }
 
-// Soft light is a layer-form mode only at 16 bits per channel.
 template <typename P>
 constexpr void SetLayerModes(std::array<SpanBlendFn, kBlendModeCount>& table) {
   table[kBlendDifference] = &LayerSpan<P, kBlendDifference>;
@@ -163,7 +198,13 @@ constexpr void SetLayerModes(std::array<SpanBlendFn, kBlendModeCount>& table) {
   table[kBlendOverlay] = &LayerSpan<P, kBlendOverlay>;
   table[kBlendHardLight] = &LayerSpan<P, kBlendHardLight>;
   table[kBlendNormalKeepAlpha] = &LayerSpan<P, kBlendNormalKeepAlpha>;
-  if constexpr (P::kMax == 65535) table[kBlendSoftLight] = &LayerSpan<P, kBlendSoftLight>;
+  table[kBlendSoftLight] = &LayerSpan<P, kBlendSoftLight>;
+  // At 16 bits Dodge and Burn need quotients up to 2^32 that the vector units
+  // cannot floor under strict floating-point rules; they keep the plain loop.
+  if constexpr (P::kMax == 255) {
+    table[kBlendDodge] = &LayerSpan<P, kBlendDodge>;
+    table[kBlendBurn] = &LayerSpan<P, kBlendBurn>;
+  }
 }
 
 constexpr bool IsNoOperation(uint32_t mode) { return mode == 0 || (mode >= 5 && mode <= 8) || mode == 10; }
