@@ -289,77 +289,41 @@ __attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompos
 }
 
 // An empty call may come with empty spans.
-void CopySpan32(const SpanCompositor& c, void* dst, const void* src) {
-  if (c.n != 0) std::memcpy(dst, src, size_t{c.n} * 4);
-}
-
-void CopySpan64(const SpanCompositor& c, void* dst, const void* src) {
-  if (c.n != 0) std::memcpy(dst, src, size_t{c.n} * 8);
-}
-
-template <size_t... Modes>
-constexpr std::array<SpanBlendFn, kBlendModeCount> Table32(std::index_sequence<Modes...>) {
-  return {&ModeSpan32<Modes>...};
-}
-
-template <size_t... Modes>
-constexpr std::array<SpanBlendFn, kBlendModeCount> Table64(std::index_sequence<Modes...>) {
-  return {&ModeSpan64<Modes>...};
-}
-
 template <typename P>
-constexpr void SetFastModes(std::array<SpanBlendFn, kBlendModeCount>& table) {
-  table[kBlendOverOpaque] = &WordSpan<P, OverOpaqueOp>;
-  table[kBlendCrossFade] = &WordSpan<P, CrossFadeOp>;
-  table[kBlendColorByCoverage] = &WordSpan<P, ColorByCoverageOp>;
-  table[kBlendDifference] = &WordSpan<P, LayerOp<kBlendDifference>>;
-  table[kBlendNormal] = &WordSpan<P, LayerOp<kBlendNormal>>;
-  table[kBlendLighten] = &WordSpan<P, LayerOp<kBlendLighten>>;
-  table[kBlendDarken] = &WordSpan<P, LayerOp<kBlendDarken>>;
-  table[kBlendMultiply] = &WordSpan<P, LayerOp<kBlendMultiply>>;
-  table[kBlendAdd] = &WordSpan<P, LayerOp<kBlendAdd>>;
-  table[kBlendSubtract] = &WordSpan<P, LayerOp<kBlendSubtract>>;
-  table[kBlendAnd] = &WordSpan<P, LayerOp<kBlendAnd>>;
-  table[kBlendOr] = &WordSpan<P, LayerOp<kBlendOr>>;
-  table[kBlendXor] = &WordSpan<P, LayerOp<kBlendXor>>;
-  table[kBlendScreen] = &WordSpan<P, LayerOp<kBlendScreen>>;
-  table[kBlendOverlay] = &WordSpan<P, LayerOp<kBlendOverlay>>;
-  table[kBlendHardLight] = &WordSpan<P, LayerOp<kBlendHardLight>>;
-  table[kBlendSoftLight] = &WordSpan<P, LayerOp<kBlendSoftLight>>;
-  // At 16 bits Dodge and Burn need quotients up to 2^32 that the vector units
-  // cannot floor under strict floating-point rules; they keep the plain loop.
-  if constexpr (P::kMax == 255) {
-    table[kBlendDodge] = &WordSpan<P, LayerOp<kBlendDodge>>;
-    table[kBlendBurn] = &WordSpan<P, LayerOp<kBlendBurn>>;
+void CopySpan(const SpanCompositor& c, void* dst, const void* src) {
+  if (c.n != 0) std::memcpy(dst, src, size_t{c.n} * sizeof(typename P::Word));
+}
+
+// Premultiplied-over and, at 16 bits, Dodge and Burn keep the plain
+// per-pixel loop: the first wraps on sources brighter than their alpha as
+// its arithmetic says, the others need quotients up to 2^32 that the vector
+// units cannot floor under strict floating-point rules.
+template <typename P, uint32_t Mode>
+constexpr SpanBlendFn Choose() {
+  constexpr bool kWide = P::kMax == 65535;
+  if constexpr (Mode == 0 || (Mode >= 5 && Mode <= 8) || Mode == 10) return &Unchanged;
+  else if constexpr (Mode == kBlendCopy) return &CopySpan<P>;
+  else if constexpr (Mode == kBlendOverOpaque) return &WordSpan<P, OverOpaqueOp>;
+  else if constexpr (Mode == kBlendCrossFade) return &WordSpan<P, CrossFadeOp>;
+  else if constexpr (Mode == kBlendColorByCoverage) return &WordSpan<P, ColorByCoverageOp>;
+  else if constexpr (Mode == kBlendCopyColor) return &WordSpan<P, CopyColorOp>;
+  else if constexpr (Mode == kBlendNormalLargerAlpha) return &WordSpan<P, NormalLargerAlphaOp>;
+  else if constexpr (Mode == kBlendColorByAlpha) return &WordSpan<P, ColorByAlphaOp>;
+  else if constexpr (Mode == kBlendPremultipliedOverOpaque || (kWide && (Mode == kBlendDodge || Mode == kBlendBurn))) {
+    if constexpr (kWide) return &ModeSpan64<Mode>;
+    else return &ModeSpan32<Mode>;
+  } else {
+    return &WordSpan<P, LayerOp<Mode>>;
   }
-  table[kBlendCopyColor] = &WordSpan<P, CopyColorOp>;
-  table[kBlendNormalLargerAlpha] = &WordSpan<P, NormalLargerAlphaOp>;
-  table[kBlendNormalKeepAlpha] = &WordSpan<P, LayerOp<kBlendNormalKeepAlpha>>;
-  table[kBlendColorByAlpha] = &WordSpan<P, ColorByAlphaOp>;
 }
 
-constexpr bool IsNoOperation(uint32_t mode) { return mode == 0 || (mode >= 5 && mode <= 8) || mode == 10; }
-
-constexpr std::array<SpanBlendFn, kBlendModeCount> Build32() {
-  auto table = Table32(std::make_index_sequence<kBlendModeCount>());
-  for (uint32_t mode = 0; mode < kBlendModeCount; ++mode)
-    if (IsNoOperation(mode)) table[mode] = &Unchanged;
-  SetFastModes<Pixel32>(table);
-  table[kBlendCopy] = &CopySpan32;
-  return table;
+template <typename P, size_t... Modes>
+constexpr std::array<SpanBlendFn, kBlendModeCount> Build(std::index_sequence<Modes...>) {
+  return {Choose<P, Modes>()...};
 }
 
-constexpr std::array<SpanBlendFn, kBlendModeCount> Build64() {
-  auto table = Table64(std::make_index_sequence<kBlendModeCount>());
-  for (uint32_t mode = 0; mode < kBlendModeCount; ++mode)
-    if (IsNoOperation(mode)) table[mode] = &Unchanged;
-  SetFastModes<Pixel64>(table);
-  table[kBlendCopy] = &CopySpan64;
-  return table;
-}
-
-constexpr std::array<SpanBlendFn, kBlendModeCount> kOps32 = Build32();
-constexpr std::array<SpanBlendFn, kBlendModeCount> kOps64 = Build64();
+constexpr auto kOps32 = Build<Pixel32>(std::make_index_sequence<kBlendModeCount>());
+constexpr auto kOps64 = Build<Pixel64>(std::make_index_sequence<kBlendModeCount>());
 
 }  // namespace
 
