@@ -86,7 +86,7 @@ BOOL WaitMessage() {
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                   DWORD flags) {
   std::vector<std::shared_ptr<platform::WaitableObject>> objects;
-  if (!WaitEngine::Resolve(count, handles, &objects)) return WAIT_FAILED;
+  if (!WaitEngine::Resolve(count, handles, (flags & MWMO_WAITALL) != 0, &objects)) return WAIT_FAILED;
   return WaitServingSends(QueueRegistry::Current(), objects, (flags & MWMO_WAITALL) != 0, milliseconds, wakeMask,
                           (flags & MWMO_INPUTAVAILABLE) != 0);
 }
