@@ -143,6 +143,9 @@ TEST(Waits, BadArgumentsFail) {
     EXPECT_EQ(WaitForMultipleObjects(c.count, c.handles, FALSE, 0), WAIT_FAILED);
     EXPECT_EQ(GetLastError(), c.error);
   }
+  EXPECT_EQ(WaitForMultipleObjects(2, tooMany.data(), FALSE, 0), WAIT_OBJECT_0) << "any of one object twice is fine";
+  EXPECT_EQ(WaitForMultipleObjects(2, tooMany.data(), TRUE, 0), WAIT_FAILED) << "all of one object twice is not";
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   CloseHandle(event);
 }
 

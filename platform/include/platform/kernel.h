@@ -30,8 +30,8 @@ constexpr DWORD STILL_ACTIVE = 259;
 
 using ThreadStartRoutine = unsigned (*)(void*);
 
-// Starts a thread at once and answers its handle value (0 on failure, with
-// errno-style error in GetLastError). No creation flags are supported.
+// Starts a thread at once and answers its handle value; 0 on failure, with
+// errno and the last error set. No creation flags are supported.
 uintptr_t _beginthreadex(void* security, unsigned stackSize, ThreadStartRoutine start, void* arg, unsigned initFlags,
                          unsigned* threadId);
 // Priorities are recorded and answered back; the scheduler is not asked.
@@ -54,7 +54,8 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 BOOL CloseHandle(HANDLE handle);
 
-// Events and mutexes. A named mutex is shared by every process of the user.
+// Events and mutexes. Events have no names. A named mutex is shared by every
+// process of the user; one whose holder died is handed on as abandoned.
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);

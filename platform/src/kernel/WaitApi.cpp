@@ -1,10 +1,13 @@
+#include <set>
+
 #include "kernel/KernelHandles.h"
 #include "kernel/WaitEngine.h"
 #include "platform/kernel.h"
 
 namespace platform {
 
-bool WaitEngine::Resolve(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>* objects) {
+bool WaitEngine::Resolve(DWORD count, const HANDLE* handles, bool waitAll,
+                         std::vector<std::shared_ptr<WaitableObject>>* objects) {
   if (count > MAXIMUM_WAIT_OBJECTS || (count > 0 && handles == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return false;
@@ -13,6 +16,14 @@ bool WaitEngine::Resolve(DWORD count, const HANDLE* handles, std::vector<std::sh
     auto object = KernelHandles::Lookup<WaitableObject>(handles[i]);
     if (object == nullptr) return false;
     objects->push_back(std::move(object));
+  }
+  if (waitAll) {
+    std::set<const WaitableObject*> distinct;
+    for (const auto& object : *objects) distinct.insert(object.get());
+    if (distinct.size() != objects->size()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return false;
+    }
   }
   return true;
 }
@@ -29,7 +40,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  if (!platform::WaitEngine::Resolve(count, handles, &objects)) return WAIT_FAILED;
+  if (!platform::WaitEngine::Resolve(count, handles, waitAll != FALSE, &objects)) return WAIT_FAILED;
   return platform::WaitEngine::Wait(objects, waitAll != FALSE, milliseconds);
 }
 

@@ -27,8 +27,10 @@ class WaitEngine {
                     const WaitCondition& condition = nullptr, const WaitCondition& interrupt = nullptr);
   static constexpr DWORD kInterrupted = 0xC0;
   // The waitable objects behind handles; false with the last error set when
-  // one is not waitable or there are too many.
-  static bool Resolve(DWORD count, const HANDLE* handles, std::vector<std::shared_ptr<WaitableObject>>* objects);
+  // one is not waitable, there are too many, or a wait for all would meet
+  // one object twice (it could never take both at once).
+  static bool Resolve(DWORD count, const HANDLE* handles, bool waitAll,
+                      std::vector<std::shared_ptr<WaitableObject>>* objects);
 };
 
 }  // namespace platform

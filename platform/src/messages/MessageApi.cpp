@@ -44,6 +44,9 @@ DWORD WaitServingSends(platform::ThreadQueue& queue, const std::vector<std::shar
 }  // namespace
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Like every message call, this gives the calling thread its queue, so a
+  // thread can post to itself before it first looks at its queue.
+  QueueRegistry::Current();
   auto queue = QueueRegistry::Find(threadId);
   if (queue == nullptr) {
     SetLastError(ERROR_INVALID_THREAD_ID);
@@ -83,7 +86,7 @@ BOOL WaitMessage() {
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                   DWORD flags) {
   std::vector<std::shared_ptr<platform::WaitableObject>> objects;
-  if (!WaitEngine::Resolve(count, handles, &objects)) return WAIT_FAILED;
+  if (!WaitEngine::Resolve(count, handles, (flags & MWMO_WAITALL) != 0, &objects)) return WAIT_FAILED;
   return WaitServingSends(QueueRegistry::Current(), objects, (flags & MWMO_WAITALL) != 0, milliseconds, wakeMask,
                           (flags & MWMO_INPUTAVAILABLE) != 0);
 }

@@ -14,7 +14,10 @@
 //     posted messages and the quit request and before timers; Wake(QS_PAINT)
 //     when a window becomes invalid, ClearPending(QS_PAINT) when none is left;
 //   - window timers: SetTimer/KillTimer with a window find the queue through
-//     QueueOfWindow and keep the timer there with the thread timers.
+//     QueueOfWindow and keep the timer there with the thread timers;
+//   - a destroyed window: the window manager kills its timers; messages
+//     still posted to it are retrieved as usual and DispatchToWindow drops
+//     them, as the system does.
 #pragma once
 
 #include <memory>
