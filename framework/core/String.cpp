@@ -402,7 +402,7 @@ void String::TrimLeft() {
   }
 }
 
-void String::Format(const char* format, ...) {
+void String::FormatList(const char* format, ...) {
   va_list args;
   va_start(args, format);
   FormatV(format, args);
@@ -420,7 +420,8 @@ void String::FormatV(const char* format, va_list args) {
     String built;
     char* buffer = built.GetBuffer(needed);
     FormatTextV(buffer, static_cast<size_t>(needed) + 1, format, retry);
-    built.ReleaseBuffer(needed);
+    built.ReleaseBuffer(-1);
+    built.FreeExtra();
     *this = built;
   }
   va_end(retry);

@@ -8,6 +8,14 @@
 #include "framework/core/StringHeader.h"
 #include "platform/types.h"
 
+class String;
+const char* FormatArg(const String& text);
+// Everything else reaches the formatter as it is.
+template <typename T>
+const T& FormatArg(const T& value) {
+  return value;
+}
+
 class String {
  public:
   String();
@@ -60,7 +68,11 @@ class String {
   void TrimRight();
   void TrimLeft();
 
-  void Format(const char* format, ...);
+  // A String argument is passed as its characters, so "%s" may take one.
+  template <typename... Args>
+  void Format(const char* format, const Args&... args) {
+    FormatList(format, FormatArg(args)...);
+  }
   void FormatV(const char* format, va_list args);
 
   // Exposed for tests of the sharing rules.
@@ -75,9 +87,12 @@ class String {
   void Append(const char* text, int length);
   void MoveToBlock(int capacity);
   static String Concat(const char* a, int lengthA, const char* b, int lengthB);
+  void FormatList(const char* format, ...);
 
   char* m_chars;
 };
+
+inline const char* FormatArg(const String& text) { return text.c_str(); }
 
 String operator+(const String& a, const String& b);
 String operator+(const String& a, const char* b);

@@ -120,8 +120,10 @@ TEST(FormatText, StringFormat) {
   s.Format("%s has $d items", "list", 10000);
   EXPECT_EQ(s, "list has 10,000 items");
   String name("name");
-  s.Format("[%s]", name.c_str());
-  EXPECT_EQ(s, "[name]");
+  s.Format("[%s|%s]", name, s);
+  EXPECT_EQ(s, "[name|list has 10,000 items]");
+  s.Format("%c%d", 'x', static_cast<short>(-3));
+  EXPECT_EQ(s, "x-3");
 }
 
 }  // namespace

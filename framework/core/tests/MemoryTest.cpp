@@ -67,7 +67,8 @@ TEST(Memory, CountIsWiderThan32Bits) {
 
 TEST(Memory, OperatorNewIsCounted) {
   int64_t before = GetAllocatedBytes();
-  auto* numbers = new int[1000];
+  // Volatile, so that the optimiser cannot leave the allocation out.
+  int* volatile numbers = new int[1000];
   EXPECT_GE(GetAllocatedBytes() - before, int64_t{4000});
   delete[] numbers;
   EXPECT_EQ(GetAllocatedBytes(), before);
