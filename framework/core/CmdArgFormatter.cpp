@@ -119,7 +119,10 @@ const char* ReadQuoted(const char* p, Put put) {
 }  // namespace
 
 int CmdArgFormatter::FormatCmdRecordArgs(char* destination, size_t destinationSize, int count, ...) {
-  if (destination && destinationSize > 0) {
+  if (destination) {
+    if (destinationSize == 0) {
+      return kNotFitting;
+    }
     destination[0] = '\0';
   }
   String text;

@@ -123,6 +123,9 @@ TEST_F(CmdArgFormatterTest, ArgumentsThatDoNotFitTheRecordAreRefused) {
                                      block.size() - 1, kCmdArgInt32, 1),
             0x30002);
   EXPECT_EQ(list.FormatCmdRecordArgs(record.args, sizeof(record.args), 1, 12, 0), 0x30002);
+  char none = 'n';
+  EXPECT_EQ(list.FormatCmdRecordArgs(&none, 0, 0), 0x30002);
+  EXPECT_EQ(none, 'n');
   EXPECT_STREQ(record.args, "");
 
   // Without a destination the output text holds any length.
