@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Array.h"
 #include "framework/core/CmdRecordList.h"
 
 namespace {
@@ -77,6 +78,43 @@ TEST_F(CmdArgFormatterTest, ByteBlocksAreUpperCaseHex) {
     list.ParseCmdRecordArgs(c.text, 1, kCmdArgBytes, out.data(), c.size);
     EXPECT_EQ(out, c.expected) << c.text;
   }
+}
+
+TEST_F(CmdArgFormatterTest, ListsOfValuesInQuotes) {
+  U32Array values(4, 4);
+  for (uint32_t v : {1u, 2u, 3u}) {
+    values.Add(v);
+  }
+  U32Array empty(0, 4);
+  ASSERT_EQ(list.FormatCmdRecordArgs(record.args, sizeof(record.args), 3, kCmdArgU32List, &values, kCmdArgU32List,
+                                     &empty, kCmdArgInt32, 9),
+            0);
+  EXPECT_STREQ(record.args, "\"1 ,2 ,3\", \"\", 9");
+  struct Case {
+    const char* text;
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"\"1 ,2 ,3\"", {1, 2, 3}},
+      {"\"7;8,9\"", {7, 8, 9}},
+      {"\"\"", {}},
+      {"\"10 ,20 ,30 ,40 ,50 ,60\"", {10, 20, 30, 40, 50, 60}},
+  };
+  for (const Case& c : cases) {
+    U32Array parsed(2, 2);
+    parsed.Add(99);
+    list.ParseCmdRecordArgs(c.text, 1, kCmdArgU32List, &parsed);
+    std::vector<uint32_t> got;
+    for (int32_t i = 0; i < parsed.GetCount(); ++i) {
+      got.push_back(parsed.GetAt(i));
+    }
+    EXPECT_EQ(got, c.expected) << c.text;
+  }
+  U32Array parsed(2, 2);
+  int32_t after = 0;
+  list.ParseCmdRecordArgs(record.args, 3, kCmdArgU32List, &parsed, kCmdArgU32List, &empty, kCmdArgInt32, &after);
+  EXPECT_EQ(parsed.GetCount(), 3);
+  EXPECT_EQ(after, 9);
 }
 
 TEST_F(CmdArgFormatterTest, ValuesWithoutTextFormKeepTheirPlace) {
