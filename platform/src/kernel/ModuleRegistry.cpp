@@ -92,25 +92,34 @@ std::string ModuleRegistry::PathOf(const std::string& name) {
 
 HMODULE ModuleRegistry::Load(const std::string& name) {
   std::string path = PathOf(name);
+  std::string real = RealPath(path);
   Modules& modules = All();
   std::unique_lock lock(modules.lock);
-  std::string real = RealPath(path);
   if (uint32_t known = FindByPath(modules, real)) {
     ++modules.byHandle[known].loads;
     return HMODULE(known);
   }
+  // The module's initialisers may call back into the layer, so it is opened
+  // without the lock; whoever registers it first wins.
+  lock.unlock();
   void* native = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (native == nullptr) {
     SetLastError(access(path.c_str(), F_OK) == 0 ? ERROR_BAD_FORMAT : ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  lock.lock();
+  if (uint32_t known = FindByPath(modules, real)) {
+    ++modules.byHandle[known].loads;
+    lock.unlock();
+    dlclose(native);
+    return HMODULE(known);
+  }
   while (modules.byHandle.count(modules.next) != 0 || modules.next == 0) modules.next += kModuleHandleStep;
   uint32_t handle = modules.next;
   modules.next += kModuleHandleStep;
   modules.byHandle[handle] = LoadedModule{native, real, 1};
-  DllMainProc entry = EntryPointOf(native);
-  // The entry point may load further modules, so it runs without the lock.
   lock.unlock();
+  DllMainProc entry = EntryPointOf(native);
   if (entry != nullptr && !entry(HMODULE(handle), DLL_PROCESS_ATTACH, nullptr)) {
     lock.lock();
     modules.byHandle.erase(handle);

@@ -48,7 +48,8 @@ bool IsStale(const std::string& folder) {
 
 struct Folder {
   std::string path;
-  int lockFd = -1;
+  int lockFd = -1;  // kept open: its lock tells others the folder is alive
+  pid_t owner = 0;
 };
 
 Folder& Made() {
@@ -58,7 +59,8 @@ Folder& Made() {
 
 void RemoveAtExit() {
   Folder& folder = Made();
-  if (folder.path.empty()) return;
+  // A forked child that exits must not take its parent's folder with it.
+  if (folder.path.empty() || folder.owner != getpid()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder.path, ignored);
 }
@@ -82,6 +84,7 @@ Folder MakeFolder() {
   }
   folder.path = pattern + "/";
   folder.lockFd = fd;
+  folder.owner = getpid();
   return folder;
 }
 }  // namespace
