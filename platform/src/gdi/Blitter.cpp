@@ -66,7 +66,20 @@ void Blit(DrawTarget& target, BlitRect d, const BlitSource* source, BlitRect s, 
   bool stretched = useSource && (s.width != d.width || s.height != d.height);
   bool straightCopy = useSource && index == RopIndex(SRCCOPY) && !stretched && !flipX && !flipY && !monoIn && !monoOut;
 
+  // Same-size, unmirrored colour blits with a solid or no pattern.
+  bool unscaledPlain = useSource && !stretched && !flipX && !flipY && !monoIn && !monoOut && (!usePattern || solid);
+  bool mappedCopy = useSource && index == RopIndex(SRCCOPY) && !monoIn && !monoOut;
   POINT o = target.Origin();
+  // The source column of each destination column, -1 outside the source.
+  std::vector<int32_t> columns;
+  if (useSource && !straightCopy && !unscaledPlain) {
+    columns.resize(static_cast<size_t>(d.width));
+    for (int32_t ix = 0; ix < d.width; ++ix) {
+      int32_t jx = stretched ? Nearest(ix, d.width, s.width) : ix;
+      int32_t sx = s.x + (flipX ? s.width - 1 - jx : jx);
+      columns[static_cast<size_t>(ix)] = sx < 0 || sx >= source->width ? -1 : sx;
+    }
+  }
   std::vector<uint32_t> scratch(useSource ? static_cast<size_t>(source->width) : 0);
   std::vector<uint32_t> copy;
   // Overlapping copies on one surface go bottom-up when moving down.
@@ -97,21 +110,31 @@ void Blit(DrawTarget& target, BlitRect d, const BlitSource* source, BlitRect s, 
         std::fill(row + a, row + b, solidPattern);
         return;
       }
+      if (unscaledPlain) {
+        int32_t shift = s.x - o.x - d.x;
+        int32_t ca = std::max(a, -shift), cb = std::min(b, source->width - shift);
+        for (int32_t x = ca; x < cb; ++x) row[x] = EvaluateRop3(index, solidPattern, srcRow[x + shift], row[x]);
+        return;
+      }
+      if (mappedCopy) {
+        const int32_t* map = columns.data() - (o.x + d.x);
+        for (int32_t x = a; x < b; ++x)
+          if (map[x] >= 0) row[x] = srcRow[map[x]];
+        return;
+      }
       int32_t py = y - state.brushOrigin.y;
       for (int32_t x = a; x < b; ++x) {
         uint32_t sp = 0;
         if (useSource) {
-          int32_t ix = x - o.x - d.x;
-          int32_t jx = stretched ? Nearest(ix, d.width, s.width) : ix;
-          int32_t sx = s.x + (flipX ? s.width - 1 - jx : jx);
-          if (sx < 0 || sx >= source->width) continue;
+          int32_t sx = columns[static_cast<size_t>(x - o.x - d.x)];
+          if (sx < 0) continue;
           sp = srcRow[sx];
           if (monoIn) sp = (sp & 0xFFFFFFu) != 0 ? bkPixel : textPixel;
           else if (monoOut) sp = (sp & 0xFFFFFFu) == source->backgroundPixel ? 0xFFFFFFu : 0;
         }
         uint32_t pp = solidPattern;
         if (usePattern && !solid) brush->Sample(x - o.x - state.brushOrigin.x, py, colors, pp);
-        row[x] = ApplyRop3(index, pp, sp, row[x]);
+        row[x] = EvaluateRop3(index, pp, sp, row[x]);
       }
     });
   }
