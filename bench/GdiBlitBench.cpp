@@ -56,19 +56,12 @@ void BM_Memcpy(benchmark::State& state) {
   Report(state, kWidth * kHeight, int64_t{kWidth} * kHeight * 4);
 }
 
-void BM_BitBltSrcCopy(benchmark::State& state) {
+// BitBlt between two sections with the raster operation in the argument.
+void BM_BitBlt(benchmark::State& state) {
+  const auto rop = static_cast<DWORD>(state.range(0));
   SectionDc source(kWidth, kHeight), target(kWidth, kHeight);
   for (auto _ : state) {
-    BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY);
-    benchmark::DoNotOptimize(target.bits);
-  }
-  Report(state, kWidth * kHeight, int64_t{kWidth} * kHeight * 4);
-}
-
-void BM_BitBltSrcInvert(benchmark::State& state) {
-  SectionDc source(kWidth, kHeight), target(kWidth, kHeight);
-  for (auto _ : state) {
-    BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCINVERT);
+    BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, rop);
     benchmark::DoNotOptimize(target.bits);
   }
   Report(state, kWidth * kHeight, int64_t{kWidth} * kHeight * 4);
@@ -93,8 +86,7 @@ void BM_StretchDIBits(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_BitBltSrcCopy);
-BENCHMARK(BM_BitBltSrcInvert);
+BENCHMARK(BM_BitBlt)->Arg(SRCCOPY)->Arg(SRCINVERT);
 BENCHMARK(BM_StretchDIBits)->Args({32, 1})->Args({24, 1})->Args({32, 2});
 
 BENCHMARK_MAIN();
