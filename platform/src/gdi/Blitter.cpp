@@ -27,6 +27,59 @@ void Normalize(BlitRect& r, bool& flipX, bool& flipY) {
   }
 }
 
+// The source range [first, last) behind destination index i of m when n
+// source pixels map onto m: the whole box when shrinking, the nearest pixel
+// when enlarging.
+std::pair<int32_t, int32_t> SourceRange(int32_t i, int32_t m, int32_t n) {
+  if (n <= m) {
+    int32_t k = Nearest(i, m, n);
+    return {k, k + 1};
+  }
+  auto first = static_cast<int32_t>(static_cast<int64_t>(i) * n / m);
+  auto last = static_cast<int32_t>(static_cast<int64_t>(i + 1) * n / m);
+  return {first, std::max(last, first + 1)};
+}
+
+// HALFTONE stretching of a shrinking copy: each destination pixel is the
+// average of the source pixels it covers.
+void HalftoneCopy(DrawTarget& target, const BlitRect& d, const BlitSource& source, const BlitRect& s) {
+  POINT o = target.Origin();
+  std::vector<uint32_t> scratch(static_cast<size_t>(source.width));
+  std::vector<std::pair<int32_t, int32_t>> columns(static_cast<size_t>(d.width));
+  for (int32_t ix = 0; ix < d.width; ++ix) {
+    auto [first, last] = SourceRange(ix, d.width, s.width);
+    columns[static_cast<size_t>(ix)] = {std::clamp(s.x + first, 0, source.width), std::clamp(s.x + last, 0, source.width)};
+  }
+  std::vector<uint64_t> sums(static_cast<size_t>(d.width) * 4);
+  for (int32_t i = 0; i < d.height; ++i) {
+    std::fill(sums.begin(), sums.end(), 0);
+    auto [first, last] = SourceRange(i, d.height, s.height);
+    for (int32_t j = s.y + first; j < s.y + last; ++j) {
+      if (j < 0 || j >= source.height) continue;
+      const uint32_t* row = source.row(j, scratch.data());
+      if (row == nullptr) continue;
+      for (size_t ix = 0; ix < columns.size(); ++ix) {
+        uint64_t* sum = &sums[ix * 4];
+        for (int32_t sx = columns[ix].first; sx < columns[ix].second; ++sx) {
+          uint32_t p = row[sx];
+          sum[0] += p & 0xFF;
+          sum[1] += (p >> 8) & 0xFF;
+          sum[2] += (p >> 16) & 0xFF;
+          ++sum[3];
+        }
+      }
+    }
+    target.ForSpan(d.y + i + o.y, d.x + o.x, d.x + d.width + o.x, [&](uint32_t* row, int32_t a, int32_t b) {
+      for (int32_t x = a; x < b; ++x) {
+        const uint64_t* sum = &sums[static_cast<size_t>(x - o.x - d.x) * 4];
+        if (sum[3] == 0) continue;
+        uint64_t n = sum[3], half = n / 2;
+        row[x] = static_cast<uint32_t>(((sum[2] + half) / n) << 16 | ((sum[1] + half) / n) << 8 | ((sum[0] + half) / n));
+      }
+    });
+  }
+}
+
 }  // namespace
 
 BlitSource SurfaceSource(Surface& surface, bool monochrome, bool sameSurface) {
@@ -69,6 +122,11 @@ void Blit(DrawTarget& target, BlitRect d, const BlitSource* source, BlitRect s, 
   // Same-size, unmirrored colour blits with a solid or no pattern.
   bool unscaledPlain = useSource && !stretched && !flipX && !flipY && !monoIn && !monoOut && (!usePattern || solid);
   bool mappedCopy = useSource && index == RopIndex(SRCCOPY) && !monoIn && !monoOut;
+  if (mappedCopy && state.stretchMode == HALFTONE && stretched && !flipX && !flipY &&
+      (s.width > d.width || s.height > d.height)) {
+    HalftoneCopy(target, d, *source, s);
+    return;
+  }
   POINT o = target.Origin();
   // The source column of each destination column, -1 outside the source.
   std::vector<int32_t> columns;
