@@ -64,6 +64,15 @@ constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>(rop >> 16); 
 constexpr bool RopUsesSource(DWORD rop) { return ((RopIndex(rop) >> 2) ^ RopIndex(rop)) & 0x33; }
 constexpr bool RopUsesPattern(DWORD rop) { return ((RopIndex(rop) >> 4) ^ RopIndex(rop)) & 0x0F; }
 
+// Coordinates are kept within 27 bits, as GDI has always done, so that sums
+// of coordinates, sizes and origins cannot overflow.
+constexpr LONG kCoordinateLimit = 1 << 27;
+constexpr LONG ClampCoordinate(LONG v) { return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v; }
+constexpr POINT ClampPoint(POINT p) { return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+constexpr RECT ClampRect(const RECT& r) {
+  return RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right), ClampCoordinate(r.bottom)};
+}
+
 BrushColors ColorsOf(const DcState& state);
 
 // A colour as the target stores it: black or white on a monochrome bitmap.

@@ -77,6 +77,13 @@ BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const 
   DrawTarget target(dc, true);
   if (!target.Ok()) return FALSE;
   DcState& state = dc.state;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  RECT clampedRect{};
+  if (rect != nullptr) {
+    clampedRect = ClampRect(*rect);
+    rect = &clampedRect;
+  }
   POINT o = target.Origin();
   RECT limitRect{};
   const RECT* limit = nullptr;
