@@ -1,7 +1,6 @@
 #include "gdi/PenStroke.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,17 +32,21 @@ PenStroke::~PenStroke() {
 
 void PenStroke::Plot(int32_t x, int32_t y) {
   if (width_ > 1) {
-    // A round stamp of the pen's width centred on the pixel.
+    // A round stamp of the pen's width centred on the pixel; rows the clip
+    // box cannot show are left out.
     int32_t half = width_ / 2;
     double center = (width_ - 1) / 2.0 - half;
     double r2 = (width_ / 2.0) * (width_ / 2.0);
-    for (int32_t j = -half; j < width_ - half; ++j) {
-      int32_t first = INT32_MAX, last = INT32_MIN;
-      for (int32_t i = -half; i < width_ - half; ++i) {
-        if ((i - center) * (i - center) + (j - center) * (j - center) > r2) continue;
-        first = std::min(first, i);
-        last = std::max(last, i);
-      }
+    RECT box = target_.DcClipBox();
+    int32_t firstRow = std::max(-half, box.top - y), lastRow = std::min(width_ - half, box.bottom - y);
+    for (int32_t j = firstRow; j < lastRow; ++j) {
+      double rest = r2 - (j - center) * (j - center);
+      if (rest < 0) continue;
+      double extent = std::sqrt(rest);
+      auto first = static_cast<int32_t>(std::ceil(center - extent));
+      auto last = static_cast<int32_t>(std::floor(center + extent));
+      first = std::max(first, -half);
+      last = std::min(last, width_ - half - 1);
       if (first <= last) wide_.Add(y + j, x + first, x + last + 1);
     }
     return;
