@@ -1,0 +1,64 @@
+// Pixels per second of every blend operation at 8 and 16 bits per channel,
+// with a memcpy of the same bytes measured beside each as the physical limit.
+#include "imaging/BlendOps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSpanPixels = 4096;
+
+void BlendSpans(benchmark::State& state, uint32_t mode, bool wide) {
+  const size_t bytes = size_t{kSpanPixels} * (wide ? 8 : 4);
+  std::vector<uint8_t> dst(bytes), src(bytes);
+  std::mt19937 rng(mode);
+  for (auto& v : dst) v = static_cast<uint8_t>(rng());
+  for (auto& v : src) v = static_cast<uint8_t>(rng());
+
+  SpanCompositor c;
+  c.n = kSpanPixels;
+  c.blendDesc.mode = mode;
+  c.blendDesc.opacity8 = 200;
+  c.blendDesc.opacity16 = 51400;
+  for (int i = 0; i < 4; ++i) {
+    c.blendDesc.color8[i] = static_cast<uint8_t>(40 * i);
+    c.blendDesc.color16[i] = static_cast<uint16_t>(10280 * i);
+  }
+  const SpanBlendFn blend = BlendOperation(mode, wide);
+  for (auto _ : state) {
+    blend(c, dst.data(), src.data());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  const auto iterations = static_cast<int64_t>(state.iterations());
+  state.SetItemsProcessed(iterations * kSpanPixels);
+
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < iterations; ++i) {
+    std::memcpy(dst.data(), src.data(), bytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double> copyTime = std::chrono::steady_clock::now() - start;
+  state.counters["memcpy_px/s"] = static_cast<double>(iterations) * kSpanPixels / copyTime.count();
+}
+
+const bool kRegistered = [] {
+  for (bool wide : {false, true}) {
+    for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
+      const std::string name = std::string(wide ? "Blend64/" : "Blend32/") + std::to_string(mode);
+      benchmark::RegisterBenchmark(name.c_str(), BlendSpans, mode, wide);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

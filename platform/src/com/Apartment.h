@@ -1,0 +1,8 @@
+// Per-thread COM initialisation.
+#pragma once
+
+namespace platform {
+
+bool IsComInitializedOnThisThread();
+
+}  // namespace platform

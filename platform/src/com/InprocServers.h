@@ -1,0 +1,38 @@
+// The in-process server libraries this process has loaded, by path.
+#pragma once
+
+#include "platform/com.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+class InprocServers {
+ public:
+  static InprocServers& Instance();
+
+  // Loads the library when it is not loaded yet and asks its
+  // DllGetClassObject for the class object.
+  HRESULT GetClassObject(const std::string& libraryPath, REFCLSID clsid, REFIID riid, LPVOID* ppv);
+  // Creates an object through the class factory. The table stays locked
+  // until the factory is released: a factory need not count towards
+  // DllCanUnloadNow, so its library must not go while it is in use.
+  HRESULT CreateInstance(const std::string& libraryPath, REFCLSID clsid, IUnknown* outer, REFIID riid, LPVOID* ppv);
+  // Unloads every library whose DllCanUnloadNow answers S_OK.
+  void FreeUnused();
+
+ private:
+  struct Library {
+    void* handle;
+    LPFNGETCLASSOBJECT getClassObject;
+    LPFNCANUNLOADNOW canUnloadNow;  // null: the library stays loaded
+  };
+
+  // Held across the calls into a library, so none is unloaded under a caller.
+  std::recursive_mutex mutex_;
+  std::map<std::string, Library> libraries_;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "messages/QueueHooks.h"
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<QueueHooks*> installed{nullptr};
+}
+
+QueueHooks::~QueueHooks() = default;
+
+void InstallQueueHooks(QueueHooks* hooks) { installed = hooks; }
+
+QueueHooks* InstalledQueueHooks() { return installed; }
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// A minimal in-process server: a class factory for CLSID_TestAdder that
+// refuses aggregation, and the two exports the COM runtime looks for.
+#include "TestInprocServer.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<LONG> liveObjects{0};
+std::atomic<LONG> serverLocks{0};
+
+class TestAdder final : public ITestAdder {
+ public:
+  TestAdder() { ++liveObjects; }
+  ~TestAdder() { --liveObjects; }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_ITestAdder) {
+      *ppv = static_cast<ITestAdder*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  LONG Add(LONG a, LONG b) override { return a + b; }
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+class TestAdderFactory : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *ppv = static_cast<IClassFactory*>(this);
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  // The factory is static: its count does not keep the server loaded.
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    auto* adder = new TestAdder();
+    HRESULT hr = adder->QueryInterface(riid, ppv);
+    adder->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL lock) override {
+    serverLocks += lock ? 1 : -1;
+    return S_OK;
+  }
+};
+
+TestAdderFactory factory;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (clsid != CLSID_TestAdder) return CLASS_E_CLASSNOTAVAILABLE;
+  return factory.QueryInterface(riid, ppv);
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
+  return liveObjects == 0 && serverLocks == 0 ? S_OK : S_FALSE;
+}

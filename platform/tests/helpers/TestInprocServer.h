@@ -1,0 +1,14 @@
+// The in-process server built for the COM tests: one class with one
+// interface beside IUnknown.
+#pragma once
+
+#include "platform/com.h"
+
+constexpr CLSID CLSID_TestAdder = {0x6E1A5C30, 0x2B7D, 0x4F19, {0x9A, 0x44, 0x13, 0xC8, 0x5E, 0x02, 0x7B, 0xD1}};
+constexpr IID IID_ITestAdder = {0x6E1A5C31, 0x2B7D, 0x4F19, {0x9A, 0x44, 0x13, 0xC8, 0x5E, 0x02, 0x7B, 0xD1}};
+constexpr const char* kTestServerFileName = "corv_test_inproc_server.so";
+
+class ITestAdder : public IUnknown {
+ public:
+  virtual LONG Add(LONG a, LONG b) = 0;
+};

@@ -1,0 +1,10 @@
+// Everything the host and the plug-in server share; both sides include this.
+#pragma once
+
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/DocumentInfo.h"
+#include "pluginhost/contract/FilterBlock.h"
+#include "pluginhost/contract/HostInfo.h"
+#include "pluginhost/contract/MergeCode.h"
+#include "pluginhost/contract/PluginCategory.h"
+#include "pluginhost/contract/PluginNames.h"
