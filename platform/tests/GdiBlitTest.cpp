@@ -74,6 +74,21 @@ TEST(GdiBlits, StretchBltScalesAndMirrors) {
   EXPECT_EQ(target.At(0, 0), kRed);
 }
 
+TEST(GdiBlits, HalftoneShrinkingAveragesWhatEachPixelCovers) {
+  GdiTestSurface source(4, 2);
+  PatBlt(source.Dc(), 0, 0, 1, 2, BLACKNESS);
+  PatBlt(source.Dc(), 2, 0, 2, 1, BLACKNESS);
+  GdiTestSurface target(2, 1);
+  // Nearest pixels by default, averages in HALFTONE mode.
+  StretchBlt(target.Dc(), 0, 0, 2, 1, source.Dc(), 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(target.At(0, 0), kWhite);
+  EXPECT_EQ(target.At(1, 0), kWhite);
+  EXPECT_EQ(SetStretchBltMode(target.Dc(), HALFTONE), BLACKONWHITE);
+  StretchBlt(target.Dc(), 0, 0, 2, 1, source.Dc(), 0, 0, 4, 2, SRCCOPY);
+  EXPECT_EQ(target.At(0, 0), RGB(128, 128, 128));
+  EXPECT_EQ(target.At(1, 0), RGB(128, 128, 128));
+}
+
 TEST(GdiBlits, MonochromeSourcesAndTargetsUseTextAndBackgroundColours) {
   const BYTE rows[4] = {0x80, 0, 0x40, 0};  // white at (0,0) and (1,1)
   HBITMAP mono = CreateBitmap(2, 2, 1, 1, rows);

@@ -152,6 +152,21 @@ TEST(GdiDib, SourceRectanglesOfBottomUpDibsCountFromTheBottom) {
   EXPECT_EQ(s.At(0, 0), kRed);
 }
 
+TEST(GdiDib, LongerHeadersCarryTheirMasksThemselves) {
+  struct {
+    BITMAPINFOHEADER header;
+    DWORD masks[4];
+  } info{};
+  info.header = BITMAPINFOHEADER{sizeof info, 1, 1, 1, 32, BI_BITFIELDS, 0, 0, 0, 0, 0};
+  info.masks[0] = 0x000000FF;  // red in the lowest byte
+  info.masks[1] = 0x0000FF00;
+  info.masks[2] = 0x00FF0000;
+  const uint32_t pixel = 0x000000FF;
+  GdiTestSurface s(1, 1);
+  StretchDIBits(s.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, &pixel, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(s.At(0, 0), kRed);
+}
+
 TEST(GdiDib, SetDIBitsToDeviceDrawsOnlyTheScanLinesPassed) {
   DibInfo info = MakeInfo(kFormats[6], 1, 3);
   const uint32_t scan1 = 0xFF0000;  // scan line 1 of a bottom-up DIB: the middle row

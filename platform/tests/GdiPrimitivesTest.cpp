@@ -34,6 +34,29 @@ TEST(GdiLines, DiagonalLine) {
   EXPECT_EQ(s.Picture(kBlack), (Picture{"#...", ".#..", "..#.", "...#"}));
 }
 
+TEST(GdiLines, FarAwayCoordinatesCostOnlyTheirVisiblePart) {
+  GdiTestSurface s(8, 8);
+  MoveToEx(s.Dc(), -2000000000, 4, nullptr);
+  LineTo(s.Dc(), 2000000000, 4);
+  EXPECT_EQ(s.Count(kBlack), 8);
+  SelectObject(s.Dc(), GetStockObject(BLACK_BRUSH));
+  s.Fill(kWhite);
+  Ellipse(s.Dc(), -2000000000, -2000000000, 2000000000, 2000000000);
+  EXPECT_EQ(s.Count(kBlack), 64);
+  s.Fill(kWhite);
+  RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  FillRect(s.Dc(), &huge, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(s.Count(kBlack), 64);
+  s.Fill(kWhite);
+  EXPECT_TRUE(PatBlt(s.Dc(), -2000000000, -2000000000, 2000000004, INT32_MAX, PATCOPY));
+  EXPECT_EQ(s.At(3, 7), kBlack);
+  EXPECT_EQ(s.At(4, 0), kWhite);
+  EXPECT_EQ(s.At(0, 0), kBlack);
+  EXPECT_TRUE(StretchBlt(s.Dc(), 0, 0, INT32_MAX, 1, s.Dc(), 0, 0, 1, 1, SRCCOPY));
+  POINT far[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}};
+  EXPECT_TRUE(Polygon(s.Dc(), far, 3));
+}
+
 TEST(GdiPens, StylesAndWidths) {
   struct Case {
     int style;

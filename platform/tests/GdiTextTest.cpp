@@ -145,6 +145,20 @@ TEST(GdiFonts, TextExtentAtScreenSizeAddsTheCharacterWidths) {
   EXPECT_EQ(size.cy, tm.tmHeight);
 }
 
+TEST(GdiFonts, TextIsUtf8WhereValidAndOneCharacterPerByteElsewhere) {
+  FontDc dc(MakeFont("DejaVu Sans", -2048));
+  INT eAcute = 0, a = 0, tilde = 0;
+  GetCharWidthA(dc.Dc(), 0xE9, 0xE9, &eAcute);
+  GetCharWidthA(dc.Dc(), 'a', 'a', &a);
+  GetCharWidthA(dc.Dc(), 0xC3, 0xC3, &tilde);
+  SIZE size{};
+  GetTextExtentPoint32A(dc.Dc(), "\xC3\xA9", 2, &size);
+  EXPECT_EQ(size.cx, eAcute);
+  // A lead byte without its trail byte stands for itself.
+  GetTextExtentPoint32A(dc.Dc(), "\xC3" "a", 2, &size);
+  EXPECT_EQ(size.cx, tilde + a);
+}
+
 TEST(GdiGlyphs, NativeOutlineOfTheLetterI) {
   // DejaVu Sans "I" is one rectangle: x 201..403, y 0..1493 font units.
   FontDc dc(MakeFont("DejaVu Sans", -2048));
@@ -324,6 +338,15 @@ TEST(GdiText, ExtTextOutOpaqueAndClipped) {
         EXPECT_EQ(s.At(x, y), kWhite) << x << "," << y;
       }
   EXPECT_GT(s.Count(kBlack), 0);
+}
+
+TEST(GdiText, ExtTextOutTakesTheCallersAdvances) {
+  FontDc dc(MakeFont("Arial", -12), 60, 20);
+  SetBkMode(dc.Dc(), TRANSPARENT);
+  const INT spread[2] = {30, 0};
+  ExtTextOutA(dc.Dc(), 0, 0, 0, nullptr, "II", 2, spread);
+  RECT ink = InkBox(dc.Surface(), kBlack);
+  EXPECT_GE(ink.right - ink.left, 29);
 }
 
 TEST(GdiText, RotatedFontRunsUpwards) {

@@ -11,6 +11,8 @@ namespace {
 // program draws and low enough that nothing overflows.
 constexpr int32_t kMaxDimension = 32768;
 constexpr uint64_t kMaxImageBytes = 1ull << 31;
+// Headers of at least this size hold the three colour masks themselves.
+constexpr DWORD kMasksInHeaderSize = sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD);
 
 uint32_t ExtractChannel(uint32_t value, DWORD mask) {
   if (mask == 0) return 0;
@@ -70,7 +72,10 @@ bool DibFormat::FromInfo(const BITMAPINFO* info, UINT usage, DibFormat& format) 
   }
   const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + h.biSize;
   if (h.biCompression == BI_BITFIELDS) {
-    std::memcpy(f.masks_, table, sizeof f.masks_);
+    // Longer headers carry the masks as their own fields right after the
+    // basic header; the basic header is followed by them.
+    const uint8_t* masks = h.biSize >= kMasksInHeaderSize ? reinterpret_cast<const uint8_t*>(info) + sizeof h : table;
+    std::memcpy(f.masks_, masks, sizeof f.masks_);
     for (DWORD m : f.masks_)
       if (!ContiguousMask(m)) return false;
   } else if (h.biBitCount == 16) {

@@ -31,7 +31,7 @@ BOOL DrawDibClose(HDRAWDIB drawDib) { return DrawDibTable().Remove(drawDib.raw()
 // Source coordinates count from the top row as the image is seen, whatever
 // the sign of its height; a destination size of -1 takes the source's.
 BOOL DrawDibDraw(HDRAWDIB drawDib, HDC dc, int x, int y, int width, int height, BITMAPINFOHEADER* header, LPVOID bits,
-                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, UINT) {
+                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, UINT flags) {
   if (!DrawDibTable().Find(drawDib.raw()) || header == nullptr || header->biSize < sizeof(BITMAPINFOHEADER)) return FALSE;
   int imageHeight = header->biHeight < 0 ? -header->biHeight : header->biHeight;
   if (sourceWidth < 0) sourceWidth = header->biWidth;
@@ -40,7 +40,9 @@ BOOL DrawDibDraw(HDRAWDIB drawDib, HDC dc, int x, int y, int width, int height, 
   if (height < 0) height = sourceHeight;
   const void* rows = bits != nullptr ? bits : PackedBits(header);
   int fromY = header->biHeight < 0 ? sourceY : imageHeight - sourceY - sourceHeight;
+  int previousMode = (flags & DDF_HALFTONE) ? SetStretchBltMode(dc, HALFTONE) : 0;
   int lines = StretchDIBits(dc, x, y, width, height, sourceX, fromY, sourceWidth, sourceHeight, rows,
                             reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
+  if (previousMode != 0) SetStretchBltMode(dc, previousMode);
   return lines > 0 ? TRUE : FALSE;
 }

@@ -24,6 +24,8 @@ class DrawTarget {
   POINT Origin() const { return origin_; }
   const std::vector<RECT>& Clip() const { return clip_; }
   RECT ClipBox() const { return box_; }
+  // The clip box in DC coordinates: work outside it can be skipped.
+  RECT DcClipBox() const { return RECT{box_.left - origin_.x, box_.top - origin_.y, box_.right - origin_.x, box_.bottom - origin_.y}; }
   bool Monochrome() const { return monochrome_; }
 
   // Calls fn(row, x0, x1) for each clipped piece of the span [x0, x1) of

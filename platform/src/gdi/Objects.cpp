@@ -11,15 +11,6 @@
 
 using namespace platform;
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> Find(HGDIOBJ handle) {
-  return FindGdiObject<T>(handle);
-}
-
-}  // namespace
-
 HDC CreateCompatibleDC(HDC) { return DeviceContext::CreateMemory(); }
 
 BOOL DeleteDC(HDC dc) { return DeviceContext::Release(dc) ? TRUE : FALSE; }
@@ -51,7 +42,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 }
 
 LONG GetBitmapBits(HBITMAP handle, LONG count, LPVOID bits) {
-  auto bitmap = Find<Bitmap>(handle);
+  auto bitmap = FindGdiObject<Bitmap>(handle);
   if (!bitmap || count < 0) return 0;
   DibFormat device = DibFormat::Device(bitmap->Width(), bitmap->Height(), bitmap->BitsPerPixel());
   const DibFormat& own = bitmap->Format();
@@ -84,7 +75,7 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
 }
 
 HBRUSH CreatePatternBrush(HBITMAP handle) {
-  auto bitmap = Find<Bitmap>(handle);
+  auto bitmap = FindGdiObject<Bitmap>(handle);
   if (!bitmap) return HBRUSH();
   bitmap->Load();
   const Surface& pixels = bitmap->Pixels();
@@ -108,7 +99,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
   auto context = DeviceContext::Find(dc);
-  auto object = Find<GdiObject>(handle);
+  auto object = FindGdiObject<GdiObject>(handle);
   if (!context || !object) return HGDIOBJ();
   DcState& state = context->state;
   switch (object->Type()) {
@@ -148,7 +139,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
-  auto object = Find<GdiObject>(handle);
+  auto object = FindGdiObject<GdiObject>(handle);
   if (!object) return FALSE;
   if (object->stock) return TRUE;
   // A DC still holding the object keeps it alive until it lets go.
@@ -157,13 +148,13 @@ BOOL DeleteObject(HGDIOBJ handle) {
 }
 
 int GetObjectA(HGDIOBJ handle, int size, LPVOID buffer) {
-  auto object = Find<GdiObject>(handle);
+  auto object = FindGdiObject<GdiObject>(handle);
   if (!object || (buffer != nullptr && size <= 0)) return 0;
   return object->Describe(size, buffer);
 }
 
 DWORD GetObjectType(HGDIOBJ handle) {
-  auto object = Find<GdiObject>(handle);
+  auto object = FindGdiObject<GdiObject>(handle);
   if (object) return object->Type();
   auto context = DeviceContext::Find(HDC(handle.raw()));
   if (context) return context->IsMemory() ? OBJ_MEMDC : OBJ_DC;

@@ -1,12 +1,15 @@
 #include "gdi/PenStroke.h"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
 
 namespace {
+
+// Lines longer than this are first cut to the clip box.
+constexpr int64_t kLongLine = 4096;
 
 // On and off runs of the styled one-pixel pens.
 bool StyleOn(int style, uint32_t step) {
@@ -29,17 +32,21 @@ PenStroke::~PenStroke() {
 
 void PenStroke::Plot(int32_t x, int32_t y) {
   if (width_ > 1) {
-    // A round stamp of the pen's width centred on the pixel.
+    // A round stamp of the pen's width centred on the pixel; rows the clip
+    // box cannot show are left out.
     int32_t half = width_ / 2;
     double center = (width_ - 1) / 2.0 - half;
     double r2 = (width_ / 2.0) * (width_ / 2.0);
-    for (int32_t j = -half; j < width_ - half; ++j) {
-      int32_t first = INT32_MAX, last = INT32_MIN;
-      for (int32_t i = -half; i < width_ - half; ++i) {
-        if ((i - center) * (i - center) + (j - center) * (j - center) > r2) continue;
-        first = std::min(first, i);
-        last = std::max(last, i);
-      }
+    RECT box = target_.DcClipBox();
+    int32_t firstRow = std::max(-half, box.top - y), lastRow = std::min(width_ - half, box.bottom - y);
+    for (int32_t j = firstRow; j < lastRow; ++j) {
+      double rest = r2 - (j - center) * (j - center);
+      if (rest < 0) continue;
+      double extent = std::sqrt(rest);
+      auto first = static_cast<int32_t>(std::ceil(center - extent));
+      auto last = static_cast<int32_t>(std::floor(center + extent));
+      first = std::max(first, -half);
+      last = std::min(last, width_ - half - 1);
       if (first <= last) wide_.Add(y + j, x + first, x + last + 1);
     }
     return;
@@ -52,6 +59,9 @@ void PenStroke::Plot(int32_t x, int32_t y) {
 
 void PenStroke::Segment(POINT a, POINT b) {
   if (pen_.IsNull()) return;
+  bool plotEnd = width_ > 1;
+  int64_t major = std::max(std::abs(int64_t{b.x} - a.x), std::abs(int64_t{b.y} - a.y));
+  if (major > kLongLine && !ClipLong(a, b, plotEnd)) return;
   int32_t dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
   int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   int32_t err = dx - dy;
@@ -69,7 +79,35 @@ void PenStroke::Segment(POINT a, POINT b) {
     }
   }
   // Wide lines end in a round cap on the end point as well.
-  if (width_ > 1) Plot(b.x, b.y);
+  if (plotEnd) Plot(b.x, b.y);
+}
+
+// Cuts a long line down to the part near the clip box, so that lines with
+// far-away ends cost what their visible part costs; the dash pattern keeps
+// its phase. False when nothing of the line comes near the box.
+bool PenStroke::ClipLong(POINT& a, POINT& b, bool& plotEnd) {
+  RECT box = target_.DcClipBox();
+  double margin = width_ + 2.0;
+  double x0 = a.x, y0 = a.y, ddx = double(b.x) - a.x, ddy = double(b.y) - a.y;
+  double t0 = 0, t1 = 1;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    double t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    return t0 <= t1;
+  };
+  if (!edge(-ddx, x0 - (box.left - margin)) || !edge(ddx, (box.right + margin) - x0) ||
+      !edge(-ddy, y0 - (box.top - margin)) || !edge(ddy, (box.bottom + margin) - y0))
+    return false;
+  double major = std::max(std::abs(ddx), std::abs(ddy));
+  styleStep_ += static_cast<uint32_t>(std::llround(t0 * major));
+  POINT start{static_cast<LONG>(std::lround(x0 + t0 * ddx)), static_cast<LONG>(std::lround(y0 + t0 * ddy))};
+  POINT end{static_cast<LONG>(std::lround(x0 + t1 * ddx)), static_cast<LONG>(std::lround(y0 + t1 * ddy))};
+  if (t1 < 1) plotEnd = true;
+  a = start;
+  b = end;
+  return true;
 }
 
 }  // namespace platform

@@ -21,6 +21,7 @@ class PenStroke {
 
  private:
   void Plot(int32_t x, int32_t y);
+  bool ClipLong(POINT& a, POINT& b, bool& plotEnd);
 
   DrawTarget& target_;
   const Pen& pen_;

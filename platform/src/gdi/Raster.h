@@ -38,9 +38,40 @@ constexpr uint32_t ApplyRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d) 
   return r;
 }
 
+// ApplyRop3 with the codes the program uses spelled out.
+constexpr uint32_t EvaluateRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d) {
+  switch (index) {
+    case 0x00: return 0;
+    case 0x11: return ~(s | d);
+    case 0x33: return ~s;
+    case 0x44: return s & ~d;
+    case 0x55: return ~d;
+    case 0x5A: return p ^ d;
+    case 0x66: return s ^ d;
+    case 0x88: return s & d;
+    case 0xBB: return ~s | d;
+    case 0xC0: return p & s;
+    case 0xCC: return s;
+    case 0xEE: return s | d;
+    case 0xF0: return p;
+    case 0xFB: return p | ~s | d;
+    case 0xFF: return ~0u;
+    default: return ApplyRop3(index, p, s, d);
+  }
+}
+
 constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
 constexpr bool RopUsesSource(DWORD rop) { return ((RopIndex(rop) >> 2) ^ RopIndex(rop)) & 0x33; }
 constexpr bool RopUsesPattern(DWORD rop) { return ((RopIndex(rop) >> 4) ^ RopIndex(rop)) & 0x0F; }
+
+// Coordinates are kept within 27 bits, as GDI has always done, so that sums
+// of coordinates, sizes and origins cannot overflow.
+constexpr LONG kCoordinateLimit = 1 << 27;
+constexpr LONG ClampCoordinate(LONG v) { return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v; }
+constexpr POINT ClampPoint(POINT p) { return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+constexpr RECT ClampRect(const RECT& r) {
+  return RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right), ClampCoordinate(r.bottom)};
+}
 
 BrushColors ColorsOf(const DcState& state);
 

@@ -16,12 +16,13 @@ std::pair<int32_t, int32_t> CentresWithin(double from, double to) {
 
 }  // namespace
 
-ConvexShape EllipseShape(const RECT& box) {
+ConvexShape EllipseShape(const RECT& box, RowRange rows) {
   ConvexShape shape;
-  shape.top = box.top;
+  int32_t first = std::max(box.top, rows.first), last = std::min(box.bottom, rows.second);
+  shape.top = first;
   double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
   double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
-  for (int32_t y = box.top; y < box.bottom; ++y) {
+  for (int32_t y = first; y < last; ++y) {
     double t = (y + 0.5 - cy) / ry;
     double k = 1.0 - t * t;
     if (k < 0) {
@@ -34,12 +35,13 @@ ConvexShape EllipseShape(const RECT& box) {
   return shape;
 }
 
-ConvexShape RoundRectShape(const RECT& box, int32_t cornerWidth, int32_t cornerHeight) {
+ConvexShape RoundRectShape(const RECT& box, int32_t cornerWidth, int32_t cornerHeight, RowRange rows) {
   ConvexShape shape;
-  shape.top = box.top;
+  int32_t first = std::max(box.top, rows.first), last = std::min(box.bottom, rows.second);
+  shape.top = first;
   double rx = std::min<double>(std::abs(cornerWidth), box.right - box.left) / 2.0;
   double ry = std::min<double>(std::abs(cornerHeight), box.bottom - box.top) / 2.0;
-  for (int32_t y = box.top; y < box.bottom; ++y) {
+  for (int32_t y = first; y < last; ++y) {
     double yc = y + 0.5;
     double dy = 0;
     if (yc < box.top + ry) dy = box.top + ry - yc;
@@ -92,7 +94,7 @@ std::vector<RowSpan> AllRows(const ConvexShape& shape) {
   return spans;
 }
 
-std::vector<RowSpan> PolygonSpans(const POINT* points, int count) {
+std::vector<RowSpan> PolygonSpans(const POINT* points, int count, RowRange rows) {
   std::vector<RowSpan> spans;
   if (count < 3) return spans;
   int32_t top = points[0].y, bottom = points[0].y;
@@ -100,6 +102,8 @@ std::vector<RowSpan> PolygonSpans(const POINT* points, int count) {
     top = std::min(top, points[i].y);
     bottom = std::max(bottom, points[i].y);
   }
+  top = std::max(top, rows.first);
+  bottom = std::min(bottom, rows.second);
   std::vector<double> crossings;
   for (int32_t y = top; y < bottom; ++y) {
     double yc = y + 0.5;

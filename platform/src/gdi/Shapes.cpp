@@ -12,7 +12,13 @@ using namespace platform;
 namespace {
 
 RECT Normalized(int left, int top, int right, int bottom) {
-  return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+  return ClampRect(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
+}
+
+std::vector<POINT> Clamped(const POINT* points, int count) {
+  std::vector<POINT> out(points, points + count);
+  for (POINT& p : out) p = ClampPoint(p);
+  return out;
 }
 
 // FillRect and friends also take a system colour index + 1 for a brush.
@@ -22,10 +28,18 @@ std::shared_ptr<Brush> BrushFromHandle(HBRUSH handle) {
   return FindGdiObject<Brush>(handle);
 }
 
-std::vector<RowSpan> RectSpans(const RECT& r) {
+// The rows of a rectangle that can show; coordinates far off the surface cost nothing.
+std::vector<RowSpan> RectSpans(const DrawTarget& target, const RECT& rect) {
+  RECT r = IntersectRects(rect, target.DcClipBox());
   std::vector<RowSpan> spans;
   for (int32_t y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
   return spans;
+}
+
+// Rows a shape needs computed: the visible ones and a margin for its outline.
+std::pair<int32_t, int32_t> RowsNeeded(const DrawTarget& target, int32_t margin) {
+  RECT box = target.DcClipBox();
+  return {box.top - margin - 1, box.bottom + margin + 1};
 }
 
 // A convex shape: the brush inside, the pen's ring around it, each pixel once.
@@ -39,7 +53,8 @@ BOOL DrawConvex(HDC dc, const RECT& box, bool roundRect, int cornerWidth, int co
   // Without a pen the shape is one pixel smaller to the right and bottom.
   RECT r = pen ? box : RECT{box.left, box.top, box.right - 1, box.bottom - 1};
   if (RectEmpty(r)) return TRUE;
-  ConvexShape shape = roundRect ? RoundRectShape(r, cornerWidth, cornerHeight) : EllipseShape(r);
+  auto rows = RowsNeeded(target, pen ? state.pen->PixelWidth() : 0);
+  ConvexShape shape = roundRect ? RoundRectShape(r, cornerWidth, cornerHeight, rows) : EllipseShape(r, rows);
   if (!pen) {
     FillSpansWithBrush(target, AllRows(shape), *state.brush, state.rop2);
     return TRUE;
@@ -57,7 +72,7 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
   auto context = DeviceContext::Find(dc);
   if (!context) return FALSE;
   if (previous != nullptr) *previous = context->state.position;
-  context->state.position = POINT{x, y};
+  context->state.position = ClampPoint(POINT{x, y});
   return TRUE;
 }
 
@@ -68,10 +83,10 @@ BOOL LineTo(HDC dc, int x, int y) {
     DrawTarget target(*context, true);
     if (target.Ok()) {
       PenStroke stroke(target, *context->state.pen);
-      stroke.Segment(context->state.position, POINT{x, y});
+      stroke.Segment(context->state.position, ClampPoint(POINT{x, y}));
     }
   }
-  context->state.position = POINT{x, y};
+  context->state.position = ClampPoint(POINT{x, y});
   return TRUE;
 }
 
@@ -81,7 +96,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
   PenStroke stroke(target, *context->state.pen);
-  for (int i = 0; i + 1 < count; ++i) stroke.Segment(points[i], points[i + 1]);
+  std::vector<POINT> p = Clamped(points, count);
+  for (int i = 0; i + 1 < count; ++i) stroke.Segment(p[i], p[i + 1]);
   return TRUE;
 }
 
@@ -91,9 +107,10 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
   const DcState& state = context->state;
-  FillSpansWithBrush(target, PolygonSpans(points, count), *state.brush, state.rop2);
+  std::vector<POINT> p = Clamped(points, count);
+  FillSpansWithBrush(target, PolygonSpans(p.data(), count, RowsNeeded(target, 0)), *state.brush, state.rop2);
   PenStroke stroke(target, *state.pen);
-  for (int i = 0; i < count; ++i) stroke.Segment(points[i], points[(i + 1) % count]);
+  for (int i = 0; i < count; ++i) stroke.Segment(p[i], p[(i + 1) % count]);
   return TRUE;
 }
 
@@ -105,13 +122,13 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   const DcState& state = context->state;
   RECT r = Normalized(left, top, right, bottom);
   if (state.pen->IsNull()) {
-    FillSpansWithBrush(target, RectSpans(RECT{r.left, r.top, r.right - 1, r.bottom - 1}), *state.brush, state.rop2);
+    FillSpansWithBrush(target, RectSpans(target, RECT{r.left, r.top, r.right - 1, r.bottom - 1}), *state.brush, state.rop2);
     return TRUE;
   }
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
   int w = state.pen->PixelWidth();
   if (w == 1) {
-    FillSpansWithBrush(target, RectSpans(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), *state.brush, state.rop2);
+    FillSpansWithBrush(target, RectSpans(target, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), *state.brush, state.rop2);
     PenStroke stroke(target, *state.pen);
     POINT corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     // A rectangle one pixel high or wide is its single line.
@@ -126,7 +143,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   // Wide pens: a frame of the pen's width inside the rectangle.
   SpanSet frame;
   RECT inner{r.left + w, r.top + w, r.right - w, r.bottom - w};
-  for (int32_t y = r.top; y < r.bottom; ++y) {
+  RECT visible = target.DcClipBox();
+  for (int32_t y = std::max(r.top, visible.top); y < std::min(r.bottom, visible.bottom); ++y) {
     if (y < inner.top || y >= inner.bottom || inner.left >= inner.right) {
       frame.Add(y, r.left, r.right);
     } else {
@@ -134,7 +152,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
       frame.Add(y, inner.right, r.right);
     }
   }
-  if (!RectEmpty(inner)) FillSpansWithBrush(target, RectSpans(inner), *state.brush, state.rop2);
+  if (!RectEmpty(inner)) FillSpansWithBrush(target, RectSpans(target, inner), *state.brush, state.rop2);
   FillSpansWithPixel(target, frame.Spans(), TargetPixel(target, state.pen->color), state.rop2);
   return TRUE;
 }
@@ -153,7 +171,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
   if (!context || !brush || rect == nullptr) return FALSE;
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
-  if (!RectEmpty(*rect)) FillSpansWithBrush(target, RectSpans(*rect), *brush, R2_COPYPEN);
+  if (!RectEmpty(*rect)) FillSpansWithBrush(target, RectSpans(target, ClampRect(*rect)), *brush, R2_COPYPEN);
   return TRUE;
 }
 
@@ -165,8 +183,9 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH handle) {
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
   SpanSet frame;
-  const RECT& r = *rect;
-  for (int32_t y = r.top; y < r.bottom; ++y) {
+  const RECT r = ClampRect(*rect);
+  RECT visible = target.DcClipBox();
+  for (int32_t y = std::max(r.top, visible.top); y < std::min(r.bottom, visible.bottom); ++y) {
     if (y == r.top || y == r.bottom - 1) {
       frame.Add(y, r.left, r.right);
     } else {
@@ -183,7 +202,7 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
   if (!context || rect == nullptr) return FALSE;
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
-  if (!RectEmpty(*rect)) FillSpansWithPixel(target, RectSpans(*rect), 0x00FFFFFFu, R2_XORPEN);
+  if (!RectEmpty(*rect)) FillSpansWithPixel(target, RectSpans(target, ClampRect(*rect)), 0x00FFFFFFu, R2_XORPEN);
   return TRUE;
 }
 
@@ -195,8 +214,10 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH handle) {
   DrawTarget target(*context, true);
   if (!target.Ok()) return FALSE;
   std::vector<RowSpan> spans;
-  for (const RECT& r : object->region.Rects())
-    for (int32_t y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
+  for (const RECT& r : object->region.Rects()) {
+    std::vector<RowSpan> part = RectSpans(target, r);
+    spans.insert(spans.end(), part.begin(), part.end());
+  }
   FillSpansWithBrush(target, spans, *brush, R2_COPYPEN);
   return TRUE;
 }
@@ -206,6 +227,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!context) return CLR_INVALID;
   DrawTarget target(*context, true);
   POINT o = context->Origin();
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
   if (!target.Ok() || !target.Visible(x + o.x, y + o.y)) return CLR_INVALID;
   uint32_t pixel = TargetPixel(target, color);
   target.Pixels().At(x + o.x, y + o.y) = pixel;
@@ -217,6 +240,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!context) return CLR_INVALID;
   DrawTarget target(*context, false);
   POINT o = context->Origin();
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
   if (!target.Ok() || !target.Visible(x + o.x, y + o.y)) return CLR_INVALID;
   return ColorFromPixel(target.Pixels().At(x + o.x, y + o.y));
 }

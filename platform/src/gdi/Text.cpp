@@ -1,6 +1,7 @@
 // Text metrics, measuring, and drawing text with TextOutA and ExtTextOutA.
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "gdi/FontUse.h"
 #include "gdi/Raster.h"
@@ -12,10 +13,16 @@ using namespace platform;
 
 namespace {
 
+// Each character's advance: the caller's, or the font's.
+std::vector<int> Advances(Font& font, const std::vector<uint32_t>& chars, const INT* dx) {
+  std::vector<int> advances(chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) advances[i] = dx != nullptr ? dx[i] : font.Advance(chars[i]);
+  return advances;
+}
+
 int TextWidth(Font& font, const std::vector<uint32_t>& chars, const INT* dx) {
-  int width = 0;
-  for (size_t i = 0; i < chars.size(); ++i) width += dx != nullptr ? dx[i] : font.Advance(chars[i]);
-  return width;
+  std::vector<int> advances = Advances(font, chars, dx);
+  return std::accumulate(advances.begin(), advances.end(), 0);
 }
 
 // Puts one rendered glyph bitmap onto the target, its top-left at (left,
@@ -70,6 +77,13 @@ BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const 
   DrawTarget target(dc, true);
   if (!target.Ok()) return FALSE;
   DcState& state = dc.state;
+  x = ClampCoordinate(x);
+  y = ClampCoordinate(y);
+  RECT clampedRect{};
+  if (rect != nullptr) {
+    clampedRect = ClampRect(*rect);
+    rect = &clampedRect;
+  }
   POINT o = target.Origin();
   RECT limitRect{};
   const RECT* limit = nullptr;
@@ -85,7 +99,9 @@ BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const 
     x = state.position.x;
     y = state.position.y;
   }
-  int width = TextWidth(font, chars, dx);
+  // Measured before a rotation is set: the font's advances are horizontal.
+  std::vector<int> advances = Advances(font, chars, dx);
+  int width = std::accumulate(advances.begin(), advances.end(), 0);
   int startX = x;
   UINT horizontal = state.textAlign & TA_CENTER;
   if (horizontal == TA_RIGHT) startX = x - width;
@@ -111,7 +127,7 @@ BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const 
   if (rotated) FT_Set_Transform(face, &matrix, nullptr);
   double pen = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
-    int advance = dx != nullptr ? dx[i] : font.Advance(chars[i]);
+    int advance = advances[i];
     if (FT_Load_Char(face, chars[i], FT_LOAD_RENDER | font.LoadFlags()) == 0) {
       FT_GlyphSlot slot = face->glyph;
       auto gx = static_cast<int32_t>(std::lround(baseX + pen * cosA)) + slot->bitmap_left;
