@@ -5,12 +5,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-
-using Picture = std::vector<std::string>;
-
 TEST(GdiLines, LineToLeavesOutTheEndPixelAndMovesThePosition) {
   GdiTestSurface s(6, 3);
   MoveToEx(s.Dc(), 0, 1, nullptr);

@@ -7,6 +7,13 @@
 
 #include "platform/gdi.h"
 
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// A surface drawn as rows of '#' and '.'.
+using Picture = std::vector<std::string>;
+
 class GdiTestSurface {
  public:
   GdiTestSurface(int width, int height, COLORREF fill = RGB(255, 255, 255)) : width_(width), height_(height) {

@@ -1,15 +1,17 @@
-#include "TemporaryRegistry.h"
-#include "platform/registry.h"
-
-#include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
+
+#include "TemporaryRegistry.h"
+#include "platform/registry.h"
 
 extern char** environ;
 
@@ -453,6 +455,14 @@ TEST_F(RegistryTest, SaveRemovesWhatAnInterruptedSaveLeftBehind) {
   EXPECT_TRUE(std::filesystem::exists(hive));
 }
 
+// Formatted rather than "V" + std::to_string(n), which GCC 12 at -O3 warns
+// about falsely (-Wrestrict).
+std::string Numbered(const char* prefix, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%d", prefix, n);
+  return text;
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   constexpr int kThreads = 4;
   constexpr int kValuesEach = 50;
@@ -460,18 +470,17 @@ TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < kValuesEach; ++i) {
-        std::string path = "Software\\Threads\\T" + std::to_string(t);
-        HKEY key = CreateKey(HKEY_CURRENT_USER, path.c_str());
-        SetDword(key, ("V" + std::to_string(i)).c_str(), static_cast<DWORD>(t * 1000 + i));
+        HKEY key = CreateKey(HKEY_CURRENT_USER, Numbered("Software\\Threads\\T", t).c_str());
+        SetDword(key, Numbered("V", i).c_str(), static_cast<DWORD>(t * 1000 + i));
         RegCloseKey(key);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) {
-    std::string path = "Software\\Threads\\T" + std::to_string(t);
+    std::string path = Numbered("Software\\Threads\\T", t);
     for (int i = 0; i < kValuesEach; ++i) {
-      EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, path.c_str(), ("V" + std::to_string(i)).c_str()),
+      EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, path.c_str(), Numbered("V", i).c_str()),
                 static_cast<DWORD>(t * 1000 + i));
     }
   }

@@ -12,15 +12,16 @@ inline int32_t Nearest(int32_t i, int32_t m, int32_t n) {
   return static_cast<int32_t>((static_cast<int64_t>(2 * i + 1) * n) / (2 * static_cast<int64_t>(m)));
 }
 
-// Makes the size positive; a negative one mirrors the image on that axis.
+// Makes the size positive; a negative one mirrors the image on that axis and
+// covers the pixels from x + width + 1 up to x, as the blits always have.
 void Normalize(BlitRect& r, bool& flipX, bool& flipY) {
   if (r.width < 0) {
-    r.x += r.width;
+    r.x += r.width + 1;
     r.width = -r.width;
     flipX = !flipX;
   }
   if (r.height < 0) {
-    r.y += r.height;
+    r.y += r.height + 1;
     r.height = -r.height;
     flipY = !flipY;
   }

@@ -42,7 +42,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
   const auto* base = static_cast<const uint8_t*>(bits);
   BlitSource source = DibSource(format, [&format, base](int32_t row) { return base + format.RowOffset(row); });
   int32_t top = TopOfSourceRect(format, sourceY, sourceHeight < 0 ? -sourceHeight : sourceHeight);
-  if (sourceHeight < 0) top += -sourceHeight;
+  if (sourceHeight < 0) top += -sourceHeight - 1;
   Blit(target, BlitRect{x, y, width, height}, &source, BlitRect{sourceX, top, sourceWidth, sourceHeight}, rop);
   return sourceHeight < 0 ? -sourceHeight : sourceHeight;
 }

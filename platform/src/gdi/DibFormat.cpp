@@ -33,6 +33,12 @@ uint32_t InsertChannel(uint32_t value8, DWORD mask) {
   return (v << shift) & mask;
 }
 
+std::vector<uint32_t> GreyRamp() {
+  std::vector<uint32_t> grey(256);
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = (i << 16) | (i << 8) | i;
+  return grey;
+}
+
 bool ContiguousMask(DWORD mask) {
   if (mask == 0) return true;
   DWORD shifted = mask >> std::countr_zero(mask);
@@ -100,20 +106,28 @@ DibFormat DibFormat::Device(int32_t width, int32_t height, int bitsPerPixel) {
     f.masks_[2] = 0x001Fu;
     f.compression_ = BI_BITFIELDS;
   }
-  if (bitsPerPixel <= 8) f.palette_ = DefaultPalette(bitsPerPixel);
+  // An 8-bit device bitmap holds one grey level per pixel.
+  if (bitsPerPixel <= 8) f.palette_ = bitsPerPixel == 8 ? GreyRamp() : DefaultPalette(bitsPerPixel);
   f.rowBytes_ = ((static_cast<size_t>(width) * bitsPerPixel + 15) / 16) * 2;
   return f;
 }
 
 std::vector<uint32_t> DibFormat::DefaultPalette(int bitsPerPixel) {
+  std::vector<uint32_t> vga = {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u,
+                               0x008080u, 0xC0C0C0u, 0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u,
+                               0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu};
   if (bitsPerPixel == 1) return {0x000000u, 0xFFFFFFu};
-  if (bitsPerPixel == 4)
-    return {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u,
-            0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu};
-  // A grey ramp: an 8-bit device bitmap holds one level per pixel.
-  std::vector<uint32_t> grey(256);
-  for (uint32_t i = 0; i < 256; ++i) grey[i] = (i << 16) | (i << 8) | i;
-  return grey;
+  if (bitsPerPixel == 4) return vga;
+  // The sixteen colours, a 6 x 6 x 6 cube and a grey ramp.
+  std::vector<uint32_t> palette = vga;
+  for (uint32_t r = 0; r < 6; ++r)
+    for (uint32_t g = 0; g < 6; ++g)
+      for (uint32_t b = 0; b < 6; ++b) palette.push_back((r * 51) << 16 | (g * 51) << 8 | (b * 51));
+  for (uint32_t i = 1; palette.size() < 256; ++i) {
+    uint32_t v = i * 10;
+    palette.push_back(v << 16 | v << 8 | v);
+  }
+  return palette;
 }
 
 void DibFormat::DecodeRow(const uint8_t* row, int32_t first, int32_t count, uint32_t* out) const {

@@ -68,7 +68,18 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::FontLibrary() {
   FT_Init_FreeType(&library_);
-  FcInit();
+  // A configuration of our own over the usual font folders and the system's
+  // font caches: the face names are mapped above, and the system's
+  // configuration files (which leak when parsed) are not needed.
+  static constexpr char kConfig[] =
+      "<?xml version=\"1.0\"?><fontconfig>"
+      "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+      "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+      "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+      "</fontconfig>";
+  config_ = FcConfigCreate();
+  FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kConfig), FcFalse);
+  FcConfigBuildFonts(config_);
 }
 
 std::shared_ptr<FontFace> FontLibrary::Load(const std::string& path, int index) {
@@ -88,8 +99,8 @@ std::shared_ptr<FontFace> FontLibrary::Load(const std::string& path, int index) 
   result->path = path;
   result->family = face->family_name ? face->family_name : "";
   result->style = face->style_name ? face->style_name : "";
-  result->trueType = FT_IS_SFNT(face) && FT_Get_Sfnt_Table(face, FT_SFNT_MAXP) != nullptr &&
-                     FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, nullptr) == 0;
+  FT_ULong glyfLength = 0;
+  result->trueType = FT_IS_SFNT(face) && FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &glyfLength) == 0;
   faces_.emplace(key, result);
   return result;
 }
@@ -113,10 +124,10 @@ std::shared_ptr<FontFace> FontLibrary::Match(const LOGFONTA& lf) {
   FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config_, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config_, pattern, &result);
   std::shared_ptr<FontFace> face;
   if (match != nullptr) {
     FcChar8* file = nullptr;
@@ -138,7 +149,7 @@ std::vector<FontFamilyStyle> FontLibrary::Styles() {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  FcFontSet* set = FcFontList(config_, pattern, objects);
   if (set != nullptr) {
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* file = nullptr;

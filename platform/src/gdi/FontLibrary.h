@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -53,6 +54,7 @@ class FontLibrary {
 
   std::recursive_mutex mutex_;
   FT_Library library_ = nullptr;
+  FcConfig* config_ = nullptr;
   std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces_;
   std::map<std::string, std::shared_ptr<FontFace>> matches_;
 };

@@ -39,7 +39,7 @@ constexpr uint32_t ApplyRop3(uint8_t index, uint32_t p, uint32_t s, uint32_t d) 
 }
 
 constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
-constexpr bool RopUsesSource(DWORD rop) { return ((RopIndex(rop) >> 1) ^ RopIndex(rop)) & 0x55; }
+constexpr bool RopUsesSource(DWORD rop) { return ((RopIndex(rop) >> 2) ^ RopIndex(rop)) & 0x33; }
 constexpr bool RopUsesPattern(DWORD rop) { return ((RopIndex(rop) >> 4) ^ RopIndex(rop)) & 0x0F; }
 
 BrushColors ColorsOf(const DcState& state);

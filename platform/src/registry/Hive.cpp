@@ -105,8 +105,9 @@ LONG Hive::Refresh() {
     seen_ = now;
     return ERROR_SUCCESS;
   }
+  // A hive in a folder this process may not write is still read, without
+  // the lock: saves replace the file by renaming, so a read never sees half.
   HiveLock lock(lockPath_);
-  if (!lock.held()) return ERROR_CANTREAD;
   return RefreshLocked();
 }
 
