@@ -58,8 +58,9 @@ Status Dib::Create(PixelFormat format, int32_t width, int32_t height, bool zeroF
   if (width < 0 || height < 0) return kStatusFailed;
   const uint32_t bits = BitsPerPixel(format);
   const uint64_t stride = StrideOf(bits, static_cast<uint64_t>(width));
+  constexpr uint64_t kLargestImage = std::numeric_limits<uint32_t>::max() - kSpareBytes;
+  if (height != 0 && stride > kLargestImage / static_cast<uint64_t>(height)) return kStatusFailed;
   const uint64_t imageSize = stride * static_cast<uint64_t>(height);
-  if (imageSize > std::numeric_limits<uint32_t>::max() - kSpareBytes) return kStatusFailed;
   masks_[0] = redMask;
   masks_[1] = greenMask;
   masks_[2] = blueMask;
@@ -127,6 +128,28 @@ void Dib::WritePacked(uint8_t* out) const {
   for (uint32_t y = 0; y < height; ++y) std::memcpy(rows + uint64_t{stride_} * (height - 1 - y), Row(y), stride_);
 }
 
+HGLOBAL Dib::ExportPacked() const {
+  if (IsEmpty()) return HGLOBAL{};
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, PackedSize());
+  if (!block) return HGLOBAL{};
+  auto* out = static_cast<uint8_t*>(GlobalLock(block));
+  if (out == nullptr) {
+    GlobalFree(block);
+    return HGLOBAL{};
+  }
+  WritePacked(out);
+  GlobalUnlock(block);
+  return block;
+}
+
+Status Dib::ImportPacked(HGLOBAL block) {
+  const auto* data = static_cast<const uint8_t*>(GlobalLock(block));
+  if (data == nullptr) return kStatusFailed;
+  const Status status = ReadPacked(data, GlobalSize(block));
+  GlobalUnlock(block);
+  return status;
+}
+
 Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   if (block == nullptr || size < sizeof(BITMAPINFOHEADER)) return kStatusInvalidArgument;
   BITMAPINFOHEADER header;
@@ -159,7 +182,7 @@ Status Dib::ReadPacked(const uint8_t* block, uint64_t size) {
   const uint64_t paletteOffset = offset;
   offset += 4 * paletteCount;
   const uint64_t stride = StrideOf(bits, static_cast<uint64_t>(header.biWidth));
-  if (offset > size || stride * static_cast<uint64_t>(height) > size - offset) return kStatusInvalidArgument;
+  if (offset > size || static_cast<uint64_t>(height) > (size - offset) / stride) return kStatusInvalidArgument;
 
   const Status status = Create(format, header.biWidth, height, false, 75, 75, masks[0], masks[1], masks[2], 0);
   if (status != kStatusOk) return status;

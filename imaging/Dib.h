@@ -7,6 +7,7 @@
 #include "imaging/PixelFormat.h"
 #include "imaging/Status.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 
 #include <cstdint>
 
@@ -34,14 +35,14 @@ class Dib {
   // indexed copy starts with a black palette for the caller to fill.
   Status FromBitmap(HBITMAP section);
 
-  // The packed form of the clipboard: header, palette, then the rows
-  // bottom-up with a positive height, as every other program expects.
-  uint64_t PackedSize() const;
-  void WritePacked(uint8_t* out) const;
-  // Reads a packed DIB of `size` bytes from any program: top-down or
-  // bottom-up rows, BI_RGB or BI_BITFIELDS, every size checked against the
-  // block before anything is copied.
-  Status ReadPacked(const uint8_t* block, uint64_t size);
+  // The packed DIB of the clipboard in a movable, shareable global block:
+  // header, palette, then the rows bottom-up with a positive height, as every
+  // other program expects. Null when empty or out of memory.
+  HGLOBAL ExportPacked() const;
+  // Reads a packed DIB from any program: top-down or bottom-up rows, BI_RGB
+  // or BI_BITFIELDS, every size checked against the block before anything is
+  // copied.
+  Status ImportPacked(HGLOBAL block);
 
   // One pixel through the span conversion of the Dib's format; a point
   // outside the bitmap gives kStatusFailed.
@@ -75,6 +76,9 @@ class Dib {
   RECT bounds_ = {};
   uint32_t masks_[4] = {};  // red, green, blue, alpha
 
+  uint64_t PackedSize() const;
+  void WritePacked(uint8_t* out) const;
+  Status ReadPacked(const uint8_t* block, uint64_t size);
   // Copies Height() rows of `sourceStride` bytes into the top-down rows.
   void CopyRowsFrom(const uint8_t* rows, uint64_t sourceStride, bool bottomUp);
   Status ConvertPixel(POINT point, bool wide, void* span, bool store) const;

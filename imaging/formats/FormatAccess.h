@@ -7,6 +7,7 @@
 #include "imaging/SpanCompositor.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -144,13 +145,13 @@ using Indexed8Format = Indexed<Bits8>;
 // ---- grey: 3, 4, 5 (the value is the span's alpha) ----
 
 struct Grey16Format {
-  static uint32_t Read32(const SpanCompositor& run, uint32_t i) { return Pack32(0, 0, 0, LoadU16(Row(run) + 2 * i) >> 8); }
+  static uint32_t Read32(const SpanCompositor& run, uint32_t i) { return Pack32(0, 0, 0, LoadU16(Row(run) + 2 * size_t{i}) >> 8); }
   static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) {
     out[kB] = out[kG] = out[kR] = 0;
-    out[kA] = LoadU16(Row(run) + 2 * i);
+    out[kA] = LoadU16(Row(run) + 2 * size_t{i});
   }
-  static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) { StoreU16(Row(run) + 2 * i, Alpha(pixel) << 8); }
-  static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) { StoreU16(Row(run) + 2 * i, pixel[kA]); }
+  static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) { StoreU16(Row(run) + 2 * size_t{i}, Alpha(pixel) << 8); }
+  static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) { StoreU16(Row(run) + 2 * size_t{i}, pixel[kA]); }
   static void Masked32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
     if (Writes(run, kSpanWriteAlpha)) Write32(run, i, pixel);
   }
@@ -197,31 +198,31 @@ struct Rgb555Format {
   static uint32_t Five32(uint32_t v) { return kTables.to8[v]; }
   static uint16_t Five64(uint32_t v) { return kTables.to16[v]; }
   static uint32_t Read32(const SpanCompositor& run, uint32_t i) {
-    const uint32_t v = LoadU16(Row(run) + 2 * i);
+    const uint32_t v = LoadU16(Row(run) + 2 * size_t{i});
     return Pack32(Five32(v & 31), Five32((v >> 5) & 31), Five32((v >> 10) & 31), (v & kAlphaBit) != 0 ? kOpaque8 : 0);
   }
   static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) {
-    const uint32_t v = LoadU16(Row(run) + 2 * i);
+    const uint32_t v = LoadU16(Row(run) + 2 * size_t{i});
     out[kB] = Five64(v & 31);
     out[kG] = Five64((v >> 5) & 31);
     out[kR] = Five64((v >> 10) & 31);
     out[kA] = (v & kAlphaBit) != 0 ? kOpaque16 : 0;
   }
   static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    StoreU16(Row(run) + 2 * i,
+    StoreU16(Row(run) + 2 * size_t{i},
              ((Red(pixel) >> 3) << 10) | ((Green(pixel) >> 3) << 5) | (Blue(pixel) >> 3) | ((Alpha(pixel) >> 7) << 15));
   }
   static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    StoreU16(Row(run) + 2 * i, ((pixel[kR] >> 11) << 10) | ((pixel[kG] >> 11) << 5) | (pixel[kB] >> 11) |
+    StoreU16(Row(run) + 2 * size_t{i}, ((pixel[kR] >> 11) << 10) | ((pixel[kG] >> 11) << 5) | (pixel[kB] >> 11) |
                                   ((pixel[kA] >> 15) << 15));
   }
   static void Merge(const SpanCompositor& run, uint32_t i, uint32_t r5, uint32_t g5, uint32_t b5, uint32_t a1) {
-    uint32_t v = LoadU16(Row(run) + 2 * i);
+    uint32_t v = LoadU16(Row(run) + 2 * size_t{i});
     if (Writes(run, kSpanWriteRed)) v = (v & ~(31u << 10)) | (r5 << 10);
     if (Writes(run, kSpanWriteGreen)) v = (v & ~(31u << 5)) | (g5 << 5);
     if (Writes(run, kSpanWriteBlue)) v = (v & ~31u) | b5;
     if (Writes(run, kSpanWriteAlpha)) v = (v & ~kAlphaBit) | (a1 << 15);
-    StoreU16(Row(run) + 2 * i, v);
+    StoreU16(Row(run) + 2 * size_t{i}, v);
   }
   static void Masked32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
     Merge(run, i, Red(pixel) >> 3, Green(pixel) >> 3, Blue(pixel) >> 3, Alpha(pixel) >> 7);
@@ -235,30 +236,30 @@ struct Rgb555Format {
 
 struct Bgr24Format {
   static uint32_t Read32(const SpanCompositor& run, uint32_t i) {
-    const uint8_t* p = Row(run) + 3 * i;
+    const uint8_t* p = Row(run) + 3 * size_t{i};
     return Pack32(p[0], p[1], p[2], kOpaque8);
   }
   static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) { Widen(Read32(run, i), out); }
   static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    uint8_t* p = Row(run) + 3 * i;
+    uint8_t* p = Row(run) + 3 * size_t{i};
     p[0] = static_cast<uint8_t>(Blue(pixel));
     p[1] = static_cast<uint8_t>(Green(pixel));
     p[2] = static_cast<uint8_t>(Red(pixel));
   }
   static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    uint8_t* p = Row(run) + 3 * i;
+    uint8_t* p = Row(run) + 3 * size_t{i};
     p[0] = static_cast<uint8_t>(pixel[kB] >> 8);
     p[1] = static_cast<uint8_t>(pixel[kG] >> 8);
     p[2] = static_cast<uint8_t>(pixel[kR] >> 8);
   }
   static void Masked32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    uint8_t* p = Row(run) + 3 * i;
+    uint8_t* p = Row(run) + 3 * size_t{i};
     if (Writes(run, kSpanWriteBlue)) p[0] = static_cast<uint8_t>(Blue(pixel));
     if (Writes(run, kSpanWriteGreen)) p[1] = static_cast<uint8_t>(Green(pixel));
     if (Writes(run, kSpanWriteRed)) p[2] = static_cast<uint8_t>(Red(pixel));
   }
   static void Masked64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    uint8_t* p = Row(run) + 3 * i;
+    uint8_t* p = Row(run) + 3 * size_t{i};
     if (Writes(run, kSpanWriteBlue)) p[0] = static_cast<uint8_t>(pixel[kB] >> 8);
     if (Writes(run, kSpanWriteGreen)) p[1] = static_cast<uint8_t>(pixel[kG] >> 8);
     if (Writes(run, kSpanWriteRed)) p[2] = static_cast<uint8_t>(pixel[kR] >> 8);
@@ -268,21 +269,21 @@ struct Bgr24Format {
 constexpr uint32_t kChannelWrite[4] = {kSpanWriteBlue, kSpanWriteGreen, kSpanWriteRed, kSpanWriteAlpha};
 
 struct Bgra32Format {
-  static uint32_t Read32(const SpanCompositor& run, uint32_t i) { return LoadU32(Row(run) + 4 * i); }
+  static uint32_t Read32(const SpanCompositor& run, uint32_t i) { return LoadU32(Row(run) + 4 * size_t{i}); }
   static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) { Widen(Read32(run, i), out); }
-  static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) { StoreU32(Row(run) + 4 * i, pixel); }
+  static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) { StoreU32(Row(run) + 4 * size_t{i}, pixel); }
   static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    uint8_t* p = Row(run) + 4 * i;
+    uint8_t* p = Row(run) + 4 * size_t{i};
     for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(pixel[c] >> 8);
   }
   static void Masked32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    uint8_t* p = Row(run) + 4 * i;
+    uint8_t* p = Row(run) + 4 * size_t{i};
     for (int c = 0; c < 4; ++c) {
       if (Writes(run, kChannelWrite[c])) p[c] = static_cast<uint8_t>(pixel >> (8 * c));
     }
   }
   static void Masked64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    uint8_t* p = Row(run) + 4 * i;
+    uint8_t* p = Row(run) + 4 * size_t{i};
     for (int c = 0; c < 4; ++c) {
       if (Writes(run, kChannelWrite[c])) p[c] = static_cast<uint8_t>(pixel[c] >> 8);
     }
@@ -291,23 +292,23 @@ struct Bgra32Format {
 
 struct Bgra64Format {
   static uint32_t Read32(const SpanCompositor& run, uint32_t i) {
-    const uint8_t* p = Row(run) + 8 * i;
+    const uint8_t* p = Row(run) + 8 * size_t{i};
     return Pack32(p[1], p[3], p[5], p[7]);
   }
-  static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) { std::memcpy(out, Row(run) + 8 * i, 8); }
+  static void Read64(const SpanCompositor& run, uint32_t i, uint16_t* out) { std::memcpy(out, Row(run) + 8 * size_t{i}, 8); }
   static void Write32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    uint8_t* p = Row(run) + 8 * i;
+    uint8_t* p = Row(run) + 8 * size_t{i};
     for (int c = 0; c < 4; ++c) StoreU16(p + 2 * c, ((pixel >> (8 * c)) & 0xFF) * kWiden);
   }
-  static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) { std::memcpy(Row(run) + 8 * i, pixel, 8); }
+  static void Write64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) { std::memcpy(Row(run) + 8 * size_t{i}, pixel, 8); }
   static void Masked32(const SpanCompositor& run, uint32_t i, uint32_t pixel) {
-    uint8_t* p = Row(run) + 8 * i;
+    uint8_t* p = Row(run) + 8 * size_t{i};
     for (int c = 0; c < 4; ++c) {
       if (Writes(run, kChannelWrite[c])) StoreU16(p + 2 * c, ((pixel >> (8 * c)) & 0xFF) * kWiden);
     }
   }
   static void Masked64(const SpanCompositor& run, uint32_t i, const uint16_t* pixel) {
-    uint8_t* p = Row(run) + 8 * i;
+    uint8_t* p = Row(run) + 8 * size_t{i};
     for (int c = 0; c < 4; ++c) {
       if (Writes(run, kChannelWrite[c])) StoreU16(p + 2 * c, pixel[c]);
     }
@@ -320,16 +321,16 @@ template <typename Word>
 struct BitFields {
   static uint32_t Load(const SpanCompositor& run, uint32_t i) {
     if constexpr (sizeof(Word) == 2) {
-      return LoadU16(Row(run) + 2 * i);
+      return LoadU16(Row(run) + 2 * size_t{i});
     } else {
-      return LoadU32(Row(run) + 4 * i);
+      return LoadU32(Row(run) + 4 * size_t{i});
     }
   }
   static void Save(const SpanCompositor& run, uint32_t i, uint32_t v) {
     if constexpr (sizeof(Word) == 2) {
-      StoreU16(Row(run) + 2 * i, v);
+      StoreU16(Row(run) + 2 * size_t{i}, v);
     } else {
-      StoreU32(Row(run) + 4 * i, v);
+      StoreU32(Row(run) + 4 * size_t{i}, v);
     }
   }
   static uint32_t Field8(const SpanCompositor& run, uint32_t v, MaskChannel c) {

@@ -79,9 +79,24 @@ TEST(Dib, CopyIsDeep) {
 }
 
 std::vector<uint8_t> Pack(const Dib& dib) {
-  std::vector<uint8_t> block(dib.PackedSize());
-  dib.WritePacked(block.data());
-  return block;
+  const HGLOBAL block = dib.ExportPacked();
+  EXPECT_TRUE(block);
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+  std::vector<uint8_t> packed(bytes, bytes + GlobalSize(block));
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return packed;
+}
+
+// Hands the bytes over in a global block, as the clipboard does.
+Status Import(Dib& dib, const std::vector<uint8_t>& bytes) {
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+  EXPECT_TRUE(block);
+  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  const Status status = dib.ImportPacked(block);
+  GlobalFree(block);
+  return status;
 }
 
 void FillRandom(Dib& dib, std::mt19937& random) {
@@ -104,7 +119,7 @@ TEST(Dib, PackedRowsAreBottomUpAndComeBackInTheirOrder) {
     EXPECT_EQ(std::memcmp(rows + 2 * dib.Stride(), dib.Row(0), dib.Stride()), 0) << code;
 
     Dib back;
-    ASSERT_EQ(back.ReadPacked(block.data(), block.size()), kStatusOk) << code;
+    ASSERT_EQ(Import(back, block), kStatusOk) << code;
     ASSERT_EQ(back.ImageSize(), dib.ImageSize()) << code;
     EXPECT_EQ(std::memcmp(back.Pixels(), dib.Pixels(), dib.ImageSize()), 0) << code;
     EXPECT_EQ(std::memcmp(back.Palette(), dib.Palette(), 4 * dib.PaletteEntries()), 0) << code;
@@ -130,7 +145,7 @@ std::vector<uint8_t> Block(int32_t width, int32_t height, uint16_t bits, uint32_
   return block;
 }
 
-TEST(Dib, ReadPackedTakesTheFormatFromTheHeader) {
+TEST(Dib, ImportPackedTakesTheFormatFromTheHeader) {
   struct Case {
     uint16_t bits;
     uint32_t compression;
@@ -148,7 +163,7 @@ TEST(Dib, ReadPackedTakesTheFormatFromTheHeader) {
     const uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
     std::memcpy(block.data() + 40, masks, sizeof masks);
     Dib dib;
-    EXPECT_EQ(dib.ReadPacked(block.data(), block.size()), c.status) << c.bits << " " << c.compression;
+    EXPECT_EQ(Import(dib, block), c.status) << c.bits << " " << c.compression;
     if (c.status != kStatusOk) continue;
     EXPECT_EQ(dib.Format(), c.format) << c.bits;
     EXPECT_EQ(dib.Header()->biXPelsPerMeter, 1000);
@@ -160,7 +175,7 @@ TEST(Dib, ReadPackedTakesTheFormatFromTheHeader) {
   }
 }
 
-TEST(Dib, ReadPackedKeepsTopDownRowsAndUsesTheColourCount) {
+TEST(Dib, ImportPackedKeepsTopDownRowsAndUsesTheColourCount) {
   // 8-bit, 3 x 2, two colours, rows top-down.
   std::vector<uint8_t> block = Block(3, -2, 8, BI_RGB, 2, 8 + 8);
   const uint32_t colours[2] = {0xFF0000FF, 0xFF00FF00};
@@ -168,7 +183,7 @@ TEST(Dib, ReadPackedKeepsTopDownRowsAndUsesTheColourCount) {
   const uint8_t rows[8] = {1, 0, 1, 0, 0, 1, 0, 0};
   std::memcpy(block.data() + 48, rows, sizeof rows);
   Dib dib;
-  ASSERT_EQ(dib.ReadPacked(block.data(), block.size()), kStatusOk);
+  ASSERT_EQ(Import(dib, block), kStatusOk);
   EXPECT_EQ(dib.Height(), 2u);
   EXPECT_EQ(dib.Row(0)[0], 1);
   EXPECT_EQ(dib.Row(1)[1], 1);
@@ -176,7 +191,7 @@ TEST(Dib, ReadPackedKeepsTopDownRowsAndUsesTheColourCount) {
   EXPECT_EQ(dib.Palette()[2], 0u);
 }
 
-TEST(Dib, ReadPackedRejectsHeadersThatDoNotFitTheBlock) {
+TEST(Dib, ImportPackedRejectsHeadersThatDoNotFitTheBlock) {
   struct Case {
     const char* what;
     std::vector<uint8_t> block;
@@ -201,14 +216,18 @@ TEST(Dib, ReadPackedRejectsHeadersThatDoNotFitTheBlock) {
       {"rows one byte short", Block(3, 3, 24, BI_RGB, 0, 3 * 12 - 1), kStatusInvalidArgument},
       {"a palette past the block", Block(1, 1, 8, BI_RGB, 0x40000000, 16), kStatusInvalidArgument},
       {"a huge image in a small block", Block(0x7FFFFFFF, 0x7FFFFFFF, 64, BI_RGB, 0, 64), kStatusInvalidArgument},
+      // stride times height is 2^64 + 64: it wraps to exactly the bytes present
+      {"rows whose size wraps to the block", Block(0x40010002, 0x7FFE0004, 64, BI_RGB, 0, 64),
+       kStatusInvalidArgument},
   };
   for (const Case& c : cases) {
     Dib dib;
-    EXPECT_EQ(dib.ReadPacked(c.block.data(), c.block.size()), c.status) << c.what;
+    EXPECT_EQ(Import(dib, c.block), c.status) << c.what;
     EXPECT_TRUE(dib.IsEmpty()) << c.what;
   }
   Dib dib;
-  EXPECT_EQ(dib.ReadPacked(nullptr, 100), kStatusInvalidArgument);
+  EXPECT_EQ(dib.ImportPacked(HGLOBAL{}), kStatusFailed);
+  EXPECT_FALSE(dib.ExportPacked());
 }
 
 TEST(Dib, FromBitmapCopiesADibSectionInItsRowOrder) {

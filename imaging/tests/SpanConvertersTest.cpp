@@ -213,12 +213,37 @@ TEST(SpanConverters, WideningAndNarrowingStores) {
   SpanRun(PixelFormat::Bgra64, row.data(), 0, 1, kSpanFlags64).Store(&wide);
   EXPECT_EQ(row, (std::vector<uint8_t>{0x34, 0x12, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80}));
 
+}
+
+TEST(SpanConverters, BitFieldStoresKeepTheHighBitsOfEachChannel) {
   std::vector<uint8_t> fields(2);
-  SpanRun bits(PixelFormat::BitFields16, fields.data(), 0, 1, kSpanFlags64);
-  bits.Masks(kMasks565);
+  SpanRun wide(PixelFormat::BitFields16, fields.data(), 0, 1, kSpanFlags64);
+  wide.Masks(kMasks565);
   const Wide colour = {0xFFFF, 0x0400, 0x8000, 0xFFFF};
-  bits.Store(&colour);
+  wide.Store(&colour);
   EXPECT_EQ(fields, (std::vector<uint8_t>{0x3F, 0x80}));  // red 16, green 1, blue 31
+
+  SpanRun narrow(PixelFormat::BitFields16, fields.data(), 0, 1);
+  narrow.Masks(kMasks565);
+  struct Case {
+    uint32_t pixel;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      {0xFFFFFFFF, {0xFF, 0xFF}}, {0x00000000, {0x00, 0x00}}, {0x00F80000, {0x00, 0xF8}},
+      {0x0007FC07, {0xE0, 0x07}},  // green 0xFC -> 63; the low 3 bits of red and blue are dropped
+  };
+  for (const Case& c : cases) {
+    narrow.Store(&c.pixel);
+    EXPECT_EQ(fields, c.expected) << std::hex << c.pixel;
+  }
+
+  std::vector<uint8_t> word(4);
+  SpanRun argb(PixelFormat::BitFields32, word.data(), 0, 1);
+  argb.Masks(kMasks8888);
+  const uint32_t pixel = 0x80FF0001;
+  argb.Store(&pixel);
+  EXPECT_EQ(word, (std::vector<uint8_t>{0x01, 0x00, 0xFF, 0x80}));
 }
 
 TEST(SpanConverters, ZeroWidthSpansTouchNothing) {
