@@ -262,6 +262,34 @@ TEST(BlendOps, MatchesReferenceOnSeededRandomSpans) {
   }
 }
 
+// Every pair of 8-bit channel values, opaque on both sides, so the source
+// weight equals the opacity: the fast loops' range limits would show here.
+TEST(BlendOps, EveryChannelPairMatchesReference) {
+  const uint8_t opacities[] = {0, 1, 127, 128, 254, 255};
+  std::vector<uint32_t> src(65536);
+  std::vector<uint32_t> initial(65536);
+  for (uint32_t i = 0; i < 65536; ++i) {
+    const uint32_t d = i & 0xFF;
+    const uint32_t s = i >> 8;
+    initial[i] = 0xFF000000u | d | ((255 - d) << 8) | (d << 16);
+    src[i] = 0xFF000000u | s | (s << 8) | ((255 - s) << 16);
+  }
+  for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
+    for (uint8_t opacity : opacities) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " opacity " << int(opacity));
+      SpanCompositor comp;
+      comp.blendDesc.mode = mode;
+      comp.blendDesc.opacity8 = opacity;
+      comp.n = 65536;
+      std::vector<uint32_t> dst = initial;
+      std::vector<uint32_t> ref = initial;
+      BlendOperation(mode, false)(comp, dst.data(), src.data());
+      blend_pixel::ReferenceSpan32(comp.blendDesc, 65536, ref.data(), src.data());
+      ASSERT_EQ(dst, ref);
+    }
+  }
+}
+
 // Division by 255 as a multiply and shift is exact over every product sum the
 // 8-bit operations form.
 TEST(BlendOps, DivideBy255RuleIsExact) {
