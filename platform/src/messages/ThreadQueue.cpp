@@ -74,6 +74,11 @@ bool ThreadQueue::KillTimer(HWND window, UINT_PTR id) {
   return std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
 }
 
+void ThreadQueue::KillWindowTimers(HWND window) {
+  std::lock_guard lock(KernelSync::Lock());
+  std::erase_if(timers_, [&](const Timer& t) { return t.window == window; });
+}
+
 bool ThreadQueue::HasTimer(HWND window, UINT_PTR id, TIMERPROC proc) const {
   std::lock_guard lock(KernelSync::Lock());
   return std::any_of(timers_.begin(), timers_.end(),

@@ -38,6 +38,8 @@ class ThreadQueue {
   // which is then reset; elapse is clamped to the USER_TIMER_ range.
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
   bool KillTimer(HWND window, UINT_PTR id);
+  // Every timer of a window that is going away.
+  void KillWindowTimers(HWND window);
   // Whether the timer exists with this procedure, so a made-up WM_TIMER
   // never gets an arbitrary address called.
   bool HasTimer(HWND window, UINT_PTR id, TIMERPROC proc) const;

@@ -1,0 +1,104 @@
+// DefWindowProcA: the default answer to every message a window procedure
+// passes on.
+#include <algorithm>
+#include <cstring>
+
+#include "window/WindowEvents.h"
+#include "window/WindowFrame.h"
+#include "window/WindowTree.h"
+
+using platform::WindowTree;
+
+namespace {
+LRESULT CalcSize(HWND window, WPARAM wParam, LPARAM lParam) {
+  DWORD style;
+  DWORD exStyle;
+  bool menu;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::Find(window);
+    if (found == nullptr) return 0;
+    style = found->style;
+    exStyle = found->exStyle;
+    menu = static_cast<bool>(found->menu) && (style & WS_CHILD) == 0;
+  }
+  RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  if ((style & WS_MINIMIZE) != 0) {
+    rect->right = rect->left;
+    rect->bottom = rect->top;
+    return 0;
+  }
+  *rect = platform::WindowFrame::ClientOf(*rect, style, exStyle, menu);
+  return 0;
+}
+
+LRESULT SetText(HWND window, LPARAM lParam) {
+  auto text = reinterpret_cast<LPCSTR>(lParam);
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::Find(window);
+  if (found == nullptr) return FALSE;
+  found->text = text != nullptr ? text : "";
+  return TRUE;
+}
+
+LRESULT GetText(HWND window, WPARAM wParam, LPARAM lParam) {
+  auto buffer = reinterpret_cast<LPSTR>(lParam);
+  if (buffer == nullptr || wParam == 0) return 0;
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::Find(window);
+  if (found == nullptr) return 0;
+  size_t count = std::min(found->text.size(), static_cast<size_t>(wParam - 1));
+  std::memcpy(buffer, found->text.data(), count);
+  buffer[count] = '\0';
+  return static_cast<LRESULT>(count);
+}
+
+LRESULT TextLength(HWND window) {
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::Find(window);
+  return found != nullptr ? static_cast<LRESULT>(found->text.size()) : 0;
+}
+
+// A child passes some messages on to its parent when it has no use for them.
+LRESULT PassToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND parent;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::Find(window);
+    if (found == nullptr || (found->style & WS_CHILD) == 0) return 0;
+    parent = found->parent;
+  }
+  return SendMessageA(parent, message, wParam, lParam);
+}
+
+void PositionChanged(HWND window, const WINDOWPOS& position) {
+  if ((position.flags & platform::kSwpNoClientMove) == 0) platform::WindowEvents::SendMove(window);
+  if ((position.flags & platform::kSwpNoClientSize) == 0) platform::WindowEvents::SendSize(window);
+}
+}  // namespace
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_NCCALCSIZE:
+      return CalcSize(window, wParam, lParam);
+    case WM_SETTEXT:
+      return SetText(window, lParam);
+    case WM_GETTEXT:
+      return GetText(window, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return TextLength(window);
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      PositionChanged(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
+      return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      return PassToParent(window, message, wParam, lParam);
+    default:
+      return 0;
+  }
+}

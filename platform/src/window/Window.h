@@ -1,0 +1,40 @@
+// One window of the tree. Every field is guarded by WindowTree::Lock(); the
+// window procedure is never called with that lock held.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/HandleTable.h"
+#include "window/WindowClass.h"
+
+namespace platform {
+
+class Window : public PlatformObject {
+ public:
+  HWND handle;
+  DWORD threadId = 0;
+  std::shared_ptr<WindowClass> windowClass;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  LONG_PTR id = 0;  // a child's id; a top-level window's menu is in menu
+  HMENU menu;
+  LONG_PTR userData = 0;
+  HINSTANCE instance;
+  HWND parent;  // the desktop for a top-level window; null for the desktop
+  HWND owner;
+  std::vector<HWND> children;  // in Z order, the top one first
+  RECT rect{};                 // the whole window, in its parent's client coordinates
+  RECT client{};               // the client area, in the same coordinates
+  std::string text;
+  std::vector<std::pair<std::string, HANDLE>> properties;
+  std::vector<uint8_t> extra;
+  // Size and place to come back to from minimized or maximized.
+  RECT restored{};
+  bool destroying = false;  // DestroyWindow has begun; no new children
+};
+
+}  // namespace platform
