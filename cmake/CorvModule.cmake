@@ -1,6 +1,11 @@
 # Warnings for our own code; dependencies' headers come in as system headers.
+# GCC 12 at -O3 reports -Wrestrict inside std::string's own inlined copies
+# (GCC bug 105329), so that one stays a warning.
 function(corv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # Sources of a module: the .cpp files of its folder and of its subfolders,
