@@ -151,7 +151,9 @@ void BlendPixel(uint32_t mode, const Inputs<C>& in, C* d, const C* s) {
       break;
     }
     case kBlendPremultipliedOverOpaque:
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<C>(S::Div((M - sA) * d[c] + s[c]));
+      // The source already carries its alpha, so it goes in at full weight;
+      // a channel above its alpha (not truly premultiplied) saturates.
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<C>(std::min<int64_t>(M, S::Div((M - sA) * d[c] + s[c] * M)));
       d[kAlpha] = static_cast<C>(M);
       break;
     case kBlendCrossFade:

@@ -236,7 +236,7 @@ TEST(SpanCompositor, BlendFormatMatrixChecksum) {
       }
     }
   }
-  EXPECT_EQ(checksum, 5299771815489283299ull);
+  EXPECT_EQ(checksum, 16235183015000363660ull);
 }
 
 }  // namespace
