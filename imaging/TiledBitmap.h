@@ -13,6 +13,7 @@
 
 class ColorHistogram;
 class Dib;
+class File;
 struct BlendDesc;
 struct FilterBlock;
 struct InversePaletteNode;
@@ -35,6 +36,11 @@ class TiledBitmap : public RefObject {
 
   TiledBitmap() = default;
   ~TiledBitmap() override;
+
+  // The swap file (written whole, read back into a bitmap created with the
+  // same layout). A failed load leaves the bitmap empty.
+  virtual Status Save(File& file);
+  virtual Status Load(File& file);
 
   Status Create(int32_t format, int32_t width, int32_t height, int32_t tileSize, uint32_t zeroFill,
                  uint32_t xDpi, uint32_t yDpi, uint32_t redMask = 0, uint32_t greenMask = 0,
