@@ -13,6 +13,7 @@
 
 class ColorHistogram;
 class Dib;
+class File;
 struct BlendDesc;
 struct FilterBlock;
 struct InversePaletteNode;
@@ -36,6 +37,11 @@ class TiledBitmap : public RefObject {
   TiledBitmap() = default;
   ~TiledBitmap() override;
 
+  // The swap file (written whole, read back into a bitmap created with the
+  // same layout). A failed load leaves the bitmap empty.
+  virtual Status Save(File& file);
+  virtual Status Load(File& file);
+
   Status Create(int32_t format, int32_t width, int32_t height, int32_t tileSize, uint32_t zeroFill,
                  uint32_t xDpi, uint32_t yDpi, uint32_t redMask = 0, uint32_t greenMask = 0,
                  uint32_t blueMask = 0, uint32_t alphaMask = 0);
@@ -51,7 +57,7 @@ class TiledBitmap : public RefObject {
 
   // Runs: n pixels from (x, y) that stay inside one row of one tile. An
   // absent tile reads as zero bytes of the format and gets a zeroed block on
-  // its first store.
+  // the first store that leaves a byte other than zero.
   int32_t FetchRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span) const;
   int32_t GatherRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span,
                     const uint32_t* indices) const;
