@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-constexpr int32_t kStatusNotHandled = 0x10002;
-constexpr int32_t kStatusOutOfMemory = 0x20002;
-constexpr int32_t kStatusBadArgument = 0x30002;
-constexpr int32_t kStatusBadFormatCode = 0xa0002;
+using Status = uint32_t;
+
+constexpr Status kStatusNotHandled = 0x10002;
+constexpr Status kStatusOutOfMemory = 0x20002;
+constexpr Status kStatusBadArgument = 0x30002;
+constexpr Status kStatusBadFormatCode = 0xa0002;
