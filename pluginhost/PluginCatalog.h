@@ -63,6 +63,9 @@ class PluginCatalog {
   Status ExportExtension(int32_t index, String& extension) const;
   Status DisplayName(String& name, const char* pluginName) const;
   Status ClsidString(int32_t index, String& text) const;
+  // The entry a plug-in menu command names, by its name in its category;
+  // 0x40002 with "Tool" when there is none.
+  Status CommandText(String& text, uint32_t commandId) const;
   Status GetParamCount(int32_t index, int32_t* count) const;
 
   // One copy of each entry's start values, in entry order; 0x20002 out of memory.

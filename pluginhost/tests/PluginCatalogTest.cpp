@@ -90,7 +90,7 @@ class PluginCatalogTest : public ::testing::Test {
   }
 
   void RegisterClasses() {
-    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps}) {
+    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps, CLSID_TestNoCategory}) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\InprocServer32", "", ServerPath());
     }
   }
@@ -344,6 +344,46 @@ TEST_F(PluginCatalogTest, LookupsByNameMaskAndOrdinal) {
   EXPECT_EQ(walked, (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(cursor, -1);
   EXPECT_EQ(catalog.AnyMatch(0x200, 0x2), 0);
+}
+
+TEST_F(PluginCatalogTest, CommandsNameTheNthEntryOfTheirRange) {
+  RegisterClasses();
+  ListBoth();
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  struct Case {
+    uint32_t command;
+    Status status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9000, kStatusOk, "Draw"},          {10000, kStatusOk, "Select"}, {11000, kStatusOk, ""},
+      {16000, kStatusOk, "Test Effect"},  {16200, kStatusOk, "Test Effect"},
+      {9001, kStatusFailed, "Tool"},      {16400, kStatusFailed, "Tool"}, {16800, kStatusFailed, "Tool"},
+      {8999, kStatusFailed, "Tool"},
+  };
+  for (const Case& c : cases) {
+    String text;
+    EXPECT_EQ(catalog.CommandText(text, c.command), c.status) << c.command;
+    EXPECT_EQ(std::string(text.c_str()), c.text) << c.command;
+  }
+}
+
+TEST_F(PluginCatalogTest, EntryWithoutCategoryIsWalkedButNeverLookedUp) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestNoCategoryCF", GuidText(CLSID_TestNoCategory));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_EQ(catalog.count(), 1);
+  EXPECT_EQ(catalog.entry(0)->category, 0u);
+  int32_t cursor = -1;
+  IPlugin* instance = nullptr;
+  ASSERT_EQ(catalog.Next(&cursor, 0x8000, 0x2, &instance), kStatusOk);
+  instance->Release();
+  EXPECT_EQ(catalog.AnyMatch(0x100, 0x1), 1);
+  int32_t index = 0;
+  EXPECT_EQ(catalog.FindByName(&index, "PAVIX.TestNoCategoryCF", ~0u), kStatusFailed);
+  EXPECT_EQ(catalog.NthIndex(0, &index, ~0u), kStatusFailed);
 }
 
 TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {

@@ -34,6 +34,7 @@ const ClassTraits kClasses[] = {
     {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false},
     {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false},
     {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true},
+    {&CLSID_TestNoCategory, "PAVIX.TestNoCategoryCF", 0, 0x3, 0, false},
 };
 
 class TestPlugin final : public IPluginSettings {
@@ -142,7 +143,7 @@ class TestPluginFactory : public IClassFactory {
 };
 
 TestPluginFactory factories[] = {TestPluginFactory(kClasses[0]), TestPluginFactory(kClasses[1]),
-                                 TestPluginFactory(kClasses[2])};
+                                 TestPluginFactory(kClasses[2]), TestPluginFactory(kClasses[3])};
 
 std::string GuidText(REFGUID guid) {
   WCHAR wide[CHARS_IN_GUID];

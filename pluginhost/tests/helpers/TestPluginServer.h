@@ -1,6 +1,6 @@
 // The in-process server built for the catalogue tests: an effect serving two
 // filter menus, a tool serving all three tool roles, and a class whose
-// capabilities cannot be read. Its registration export (ordinal 4) lists the
+// capabilities cannot be read and one that declares no category. Its registration export (ordinal 4) lists the
 // first two under the plug-in key.
 #pragma once
 
@@ -10,6 +10,7 @@
 constexpr CLSID CLSID_TestEffect = {0x5D2C7A10, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr CLSID CLSID_TestTool = {0x5D2C7A11, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr CLSID CLSID_TestNoCaps = {0x5D2C7A12, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr CLSID CLSID_TestNoCategory = {0x5D2C7A13, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 
 constexpr uint32_t kTestEffectCategories = 0x8000 | 0x20000;
 constexpr uint32_t kTestToolCategories = 0x100 | 0x200 | 0x400;
