@@ -108,15 +108,7 @@ Status ReadValue(BlobReader& reader, ParamValue& value) {
       if (!reader.Get(&size)) return kStatusFailed;
       const uint8_t* data = reader.Take(size);
       if (!data) return kStatusFailed;
-      int stored = 0;
-      if (type == kParamBytes) {
-        stored = value.SetBytes(data, size);
-      } else {
-        // The blob's bytes need not be aligned for WCHAR.
-        ParamValue aligned;
-        if (size >= sizeof(WCHAR) && !aligned.SetBytes(data, size)) return kStatusOutOfMemory;
-        stored = value.SetWideString(reinterpret_cast<const WCHAR*>(aligned.bytes.data), size);
-      }
+      const int stored = type == kParamBytes ? value.SetBytes(data, size) : value.SetWideString(data, size);
       return stored ? kStatusOk : kStatusOutOfMemory;
     }
     default:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Memory.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
@@ -99,6 +100,12 @@ class PluginCatalogTest : public ::testing::Test {
     ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
   }
 
+  void LoadBoth(PluginCatalog& catalog) {
+    RegisterClasses();
+    ListBoth();
+    ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  }
+
   TestPluginState State() const {
     TestPluginState state;
     getState_(&state);
@@ -170,10 +177,8 @@ TEST_F(PluginCatalogTest, MissingListFailsAndLeavesTheCatalogueEmpty) {
 }
 
 TEST_F(PluginCatalogTest, LoadingAgainStartsFromAnEmptyCatalogue) {
-  RegisterClasses();
-  ListBoth();
   PluginCatalog catalog;
-  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
   ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
   ExpectBothClasses(catalog);
   EXPECT_EQ(LiveInstances(), 5);
@@ -181,10 +186,8 @@ TEST_F(PluginCatalogTest, LoadingAgainStartsFromAnEmptyCatalogue) {
 }
 
 TEST_F(PluginCatalogTest, ShutdownTerminatesReleasesAndSavesEveryEntry) {
-  RegisterClasses();
-  ListBoth();
   PluginCatalog catalog;
-  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
   catalog.Shutdown();
   EXPECT_EQ(catalog.count(), 0);
   EXPECT_EQ(LiveInstances(), 0);
@@ -347,10 +350,8 @@ TEST_F(PluginCatalogTest, LookupsByNameMaskAndOrdinal) {
 }
 
 TEST_F(PluginCatalogTest, CommandsNameTheNthEntryOfTheirRange) {
-  RegisterClasses();
-  ListBoth();
   PluginCatalog catalog;
-  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
   struct Case {
     uint32_t command;
     Status status;
@@ -384,6 +385,87 @@ TEST_F(PluginCatalogTest, EntryWithoutCategoryIsWalkedButNeverLookedUp) {
   int32_t index = 0;
   EXPECT_EQ(catalog.FindByName(&index, "PAVIX.TestNoCategoryCF", ~0u), kStatusFailed);
   EXPECT_EQ(catalog.NthIndex(0, &index, ~0u), kStatusFailed);
+}
+
+class RecordingSink : public PluginFoundSink {
+ public:
+  explicit RecordingSink(Status answer) : answer_(answer) {}
+  Status OnPluginFound(int32_t index) override {
+    found = index;
+    return answer_;
+  }
+  int32_t found = -1;
+
+ private:
+  Status answer_;
+};
+
+// The values the kept instance of entry index currently holds.
+ParamValue* KeptValues(const PluginCatalog& catalog, int32_t index, int32_t* count) {
+  IPluginSettings* settings = nullptr;
+  EXPECT_EQ(catalog.entry(index)->instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings)),
+            S_OK);
+  ParamValue* values = nullptr;
+  settings->GetParams(&values, count);
+  settings->Release();
+  return values;
+}
+
+TEST_F(PluginCatalogTest, PanelPresetRecordsRestoreIntoTheNamedPlugin) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  int32_t effect = -1;
+  ASSERT_EQ(catalog.FindByClsid(&effect, CLSID_TestEffect, 0x8000), kStatusOk);
+  void* record = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(catalog.SnapshotParams(&record, &size, effect, 0x8000), kStatusOk);
+  // name field (2 * 18 + 2), mask, count, an inline integer, the text "abc"
+  EXPECT_EQ(size, 4u + 38u + 4u + 4u + (4u + 32u) + (4u + 4u + 8u));
+
+  int32_t count = 0;
+  ParamValue* kept = KeptValues(catalog, effect, &count);
+  ASSERT_EQ(count, 2);
+  kept[0].i.value = 9;
+  kept[1].SetWideString(u"z", 4);
+
+  RecordingSink refusing(kStatusFailed);
+  uint32_t mask = 0;
+  int32_t index = -1;
+  EXPECT_EQ(catalog.RestoreParams(record, size, &mask, &index, &refusing), kStatusFailed);
+  EXPECT_EQ(refusing.found, effect);
+  EXPECT_EQ(kept[0].i.value, 9);
+
+  RecordingSink sink(kStatusOk);
+  ASSERT_EQ(catalog.RestoreParams(record, size, &mask, &index, &sink), kStatusOk);
+  EXPECT_EQ(mask, 0x8000u);
+  EXPECT_EQ(index, effect);
+  EXPECT_EQ(kept[0].i.value, 50);
+  EXPECT_EQ(kept[0].i.maximum, 100);
+  EXPECT_EQ(std::u16string(kept[1].str.text), u"abc");
+
+  for (uint32_t cut : {0u, 3u, 20u, size - 1}) {
+    EXPECT_EQ(catalog.RestoreParams(record, cut, &mask, &index, nullptr), kStatusFailed) << cut;
+  }
+  MemFree(record);
+}
+
+TEST_F(PluginCatalogTest, RestoringAPluginThatIsNotInstalledChangesNothing) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  int32_t tool = -1;
+  ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, 0x100), kStatusOk);
+  void* record = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(catalog.SnapshotParams(&record, &size, tool, 0x100), kStatusOk);
+  // Renamed in place: same length, another plug-in.
+  std::memcpy(static_cast<uint8_t*>(record) + 4, "PAVIX.GoneTool", 14);
+  RecordingSink sink(kStatusOk);
+  uint32_t mask = 0;
+  int32_t index = 0;
+  EXPECT_EQ(catalog.RestoreParams(record, size, &mask, &index, &sink), kStatusFailed);
+  EXPECT_EQ(sink.found, -1);
+  EXPECT_EQ(index, -1);
+  MemFree(record);
 }
 
 TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {

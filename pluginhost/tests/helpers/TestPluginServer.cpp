@@ -1,5 +1,5 @@
 // A minimal plug-in server: each class answers IPlugin and IPluginSettings
-// (with no page) and counts what the host does to it.
+// (with no page, values kept in the instance) and counts what the host does to it.
 #include "TestPluginServer.h"
 
 #include <dlfcn.h>
@@ -39,8 +39,21 @@ const ClassTraits kClasses[] = {
 
 class TestPlugin final : public IPluginSettings {
  public:
-  explicit TestPlugin(const ClassTraits& traits) : traits_(traits) { ++liveInstances; }
-  ~TestPlugin() { --liveInstances; }
+  explicit TestPlugin(const ClassTraits& traits)
+      : traits_(traits), params_(ParamValue::NewArray(static_cast<size_t>(traits.paramCount))) {
+    ++liveInstances;
+    // Defaults: an integer, then a text.
+    if (traits.paramCount > 0) {
+      params_[0].SetType(kParamInt);
+      params_[0].i = {50, 0, 100};
+      params_[0].animatable = 1;
+    }
+    if (traits.paramCount > 1) params_[1].SetWideString(u"abc", 8);
+  }
+  ~TestPlugin() {
+    ParamValue::DestroyArray(params_);
+    --liveInstances;
+  }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
@@ -92,12 +105,15 @@ class TestPlugin final : public IPluginSettings {
   HRESULT DestroyPage() override { return S_OK; }
   HRESULT MovePage(HWND) override { return S_OK; }
   HRESULT GetParams(ParamValue** values, int32_t* count) override {
-    *values = nullptr;
-    *count = 0;
+    *values = params_;
+    *count = traits_.paramCount;
     return S_OK;
   }
-  HRESULT SetParams(const ParamValue*, int32_t count, BOOL) override {
-    return count == 0 || count == traits_.paramCount ? S_OK : E_FAIL;
+  HRESULT SetParams(const ParamValue* values, int32_t count, BOOL) override {
+    if (count == 0) return S_OK;
+    if (count != traits_.paramCount) return E_FAIL;
+    for (int32_t n = 0; n < count; ++n) params_[n].Assign(values[n]);
+    return S_OK;
   }
   HRESULT GetParamCount(int32_t* count) override {
     *count = traits_.paramCount;
@@ -107,6 +123,7 @@ class TestPlugin final : public IPluginSettings {
 
  private:
   const ClassTraits& traits_;
+  ParamValue* params_;
   std::atomic<ULONG> references_{1};
 };
 
