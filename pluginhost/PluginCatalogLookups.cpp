@@ -56,7 +56,7 @@ Interface* Query(IPlugin* instance, REFIID iid) {
 
 Status PluginCatalog::Next(int32_t* cursor, uint32_t categoryMask, uint32_t kindMask, IPlugin** instance) const {
   *instance = nullptr;
-  for (int32_t index = *cursor + 1; index < count(); ++index) {
+  for (int32_t index = std::max(*cursor + 1, 0); index < count(); ++index) {
     const PluginEntry& found = *entries_[static_cast<size_t>(index)];
     if (!Passes(found, categoryMask, kindMask)) continue;
     *cursor = index;

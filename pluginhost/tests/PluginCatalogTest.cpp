@@ -468,6 +468,24 @@ TEST_F(PluginCatalogTest, RestoringAPluginThatIsNotInstalledChangesNothing) {
   MemFree(record);
 }
 
+TEST_F(PluginCatalogTest, StartValuesCopyOutAndBackInEntryOrder) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  SetInts(catalog.entry(1)->StartParams, {1});
+  std::vector<ParameterSet> sets;
+  ASSERT_EQ(catalog.CopyAllStartParams(sets), kStatusOk);
+  ASSERT_EQ(sets.size(), 5u);
+  EXPECT_TRUE(sets[0].empty());
+  ASSERT_EQ(sets[1].count(), 1);
+  EXPECT_NE(sets[1].values(), catalog.entry(1)->StartParams.values());
+  SetInts(sets[3], {8, 9});
+  sets[1].Clear();
+  ASSERT_EQ(catalog.StoreAllStartParams(sets), kStatusOk);
+  EXPECT_TRUE(catalog.entry(1)->StartParams.empty());
+  ASSERT_EQ(catalog.entry(3)->StartParams.count(), 2);
+  EXPECT_EQ(catalog.entry(3)->StartParams.values()[1].i.value, 9);
+}
+
 TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {
   PluginCatalog catalog;
   ASSERT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, ServerPath().c_str()), kStatusOk);
