@@ -91,7 +91,7 @@ class PluginCatalogTest : public ::testing::Test {
   }
 
   void RegisterClasses() {
-    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps, CLSID_TestNoCategory}) {
+    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps, CLSID_TestNoCategory, CLSID_TestExport}) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\InprocServer32", "", ServerPath());
     }
   }
@@ -484,6 +484,25 @@ TEST_F(PluginCatalogTest, StartValuesCopyOutAndBackInEntryOrder) {
   EXPECT_TRUE(catalog.entry(1)->StartParams.empty());
   ASSERT_EQ(catalog.entry(3)->StartParams.count(), 2);
   EXPECT_EQ(catalog.entry(3)->StartParams.values()[1].i.value, 9);
+}
+
+TEST_F(PluginCatalogTest, FileFiltersAnswerTheirCompanionAndExtension) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  ListPlugin("PAVIX.TestExportCF", GuidText(CLSID_TestExport));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  int32_t exporter = -1;
+  ASSERT_EQ(catalog.FindByClsid(&exporter, CLSID_TestExport, kCategoryExport), kStatusOk);
+  int32_t tool = -1;
+  ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, kCategoryTool), kStatusOk);
+  EXPECT_EQ(catalog.CompanionIndex(exporter), exporter);
+  EXPECT_EQ(catalog.CompanionIndex(tool), -2);
+  String extension;
+  ASSERT_EQ(catalog.ExportExtension(exporter, extension), kStatusOk);
+  EXPECT_EQ(std::string(extension.c_str()), "tst");
+  EXPECT_EQ(catalog.ExportExtension(tool, extension), kStatusFailed);
+  EXPECT_TRUE(extension.IsEmpty());
 }
 
 TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {
