@@ -248,3 +248,12 @@ Status ParameterSet::Interpolate(const ParameterSet& end, double t) {
   }
   return kStatusOk;
 }
+
+Status CopyParameterSets(std::vector<ParameterSet>& destination, const std::vector<ParameterSet>& source) {
+  std::vector<ParameterSet> copies(source.size());
+  for (size_t n = 0; n < source.size(); ++n) {
+    if (!source[n].empty() && copies[n].CopyFrom(source[n]) != kStatusOk) return kStatusOutOfMemory;
+  }
+  destination = std::move(copies);
+  return kStatusOk;
+}
