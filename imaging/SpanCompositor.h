@@ -7,6 +7,7 @@
 #pragma once
 
 #include "imaging/BlendDesc.h"
+#include "imaging/Status.h"
 
 #include <cstdint>
 
@@ -64,4 +65,15 @@ struct SpanCompositor {
   uint8_t ditherStrength = 0;
   uint32_t masks[4] = {};  // red, green, blue, alpha; formats 10 and 11 only
   MaskShift shifts[4];
+
+  // Clears the record, then chooses the functions of the format for the span
+  // width of flag bit 0 and the blend of desc (none without one).
+  // kStatusFailed for an unknown format or blend id.
+  Status Setup(uint32_t pixelFormat, uint32_t setupFlags, const BlendDesc* desc, uint32_t redMask,
+               uint32_t greenMask, uint32_t blueMask, uint32_t alphaMask);
+  // For the indexed formats 0 to 2 builds the inverse palette of the given
+  // palette (which becomes the record's palette) or, without one, of the
+  // record's palette; other formats need none. Release it with ReleaseInversePalette.
+  Status PrepareInversePalette(const uint32_t* entries, uint32_t count);
+  void ReleaseInversePalette();
 };

@@ -4,9 +4,15 @@
 #include <cstring>
 
 #include "framework/core/Memory.h"
-#include "imaging/StatusCodes.h"
+#include "imaging/InversePalette.h"
+#include "imaging/SpanCompositor.h"
+#include "imaging/Status.h"
 
 namespace {
+
+// What an absent tile reads as: one tile row of zero bytes at the widest
+// format (256 pixels of 64 bits).
+alignas(8) constexpr uint8_t kZeroRow[256 * 8] = {};
 
 // 39.37 pixels per metre for each dot per inch.
 constexpr double kInchesPerMetre = 39.37007874015748;
@@ -38,7 +44,7 @@ int32_t ShiftOfTileSize(int32_t tileSize) {
 
 TiledBitmap::~TiledBitmap() { FreeAll(); }
 
-int32_t TiledBitmap::Create(int32_t format, int32_t width, int32_t height, int32_t tileSize, uint32_t zeroFill,
+Status TiledBitmap::Create(int32_t format, int32_t width, int32_t height, int32_t tileSize, uint32_t zeroFill,
                             uint32_t xDpi, uint32_t yDpi, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
                             uint32_t alphaMask) {
   if (format < 0 || format >= kFormatCount || width < 0 || height < 0) {
@@ -149,7 +155,7 @@ void TiledBitmap::FreeAll() {
 }
 
 void TiledBitmap::FreeInversePalette() {
-  MemFree(m_inversePalette);
+  ::FreeInversePalette(m_inversePalette);
   m_inversePalette = nullptr;
 }
 
@@ -183,7 +189,7 @@ bool TiledBitmap::HasContent(int32_t index) const {
   return tile && !tile->IsEmpty();
 }
 
-int32_t TiledBitmap::AllocateTile(TileRecord* tile, bool zero) {
+Status TiledBitmap::AllocateTile(TileRecord* tile, bool zero) {
   if (!tile) {
     return kStatusInvalidArgument;
   }
@@ -215,7 +221,7 @@ void TiledBitmap::ExpandSolid(TileRecord* tile) {
   tile->flags &= ~kTileSolid;
 }
 
-int32_t TiledBitmap::AllocateAllTiles(bool zero) {
+Status TiledBitmap::AllocateAllTiles(bool zero) {
   for (int32_t i = 0; i < m_tileCount && m_tiles; ++i) {
     if (m_tiles[i].IsEmpty()) {
       AllocateTile(&m_tiles[i], zero);
@@ -224,19 +230,134 @@ int32_t TiledBitmap::AllocateAllTiles(bool zero) {
   return kStatusOk;
 }
 
-int32_t TiledBitmap::TransferTiles(TiledBitmap* destination, const RECT* clip, int32_t mode) {
+const uint8_t* TiledBitmap::RowOf(const TileRecord& tile, int32_t y) const {
+  if (!tile.pixels) {
+    return kZeroRow;
+  }
+  return tile.pixels + size_t(y & (m_tileSize - 1)) * size_t(m_tileRowBytes);
+}
+
+void TiledBitmap::PointAt(SpanCompositor& compositor, const TileRecord& tile, int32_t x, int32_t y,
+                          int32_t n) const {
+  compositor.row = const_cast<uint8_t*>(RowOf(tile, y));
+  compositor.x = uint32_t(x & (m_tileSize - 1));
+  compositor.n = uint32_t(n);
+}
+
+int32_t TiledBitmap::FetchRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span) const {
+  const TileRecord& tile = m_tiles[(y >> m_tileShift) * m_tilesAcross + (x >> m_tileShift)];
+  if (!tile.IsSpecial()) {
+    PointAt(compositor, tile, x, y, n);
+    compositor.fetch(compositor, span);
+    return 0;
+  }
+  // A blend that follows reads the count from the record.
+  compositor.n = uint32_t(n);
+  if (!tile.IsSolid()) {
+    return 0;
+  }
+  if (compositor.flags & kSpan64) {
+    auto* out = static_cast<uint16_t*>(span);
+    for (int32_t i = 0; i < n; ++i) std::memcpy(out + 4 * i, tile.color, 8);
+  } else {
+    const uint32_t pixel = uint32_t(tile.color[0] >> 8) | (uint32_t(tile.color[1] >> 8) << 8) |
+                           (uint32_t(tile.color[2] >> 8) << 16) | (uint32_t(tile.color[3] >> 8) << 24);
+    std::fill_n(static_cast<uint32_t*>(span), n, pixel);
+  }
+  return 1;
+}
+
+int32_t TiledBitmap::GatherRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span,
+                               const uint32_t* indices) const {
+  const TileRecord& tile = m_tiles[(y >> m_tileShift) * m_tilesAcross + (x >> m_tileShift)];
+  if (tile.IsSpecial()) {
+    return FetchRun(x, y, n, compositor, span);
+  }
+  PointAt(compositor, tile, x, y, n);
+  compositor.gatheredFetch(compositor, span, indices);
+  return 0;
+}
+
+TileRecord* TiledBitmap::TileForStore(int32_t x, int32_t y) {
+  TileRecord& tile = m_tiles[(y >> m_tileShift) * m_tilesAcross + (x >> m_tileShift)];
+  if (tile.IsSpecial()) {
+    ExpandSolid(&tile);
+  } else if (!tile.pixels) {
+    AllocateTile(&tile, true);
+  }
+  return tile.pixels ? &tile : nullptr;
+}
+
+int32_t TiledBitmap::StoreRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, const void* span) {
+  const TileRecord* tile = TileForStore(x, y);
+  if (!tile) {
+    return 0;
+  }
+  PointAt(compositor, *tile, x, y, n);
+  compositor.store(compositor, span);
+  return 1;
+}
+
+Status TiledBitmap::SetupStorePalette(SpanCompositor& compositor) {
+  compositor.palette = Palette();
+  compositor.paletteCount = compositor.palette ? m_paletteCount : 0;
+  if (m_format > 2) {
+    compositor.inversePalette = nullptr;
+    return kStatusOk;
+  }
+  if (!m_inversePalette) {
+    InversePaletteNode* nodes = nullptr;
+    const Status status = BuildInversePalette(compositor.palette, compositor.paletteCount, &nodes);
+    if (status != kStatusOk) {
+      return status;
+    }
+    m_inversePalette = nodes;
+  }
+  compositor.inversePalette = m_inversePalette;
+  return kStatusOk;
+}
+
+Status TiledBitmap::SetupFetch(SpanCompositor& compositor, uint32_t flags) const {
+  const Status status = compositor.Setup(uint32_t(m_format), flags, nullptr, m_redMask, m_greenMask, m_blueMask, m_alphaMask);
+  compositor.palette = Palette();
+  compositor.paletteCount = compositor.palette ? m_paletteCount : 0;
+  return status;
+}
+
+Status TiledBitmap::SetupStore(SpanCompositor& compositor, uint32_t flags, const BlendDesc* blend) {
+  const Status status = compositor.Setup(uint32_t(m_format), flags, blend, m_redMask, m_greenMask, m_blueMask, m_alphaMask);
+  if (status != kStatusOk) {
+    return status;
+  }
+  // Without an inverse palette an indexed store has nothing to walk, but the
+  // operation goes on as the callers expect.
+  SetupStorePalette(compositor);
+  return kStatusOk;
+}
+
+Status TiledBitmap::SetupTransfer(SpanCompositor& from, TiledBitmap& destination, SpanCompositor& to,
+                                  const BlendDesc* blend) const {
+  const Status status = SetupFetch(from, kSpanFlags32);
+  return status == kStatusOk ? destination.SetupStore(to, kSpanFlags32, blend) : status;
+}
+
+bool TiledBitmap::SharedRect(const TiledBitmap& destination, const RECT* clip, RECT& r) const {
+  r = IntersectRects(m_bounds, destination.m_bounds);
+  if (clip) {
+    r = IntersectRects(r, *clip);
+  }
+  return !IsEmptyRect(r);
+}
+
+Status TiledBitmap::TransferTiles(TiledBitmap* destination, const RECT* clip, int32_t mode) {
   if (!destination) {
     return kStatusInvalidArgument;
   }
   if (!SameLayout(destination)) {
     return kStatusFailed;
   }
-  RECT r = clip ? *clip : m_bounds;
-  r.left = std::max({r.left, m_bounds.left, destination->m_bounds.left});
-  r.top = std::max({r.top, m_bounds.top, destination->m_bounds.top});
-  r.right = std::min({r.right, m_bounds.right, destination->m_bounds.right});
-  r.bottom = std::min({r.bottom, m_bounds.bottom, destination->m_bounds.bottom});
-  if (r.left >= r.right || r.top >= r.bottom) {
+  RECT r;
+  if (!SharedRect(*destination, clip, r)) {
     return kStatusOk;
   }
   for (int32_t row = r.top >> m_tileShift; row <= (r.bottom - 1) >> m_tileShift; ++row) {
@@ -247,7 +368,7 @@ int32_t TiledBitmap::TransferTiles(TiledBitmap* destination, const RECT* clip, i
   return kStatusOk;
 }
 
-int32_t TiledBitmap::TransferTile(TileRecord* destination, TileRecord* source, int32_t mode) {
+Status TiledBitmap::TransferTile(TileRecord* destination, TileRecord* source, int32_t mode) {
   if (!destination || !source) {
     return kStatusInvalidArgument;
   }

@@ -30,6 +30,10 @@ int UIThread::MessagePump() {
       }
       continue;
     }
+    if (msg.hwnd) {
+      DispatchMessageA(&msg);
+      continue;
+    }
     OnThreadMessage(msg.message, msg.wParam, msg.lParam);
     if (msg.message == WM_QUIT) {
       return static_cast<int>(msg.wParam);

@@ -12,42 +12,42 @@ namespace formats {
 template <typename F>
 void Fetch32(const SpanCompositor& run, void* span) {
   auto* out = static_cast<uint32_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) out[k] = F::Read32(run, run.x + k);
+  for (uint32_t k = 0, n = run.n; k < n; ++k) out[k] = F::Read32(run, run.x + k);
 }
 template <typename F>
 void Fetch64(const SpanCompositor& run, void* span) {
   auto* out = static_cast<uint16_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Read64(run, run.x + k, out + 4 * size_t{k});
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Read64(run, run.x + k, out + 4 * size_t{k});
 }
 template <typename F>
 void Gather32(const SpanCompositor& run, void* span, const uint32_t* indices) {
   auto* out = static_cast<uint32_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) out[k] = F::Read32(run, indices[k]);
+  for (uint32_t k = 0, n = run.n; k < n; ++k) out[k] = F::Read32(run, indices[k]);
 }
 template <typename F>
 void Gather64(const SpanCompositor& run, void* span, const uint32_t* indices) {
   auto* out = static_cast<uint16_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Read64(run, indices[k], out + 4 * size_t{k});
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Read64(run, indices[k], out + 4 * size_t{k});
 }
 template <typename F>
 void Store32(const SpanCompositor& run, const void* span) {
   const auto* in = static_cast<const uint32_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Write32(run, run.x + k, in[k]);
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Write32(run, run.x + k, in[k]);
 }
 template <typename F>
 void Store64(const SpanCompositor& run, const void* span) {
   const auto* in = static_cast<const uint16_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Write64(run, run.x + k, in + 4 * size_t{k});
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Write64(run, run.x + k, in + 4 * size_t{k});
 }
 template <typename F>
 void MaskedStore32(const SpanCompositor& run, const void* span) {
   const auto* in = static_cast<const uint32_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Masked32(run, run.x + k, in[k]);
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Masked32(run, run.x + k, in[k]);
 }
 template <typename F>
 void MaskedStore64(const SpanCompositor& run, const void* span) {
   const auto* in = static_cast<const uint16_t*>(span);
-  for (uint32_t k = 0; k < run.n; ++k) F::Masked64(run, run.x + k, in + 4 * size_t{k});
+  for (uint32_t k = 0, n = run.n; k < n; ++k) F::Masked64(run, run.x + k, in + 4 * size_t{k});
 }
 
 // Formats without a palette have nothing to diffuse.
@@ -74,7 +74,7 @@ void DiffusedStore(const SpanCompositor& run, uint32_t* current, uint32_t* next)
                                          {8, &InversePaletteNode::meanGreen},
                                          {0, &InversePaletteNode::meanBlue},
                                          {24, &InversePaletteNode::meanAlpha}};
-  for (uint32_t p = 0; p < run.n; ++p) {
+  for (uint32_t p = 0, n = run.n; p < n; ++p) {
     const uint32_t pixel = current[p];
     const uint32_t bgra[4] = {Blue(pixel), Green(pixel), Red(pixel), Alpha(pixel)};
     const InversePaletteNode* leaf = Leaf(run, bgra);

@@ -6,7 +6,8 @@
 
 #include "framework/core/Memory.h"
 #include "framework/core/RefPtr.h"
-#include "imaging/StatusCodes.h"
+#include "imaging/SpanCompositor.h"
+#include "imaging/Status.h"
 
 namespace {
 
@@ -247,6 +248,66 @@ TEST_F(TileTransferTest, SolidTileExpandsToItsPattern) {
   source.ExpandSolid(tile);  // a stored tile is left alone
   EXPECT_EQ(tile->pixels[8], 1);
   EXPECT_EQ(source.AllocateTile(nullptr, true), kStatusInvalidArgument);
+}
+
+TEST(TiledBitmapRunTest, SolidTilesAnswerReadsFromTheirRecord) {
+  TiledBitmap bitmap;
+  ASSERT_EQ(bitmap.Create(8, 100, 100, 64, 1, 75, 75), kStatusOk);
+  TileRecord* tile = bitmap.Tile(0);
+  tile->flags = kTileSolid;
+  const uint16_t color[4] = {0x1234, 0xABCD, 0xFF00, 0x8000};
+  std::memcpy(tile->color, color, sizeof color);
+  SpanCompositor narrow, wide;
+  ASSERT_EQ(narrow.Setup(8, kSpanFlags32, nullptr, 0, 0, 0, 0), kStatusOk);
+  ASSERT_EQ(wide.Setup(8, kSpanFlags64, nullptr, 0, 0, 0, 0), kStatusOk);
+  uint32_t span[3];
+  EXPECT_EQ(bitmap.FetchRun(5, 7, 3, narrow, span), 1);
+  for (uint32_t pixel : span) EXPECT_EQ(pixel, 0x80FFAB12u);
+  uint16_t span64[8];
+  EXPECT_EQ(bitmap.FetchRun(62, 63, 2, wide, span64), 1);
+  EXPECT_EQ(std::memcmp(span64 + 4, color, 8), 0);
+  EXPECT_TRUE(tile->IsSolid());
+  EXPECT_EQ(tile->pixels, nullptr);
+}
+
+TEST(TiledBitmapRunTest, StoreIntoASolidTileExpandsItsPattern) {
+  TiledBitmap bitmap;
+  ASSERT_EQ(bitmap.Create(8, 100, 100, 64, 1, 75, 75), kStatusOk);
+  TileRecord* tile = bitmap.Tile(3);
+  tile->flags = kTileSolid;
+  const uint32_t twice[2] = {0xFF0000FF, 0xFF0000FF};
+  std::memcpy(tile->pattern, twice, 8);
+  SpanCompositor store;
+  ASSERT_EQ(store.Setup(8, kSpanFlags32, nullptr, 0, 0, 0, 0), kStatusOk);
+  const uint32_t white = 0xFFFFFFFF;
+  EXPECT_EQ(bitmap.StoreRun(64 + 10, 64 + 20, 1, store, &white), 1);
+  ASSERT_NE(tile->pixels, nullptr);
+  EXPECT_FALSE(tile->IsSpecial());
+  const auto* pixels = reinterpret_cast<const uint32_t*>(tile->pixels);
+  EXPECT_EQ(pixels[20 * 64 + 10], 0xFFFFFFFFu);
+  EXPECT_EQ(pixels[20 * 64 + 11], 0xFF0000FFu);
+  EXPECT_EQ(pixels[63 * 64 + 63], 0xFF0000FFu);
+}
+
+TEST(TiledBitmapRunTest, AbsentTilesReadAsZeroAndGetABlockOnTheirFirstStore) {
+  TiledBitmap bitmap;
+  ASSERT_EQ(bitmap.Create(9, 300, 10, 256, 1, 75, 75), kStatusOk);
+  SpanCompositor wide;
+  ASSERT_EQ(wide.Setup(9, kSpanFlags64, nullptr, 0, 0, 0, 0), kStatusOk);
+  uint16_t span[256 * 4];
+  std::memset(span, 0xEE, sizeof span);
+  const int64_t before = GetAllocatedBytes();
+  EXPECT_EQ(bitmap.FetchRun(0, 9, 256, wide, span), 0);
+  for (uint16_t channel : span) ASSERT_EQ(channel, 0);
+  EXPECT_EQ(GetAllocatedBytes(), before);
+  EXPECT_FALSE(bitmap.HasContent(1));
+  const uint16_t pixel[4] = {1, 2, 3, 4};
+  EXPECT_EQ(bitmap.StoreRun(299, 9, 1, wide, pixel), 1);
+  EXPECT_TRUE(bitmap.HasContent(1));
+  EXPECT_FALSE(bitmap.HasContent(0));
+  const auto* stored = reinterpret_cast<const uint16_t*>(bitmap.Tile(1)->pixels);
+  EXPECT_EQ(stored[(9 * 256 + 43) * 4 + 3], 4);
+  EXPECT_EQ(stored[(9 * 256 + 42) * 4 + 3], 0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "TemporaryRegistry.h"
-#include "TestInprocServer.h"
+#include "helpers/TestInprocServer.h"
 #include "platform/com.h"
 #include "platform/registry.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -193,6 +194,26 @@ TEST_F(ComTest, ServerIsCreatedAndUnloadedWhenUnused) {
   factory->Release();
   CoFreeUnusedLibraries();
   EXPECT_FALSE(IsLoaded(path));
+}
+
+TEST_F(ComTest, UnloadingWhileAnotherThreadCreatesIsSafe) {
+  constexpr int kRounds = 300;
+  std::atomic<bool> creating{true};
+  std::thread unloader([&] {
+    while (creating) CoFreeUnusedLibraries();
+  });
+  int created = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    ITestAdder* adder = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder,
+                                   reinterpret_cast<void**>(&adder)))) {
+      created += adder->Add(0, 1);
+      adder->Release();
+    }
+  }
+  creating = false;
+  unloader.join();
+  EXPECT_EQ(created, kRounds);
 }
 
 TEST_F(ComTest, CreationErrorsAreAnsweredAsCodes) {

@@ -1,15 +1,17 @@
-#include "TemporaryRegistry.h"
-#include "platform/registry.h"
-
-#include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
+
+#include "TemporaryRegistry.h"
+#include "platform/registry.h"
 
 extern char** environ;
 
@@ -340,6 +342,15 @@ TEST_F(RegistryTest, CreateTellsNewFromExistingAndOpenFailsOnMissing) {
     }
   }
   EXPECT_EQ(RegCloseKey(HKEY(0x1234u)), ERROR_INVALID_HANDLE);
+
+  // Keys nest 512 deep at most.
+  std::string deepest = "k";
+  for (int level = 1; level < 512; ++level) deepest += "\\k";
+  HKEY deep;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, deepest.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deep, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegCreateKeyExA(deep, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCloseKey(deep), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
 }
 
@@ -386,6 +397,9 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   const std::string hive = registry_.HivePath("user.hive");
   const std::string whole = ReadFile(hive);
   ASSERT_GT(whole.size(), 60u);
+  std::string tooDeep = "corvane-hive 1\nkey";
+  for (int level = 0; level <= 512; ++level) tooDeep += " \"k\"";
+  tooDeep += "\nend\n";
 
   struct Case {
     const char* label;
@@ -399,6 +413,7 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
       {"bad escape", "corvane-hive 1\nkey \"a\\q\"\nend\n"},
       {"value before any key", "corvane-hive 1\nvalue \"x\" dword #1\nkey\nend\n"},
       {"odd hexadecimal", "corvane-hive 1\nkey\nvalue \"x\" binary abc\nend\n"},
+      {"keys nested too deep", tooDeep},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -429,6 +444,25 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   EXPECT_EQ(ReadFile(hive).rfind("end\n"), ReadFile(hive).size() - 4) << "a whole new file";
 }
 
+TEST_F(RegistryTest, SaveRemovesWhatAnInterruptedSaveLeftBehind) {
+  const std::string hive = registry_.HivePath("user.hive");
+  WriteFile(hive + ".saving-a1B2c3", "half a hive");
+  WriteFile(hive + ".backup", "the user's own file");
+  HKEY key = CreateKey(HKEY_CURRENT_USER, "Software\\Saved");
+  RegCloseKey(key);
+  EXPECT_FALSE(std::filesystem::exists(hive + ".saving-a1B2c3"));
+  EXPECT_TRUE(std::filesystem::exists(hive + ".backup"));
+  EXPECT_TRUE(std::filesystem::exists(hive));
+}
+
+// Formatted rather than "V" + std::to_string(n), which GCC 12 at -O3 warns
+// about falsely (-Wrestrict).
+std::string Numbered(const char* prefix, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%d", prefix, n);
+  return text;
+}
+
 TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   constexpr int kThreads = 4;
   constexpr int kValuesEach = 50;
@@ -436,18 +470,17 @@ TEST_F(RegistryTest, ThreadsWritingAtOnceLoseNothing) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < kValuesEach; ++i) {
-        std::string path = "Software\\Threads\\T" + std::to_string(t);
-        HKEY key = CreateKey(HKEY_CURRENT_USER, path.c_str());
-        SetDword(key, ("V" + std::to_string(i)).c_str(), static_cast<DWORD>(t * 1000 + i));
+        HKEY key = CreateKey(HKEY_CURRENT_USER, Numbered("Software\\Threads\\T", t).c_str());
+        SetDword(key, Numbered("V", i).c_str(), static_cast<DWORD>(t * 1000 + i));
         RegCloseKey(key);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) {
-    std::string path = "Software\\Threads\\T" + std::to_string(t);
+    std::string path = Numbered("Software\\Threads\\T", t);
     for (int i = 0; i < kValuesEach; ++i) {
-      EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, path.c_str(), ("V" + std::to_string(i)).c_str()),
+      EXPECT_EQ(QueryDword(HKEY_CURRENT_USER, path.c_str(), Numbered("V", i).c_str()),
                 static_cast<DWORD>(t * 1000 + i));
     }
   }

@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,7 +13,12 @@ class TemporaryRegistry {
  public:
   TemporaryRegistry() {
     std::string pattern = (std::filesystem::temp_directory_path() / "corv-registry-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    // Without its own folder a test would write into the user's registry.
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("corv-registry temporary folder");
+      std::abort();
+    }
+    folder_ = pattern;
     setenv("CORV_REGISTRY_DIR", folder_.c_str(), 1);
   }
   ~TemporaryRegistry() {
@@ -21,7 +27,7 @@ class TemporaryRegistry {
     for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegFlushKey(root);
     unsetenv("CORV_REGISTRY_DIR");
     std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(folder_, ignored);
   }
   TemporaryRegistry(const TemporaryRegistry&) = delete;
   TemporaryRegistry& operator=(const TemporaryRegistry&) = delete;

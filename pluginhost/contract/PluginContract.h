@@ -1,6 +1,7 @@
 // Everything the host and the plug-in server share; both sides include this.
 #pragma once
 
+#include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/DocumentInfo.h"
 #include "pluginhost/contract/FilterBlock.h"
 #include "pluginhost/contract/HostInfo.h"

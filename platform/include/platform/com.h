@@ -19,7 +19,6 @@ using CLSID = GUID;
 using REFGUID = const GUID&;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
-using LPGUID = GUID*;
 using LPCLSID = CLSID*;
 using LPIID = IID*;
 
@@ -34,8 +33,6 @@ inline bool IsEqualGUID(REFGUID a, REFGUID b) {
   }
   return true;
 }
-inline bool IsEqualIID(REFIID a, REFIID b) { return IsEqualGUID(a, b); }
-inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return IsEqualGUID(a, b); }
 inline bool operator==(REFGUID a, REFGUID b) { return IsEqualGUID(a, b); }
 
 // Plain constexpr (internal linkage): an inline variable would be a unique
@@ -72,8 +69,6 @@ constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE
 
 constexpr DWORD COINIT_MULTITHREADED = 0x0;
 constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
-constexpr DWORD COINIT_DISABLE_OLE1DDE = 0x4;
-constexpr DWORD COINIT_SPEED_OVER_MEMORY = 0x8;
 
 // Braced text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", 38 characters.
 constexpr int CHARS_IN_GUID = 39;

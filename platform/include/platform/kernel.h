@@ -100,3 +100,174 @@ inline void* InterlockedCompareExchangePointer(void* volatile* target, void* exc
 // Time
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+void GetSystemTime(SYSTEMTIME* time);
+void GetLocalTime(SYSTEMTIME* time);
+void GetSystemTimeAsFileTime(FILETIME* time);
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime);
+BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, FILETIME* fileTime);
+
+// Files and folders. Paths are POSIX paths. Share modes are recorded only:
+// POSIX lets others open a file whatever this process asked for.
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+constexpr DWORD FILE_SHARE_READ = 0x00000001;
+constexpr DWORD FILE_SHARE_WRITE = 0x00000002;
+constexpr DWORD FILE_SHARE_DELETE = 0x00000004;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
+constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
+
+// Opening a file that exists with CREATE_ALWAYS or OPEN_ALWAYS succeeds and
+// sets ERROR_ALREADY_EXISTS. Overlapped I/O is not supported: the last
+// argument of ReadFile and WriteFile must be null.
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES attributes, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPVOID overlapped);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPVOID overlapped);
+// Success sets the last error to NO_ERROR, so a position whose low part is
+// 0xFFFFFFFF can be told from a failure.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD method);
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
+BOOL SetEndOfFile(HANDLE file);
+BOOL FlushFileBuffers(HANDLE file);
+BOOL DeleteFileA(LPCSTR name);
+BOOL MoveFileA(LPCSTR existing, LPCSTR target);
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
+BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
+BOOL RemoveDirectoryA(LPCSTR path);
+DWORD GetFileAttributesA(LPCSTR name);
+
+struct WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+};
+static_assert(sizeof(WIN32_FIND_DATAA) == 320 && offsetof(WIN32_FIND_DATAA, cFileName) == 44);
+using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
+
+// The pattern's last part may hold * (any run of characters) and ? (one
+// character); a final ".*" also matches names without a dot.
+HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
+BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data);
+BOOL FindClose(HANDLE search);
+
+// The temporary folder is private to this process (mode 0700, inside
+// $TMPDIR or /tmp) and is removed when the process ends; folders left by
+// processes that died are removed when the next one makes its own.
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// With unique 0 a new empty file is created exclusively and its number
+// answered; otherwise only the name is made.
+UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+DWORD GetFullPathNameA(LPCSTR name, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
+BOOL GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector, LPDWORD freeClusters,
+                       LPDWORD totalClusters);
+BOOL GetDiskFreeSpaceExA(LPCSTR directory, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* totalBytes,
+                         ULARGE_INTEGER* totalFreeBytes);
+
+// Memory status of the machine. Every byte count is 64-bit here, also in
+// MEMORYSTATUS, whose fields were 32-bit and wrapped past 4 GiB.
+struct MEMORYSTATUS {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  ULONGLONG dwTotalPhys;
+  ULONGLONG dwAvailPhys;
+  ULONGLONG dwTotalPageFile;
+  ULONGLONG dwAvailPageFile;
+  ULONGLONG dwTotalVirtual;
+  ULONGLONG dwAvailVirtual;
+};
+struct MEMORYSTATUSEX {
+  DWORD dwLength;
+  DWORD dwMemoryLoad;
+  ULONGLONG ullTotalPhys;
+  ULONGLONG ullAvailPhys;
+  ULONGLONG ullTotalPageFile;
+  ULONGLONG ullAvailPageFile;
+  ULONGLONG ullTotalVirtual;
+  ULONGLONG ullAvailVirtual;
+  ULONGLONG ullAvailExtendedVirtual;
+};
+static_assert(sizeof(MEMORYSTATUS) == 56 && sizeof(MEMORYSTATUSEX) == 64);
+void GlobalMemoryStatus(MEMORYSTATUS* status);
+// dwLength must be sizeof(MEMORYSTATUSEX).
+BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
+
+// Modules. A bare name such as "CorvMain.dll" is libCorvMain.so in the
+// program's folder ($CORV_BIN_DIR when set); a name with a slash is a path.
+// A module's DllMain, when it exports one, is called on first load and last
+// free.
+// void(*)() rather than a function answering INT_PTR: the compiler accepts
+// casts from it to any function type without a warning.
+using FARPROC = void(WINAPI*)();
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+using DllMainProc = BOOL(WINAPI*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+// GetProcAddress takes a name, or an ordinal (a "name" pointer below
+// 0x10000). An ordinal is mapped to its export's name through the table the
+// module exports under the symbol PlatformOrdinalTable (default visibility),
+// ended by a row with ordinal 0:
+//   extern "C" const PlatformOrdinalExport PlatformOrdinalTable[] = {{4, "DllRegisterServer"}, {0, nullptr}};
+struct PlatformOrdinalExport {
+  WORD ordinal;
+  const char* name;
+};
+constexpr const char* PLATFORM_ORDINAL_TABLE_SYMBOL = "PlatformOrdinalTable";
+
+HMODULE LoadLibraryA(LPCSTR name);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);
+// Null: the program itself.
+HMODULE GetModuleHandleA(LPCSTR name);
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+
+// Global memory blocks. Every block, fixed ones too, is a handle and is
+// reached through GlobalLock. A locked block never moves.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_MODIFY = 0x0080;
+constexpr UINT GMEM_DDESHARE = 0x2000;
+constexpr UINT GMEM_SHARE = GMEM_DDESHARE;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+LPVOID GlobalLock(HGLOBAL block);
+// TRUE while the block stays locked; FALSE with NO_ERROR once unlocked.
+BOOL GlobalUnlock(HGLOBAL block);
+SIZE_T GlobalSize(HGLOBAL block);
+// Null on success, the block on failure.
+HGLOBAL GlobalFree(HGLOBAL block);

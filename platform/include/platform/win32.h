@@ -24,3 +24,6 @@
 #if __has_include("platform/gdi.h")
 #include "platform/gdi.h"
 #endif
+#if __has_include("platform/video.h")
+#include "platform/video.h"
+#endif

@@ -8,28 +8,37 @@
 
 #include <string>
 
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
-  if (ppv == nullptr) return E_INVALIDARG;
-  *ppv = nullptr;
+namespace {
+
+// The path of the library serving the class, for a thread that may ask.
+HRESULT FindServer(REFCLSID clsid, DWORD context, std::string& path) {
   if (!platform::IsComInitializedOnThisThread()) return CO_E_NOTINITIALIZED;
-  if ((dwClsContext & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
-  std::string path;
-  if (!platform::ReadClassesDefaultText("CLSID\\" + platform::GuidToText(rclsid) + "\\InprocServer32", path) ||
+  if ((context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
+  if (!platform::ReadClassesDefaultText("CLSID\\" + platform::GuidToText(clsid) + "\\InprocServer32", path) ||
       path.empty()) {
     return REGDB_E_CLASSNOTREG;
   }
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
+  if (ppv == nullptr) return E_INVALIDARG;
+  *ppv = nullptr;
+  std::string path;
+  HRESULT hr = FindServer(rclsid, dwClsContext, path);
+  if (FAILED(hr)) return hr;
   return platform::InprocServers::Instance().GetClassObject(path, rclsid, riid, ppv);
 }
 
 HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
-  IClassFactory* factory = nullptr;
-  HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<LPVOID*>(&factory));
+  std::string path;
+  HRESULT hr = FindServer(rclsid, dwClsContext, path);
   if (FAILED(hr)) return hr;
-  hr = factory->CreateInstance(pUnkOuter, riid, ppv);
-  factory->Release();
-  return hr;
+  return platform::InprocServers::Instance().CreateInstance(path, rclsid, pUnkOuter, riid, ppv);
 }
 
 void CoFreeUnusedLibraries() { platform::InprocServers::Instance().FreeUnused(); }

@@ -28,6 +28,17 @@ HRESULT InprocServers::GetClassObject(const std::string& libraryPath, REFCLSID c
   return found->second.getClassObject(clsid, riid, ppv);
 }
 
+HRESULT InprocServers::CreateInstance(const std::string& libraryPath, REFCLSID clsid, IUnknown* outer, REFIID riid,
+                                      LPVOID* ppv) {
+  std::lock_guard lock(mutex_);
+  IClassFactory* factory = nullptr;
+  HRESULT hr = GetClassObject(libraryPath, clsid, IID_IClassFactory, reinterpret_cast<LPVOID*>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(outer, riid, ppv);
+  factory->Release();
+  return hr;
+}
+
 void InprocServers::FreeUnused() {
   std::lock_guard lock(mutex_);
   for (auto it = libraries_.begin(); it != libraries_.end();) {

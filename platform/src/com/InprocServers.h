@@ -16,6 +16,10 @@ class InprocServers {
   // Loads the library when it is not loaded yet and asks its
   // DllGetClassObject for the class object.
   HRESULT GetClassObject(const std::string& libraryPath, REFCLSID clsid, REFIID riid, LPVOID* ppv);
+  // Creates an object through the class factory. The table stays locked
+  // until the factory is released: a factory need not count towards
+  // DllCanUnloadNow, so its library must not go while it is in use.
+  HRESULT CreateInstance(const std::string& libraryPath, REFCLSID clsid, IUnknown* outer, REFIID riid, LPVOID* ppv);
   // Unloads every library whose DllCanUnloadNow answers S_OK.
   void FreeUnused();
 

@@ -1,5 +1,16 @@
 #include "platform/kernel.h"
 
+// The owner and count are read by threads that do not hold the section (to
+// refuse a Leave by them), so they are accessed atomically.
+namespace {
+DWORD Owner(LPCRITICAL_SECTION section) { return __atomic_load_n(&section->OwningThread, __ATOMIC_RELAXED); }
+
+void Entered(LPCRITICAL_SECTION section) {
+  __atomic_store_n(&section->OwningThread, GetCurrentThreadId(), __ATOMIC_RELAXED);
+  ++section->RecursionCount;
+}
+}  // namespace
+
 void InitializeCriticalSection(LPCRITICAL_SECTION section) {
   pthread_mutexattr_t attributes;
   pthread_mutexattr_init(&attributes);
@@ -12,21 +23,19 @@ void InitializeCriticalSection(LPCRITICAL_SECTION section) {
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
   pthread_mutex_lock(&section->Lock);
-  section->OwningThread = GetCurrentThreadId();
-  ++section->RecursionCount;
+  Entered(section);
 }
 
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
   if (pthread_mutex_trylock(&section->Lock) != 0) return FALSE;
-  section->OwningThread = GetCurrentThreadId();
-  ++section->RecursionCount;
+  Entered(section);
   return TRUE;
 }
 
 void LeaveCriticalSection(LPCRITICAL_SECTION section) {
   // Leaving a section the thread does not hold would corrupt its count.
-  if (section->OwningThread != GetCurrentThreadId() || section->RecursionCount <= 0) return;
-  if (--section->RecursionCount == 0) section->OwningThread = 0;
+  if (Owner(section) != GetCurrentThreadId()) return;
+  if (--section->RecursionCount == 0) __atomic_store_n(&section->OwningThread, DWORD{0}, __ATOMIC_RELAXED);
   pthread_mutex_unlock(&section->Lock);
 }
 

@@ -1,6 +1,9 @@
 #include "kernel/ErrnoMapping.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <string>
 
 #include "platform/kernel.h"
 
@@ -35,5 +38,23 @@ DWORD ErrorFromErrno(int error) {
 }
 
 void SetLastErrorFromErrno() { SetLastError(ErrorFromErrno(errno)); }
+
+}  // namespace platform
+
+namespace platform {
+
+void SetLastErrorForPath(const char* path) {
+  int error = errno;
+  if (error == ENOENT) {
+    std::string folder(path);
+    size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    struct stat info {};
+    bool folderThere = stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    SetLastError(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+    return;
+  }
+  SetLastError(ErrorFromErrno(error));
+}
 
 }  // namespace platform

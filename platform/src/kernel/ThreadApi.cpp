@@ -25,12 +25,14 @@ uintptr_t _beginthreadex(void*, unsigned, ThreadStartRoutine start, void* arg, u
   HANDLE handle = KernelHandles::Insert(thread);
   // The new thread reports its id before it runs the routine, so the caller
   // can post to it as soon as _beginthreadex answers.
-  std::promise<DWORD> started;
-  std::future<DWORD> startedId = started.get_future();
+  // Shared, so the promise outlives a set_value still finishing after the
+  // caller has its answer.
+  auto started = std::make_shared<std::promise<DWORD>>();
+  std::future<DWORD> startedId = started->get_future();
   try {
-    std::thread([thread, start, arg, &started] {
+    std::thread([thread, start, arg, started] {
       platform::ThreadState& state = platform::ThreadState::Current();
-      started.set_value(state.ThreadId());
+      started->set_value(state.ThreadId());
       DWORD exitCode = start(arg);
       state.RunExitWork();
       thread->Finish(exitCode);

@@ -38,7 +38,7 @@ DWORD TryAny(const std::vector<std::shared_ptr<WaitableObject>>& objects, DWORD 
 }  // namespace
 
 DWORD WaitEngine::Wait(const std::vector<std::shared_ptr<WaitableObject>>& objects, bool waitAll, DWORD milliseconds,
-                       const WaitCondition& condition) {
+                       const WaitCondition& condition, const WaitCondition& interrupt) {
   const DWORD threadId = ThreadState::Current().ThreadId();
   const DWORD conditionResult = WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
   const bool forever = milliseconds == INFINITE;
@@ -50,6 +50,7 @@ DWORD WaitEngine::Wait(const std::vector<std::shared_ptr<WaitableObject>>& objec
     WaitClock::time_point now = WaitClock::now();
     WaitClock::time_point wakeBy = forever ? WaitClock::time_point::max() : deadline;
     if (polls) wakeBy = std::min(wakeBy, now + kPollInterval);
+    if (interrupt && interrupt(now, &wakeBy)) return kInterrupted;
     bool conditionReady = condition && condition(now, &wakeBy);
     if (waitAll) {
       if (objects.empty() && conditionReady) return conditionResult;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <chrono>
+
 #include "kernel/WaitEngine.h"
 #include "messages/QueueHooks.h"
 #include "messages/QueueRegistry.h"
@@ -22,6 +25,27 @@ bool PassHooks(MSG* msg, bool removed) {
 // Waits until new input of any kind has come since the last look.
 void WaitForInput(platform::ThreadQueue& queue) {
   WaitEngine::Wait({}, false, INFINITE, queue.InputCondition(QS_ALLINPUT, false));
+}
+
+// Waits for the objects or new input of the mask, serving messages other
+// threads send meanwhile, so a sender never waits on a thread that is
+// waiting itself; a sent message ends the wait only when the mask asks.
+DWORD WaitServingSends(platform::ThreadQueue& queue, const std::vector<std::shared_ptr<platform::WaitableObject>>& objects,
+                       bool waitAll, DWORD milliseconds, DWORD wakeMask, bool inputAvailable) {
+  const bool forever = milliseconds == INFINITE;
+  const auto deadline = platform::WaitClock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
+  for (;;) {
+    DWORD left = INFINITE;
+    if (!forever) {
+      auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - platform::WaitClock::now());
+      left = static_cast<DWORD>(std::max<int64_t>(rest.count(), 0));
+    }
+    DWORD result = WaitEngine::Wait(objects, waitAll, left, queue.InputCondition(wakeMask, inputAvailable),
+                                    queue.SentCondition());
+    if (result != WaitEngine::kInterrupted) return result;
+    queue.ServeSentMessages();
+    if ((wakeMask & QS_SENDMESSAGE) != 0) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
+  }
 }
 }  // namespace
 
@@ -67,10 +91,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
 void PostQuitMessage(int exitCode) { QueueRegistry::Current().PostQuit(exitCode); }
 
 BOOL WaitMessage() {
-  platform::ThreadQueue& queue = QueueRegistry::Current();
-  if (platform::QueueHooks* hooks = platform::InstalledQueueHooks()) hooks->ServeSentMessages(queue);
-  WaitForInput(queue);
-  if (platform::QueueHooks* hooks = platform::InstalledQueueHooks()) hooks->ServeSentMessages(queue);
+  WaitServingSends(QueueRegistry::Current(), {}, false, INFINITE, QS_ALLINPUT & ~QS_SENDMESSAGE, false);
   return TRUE;
 }
 
@@ -78,9 +99,8 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
                                   DWORD flags) {
   std::vector<std::shared_ptr<platform::WaitableObject>> objects;
   if (!WaitEngine::Resolve(count, handles, &objects)) return WAIT_FAILED;
-  platform::ThreadQueue& queue = QueueRegistry::Current();
-  return WaitEngine::Wait(objects, (flags & MWMO_WAITALL) != 0, milliseconds,
-                          queue.InputCondition(wakeMask, (flags & MWMO_INPUTAVAILABLE) != 0));
+  return WaitServingSends(QueueRegistry::Current(), objects, (flags & MWMO_WAITALL) != 0, milliseconds, wakeMask,
+                          (flags & MWMO_INPUTAVAILABLE) != 0);
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,

@@ -7,8 +7,9 @@
 //   - cross-thread sent messages: the sender files the message in its own
 //     structures, calls ThreadQueue::Wake(QS_SENDMESSAGE) on the target's
 //     queue and waits; the target serves it in ServeSentMessages, which runs
-//     at every pass of GetMessageA/PeekMessageA and whenever GetMessageA or
-//     WaitMessage wakes;
+//     at every pass of GetMessageA/PeekMessageA and as soon as a send comes
+//     while the thread waits in GetMessageA, WaitMessage or
+//     MsgWaitForMultipleObjects(Ex);
 //   - WM_PAINT and other synthesized messages: SynthesizeMessage, asked after
 //     posted messages and the quit request and before timers; Wake(QS_PAINT)
 //     when a window becomes invalid, ClearPending(QS_PAINT) when none is left;

@@ -100,10 +100,12 @@ bool ThreadQueue::Retrieve(const MessageFilter& filter, bool remove, MSG* msg) {
     std::lock_guard lock(KernelSync::Lock());
     changeBits_ = 0;
   }
-  if (hooks != nullptr) hooks->ServeSentMessages(*this);
-  bool found = TakePosted(filter, remove, msg) || TakeQuit(filter, remove, msg) ||
+  ServeSentMessages();
+  // Messages made here are stamped with the cursor as it is now.
+  POINT cursor = hooks != nullptr ? hooks->CursorPos() : POINT{0, 0};
+  bool found = TakePosted(filter, remove, msg) || TakeQuit(filter, remove, cursor, msg) ||
                (hooks != nullptr && hooks->SynthesizeMessage(*this, filter, remove, msg)) ||
-               TakeTimer(filter, remove, msg);
+               TakeTimer(filter, remove, cursor, msg);
   if (found) NoteRetrieved(*msg);
   return found;
 }
@@ -118,17 +120,17 @@ bool ThreadQueue::TakePosted(const MessageFilter& filter, bool remove, MSG* msg)
   return true;
 }
 
-bool ThreadQueue::TakeQuit(const MessageFilter& filter, bool remove, MSG* msg) {
+bool ThreadQueue::TakeQuit(const MessageFilter& filter, bool remove, POINT cursor, MSG* msg) {
   std::lock_guard lock(KernelSync::Lock());
   // The quit request waits for every posted message, not only for the ones
   // this filter lets through.
   if (!quitPending_ || !posted_.empty() || !filter.MatchesMessage(WM_QUIT)) return false;
-  *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount(), lastPos_};
+  *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, GetTickCount(), cursor};
   if (remove) quitPending_ = false;
   return true;
 }
 
-bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, MSG* msg) {
+bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, POINT cursor, MSG* msg) {
   std::lock_guard lock(KernelSync::Lock());
   WaitClock::time_point now = WaitClock::now();
   Timer* earliest = nullptr;
@@ -138,7 +140,7 @@ bool ThreadQueue::TakeTimer(const MessageFilter& filter, bool remove, MSG* msg) 
   }
   if (earliest == nullptr) return false;
   *msg = MSG{earliest->window, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->proc), GetTickCount(),
-             lastPos_};
+             cursor};
   if (remove) {
     // Missed periods are not made up: one message, then a full period.
     earliest->due = now + earliest->elapse;
@@ -152,6 +154,18 @@ UINT ThreadQueue::PresentBits(WaitClock::time_point now) const {
   if (!posted_.empty() || quitPending_) bits |= kPostedBits;
   if (std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.due <= now; })) bits |= QS_TIMER;
   return bits;
+}
+
+WaitCondition ThreadQueue::SentCondition() {
+  return [this](WaitClock::time_point, WaitClock::time_point*) { return (changeBits_ & QS_SENDMESSAGE) != 0; };
+}
+
+void ThreadQueue::ServeSentMessages() {
+  {
+    std::lock_guard lock(KernelSync::Lock());
+    changeBits_ &= ~QS_SENDMESSAGE;
+  }
+  if (QueueHooks* hooks = InstalledQueueHooks()) hooks->ServeSentMessages(*this);
 }
 
 WaitCondition ThreadQueue::InputCondition(UINT wakeMask, bool inputAvailable) {

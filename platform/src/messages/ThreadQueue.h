@@ -53,6 +53,11 @@ class ThreadQueue {
   // Condition for WaitEngine: new input of the mask since the last
   // Retrieve (or, with inputAvailable, any such input at all).
   WaitCondition InputCondition(UINT wakeMask, bool inputAvailable);
+  // Condition for WaitEngine: a message sent by another thread has come.
+  WaitCondition SentCondition();
+  // Serves the messages other threads have sent (through the window
+  // manager's hooks) and marks them as seen.
+  void ServeSentMessages();
 
   DWORD LastMessageTime() const;
   POINT LastMessagePos() const;
@@ -68,8 +73,8 @@ class ThreadQueue {
   };
 
   bool TakePosted(const MessageFilter& filter, bool remove, MSG* msg);
-  bool TakeQuit(const MessageFilter& filter, bool remove, MSG* msg);
-  bool TakeTimer(const MessageFilter& filter, bool remove, MSG* msg);
+  bool TakeQuit(const MessageFilter& filter, bool remove, POINT cursor, MSG* msg);
+  bool TakeTimer(const MessageFilter& filter, bool remove, POINT cursor, MSG* msg);
   UINT PresentBits(WaitClock::time_point now) const;
   void NoteRetrieved(const MSG& msg);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;
+constexpr std::string_view kSavingInfix = ".saving-";
+constexpr size_t kSavingUniqueLength = 6;  // the XXXXXX of mkostemp
 constexpr mode_t kFileMode = 0600;
 
 long long Nanoseconds(const timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
@@ -102,8 +105,9 @@ LONG Hive::Refresh() {
     seen_ = now;
     return ERROR_SUCCESS;
   }
+  // A hive in a folder this process may not write is still read, without
+  // the lock: saves replace the file by renaming, so a read never sees half.
   HiveLock lock(lockPath_);
-  if (!lock.held()) return ERROR_CANTREAD;
   return RefreshLocked();
 }
 
@@ -170,6 +174,7 @@ LONG Hive::Flush() {
   if (!lock.held()) return ERROR_CANTWRITE;
   LONG result = RefreshLocked();
   if (result != ERROR_SUCCESS) return result;
+  RemoveInterruptedSaves();
   result = WriteFile(HiveFormat::Write(root_));
   if (result != ERROR_SUCCESS) return result;
   pending_.clear();
@@ -177,8 +182,22 @@ LONG Hive::Flush() {
   return ERROR_SUCCESS;
 }
 
+void Hive::RemoveInterruptedSaves() const {
+  // Only a save in progress holds such a file, and saves run under the lock
+  // this process holds now: whatever is found was left by a crash.
+  std::filesystem::path hive(filePath_);
+  std::string prefix = hive.filename().string() + std::string(kSavingInfix);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(hive.parent_path(), error)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + kSavingUniqueLength && name.starts_with(prefix)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 LONG Hive::WriteFile(const std::string& text) {
-  std::string temporary = filePath_ + ".XXXXXX";
+  std::string temporary = filePath_ + std::string(kSavingInfix) + std::string(kSavingUniqueLength, 'X');
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return ERROR_CANTWRITE;
   bool written = WriteAll(fd, text) && fsync(fd) == 0;

@@ -45,6 +45,7 @@ class Hive {
   LONG Load();
   void MoveAsideDamaged(const std::string& reason);
   void ReplaceTree(RegistryNode tree);
+  void RemoveInterruptedSaves() const;
   LONG WriteFile(const std::string& text);
 
   std::string filePath_;

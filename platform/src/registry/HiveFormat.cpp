@@ -226,8 +226,12 @@ bool ParseData(LineReader& reader, std::vector<BYTE>& data, std::string& error) 
 
 bool ParseKey(LineReader& reader, RegistryNode& root, RegistryNode*& current, std::string& error) {
   RegistryNode* node = &root;
-  while (!reader.AtEnd()) {
+  for (size_t depth = 0; !reader.AtEnd(); ++depth) {
     std::string name;
+    if (depth == kMaxKeyDepth) {
+      error = "keys nested too deep";
+      return false;
+    }
     if (!reader.SkipSeparator()) {
       error = "blank expected";
       return false;

@@ -39,17 +39,6 @@ RegistryPath Joined(const RegistryPath& base, const RegistryPath& more) {
   return path;
 }
 
-// Keys opened by this process keep the case they were created with.
-RegistryPath StoredNames(RegistryNode& root, const RegistryPath& path) {
-  RegistryPath stored;
-  RegistryNode* node = &root;
-  for (const std::string& name : path) {
-    node = node != nullptr ? node->FindSubkey(name) : nullptr;
-    stored.push_back(node != nullptr ? node->name() : name);
-  }
-  return stored;
-}
-
 void ApplyThrough(ResolvedKey& key, RegistryChange change) {
   key.hive->Apply(std::move(change));
   if (key.handle != nullptr) key.handle->changed = true;
@@ -109,7 +98,9 @@ LONG WithSubkey(HKEY hKey, LPCSTR subKey, Body body) {
     RegistryPath relative;
     LONG result = SplitSubkey(subKey, relative);
     if (result != ERROR_SUCCESS) return result;
-    return body(registry, key, Joined(key.path, relative));
+    RegistryPath path = Joined(key.path, relative);
+    if (path.size() > platform::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
+    return body(registry, key, path);
   });
 }
 
@@ -119,14 +110,11 @@ LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM,
                         LPDWORD lpdwDisposition) {
   if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
   *phkResult = HKEY();
-  return WithSubkey(hKey, lpSubKey, [&](Registry& registry, ResolvedKey& parent, RegistryPath path) -> LONG {
-    RegistryNode* root = parent.hive->Find({});
+  return WithSubkey(hKey, lpSubKey, [&](Registry& registry, ResolvedKey& parent, const RegistryPath& path) -> LONG {
+    // Names already there keep their case; new ones take the caller's.
     bool created = parent.hive->Find(path) == nullptr;
-    if (created) {
-      path = StoredNames(*root, path);
-      ApplyThrough(parent, RegistryChange{RegistryChange::Kind::CreateKey, path, {}});
-    }
-    *phkResult = registry.AddHandle(parent.hive, StoredNames(*root, path), created);
+    if (created) ApplyThrough(parent, RegistryChange{RegistryChange::Kind::CreateKey, path, {}});
+    *phkResult = registry.AddHandle(parent.hive, path, created);
     if (lpdwDisposition != nullptr) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   });
@@ -137,7 +125,7 @@ LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult
   *phkResult = HKEY();
   return WithSubkey(hKey, lpSubKey, [&](Registry& registry, ResolvedKey& parent, const RegistryPath& path) -> LONG {
     if (parent.hive->Find(path) == nullptr) return ERROR_FILE_NOT_FOUND;
-    *phkResult = registry.AddHandle(parent.hive, StoredNames(*parent.hive->Find({}), path), false);
+    *phkResult = registry.AddHandle(parent.hive, path, false);
     return ERROR_SUCCESS;
   });
 }

@@ -30,6 +30,10 @@ struct RegistryValue {
 // Names of the keys from a hive's root down to one key.
 using RegistryPath = std::vector<std::string>;
 
+// Keys nest at most this deep, which also bounds the recursion that writes
+// and frees a tree.
+constexpr size_t kMaxKeyDepth = 512;
+
 class RegistryNode {
  public:
   explicit RegistryNode(std::string name = {});

@@ -82,3 +82,19 @@ TEST(HostInfoTest, NewRecordCarriesTheVersionAndNoEraseFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContractIdsTest, IdentifiersDifferOnlyInTheirLastFirstGroupByte) {
+  EXPECT_EQ(IID_IPlugin.Data1, 0x70A38601u);
+  EXPECT_EQ(IID_ISelectionFilter.Data1, 0x70A38633u);
+  EXPECT_EQ(CLSID_BMPMoveCF.Data1, 0x70A3861Du);
+  EXPECT_EQ(CLSID_BMPMirrorCF.Data2, 0xEAC8);
+  EXPECT_EQ(IID_IColorFilter.Data3, 0x11D3);
+  const BYTE tail[8] = {0xA5, 0x70, 0x00, 0x80, 0x29, 0x67, 0x27, 0xA1};
+  EXPECT_EQ(std::memcmp(IID_ITransition.Data4, tail, 8), 0);
+  EXPECT_FALSE(IsEqualGUID(IID_IPlugin, IID_IFileFilter));
+  EXPECT_TRUE(IsEqualGUID(CLSID_BMPDrawCF, ContractGuid(0x06)));
+}
+
+}  // namespace
