@@ -722,3 +722,51 @@ constexpr UINT RDW_ERASENOW = 0x0200;
 constexpr UINT RDW_FRAME = 0x0400;
 constexpr UINT RDW_NOFRAME = 0x0800;
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
+
+// Monitors: the desktop is one screen.
+constexpr DWORD MONITOR_DEFAULTTONULL = 0x00000000;
+constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 0x00000001;
+constexpr DWORD MONITOR_DEFAULTTONEAREST = 0x00000002;
+constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+constexpr int CCHDEVICENAME = 32;
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+struct MONITORINFOEXA {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+  CHAR szDevice[CCHDEVICENAME];
+};
+static_assert(sizeof(MONITORINFO) == 40 && sizeof(MONITORINFOEXA) == 72);
+using LPMONITORINFO = MONITORINFO*;
+using MONITORENUMPROC = BOOL(CALLBACK*)(HMONITOR monitor, HDC dc, LPRECT rect, LPARAM lParam);
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+// Takes a MONITORINFO or, by its cbSize, a MONITORINFOEXA.
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM lParam);
+
+// System parameters
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
+
+// The version of the system: a fixed NT-class version.
+struct OSVERSIONINFOA {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  CHAR szCSDVersion[128];
+};
+static_assert(sizeof(OSVERSIONINFOA) == 148);
+using LPOSVERSIONINFOA = OSVERSIONINFOA*;
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+DWORD GetVersion();
+BOOL GetVersionExA(LPOSVERSIONINFOA info);
