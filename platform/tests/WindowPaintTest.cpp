@@ -152,4 +152,24 @@ TEST_F(WindowPaint, OverlappingSiblingsAndChildrenClip) {
   Pump();
 }
 
+TEST_F(WindowPaint, FramesShowTheirCaptionInTheActivationColours) {
+  HWND first = CreateWindowExA(0, "Face", "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 400, 300, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+  Pump();
+  // The caption bar lies between the frame (4) and the caption height (19).
+  POINT caption{400 + 200, 400 + 4 + 9};
+  EXPECT_EQ(ScreenPixel(caption.x, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(ScreenPixel(400 + 150, 400 + 100), GetSysColor(COLOR_BTNFACE));
+  HWND second = CreateWindowExA(0, "Face", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 900, 400, 300, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(ScreenPixel(caption.x, caption.y), GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(ScreenPixel(900 + 200, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
+  DestroyWindow(second);
+  Pump();
+  EXPECT_EQ(ScreenPixel(caption.x, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
+  DestroyWindow(first);
+  Pump();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/gdi.h"
 #include "window/DefaultInput.h"
+#include "window/FramePainter.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -135,7 +136,11 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
       return 0;
     case WM_NCACTIVATE:
+      if (IsWindowVisible(window)) platform::FramePainter::Paint(window, wParam != FALSE);
       return TRUE;
+    case WM_NCPAINT:
+      platform::FramePainter::Paint(window, GetActiveWindow() == window);
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(window, &paint);
