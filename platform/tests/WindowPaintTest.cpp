@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
+
+#include "platform/desktop.h"
 
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -169,6 +173,26 @@ TEST_F(WindowPaint, FramesShowTheirCaptionInTheActivationColours) {
   Pump();
   EXPECT_EQ(ScreenPixel(caption.x, caption.y), GetSysColor(COLOR_ACTIVECAPTION));
   DestroyWindow(first);
+  Pump();
+}
+
+TEST_F(WindowPaint, TheDesktopSavesAsAPng) {
+  HWND window = Popup("Red", WS_VISIBLE, RECT{0, 0, 10, 10});
+  Pump();
+  auto path = std::filesystem::temp_directory_path() / ("desktop-" + std::to_string(GetCurrentProcessId()) + ".png");
+  ASSERT_TRUE(SaveDesktopPng(path.c_str()));
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char header[24];
+  ASSERT_EQ(std::fread(header, 1, sizeof(header), file), sizeof(header));
+  std::fclose(file);
+  EXPECT_EQ(header[1], 'P');
+  // The image header holds the desktop's width and height, big-endian.
+  EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], GetSystemMetrics(SM_CYSCREEN));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(SaveDesktopPng("/no/such/folder/desktop.png"));
+  DestroyWindow(window);
   Pump();
 }
 
