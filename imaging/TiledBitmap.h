@@ -12,6 +12,8 @@
 #include "platform/types.h"
 
 class ColorHistogram;
+class Dib;
+class File;
 struct BlendDesc;
 struct FilterBlock;
 struct InversePaletteNode;
@@ -34,6 +36,11 @@ class TiledBitmap : public RefObject {
 
   TiledBitmap() = default;
   ~TiledBitmap() override;
+
+  // The swap file (written whole, read back into a bitmap created with the
+  // same layout). A failed load leaves the bitmap empty.
+  virtual Status Save(File& file);
+  virtual Status Load(File& file);
 
   Status Create(int32_t format, int32_t width, int32_t height, int32_t tileSize, uint32_t zeroFill,
                  uint32_t xDpi, uint32_t yDpi, uint32_t redMask = 0, uint32_t greenMask = 0,
@@ -69,6 +76,16 @@ class TiledBitmap : public RefObject {
                               const RECT* clip, int32_t x, int32_t y);
   // The low byte of `settings` is the dither strength (0 to 255).
   Status DitherTo(TiledBitmap* destination, const RECT* clip, uint32_t settings) const;
+
+  // A Dib's pixels converted into this bitmap (format 8 or 9 only) at the
+  // same coordinates; with forceOpaque every pixel written is opaque.
+  Status CopyFromDib(const Dib* dib, const RECT* clip, bool forceOpaque);
+  // Raw rows of whole tiles between a Dib and this bitmap of the same format.
+  // From the Dib: tiles without a block are always filled, stored tiles only
+  // in mode 4. To the Dib: mode 2 leaves the Dib where a tile has no block,
+  // mode 4 zeroes it there; other modes answer 0x30002.
+  Status CopyFromDibRows(const Dib* dib, const RECT* clip, int32_t mode);
+  Status CopyToDibRows(const Dib* dib, const RECT* clip, int32_t mode);
 
   // Reduces this bitmap's colours into the other bitmap's palette, whose
   // count becomes the number of colours produced.
@@ -177,6 +194,10 @@ class TiledBitmap : public RefObject {
       }
     }
   }
+  // Calls fn(tile, Dib bytes of the tile, stride, bytes per row, rows) for
+  // every tile the rectangle touches, limited to the Dib's stride and height.
+  template <typename Fn>
+  Status ForEachDibTile(const Dib* dib, const RECT* clip, Fn&& fn);
   template <typename Fn>
   void VisitColors(const RECT* clip, Fn&& fn) const;
   void StretchNearest(TiledBitmap& destination, const RECT& target, int64_t x0, int64_t y0, int64_t stepX,

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "framework/core/FileStatus.h"
+#include "framework/core/FrameworkStatus.h"
 #include "framework/core/Memory.h"
 
 namespace {
 
-constexpr int kNotHandled = 0x10002;
-constexpr int kNoMemory = 0x20002;
-constexpr int kBadArgument = 0x30002;
 constexpr size_t kIndexGrowBy = 3000;
 
 }  // namespace
@@ -24,11 +22,11 @@ ChunkFile::~ChunkFile() {
 }
 
 int ChunkFile::EncodeRecord(ChunkRecordHeader&, void**, const ChunkRecordHeader&, const void*) {
-  return kNotHandled;
+  return kStatusNotHandled;
 }
 
 int ChunkFile::DecodeRecord(void*, int64_t, const ChunkRecordHeader&, const void*) {
-  return kNotHandled;
+  return kStatusNotHandled;
 }
 
 int ChunkFile::WriteHeader() {
@@ -140,7 +138,7 @@ int ChunkFile::WriteRecord(uint32_t type, const void* data, int64_t size) {
     return kFileFailed;
   }
   if (size < 0) {
-    return kBadArgument;
+    return kStatusBadArgument;
   }
   const ChunkRecordHeader planned{size, type, 0, 0, 0, 0};
   ChunkRecordHeader header = planned;
@@ -232,7 +230,7 @@ int ChunkFile::ReadEntry(const ChunkIndexEntry& entry, void* buffer, int64_t buf
   }
   void* stored = MemAlloc(static_cast<size_t>(std::max<int64_t>(header.storedSize, 1)));
   if (!stored) {
-    return kNoMemory;
+    return kStatusOutOfMemory;
   }
   result = Read(stored, static_cast<uint64_t>(header.storedSize));
   if (result == 0) {

@@ -1,7 +1,9 @@
 // An append-only container of typed records followed by an index that names
 // each record by its type and its ordinal within that type. A file is either
 // written from start to end or read through its index, never changed in
-// place. Everything read from a file is bounded by the file's real size.
+// place. Counts, offsets and stored sizes read from a file are bounded by the
+// file's real size before anything is allocated or read; only the decoded
+// size of an encoded record may exceed it, and its decoder checks that.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,13 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "framework/core/Array.h"
+#include "framework/core/FrameworkStatus.h"
 #include "framework/core/NumberScan.h"
 
 namespace {
 
-constexpr int kNotFitting = 0x30002;
+constexpr int kNotFitting = kStatusBadArgument;
 const char kHexDigits[] = "0123456789ABCDEF";
 
 void AppendQuoted(String& text, const char* chars) {
@@ -79,6 +81,17 @@ bool AppendValue(String& text, int tag, va_list& args) {
       piece.ReleaseBuffer(static_cast<int>(size * 2));
       break;
     }
+    case kCmdArgU32List: {
+      const auto* list = va_arg(args, const U32Array*);
+      piece += '"';
+      for (int32_t i = 0; list && i < list->GetCount(); ++i) {
+        String item;
+        item.Format(i > 0 ? " ,%u" : "%u", list->GetAt(i));
+        piece += item;
+      }
+      piece += '"';
+      break;
+    }
     default:
       return false;
   }
@@ -119,7 +132,10 @@ const char* ReadQuoted(const char* p, Put put) {
 }  // namespace
 
 int CmdArgFormatter::FormatCmdRecordArgs(char* destination, size_t destinationSize, int count, ...) {
-  if (destination && destinationSize > 0) {
+  if (destination) {
+    if (destinationSize == 0) {
+      return kNotFitting;
+    }
     destination[0] = '\0';
   }
   String text;
@@ -236,6 +252,25 @@ int CmdArgFormatter::ParseCmdRecordArgs(const char* text, int count, ...) {
         for (size_t stored = 0; HexValue(p[0]) >= 0 && HexValue(p[1]) >= 0; p += 2) {
           if (stored < size) {
             out[stored++] = static_cast<uint8_t>(HexValue(p[0]) << 4 | HexValue(p[1]));
+          }
+        }
+        break;
+      }
+      case kCmdArgU32List: {
+        auto* out = va_arg(args, U32Array*);
+        if (!ended) {
+          out->RemoveAt(0, out->GetCount());
+          String number;
+          p = ReadQuoted(p, [out, &number](char c) {
+            if (c == ';' || c == ',') {
+              out->Add(static_cast<uint32_t>(StrToLong(number, 10, false, nullptr)));
+              number.Empty();
+            } else {
+              number += c;
+            }
+          });
+          if (!number.IsEmpty()) {
+            out->Add(static_cast<uint32_t>(StrToLong(number, 10, false, nullptr)));
           }
         }
         break;

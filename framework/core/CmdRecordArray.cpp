@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/core/FrameworkStatus.h"
 #include "framework/core/Memory.h"
 
 CmdRecordArray::CmdRecordArray(int32_t capacity, int32_t growBy) : m_growBy(growBy) {
@@ -20,7 +21,7 @@ int CmdRecordArray::Append(const CmdRecord& record) {
     const int32_t capacity = m_capacity + m_growBy;
     void* grown = MemRealloc(m_items, sizeof(CmdRecord) * static_cast<size_t>(capacity));
     if (!grown) {
-      return 0x20002;
+      return kStatusOutOfMemory;
     }
     m_items = static_cast<CmdRecord*>(grown);
     m_capacity = capacity;

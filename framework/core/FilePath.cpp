@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "framework/core/FrameworkStatus.h"
 #include "platform/kernel.h"
 
 namespace {
 
-constexpr int kNoSuchPart = 0x30002;
+constexpr int kNoSuchPart = kStatusBadArgument;
 
 // The '.' that starts the extension: only one in the file name counts, so a
 // dotted folder ("~/.config/x") is not mistaken for one.

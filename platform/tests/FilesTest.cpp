@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -206,6 +207,36 @@ TEST_F(Files, DeleteMoveAndCopy) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(DeleteFileA(Path("none/c").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(Files, CopyOverAFileReplacesItWhole) {
+  Write("source", "new contents");
+  Write("target", "old");
+  Write("locked", "keep");
+  chmod(Path("locked").c_str(), 0444);
+  std::filesystem::create_directory(Path("folder"));
+  auto stamp = std::filesystem::last_write_time(Path("source")) - std::chrono::hours(24);
+  std::filesystem::last_write_time(Path("source"), stamp);
+
+  EXPECT_TRUE(CopyFileA(Path("source").c_str(), Path("target").c_str(), FALSE));
+  EXPECT_EQ(Read("target"), "new contents");
+  EXPECT_EQ(std::filesystem::last_write_time(Path("target")), stamp) << "the copy keeps the time of its source";
+  struct Case {
+    const char* target;
+    DWORD error;
+  };
+  for (Case c : {Case{"locked", ERROR_ACCESS_DENIED}, Case{"folder", ERROR_ACCESS_DENIED}}) {
+    EXPECT_FALSE(CopyFileA(Path("source").c_str(), Path(c.target).c_str(), FALSE)) << c.target;
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_EQ(Read("locked"), "keep");
+  EXPECT_FALSE(CopyFileA(Path("folder").c_str(), Path("other").c_str(), FALSE)) << "a folder is not copied";
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    ++entries;
+    EXPECT_EQ(entry.path().filename().string().find(".corv-copy"), std::string::npos) << "nothing left behind";
+  }
+  EXPECT_EQ(entries, 4);
 }
 
 TEST_F(Files, FoldersAndAttributes) {

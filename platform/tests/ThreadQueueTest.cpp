@@ -135,6 +135,22 @@ TEST(ThreadMessages, MessageTimeIsThatOfTheLastRetrievedMessage) {
   EXPECT_EQ(GetMessagePos(), MAKELONG(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y)));
 }
 
+TEST(ThreadMessages, AThreadCanPostToItselfBeforeLookingAtItsQueue) {
+  unsigned id = 0;
+  HANDLE thread = StartThread(
+      [](void*) -> unsigned {
+        if (!PostThreadMessageA(GetCurrentThreadId(), kThird, 5, 0)) return 1;
+        MSG msg;
+        return PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == kThird && msg.wParam == 5 ? 0 : 2;
+      },
+      nullptr, &id);
+  ASSERT_EQ(WaitForSingleObject(thread, 2000), WAIT_OBJECT_0);
+  DWORD code = 9;
+  GetExitCodeThread(thread, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(thread);
+}
+
 TEST(ThreadMessages, BadArguments) {
   EXPECT_EQ(GetMessageA(nullptr, nullptr, 0, 0), -1);
   EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_REMOVE));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Array.h"
 #include "framework/core/CmdRecordList.h"
 
 namespace {
@@ -79,6 +80,43 @@ TEST_F(CmdArgFormatterTest, ByteBlocksAreUpperCaseHex) {
   }
 }
 
+TEST_F(CmdArgFormatterTest, ListsOfValuesInQuotes) {
+  U32Array values(4, 4);
+  for (uint32_t v : {1u, 2u, 3u}) {
+    values.Add(v);
+  }
+  U32Array empty(0, 4);
+  ASSERT_EQ(list.FormatCmdRecordArgs(record.args, sizeof(record.args), 3, kCmdArgU32List, &values, kCmdArgU32List,
+                                     &empty, kCmdArgInt32, 9),
+            0);
+  EXPECT_STREQ(record.args, "\"1 ,2 ,3\", \"\", 9");
+  struct Case {
+    const char* text;
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"\"1 ,2 ,3\"", {1, 2, 3}},
+      {"\"7;8,9\"", {7, 8, 9}},
+      {"\"\"", {}},
+      {"\"10 ,20 ,30 ,40 ,50 ,60\"", {10, 20, 30, 40, 50, 60}},
+  };
+  for (const Case& c : cases) {
+    U32Array parsed(2, 2);
+    parsed.Add(99);
+    list.ParseCmdRecordArgs(c.text, 1, kCmdArgU32List, &parsed);
+    std::vector<uint32_t> got;
+    for (int32_t i = 0; i < parsed.GetCount(); ++i) {
+      got.push_back(parsed.GetAt(i));
+    }
+    EXPECT_EQ(got, c.expected) << c.text;
+  }
+  U32Array parsed(2, 2);
+  int32_t after = 0;
+  list.ParseCmdRecordArgs(record.args, 3, kCmdArgU32List, &parsed, kCmdArgU32List, &empty, kCmdArgInt32, &after);
+  EXPECT_EQ(parsed.GetCount(), 3);
+  EXPECT_EQ(after, 9);
+}
+
 TEST_F(CmdArgFormatterTest, ValuesWithoutTextFormKeepTheirPlace) {
   ASSERT_EQ(list.FormatCmdRecordArgs(nullptr, 0, 3, kCmdArgInt32, 1, kCmdArgPassed, uint32_t{5}, kCmdArgInt32, 2), 0);
   EXPECT_STREQ(list.GetOutput().c_str(), "1, , 2");
@@ -123,6 +161,9 @@ TEST_F(CmdArgFormatterTest, ArgumentsThatDoNotFitTheRecordAreRefused) {
                                      block.size() - 1, kCmdArgInt32, 1),
             0x30002);
   EXPECT_EQ(list.FormatCmdRecordArgs(record.args, sizeof(record.args), 1, 12, 0), 0x30002);
+  char none = 'n';
+  EXPECT_EQ(list.FormatCmdRecordArgs(&none, 0, 0), 0x30002);
+  EXPECT_EQ(none, 'n');
   EXPECT_STREQ(record.args, "");
 
   // Without a destination the output text holds any length.

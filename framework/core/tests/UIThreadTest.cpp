@@ -19,6 +19,8 @@ class RecordingThread : public UIThread {
   std::atomic<bool> exited{false};
   std::atomic<bool> finished{false};
   std::atomic<int> code{12345};
+  // While closed, the first work message holds the loop so the test can queue more behind it.
+  std::atomic<bool> gateOpen{true};
 
   std::vector<UINT> Messages() {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -36,9 +38,14 @@ class RecordingThread : public UIThread {
     exited = true;
     return 1;
   }
-  int OnThreadMessage(UINT message, WPARAM, LPARAM) override {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_messages.push_back(message);
+  int OnThreadMessage(UINT message, WPARAM wParam, LPARAM) override {
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_messages.push_back(message);
+    }
+    if (message == kWork && wParam == 1) {
+      WaitFor([this] { return gateOpen.load(); });
+    }
     return 0;
   }
 
@@ -58,11 +65,13 @@ TEST(UIThreadTest, InitInstanceFailureEndsAtOnceWithoutExitInstance) {
 
 TEST(UIThreadTest, CloseEndsTheLoopAfterTheMessagesAlreadyQueued) {
   RecordingThread thread;
+  thread.gateOpen = false;
   ASSERT_EQ(thread.Start(), 0);
   ASSERT_TRUE(WaitFor([&] { return thread.IsRunning(); }));
   ASSERT_TRUE(PostThreadMessageA(thread.GetThreadId(), kWork, 1, 0));
   ASSERT_TRUE(PostThreadMessageA(thread.GetThreadId(), kWmClose, 0, 0));
   ASSERT_TRUE(PostThreadMessageA(thread.GetThreadId(), kWork, 2, 0));
+  thread.gateOpen = true;
   ASSERT_TRUE(WaitFor([&] { return thread.finished && !thread.IsRunning(); }));
   EXPECT_EQ(thread.Messages(), (std::vector<UINT>{kWork, kWmClose, kWork, WM_QUIT}));
   EXPECT_EQ(thread.code, 0);

@@ -44,6 +44,9 @@ DWORD WaitServingSends(platform::ThreadQueue& queue, const std::vector<std::shar
 }  // namespace
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Like every message call, this gives the calling thread its queue, so a
+  // thread can post to itself before it first looks at its queue.
+  QueueRegistry::Current();
   auto queue = QueueRegistry::Find(threadId);
   if (queue == nullptr) {
     SetLastError(ERROR_INVALID_THREAD_ID);
