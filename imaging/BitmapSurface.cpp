@@ -1,0 +1,293 @@
+#include "imaging/BitmapSurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "imaging/BufferBlock.h"
+#include "imaging/BufferManager.h"
+
+namespace {
+
+// The layer blend family over all four channels.
+constexpr uint32_t kMaskCompositeFlags = 0xf0010;
+
+BlendDesc FullOpacity(uint32_t mode) {
+  BlendDesc blend;
+  blend.mode = mode;
+  blend.opacity16 = 0xFFFF;
+  blend.opacity8 = 0xFF;
+  return blend;
+}
+
+}  // namespace
+
+void SelectionGeometry::Reset() {
+  dirty = {0, 0, 0, 0};
+  transform.SetIdentity();
+  offset = {0, 0};
+  transformOffset = {0, 0};
+  blend = FullOpacity(kBlendNormal);
+}
+
+BitmapSurface::BitmapSurface(BufferManager& manager) : m_manager(manager) {
+  m_geometry.Reset();
+}
+
+BitmapSurface::~BitmapSurface() {
+  Clear();
+}
+
+void BitmapSurface::Clear() {
+  FreeAll();
+}
+
+void BitmapSurface::SetName(const char* name) {
+  std::strncpy(m_name, name, kNameSize - 1);
+  m_name[kNameSize - 1] = '\0';
+}
+
+void BitmapSurface::ReleaseHandle(BufferHandle& handle) {
+  if (!handle.IsEmpty()) {
+    m_manager.Release(handle);
+    handle = BufferHandle();
+  }
+}
+
+Status BitmapSurface::Assign(const BitmapSurface& src) {
+  Clear();
+  for (auto [from, to] : {std::pair{&src.m_mask, &m_mask}, std::pair{&src.m_pixels, &m_pixels},
+                          std::pair{&src.m_transformedMask, &m_transformedMask},
+                          std::pair{&src.m_transformedPixels, &m_transformedPixels}}) {
+    if (from->IsEmpty()) {
+      continue;
+    }
+    const Status status = m_manager.AddRef(*from);
+    if (status != kStatusOk) {
+      return status;
+    }
+    *to = *from;
+  }
+  m_geometry = src.m_geometry;
+  std::memcpy(m_name, src.m_name, kNameSize);
+  return kStatusOk;
+}
+
+void BitmapSurface::Exchange(BitmapSurface& other) {
+  std::swap(m_geometry, other.m_geometry);
+  std::swap(m_mask, other.m_mask);
+  std::swap(m_pixels, other.m_pixels);
+  std::swap(m_transformedMask, other.m_transformedMask);
+  std::swap(m_transformedPixels, other.m_transformedPixels);
+}
+
+void BitmapSurface::FreeAll() {
+  if (HasSelection()) {
+    ReleaseHandle(m_pixels);
+  }
+  ReleaseHandle(m_mask);
+  ReleaseHandle(m_transformedMask);
+  ReleaseHandle(m_transformedPixels);
+  m_geometry.dirty = {0, 0, 0, 0};
+  m_geometry.transform.SetIdentity();
+  m_geometry.offset = {0, 0};
+  m_geometry.transformOffset = {0, 0};
+}
+
+void BitmapSurface::FreeFloat() {
+  ReleaseHandle(m_pixels);
+  ReleaseHandle(m_transformedPixels);
+}
+
+void BitmapSurface::FreeTransformed() {
+  ReleaseHandle(m_transformedMask);
+  ReleaseHandle(m_transformedPixels);
+  m_geometry.transformOffset = {0, 0};
+}
+
+POINT BitmapSurface::TotalOffset() const {
+  return {m_geometry.offset.x + m_geometry.transformOffset.x, m_geometry.offset.y + m_geometry.transformOffset.y};
+}
+
+Status BitmapSurface::AllocateBuffer(BufferHandle& handle, uint32_t format, int32_t width, int32_t height) {
+  BufferDescriptor descriptor = m_geometry.descriptor;
+  descriptor.format = format;
+  descriptor.width = static_cast<uint32_t>(width);
+  descriptor.height = static_cast<uint32_t>(height);
+  descriptor.ClearColor();
+  return m_manager.Allocate(&handle, descriptor, kBufferLoadNow);
+}
+
+Status BitmapSurface::CreateMask() {
+  FreeAll();
+  return AllocateBuffer(m_mask, kMaskFormat, static_cast<int32_t>(m_geometry.descriptor.width),
+                        static_cast<int32_t>(m_geometry.descriptor.height));
+}
+
+Status BitmapSurface::CreateFloat() {
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  FreeFloat();
+  return AllocateBuffer(m_pixels, m_geometry.descriptor.format, static_cast<int32_t>(m_geometry.descriptor.width),
+                        static_cast<int32_t>(m_geometry.descriptor.height));
+}
+
+Status BitmapSurface::LockMaskForWrite(RefPtr<TiledBitmap>& holder) {
+  BufferHandle& mask = CurrentMask();
+  Status status = m_manager.MakePrivate(&mask);
+  if (status == kStatusOk) {
+    status = m_manager.Lock(holder, mask);
+  }
+  return status;
+}
+
+Status BitmapSurface::SelectAll() {
+  Status status = CreateMask();
+  RefPtr<TiledBitmap> mask;
+  if (status == kStatusOk) {
+    status = LockMaskForWrite(mask);
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  const uint32_t full[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  mask->Fill(full, 0);
+  return m_manager.MarkModified(m_mask);
+}
+
+Status BitmapSurface::Invert() {
+  Status status = HasSelection() ? kStatusOk : CreateMask();
+  if (status != kStatusOk) {
+    return status;
+  }
+  FreeFloat();
+  status = FlattenTransform(true);
+  RefPtr<TiledBitmap> mask;
+  if (status == kStatusOk) {
+    status = LockMaskForWrite(mask);
+  }
+  if (status == kStatusOk) {
+    status = mask->InvertAlpha(nullptr);
+  }
+  return status == kStatusOk ? m_manager.MarkModified(CurrentMask()) : status;
+}
+
+Status BitmapSurface::GetBounds(RECT* out) {
+  *out = {0, 0, 0, 0};
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  RefPtr<TiledBitmap> mask;
+  Status status = LockCurrentMask(mask);
+  if (status != kStatusOk) {
+    return status;
+  }
+  RECT bounds;
+  status = mask->GetOpaqueBounds(&bounds);
+  if (status != kStatusOk) {
+    return status;
+  }
+  if (bounds.left == -1 && bounds.right == -1) {
+    *out = bounds;
+    return kStatusOk;
+  }
+  const POINT offset = TotalOffset();
+  *out = {bounds.left + offset.x, bounds.top + offset.y, bounds.right + offset.x, bounds.bottom + offset.y};
+  return kStatusOk;
+}
+
+Status BitmapSurface::ClearIfEmpty() {
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  RECT bounds;
+  if (GetBounds(&bounds) != kStatusOk) {
+    return kStatusFailed;
+  }
+  if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) {
+    FreeAll();
+  }
+  return kStatusOk;
+}
+
+Status BitmapSurface::PaintMaskRect(const FilterBlock& block, const BlendDesc& blend) {
+  Status status = kStatusOk;
+  if (!HasSelection()) {
+    status = CreateMask();
+  } else {
+    FreeFloat();
+  }
+  const POINT offset = TotalOffset();
+  if (status == kStatusOk && (!m_transformedMask.IsEmpty() || offset.x || offset.y)) {
+    status = FlattenTransform(false);
+  }
+  RefPtr<TiledBitmap> mask;
+  if (status == kStatusOk) {
+    status = LockMaskForWrite(mask);
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  RECT& dirty = m_geometry.dirty;
+  if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) {
+    dirty = block.area;
+  } else {
+    dirty = {std::min(dirty.left, block.area.left), std::min(dirty.top, block.area.top),
+             std::max(dirty.right, block.area.right), std::max(dirty.bottom, block.area.bottom)};
+  }
+  status = mask->CompositeBlock(&block, blend, kMaskCompositeFlags);
+  return status == kStatusOk ? m_manager.MarkModified(CurrentMask()) : status;
+}
+
+Status BitmapSurface::AddRectToMask(const FilterBlock& block) {
+  PaintMaskRect(block, FullOpacity(kBlendNormal));
+  return kStatusOk;
+}
+
+Status BitmapSurface::SubtractRectFromMask(const FilterBlock& block) {
+  PaintMaskRect(block, FullOpacity(kBlendColorByAlpha));
+  return kStatusOk;
+}
+
+Status BitmapSurface::FlattenTransform(bool force) {
+  const POINT offset = TotalOffset();
+  if (CurrentMask().IsEmpty()) {
+    return kStatusOk;
+  }
+  RefPtr<TiledBitmap> old;
+  Status status = LockCurrentMask(old);
+  if (status != kStatusOk) {
+    return status;
+  }
+  if (m_transformedMask.IsEmpty() && offset.x == 0 && offset.y == 0 && !force &&
+      old->Width() == static_cast<int32_t>(m_geometry.descriptor.width) &&
+      old->Height() == static_cast<int32_t>(m_geometry.descriptor.height)) {
+    return kStatusOk;
+  }
+  status = CreateMask();
+  RefPtr<TiledBitmap> mask;
+  if (status == kStatusOk) {
+    status = m_manager.Lock(mask, m_mask);
+  }
+  if (status == kStatusOk) {
+    status = mask->CopyFromAt(old.Get(), nullptr, offset.x, offset.y);
+  }
+  return status == kStatusOk ? m_manager.MarkModified(m_mask) : status;
+}
+
+Status BitmapSurface::LockCurrentMask(RefPtr<TiledBitmap>& holder) {
+  return m_manager.Lock(holder, CurrentMask());
+}
+
+Status BitmapSurface::LockCurrentFloat(RefPtr<TiledBitmap>& holder) {
+  return m_manager.Lock(holder, CurrentPixels());
+}
+
+Status BitmapSurface::LockMask(RefPtr<TiledBitmap>& holder) {
+  return m_manager.Lock(holder, m_mask);
+}
+
+Status BitmapSurface::LockFloat(RefPtr<TiledBitmap>& holder) {
+  return m_manager.Lock(holder, m_pixels);
+}

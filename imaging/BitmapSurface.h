@@ -1,0 +1,98 @@
+// A selection: an 8-bit coverage mask over the document, optional floating
+// pixels that move with it, their position offset, a pending transform's
+// rendered mask and pixels, and the blend that puts floating pixels back.
+// Copies share their blocks; every write first makes the written block
+// private, so a copy held by an undo step never changes.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/Matrix2D.h"
+#include "framework/core/RefObject.h"
+#include "framework/core/RefPtr.h"
+#include "imaging/BlendDesc.h"
+#include "imaging/BufferDescriptor.h"
+#include "imaging/BufferHandle.h"
+#include "imaging/Status.h"
+#include "imaging/TiledBitmap.h"
+#include "platform/types.h"
+#include "pluginhost/contract/FilterBlock.h"
+
+class BufferManager;
+
+struct SelectionGeometry {
+  uint32_t sourceLayer = 0;
+  uint32_t reserved = 0;
+  BufferDescriptor descriptor;
+  RECT dirty = {0, 0, 0, 0};
+  Matrix2D transform;
+  POINT offset = {0, 0};
+  POINT transformOffset = {0, 0};
+  BlendDesc blend;
+
+  void Reset();
+};
+
+class BitmapSurface : public RefObject {
+ public:
+  static constexpr uint32_t kMaskFormat = 4;
+  static constexpr size_t kNameSize = 64;
+
+  explicit BitmapSurface(BufferManager& manager);
+  ~BitmapSurface() override;
+
+  virtual void Clear();
+  void SetBufferDescriptor(const BufferDescriptor& descriptor) { m_geometry.descriptor = descriptor; }
+  // This surface becomes a copy of src sharing its blocks.
+  Status Assign(const BitmapSurface& src);
+  void Exchange(BitmapSurface& other);
+
+  void FreeAll();
+  void FreeFloat();
+  void FreeTransformed();
+  Status CreateMask();
+  Status CreateFloat();
+  Status SelectAll();
+  Status Invert();
+  Status ClearIfEmpty();
+  Status PaintMaskRect(const FilterBlock& block, const BlendDesc& blend);
+  Status AddRectToMask(const FilterBlock& block);
+  Status SubtractRectFromMask(const FilterBlock& block);
+  // With a transformed mask, an offset or force, the mask is rebuilt
+  // document-sized with the offset applied and floating pixels dropped.
+  Status FlattenTransform(bool force);
+  // The bounds of the non-zero coverage in document coordinates; empty
+  // without a selection.
+  Status GetBounds(RECT* out);
+
+  Status LockCurrentMask(RefPtr<TiledBitmap>& holder);
+  Status LockCurrentFloat(RefPtr<TiledBitmap>& holder);
+  Status LockMask(RefPtr<TiledBitmap>& holder);
+  Status LockFloat(RefPtr<TiledBitmap>& holder);
+
+  bool HasSelection() const { return !m_mask.IsEmpty(); }
+  bool IsFloating() const { return !m_pixels.IsEmpty(); }
+  const SelectionGeometry& Geometry() const { return m_geometry; }
+  SelectionGeometry& Geometry() { return m_geometry; }
+  const BufferHandle& Mask() const { return m_mask; }
+  const BufferHandle& Pixels() const { return m_pixels; }
+  const char* Name() const { return m_name; }
+  void SetName(const char* name);
+
+ private:
+  BufferHandle& CurrentMask() { return m_transformedMask.IsEmpty() ? m_mask : m_transformedMask; }
+  BufferHandle& CurrentPixels() { return m_transformedPixels.IsEmpty() ? m_pixels : m_transformedPixels; }
+  POINT TotalOffset() const;
+  void ReleaseHandle(BufferHandle& handle);
+  Status AllocateBuffer(BufferHandle& handle, uint32_t format, int32_t width, int32_t height);
+  // Locks the current mask for writing, made private first.
+  Status LockMaskForWrite(RefPtr<TiledBitmap>& holder);
+
+  BufferManager& m_manager;
+  SelectionGeometry m_geometry;
+  BufferHandle m_transformedMask;
+  BufferHandle m_transformedPixels;
+  BufferHandle m_mask;
+  BufferHandle m_pixels;
+  char m_name[kNameSize] = {};
+};
