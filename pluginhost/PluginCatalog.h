@@ -1,0 +1,87 @@
+// The installed plug-ins as the plug-in server lists them under
+// HKEY_LOCAL_MACHINE: one entry, with its own kept instance, per plug-in and
+// category. Built on the user-interface thread at start-up and unchanged
+// afterwards, so worker threads may look entries up without a lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/core/String.h"
+#include "imaging/Status.h"
+#include "platform/com.h"
+#include "pluginhost/ParameterSet.h"
+#include "pluginhost/PluginEntry.h"
+
+class PluginCatalog {
+ public:
+  static constexpr const char* kPluginListKey = "SOFTWARE\\Harrowmere\\Corvane\\1.5\\Plugins";
+  static constexpr const char* kServerModule = "CorvMain.dll";
+  // The server's self-registration export.
+  static constexpr WORD kRegisterOrdinal = 4;
+  // The program's registry name, under which the presets are kept.
+  static constexpr const char* kApplicationName = "Corvane";
+  static constexpr int32_t kNoEntry = -1;
+  static constexpr int32_t kNotFound = -2;
+
+  // eraseFlag: non-zero when the user discarded the stored preferences at start-up.
+  explicit PluginCatalog(uint32_t eraseFlag = 0);
+  virtual ~PluginCatalog();
+  PluginCatalog(const PluginCatalog&) = delete;
+  PluginCatalog& operator=(const PluginCatalog&) = delete;
+
+  // Starts from an empty catalogue; entries that cannot be read are skipped.
+  // 0, or 0x40002 when the key cannot be opened or a preset cannot be loaded.
+  Status Load(const char* keyPath);
+  // Load, and when that fails or finds nothing, let the server register
+  // itself and load again. 0x40002 when there is still no plug-in.
+  Status LoadRegistering(const char* keyPath, const char* serverModule);
+  // Sends every kept instance its host information with the main window.
+  Status ResendHostInfo(HWND mainWindow);
+  // Saves the presets, terminates and releases every kept instance, empties the catalogue.
+  void Shutdown();
+
+  // A new instance for one operation; the caller owns the reference.
+  HRESULT CreateInstance(int32_t index, REFIID iid, void** instance);
+
+  int32_t count() const { return static_cast<int32_t>(entries_.size()); }
+  PluginEntry* entry(int32_t index) const;
+
+  // cursor starts at -1; at the end it is -1 again and the answer 0x40002.
+  Status Next(int32_t* cursor, uint32_t categoryMask, uint32_t kindMask, IPlugin** instance) const;
+  int AnyMatch(uint32_t categoryMask, uint32_t kindMask) const;
+  Status FindByName(int32_t* index, const char* name, uint32_t categoryMask) const;
+  Status FindByClsid(int32_t* index, REFCLSID clsid, uint32_t categoryMask) const;
+  // -2 for an empty or unreadable text, -1 for a class not found.
+  Status FindByClsidString(const String& text, uint32_t categoryMask, int32_t* index) const;
+  int32_t IndexOfClsid(REFCLSID clsid) const;
+  int32_t IndexOfInstance(const IUnknown* instance) const;
+  Status NthIndex(int32_t n, int32_t* index, uint32_t categoryMask) const;
+  Status OrdinalOf(int32_t index, int32_t* ordinal, uint32_t categoryMask) const;
+  int32_t CompanionIndex(int32_t index) const;
+  Status ExportExtension(int32_t index, String& extension) const;
+  Status DisplayName(String& name, const char* pluginName) const;
+  Status ClsidString(int32_t index, String& text) const;
+  Status GetParamCount(int32_t index, int32_t* count) const;
+
+  // One copy of each entry's start values, in entry order; 0x20002 out of memory.
+  Status CopyAllStartParams(std::vector<ParameterSet>& sets) const;
+  // Entry i's start values become a copy of set i; the first failing copy ends it.
+  Status StoreAllStartParams(const std::vector<ParameterSet>& sets);
+
+  // The entry's stored sets under HKEY_CURRENT_USER. A preset that does not
+  // fit is ignored and the defaults stay; 0x20002 out of memory.
+  Status LoadPresets(PluginEntry& entry);
+  Status SavePresets(const PluginEntry& entry);
+
+ private:
+  void Clear();
+  Status LoadClass(REFCLSID clsid, const char* name);
+  void CheckStoredCounts(PluginEntry& entry);
+  HostInfo HostInfoFor(const PluginEntry& entry, uint32_t eraseFlag) const;
+
+  std::vector<std::unique_ptr<PluginEntry>> entries_;
+  uint32_t eraseFlag_;
+  HWND mainWindow_ = nullptr;
+};

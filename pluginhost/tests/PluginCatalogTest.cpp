@@ -1,0 +1,361 @@
+#include "pluginhost/PluginCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/com.h"
+#include "platform/kernel.h"
+#include "platform/registry.h"
+#include "platform/tests/TemporaryRegistry.h"
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/tests/helpers/TestPluginServer.h"
+
+namespace {
+
+constexpr CLSID CLSID_Unregistered = {0x5D2C7AFF, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+
+std::string BinFolder() {
+  if (const char* bin = std::getenv("CORV_BIN_DIR")) return bin;
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin").string();
+}
+
+std::string ServerPath() { return BinFolder() + "/" + kTestPluginServerFileName; }
+
+std::string GuidText(REFGUID guid) {
+  WCHAR wide[CHARS_IN_GUID];
+  StringFromGUID2(guid, wide, CHARS_IN_GUID);
+  return std::string(wide, wide + CHARS_IN_GUID - 1);
+}
+
+void SetValue(HKEY root, const std::string& keyName, const std::string& name, DWORD type, const void* data,
+              DWORD size) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(root, keyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, name.empty() ? nullptr : name.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+void SetText(HKEY root, const std::string& keyName, const std::string& name, const std::string& text) {
+  SetValue(root, keyName, name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+}
+
+void ListPlugin(const std::string& name, const std::string& data) {
+  SetText(HKEY_LOCAL_MACHINE, PluginCatalog::kPluginListKey, name, data);
+}
+
+std::string PresetKey(const char* categoryKey, REFCLSID clsid) {
+  return std::string("Software\\Harrowmere\\Corvane\\") + categoryKey + "\\" + GuidText(clsid);
+}
+
+std::vector<uint8_t> Blob(const ParameterSet& set) {
+  uint32_t size = 0;
+  set.BlobSize(&size);
+  std::vector<uint8_t> blob(size);
+  set.WriteBlob(blob.data(), size);
+  return blob;
+}
+
+void SetInts(ParameterSet& set, std::initializer_list<int32_t> numbers) {
+  ParamValue* values = ParamValue::NewArray(numbers.size());
+  int n = 0;
+  for (int32_t number : numbers) {
+    values[n].SetType(kParamInt);
+    values[n++].i = {number, 0, 100};
+  }
+  ASSERT_EQ(set.Assign(values, static_cast<int32_t>(numbers.size())), kStatusOk);
+  ParamValue::DestroyArray(values);
+}
+
+class PluginCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    // Held for the whole test so the server's counters live as long.
+    server_ = LoadLibraryA(ServerPath().c_str());
+    ASSERT_NE(server_, nullptr);
+    getState_ = reinterpret_cast<TestPluginStateProc>(GetProcAddress(server_, kTestPluginStateExport));
+    ASSERT_NE(getState_, nullptr);
+    baseline_ = State();
+  }
+  void TearDown() override {
+    if (server_) FreeLibrary(server_);
+    CoUninitialize();
+  }
+
+  void RegisterClasses() {
+    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps}) {
+      SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\InprocServer32", "", ServerPath());
+    }
+  }
+  void ListBoth() {
+    ListPlugin("PAVIX.TestEffectCF", GuidText(CLSID_TestEffect));
+    ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  }
+
+  TestPluginState State() const {
+    TestPluginState state;
+    getState_(&state);
+    return state;
+  }
+  int LiveInstances() const { return State().liveInstances - baseline_.liveInstances; }
+
+  // Entries of the effect and the tool: 2 + 3, each class's consecutive and ascending.
+  void ExpectBothClasses(const PluginCatalog& catalog) {
+    ASSERT_EQ(catalog.count(), 5);
+    int32_t effect = -1;
+    int32_t tool = -1;
+    ASSERT_EQ(catalog.FindByClsid(&effect, CLSID_TestEffect, ~0u), kStatusOk);
+    ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, ~0u), kStatusOk);
+    ASSERT_LE(effect, 3);
+    ASSERT_LE(tool, 2);
+    EXPECT_EQ(catalog.entry(effect)->category, 0x8000u);
+    EXPECT_EQ(catalog.entry(effect + 1)->category, 0x20000u);
+    EXPECT_EQ(catalog.entry(tool)->category, 0x100u);
+    EXPECT_EQ(catalog.entry(tool + 1)->category, 0x200u);
+    EXPECT_EQ(catalog.entry(tool + 2)->category, 0x400u);
+    EXPECT_EQ(catalog.entry(tool + 2)->docKinds, 0x1u);
+    EXPECT_STREQ(catalog.entry(tool + 1)->name, "PAVIX.TestToolCF");
+    for (int32_t a = 0; a < 5; ++a) {
+      for (int32_t b = a + 1; b < 5; ++b) EXPECT_NE(catalog.entry(a)->instance, catalog.entry(b)->instance);
+    }
+  }
+
+  TemporaryRegistry registry_;
+  HMODULE server_ = nullptr;
+  TestPluginStateProc getState_ = nullptr;
+  TestPluginState baseline_{};
+};
+
+TEST_F(PluginCatalogTest, KeepsOneInitialisedInstancePerCategory) {
+  RegisterClasses();
+  ListBoth();
+  PluginCatalog catalog(1);
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ExpectBothClasses(catalog);
+  EXPECT_EQ(LiveInstances(), 5);
+  EXPECT_EQ(State().initialised - baseline_.initialised, 5);
+  EXPECT_EQ(State().lastEraseFlag, 1u);
+}
+
+TEST_F(PluginCatalogTest, SkipsEntriesItCannotReadAndReadsOn) {
+  RegisterClasses();
+  // Listed, and named, ahead of the good ones: a load that stopped at one would miss them.
+  ListPlugin("A.Malformed", "not a class identifier");
+  ListPlugin("B.NotRegistered", GuidText(CLSID_Unregistered));
+  ListPlugin("C.CapsFail", GuidText(CLSID_TestNoCaps));
+  ListPlugin(std::string(64, 'N'), GuidText(CLSID_TestEffect));
+  ListPlugin("E.LongData", GuidText(CLSID_TestEffect) + std::string(300, ' '));
+  const uint32_t number = 7;
+  SetValue(HKEY_LOCAL_MACHINE, PluginCatalog::kPluginListKey, "F.Number", REG_DWORD, &number, sizeof number);
+  ListBoth();
+  // A class listed twice keeps the entries of its first listing.
+  ListPlugin("Z.Duplicate", GuidText(CLSID_TestTool));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ExpectBothClasses(catalog);
+  EXPECT_EQ(LiveInstances(), 5);
+}
+
+TEST_F(PluginCatalogTest, MissingListFailsAndLeavesTheCatalogueEmpty) {
+  PluginCatalog catalog;
+  EXPECT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusFailed);
+  EXPECT_EQ(catalog.count(), 0);
+}
+
+TEST_F(PluginCatalogTest, LoadingAgainStartsFromAnEmptyCatalogue) {
+  RegisterClasses();
+  ListBoth();
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ExpectBothClasses(catalog);
+  EXPECT_EQ(LiveInstances(), 5);
+  EXPECT_EQ(State().terminated - baseline_.terminated, 5);
+}
+
+TEST_F(PluginCatalogTest, ShutdownTerminatesReleasesAndSavesEveryEntry) {
+  RegisterClasses();
+  ListBoth();
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  catalog.Shutdown();
+  EXPECT_EQ(catalog.count(), 0);
+  EXPECT_EQ(LiveInstances(), 0);
+  EXPECT_EQ(State().terminated - baseline_.terminated, 5);
+
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, PresetKey("PathParams", CLSID_TestTool).c_str(), 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  DWORD size = 0;
+  DWORD bytes = sizeof size;
+  EXPECT_EQ(RegQueryValueExA(key, "StartParamsSize", nullptr, nullptr, reinterpret_cast<BYTE*>(&size), &bytes),
+            ERROR_SUCCESS);
+  EXPECT_EQ(size, 4u);
+  uint8_t blob[8] = {1, 1, 1, 1};
+  DWORD type = 0;
+  bytes = sizeof blob;
+  EXPECT_EQ(RegQueryValueExA(key, "StartParams", nullptr, &type, blob, &bytes), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(bytes, 4u);
+  EXPECT_EQ(blob[0] | blob[1] | blob[2] | blob[3], 0);
+  RegCloseKey(key);
+}
+
+TEST_F(PluginCatalogTest, PresetsRoundTripPerClassAndCategory) {
+  RegisterClasses();
+  ListBoth();
+  {
+    PluginCatalog catalog;
+    ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+    int32_t effect = -1;
+    ASSERT_EQ(catalog.FindByClsid(&effect, CLSID_TestEffect, 0x20000), kStatusOk);
+    SetInts(catalog.entry(effect)->StartParams, {3, 4});
+    SetInts(catalog.entry(effect)->EndParams, {30, 40});
+    int32_t tool = -1;
+    ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, 0x100), kStatusOk);
+    // A count the plug-in does not have is dropped on the next load.
+    SetInts(catalog.entry(tool)->StartParams, {1, 2, 3});
+    catalog.Shutdown();
+  }
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  int32_t index = -1;
+  ASSERT_EQ(catalog.FindByClsid(&index, CLSID_TestEffect, 0x20000), kStatusOk);
+  const PluginEntry& effect = *catalog.entry(index);
+  ASSERT_EQ(effect.StartParams.count(), 2);
+  EXPECT_EQ(effect.StartParams.values()[1].i.value, 4);
+  ASSERT_EQ(effect.EndParams.count(), 2);
+  EXPECT_EQ(effect.EndParams.values()[0].i.value, 30);
+  ASSERT_EQ(catalog.FindByClsid(&index, CLSID_TestEffect, 0x8000), kStatusOk);
+  EXPECT_TRUE(catalog.entry(index)->StartParams.empty());
+  ASSERT_EQ(catalog.FindByClsid(&index, CLSID_TestTool, 0x100), kStatusOk);
+  EXPECT_TRUE(catalog.entry(index)->StartParams.empty());
+}
+
+TEST_F(PluginCatalogTest, PresetsThatDoNotFitAreIgnored) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestEffectCF", GuidText(CLSID_TestEffect));
+  ParameterSet good;
+  SetInts(good, {5, 6});
+  const std::vector<uint8_t> blob = Blob(good);
+  const DWORD goodSize = static_cast<DWORD>(blob.size());
+  std::vector<uint8_t> damaged = blob;
+  damaged[0] = 9;
+  struct Case {
+    const char* what;
+    DWORD storedSize;
+    DWORD type;
+    std::vector<uint8_t> value;
+  };
+  const Case cases[] = {
+      {"huge size", 0xFFFFFFFF, REG_BINARY, blob},
+      {"size below the value's", 2, REG_BINARY, blob},
+      {"size above the value's", goodSize + 8, REG_BINARY, blob},
+      {"text value", goodSize, REG_SZ, blob},
+      {"damaged content", goodSize, REG_BINARY, damaged},
+  };
+  const std::string key = PresetKey("EffectParams", CLSID_TestEffect);
+  for (const Case& c : cases) {
+    SetValue(HKEY_CURRENT_USER, key, "StartParamsSize", REG_DWORD, &c.storedSize, sizeof c.storedSize);
+    SetValue(HKEY_CURRENT_USER, key, "StartParams", c.type, c.value.data(), static_cast<DWORD>(c.value.size()));
+    SetValue(HKEY_CURRENT_USER, key, "EndParamsSize", REG_DWORD, &goodSize, sizeof goodSize);
+    SetValue(HKEY_CURRENT_USER, key, "EndParams", REG_BINARY, blob.data(), goodSize);
+    PluginCatalog catalog;
+    ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk) << c.what;
+    ASSERT_EQ(catalog.count(), 2) << c.what;
+    EXPECT_TRUE(catalog.entry(0)->StartParams.empty()) << c.what;
+    ASSERT_EQ(catalog.entry(0)->EndParams.count(), 2) << c.what;
+    EXPECT_EQ(catalog.entry(0)->EndParams.values()[1].i.value, 6) << c.what;
+  }
+}
+
+TEST_F(PluginCatalogTest, HostInfoCarriesTheEraseFlagOnlyOnTheResend) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  PluginCatalog catalog(1);
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  const HWND mainWindow{0x1234u};
+  ASSERT_EQ(catalog.ResendHostInfo(mainWindow), kStatusOk);
+  EXPECT_EQ(State().hostInfoCount - baseline_.hostInfoCount, 3);
+  HostInfo info = State().lastHostInfo;
+  EXPECT_EQ(info.mainWindow, mainWindow);
+  EXPECT_EQ(info.eraseFlag, 1u);
+  EXPECT_EQ(info.category, 0x400u);
+  EXPECT_EQ(info.build, 536u);
+
+  IPluginSettings* settings = nullptr;
+  ASSERT_EQ(catalog.CreateInstance(1, IID_IPluginSettings, reinterpret_cast<void**>(&settings)), S_OK);
+  ASSERT_NE(settings, nullptr);
+  info = State().lastHostInfo;
+  EXPECT_EQ(info.mainWindow, mainWindow);
+  EXPECT_EQ(info.eraseFlag, 0u);
+  EXPECT_EQ(info.category, 0x200u);
+  EXPECT_EQ(LiveInstances(), 4);
+  settings->Release();
+  void* none = nullptr;
+  EXPECT_EQ(catalog.CreateInstance(1, IID_ITool, &none), E_NOINTERFACE);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(LiveInstances(), 3);
+}
+
+TEST_F(PluginCatalogTest, LookupsByNameMaskAndOrdinal) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  int32_t index = 9;
+  EXPECT_EQ(catalog.FindByName(&index, "pavix.testtoolcf", 0x200), kStatusOk);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(catalog.FindByName(&index, "PAVIX.TestToolCF", 0x8000), kStatusFailed);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(catalog.NthIndex(1, &index, kCategoryToolRoles), kStatusOk);
+  EXPECT_EQ(index, 1);
+  int32_t ordinal = 9;
+  // Entry 2 is not in the mask: the ordinal of the last one before it that is.
+  EXPECT_EQ(catalog.OrdinalOf(2, &ordinal, 0x100 | 0x200), kStatusOk);
+  EXPECT_EQ(ordinal, 1);
+  EXPECT_EQ(catalog.OrdinalOf(0, &ordinal, 0x400), kStatusFailed);
+  EXPECT_EQ(catalog.FindByClsidString("{not a class}", ~0u, &index), kStatusFailed);
+  EXPECT_EQ(index, -2);
+  EXPECT_EQ(catalog.FindByClsidString(GuidText(CLSID_Unregistered).c_str(), ~0u, &index), kStatusFailed);
+  EXPECT_EQ(index, -1);
+  String text;
+  ASSERT_EQ(catalog.ClsidString(2, text), kStatusOk);
+  EXPECT_EQ(std::string(text.c_str()), GuidText(CLSID_TestTool));
+  ASSERT_EQ(catalog.DisplayName(text, "PAVIX.TestToolCF"), kStatusOk);
+  EXPECT_EQ(std::string(text.c_str()), "Draw");
+  EXPECT_EQ(catalog.IndexOfInstance(catalog.entry(2)->instance), 2);
+  EXPECT_EQ(catalog.IndexOfClsid(CLSID_Unregistered), -2);
+
+  int32_t cursor = -1;
+  IPlugin* instance = nullptr;
+  std::vector<int32_t> walked;
+  while (catalog.Next(&cursor, 0x100 | 0x400, 0x1, &instance) == kStatusOk) {
+    walked.push_back(cursor);
+    instance->Release();
+  }
+  EXPECT_EQ(walked, (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(cursor, -1);
+  EXPECT_EQ(catalog.AnyMatch(0x200, 0x2), 0);
+}
+
+TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, ServerPath().c_str()), kStatusOk);
+  ExpectBothClasses(catalog);
+}
+
+TEST_F(PluginCatalogTest, RegistrationFallbackFailsWithoutTheServer) {
+  PluginCatalog catalog;
+  EXPECT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusFailed);
+  EXPECT_EQ(catalog.count(), 0);
+}
+
+}  // namespace

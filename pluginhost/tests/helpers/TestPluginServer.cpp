@@ -1,0 +1,195 @@
+// A minimal plug-in server: each class answers IPlugin and IPluginSettings
+// (with no page) and counts what the host does to it.
+#include "TestPluginServer.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/kernel.h"
+#include "platform/registry.h"
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/IPlugin.h"
+
+namespace {
+
+std::atomic<int> liveInstances{0};
+std::atomic<int> terminated{0};
+std::atomic<int> initialised{0};
+std::atomic<uint32_t> lastEraseFlag{0};
+std::atomic<int> hostInfoCount{0};
+HostInfo lastHostInfo{};
+
+struct ClassTraits {
+  const CLSID* clsid;
+  const char* progId;
+  uint32_t categories;
+  uint32_t kinds;
+  int32_t paramCount;
+  bool capsFail;
+};
+
+const ClassTraits kClasses[] = {
+    {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false},
+    {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false},
+    {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true},
+};
+
+class TestPlugin final : public IPluginSettings {
+ public:
+  explicit TestPlugin(const ClassTraits& traits) : traits_(traits) { ++liveInstances; }
+  ~TestPlugin() { --liveInstances; }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings) {
+      *ppv = static_cast<IPluginSettings*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT Init(const uint32_t* eraseFlag) override {
+    ++initialised;
+    lastEraseFlag = *eraseFlag;
+    return S_OK;
+  }
+  HRESULT Terminate() override {
+    ++terminated;
+    return S_OK;
+  }
+  HRESULT GetCaps(uint32_t* categories, uint32_t* docKinds) override {
+    if (traits_.capsFail) return E_FAIL;
+    *categories = traits_.categories;
+    *docKinds = traits_.kinds;
+    return S_OK;
+  }
+  HRESULT GetNames(PluginNames* names) override {
+    names->Clear();
+    const std::u16string display = traits_.categories == kTestToolCategories ? u"Test Tool" : u"Test Effect";
+    display.copy(names->names[0], display.size());
+    std::u16string(u"Draw").copy(names->names[1], 4);
+    std::u16string(u"Select").copy(names->names[2], 6);
+    return S_OK;
+  }
+  HRESULT SetHostInfo(const HostInfo* info) override {
+    lastHostInfo = *info;
+    ++hostInfoCount;
+    return S_OK;
+  }
+
+  HRESULT CreatePage(IHostUI*, HWND) override { return E_NOTIMPL; }
+  HRESULT DestroyPage() override { return S_OK; }
+  HRESULT MovePage(HWND) override { return S_OK; }
+  HRESULT GetParams(ParamValue** values, int32_t* count) override {
+    *values = nullptr;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT SetParams(const ParamValue*, int32_t count, BOOL) override {
+    return count == 0 || count == traits_.paramCount ? S_OK : E_FAIL;
+  }
+  HRESULT GetParamCount(int32_t* count) override {
+    *count = traits_.paramCount;
+    return S_OK;
+  }
+  HRESULT GetBitmap(uint32_t, BOOL, HBITMAP*) override { return E_NOTIMPL; }
+
+ private:
+  const ClassTraits& traits_;
+  std::atomic<ULONG> references_{1};
+};
+
+class TestPluginFactory : public IClassFactory {
+ public:
+  explicit TestPluginFactory(const ClassTraits& traits) : traits_(traits) {}
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *ppv = static_cast<IClassFactory*>(this);
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Static factories: their counts do not keep the server loaded.
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    auto* plugin = new TestPlugin(traits_);
+    HRESULT hr = plugin->QueryInterface(riid, ppv);
+    plugin->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  const ClassTraits& traits_;
+};
+
+TestPluginFactory factories[] = {TestPluginFactory(kClasses[0]), TestPluginFactory(kClasses[1]),
+                                 TestPluginFactory(kClasses[2])};
+
+std::string GuidText(REFGUID guid) {
+  WCHAR wide[CHARS_IN_GUID];
+  StringFromGUID2(guid, wide, CHARS_IN_GUID);
+  return std::string(wide, wide + CHARS_IN_GUID - 1);
+}
+
+void SetText(HKEY root, const std::string& keyName, const char* valueName, const std::string& text) {
+  HKEY key;
+  if (RegCreateKeyExA(root, keyName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  RegSetValueExA(key, valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                 static_cast<DWORD>(text.size() + 1));
+  RegCloseKey(key);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  for (size_t n = 0; n < std::size(kClasses); ++n) {
+    if (clsid == *kClasses[n].clsid) return factories[n].QueryInterface(riid, ppv);
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
+  return liveInstances == 0 ? S_OK : S_FALSE;
+}
+
+// Registers the effect and the tool, as the real server does for its plug-ins.
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&DllRegisterServer), &self) == 0) return E_FAIL;
+  for (size_t n = 0; n < 2; ++n) {
+    const std::string clsid = GuidText(*kClasses[n].clsid);
+    SetText(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InprocServer32", nullptr, self.dli_fname);
+    SetText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Harrowmere\\Corvane\\1.5\\Plugins", kClasses[n].progId, clsid);
+  }
+  return S_OK;
+}
+
+extern "C" __attribute__((visibility("default"))) const PlatformOrdinalExport PlatformOrdinalTable[] = {
+    {4, "DllRegisterServer"}, {0, nullptr}};
+
+extern "C" __attribute__((visibility("default"))) void TestPluginGetState(TestPluginState* state) {
+  *state = {liveInstances, terminated, initialised, lastEraseFlag, hostInfoCount, lastHostInfo};
+}
