@@ -18,9 +18,6 @@ constexpr uint32_t kBufferBusy = 0x40000;
 constexpr uint32_t kBufferPagedOut = 0x1000000;
 constexpr uint32_t kBufferHasSwapFile = 0x2000000;
 constexpr uint32_t kBufferSwapFileStale = 0x4000000;
-// The last fill from the source failed; the bitmap left behind is not the
-// image, so a lock must not hand it out.
-constexpr uint32_t kBufferFillFailed = 0x8000000;
 
 struct BufferBlock {
   BufferHandle handle;

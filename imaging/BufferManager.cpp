@@ -24,6 +24,7 @@ BufferManager::BufferManager() : m_swapClock(timeGetTime()) {
 
 BufferManager::~BufferManager() {
   StopSwapper();
+  m_sources.clear();
   for (size_t b = m_buckets.size(); b-- > 0;) {
     for (auto& block : m_buckets[b]) {
       DeleteSwapFile(*block);
@@ -70,25 +71,56 @@ void BufferManager::ReleaseBusy(BufferBlock* block) {
   block->flags &= ~kBufferBusy;
 }
 
-Status BufferManager::Allocate(BufferHandle* handle, const BufferDescriptor& descriptor, uint32_t flags) {
+Status BufferManager::Allocate(BufferHandle* handle, const BufferDescriptor& descriptor, uint32_t flags,
+                               uint32_t source, int32_t frame, int32_t layer) {
   *handle = BufferHandle();
   auto block = std::make_unique<BufferBlock>();
+  block->source = source;
   block->flags = (flags & kAllocateFlagMask) | kBufferBusy;
+  block->frame = frame;
+  block->layer = layer;
   block->descriptor = descriptor;
   block->accessTime = timeGetTime();
   block->references = 1;
   BufferBlock* made = block.get();
   {
     std::lock_guard<std::mutex> guard(m_lock);
+    BufferSource* found = nullptr;
+    if (source) {
+      found = FindSource(source);
+      if (!found) {
+        return kStatusInvalidArgument;
+      }
+    }
     block->handle = BufferHandle{m_counter++, kOwner};
     m_buckets[BucketOf(block->handle)].push_back(std::move(block));
+    if (found) {
+      ++found->uses;
+    }
   }
   const BufferHandle result = made->handle;
   ReleaseBusy(made);
   if (flags & kBufferLoadNow) {
     RefPtr<TiledBitmap> holder;
-    if (Lock(holder, result) == kStatusOk) {
-      MarkModified(result);
+    Status status = Lock(holder, result);
+    if (status == kStatusOk) {
+      status = MarkModified(result);
+    }
+    if (status != kStatusOk) {
+      holder.Set(nullptr);
+      Release(result);
+      return status;
+    }
+    if (source) {
+      ReleaseSource(source);
+      BufferBlock* loaded = nullptr;
+      status = Acquire(result, &loaded);
+      if (status != kStatusOk) {
+        Release(result);
+        return status;
+      }
+      loaded->source = 0;
+      ReleaseBusy(loaded);
     }
   }
   *handle = result;
@@ -130,6 +162,9 @@ Status BufferManager::Release(const BufferHandle& handle) {
   }
   DeleteSwapFile(*block);
   block->bitmap.Set(nullptr);
+  if (block->source) {
+    ReleaseSource(block->source);
+  }
   return RemoveBlock(block);
 }
 
@@ -173,6 +208,13 @@ Status BufferManager::Lock(RefPtr<TiledBitmap>& holder, const BufferHandle& hand
       status = SwapRead(*block);
       if (status != kStatusOk) {
         SwapOut(*block);
+      }
+    } else if (status == kStatusOk && block->source) {
+      // A failed fill leaves no bitmap behind: a blank image must never pass
+      // for the file's pixels, so every later lock asks the source again.
+      status = FillFromSource(*block);
+      if (status != kStatusOk) {
+        block->bitmap.Set(nullptr);
       }
     }
   }

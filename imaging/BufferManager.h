@@ -19,12 +19,31 @@
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "platform/kernel.h"
+#include "pluginhost/contract/IFileFilter.h"
+#include "pluginhost/contract/IProgressSink.h"
 
 // Posted to the notification thread by the swapper.
 constexpr UINT MsgMemoryStatus = 2380;
 constexpr UINT MsgSwapFailed = 2383;
 
-class BufferManager {
+// Flag of a source: its file is deleted when the source goes or is replaced.
+constexpr uint32_t kSourceDeleteFile = 16;
+
+// An import reader that blocks are filled from, serialised by its own lock.
+struct BufferSource {
+  uint32_t id = 0;
+  uint32_t flags = 0;
+  int32_t uses = 0;
+  IImportReader* reader = nullptr;
+  std::string path;
+  std::mutex lock;
+
+  ~BufferSource();
+  // Closes and releases the reader and deletes a flagged file.
+  void Detach();
+};
+
+class BufferManager : public IProgressSink {
  public:
   static constexpr uint32_t kOwner = 0x20000000;
   static constexpr Status kStatusBusy = 0x70001;
@@ -32,11 +51,16 @@ class BufferManager {
 
   BufferManager();
   // Swap files of blocks still alive are deleted; nothing is left on disk.
-  ~BufferManager();
+  virtual ~BufferManager();
   BufferManager(const BufferManager&) = delete;
   BufferManager& operator=(const BufferManager&) = delete;
 
-  Status Allocate(BufferHandle* handle, const BufferDescriptor& descriptor, uint32_t flags);
+  // With a source the block is filled from its reader (source frame and
+  // layer) at the first lock, or at once with kBufferLoadNow, after which it
+  // no longer needs the source. A load-now block whose fill fails is not
+  // kept: the failure is answered and the handle stays empty.
+  Status Allocate(BufferHandle* handle, const BufferDescriptor& descriptor, uint32_t flags, uint32_t source = 0,
+                  int32_t frame = 0, int32_t layer = 0);
   Status AddRef(const BufferHandle& handle);
   Status Release(const BufferHandle& handle);
   // The lock lasts while the caller keeps the holder.
@@ -57,6 +81,22 @@ class BufferManager {
   int32_t ReferenceCount(const BufferHandle& handle);
   // The block's flags (0 for an unknown handle).
   uint32_t Flags(const BufferHandle& handle);
+
+  // Sources start with one use, the registering owner's, which it drops
+  // with ReleaseSource once its blocks are allocated.
+  Status RegisterSource(uint32_t* id, IImportReader* reader, uint32_t flags, const char* path);
+  Status ReleaseSource(uint32_t id);
+  // After saving over the source's file: the old reader closed, the new one taken.
+  Status ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path);
+  Status DetachSource(uint32_t id);
+  Status MarkSourceTemporary(uint32_t id, const char* path);
+  // The reader of a registered source (null when it has none); 0x40002 when unknown.
+  Status FindSourceReader(uint32_t id, IImportReader** reader);
+
+  // The progress callback of import readers.
+  HRESULT Progress(float fraction) override;
+  HRESULT GetIgnoreGamma(BOOL* ignore) override;
+  void SetIgnoreGamma(bool ignore) { m_ignoreGamma = ignore ? 1 : 0; }
 
   // The swapper thread: a pass every 300 ms until StopSwapper.
   Status StartSwapper();
@@ -94,6 +134,8 @@ class BufferManager {
   void ReleaseBusy(BufferBlock* block);
   BufferBlock* Find(const BufferHandle& handle);
   Status CreateBitmap(BufferBlock& block);
+  Status FillFromSource(BufferBlock& block);
+  BufferSource* FindSource(uint32_t id);
   Status RemoveBlock(BufferBlock* block);
 
   void SwapOut(BufferBlock& block);
@@ -106,7 +148,9 @@ class BufferManager {
   std::mutex m_lock;
   uint32_t m_swapClock;
   std::array<Bucket, 256> m_buckets;
+  std::vector<std::unique_ptr<BufferSource>> m_sources;
   uint32_t m_counter = 0;
+  uint32_t m_ignoreGamma = 0;
 
   int32_t m_cachingPercentage = kDefaultCachingPercentage;
   std::string m_swapFolder;

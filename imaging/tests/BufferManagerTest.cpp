@@ -12,6 +12,7 @@
 
 #include "framework/core/File.h"
 #include "imaging/tests/DocTestHelpers.h"
+#include "imaging/tests/FakeImportReader.h"
 #include "platform/messages.h"
 #include "platform/timers.h"
 
@@ -277,6 +278,122 @@ TEST_F(BufferManagerTest, TheSwapperThreadPagesOutOnItsOwn) {
   manager.StopSwapper();
   EXPECT_EQ(BlockBytes(manager, h), before);
   manager.Release(h);
+}
+
+}  // namespace
+
+namespace {
+
+class BufferSourceTest : public ::testing::Test {
+ protected:
+  BufferManager manager;
+  FakeImportReader reader{20, 10, 2, 3};
+};
+
+bool HoldsSourceImage(const TiledBitmap& bitmap, uint32_t frame, uint32_t layer) {
+  for (int32_t y = 0; y < bitmap.Height(); ++y) {
+    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+      if (Pixel32(bitmap, x, y) != FakeImportReader::PixelOf(frame, layer, uint32_t(x), uint32_t(y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(BufferSourceTest, BlocksFillFromTheirSourceAtTheFirstLock) {
+  uint32_t source = 0;
+  ASSERT_EQ(manager.RegisterSource(&source, &reader, 0, nullptr), 0u);
+  BufferHandle h;
+  ASSERT_EQ(manager.Allocate(&h, Descriptor32(20, 10), 0, source, 2, 1), 0u);
+  EXPECT_EQ(reader.reads.load(), 0);
+  RefPtr<TiledBitmap> bitmap;
+  ASSERT_EQ(manager.Lock(bitmap, h), 0u);
+  EXPECT_TRUE(HoldsSourceImage(*bitmap, 2, 1));
+  EXPECT_EQ(manager.Allocate(&h, Descriptor32(20, 10), 0, 0x7777, 0, 0), 0x30002u);
+  EXPECT_TRUE(h.IsEmpty());
+  bitmap.Set(nullptr);
+  // The registering owner's use goes first; the block keeps the reader open.
+  ASSERT_EQ(manager.ReleaseSource(source), 0u);
+  EXPECT_EQ(reader.closes.load(), 0);
+}
+
+TEST_F(BufferSourceTest, LoadNowFillsAtOnceAndLetsTheSourceGo) {
+  uint32_t source = 0;
+  ASSERT_EQ(manager.RegisterSource(&source, &reader, 0, nullptr), 0u);
+  BufferHandle h;
+  ASSERT_EQ(manager.Allocate(&h, Descriptor32(20, 10), kBufferLoadNow, source, 1, 0), 0u);
+  EXPECT_EQ(reader.reads.load(), 1);
+  EXPECT_TRUE(manager.Flags(h) & kBufferChanged);
+  ASSERT_EQ(manager.ReleaseSource(source), 0u);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(reader.references.load(), 0);
+  RefPtr<TiledBitmap> bitmap;
+  ASSERT_EQ(manager.Lock(bitmap, h), 0u);
+  EXPECT_TRUE(HoldsSourceImage(*bitmap, 1, 0));
+}
+
+TEST_F(BufferSourceTest, AFailedFillStaysFailedUntilTheReaderSucceeds) {
+  uint32_t source = 0;
+  ASSERT_EQ(manager.RegisterSource(&source, &reader, 0, nullptr), 0u);
+  BufferHandle h;
+  ASSERT_EQ(manager.Allocate(&h, Descriptor32(20, 10), 0, source, 0, 1), 0u);
+  reader.failReads = true;
+  RefPtr<TiledBitmap> bitmap;
+  EXPECT_EQ(manager.Lock(bitmap, h), 0x3e80002u);
+  EXPECT_FALSE(bitmap);
+  EXPECT_EQ(manager.Lock(bitmap, h), 0x3e80002u);
+  EXPECT_FALSE(bitmap);
+  reader.failReads = false;
+  ASSERT_EQ(manager.Lock(bitmap, h), 0u);
+  EXPECT_TRUE(HoldsSourceImage(*bitmap, 0, 1));
+
+  // A load-now block whose fill fails is not kept as a blank image.
+  reader.failReads = true;
+  BufferHandle failed;
+  EXPECT_EQ(manager.Allocate(&failed, Descriptor32(20, 10), kBufferLoadNow, source, 0, 0), 0x3e80002u);
+  EXPECT_TRUE(failed.IsEmpty());
+}
+
+TEST_F(BufferSourceTest, ImplausibleImagesFailTheLock) {
+  struct Case {
+    uint32_t layers, width;
+  };
+  for (const Case& c : {Case{101, 20}, Case{0, 20}, Case{2, 10001}}) {
+    FakeImportReader bad(c.width, 10, c.layers, 1);
+    uint32_t source = 0;
+    ASSERT_EQ(manager.RegisterSource(&source, &bad, 0, nullptr), 0u);
+    BufferHandle h;
+    ASSERT_EQ(manager.Allocate(&h, Descriptor32(20, 10), 0, source, 0, 0), 0u);
+    RefPtr<TiledBitmap> bitmap;
+    EXPECT_EQ(manager.Lock(bitmap, h), 0x3e80002u) << c.layers << " " << c.width;
+    EXPECT_FALSE(bitmap);
+    EXPECT_EQ(bad.reads.load(), 0);
+    manager.ReleaseSource(source);
+    manager.Release(h);
+    EXPECT_EQ(bad.references.load(), 0);
+  }
+}
+
+TEST_F(BufferSourceTest, TheLastBlockOfASourceClosesItAndDeletesAFlaggedFile) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof(temp), temp);
+  const std::string path = std::string(temp) + "source.tmp";
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  uint32_t source = 0;
+  ASSERT_EQ(manager.RegisterSource(&source, &reader, 0, nullptr), 0u);
+  ASSERT_EQ(manager.MarkSourceTemporary(source, path.c_str()), 0u);
+  BufferHandle a, b;
+  ASSERT_EQ(manager.Allocate(&a, Descriptor32(20, 10), 0, source, 0, 0), 0u);
+  ASSERT_EQ(manager.Allocate(&b, Descriptor32(20, 10), 0, source, 1, 0), 0u);
+  EXPECT_EQ(b.id, a.id + 1);
+  ASSERT_EQ(manager.ReleaseSource(source), 0u);
+  ASSERT_EQ(manager.Release(a), 0u);
+  EXPECT_EQ(reader.closes.load(), 0);
+  ASSERT_EQ(manager.Release(b), 0u);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(access(path.c_str(), F_OK), -1);
+  EXPECT_EQ(manager.ReleaseSource(source), 0x40002u);
 }
 
 }  // namespace
