@@ -136,6 +136,9 @@ class BufferManager : public IProgressSink {
   Status CreateBitmap(BufferBlock& block);
   Status FillFromSource(BufferBlock& block);
   BufferSource* FindSource(uint32_t id);
+  // Runs the change on a registered source under the manager's and its own lock.
+  template <typename Change>
+  Status ChangeSource(uint32_t id, Change&& change);
   Status RemoveBlock(BufferBlock* block);
 
   void SwapOut(BufferBlock& block);

@@ -82,43 +82,39 @@ Status BufferManager::ReleaseSource(uint32_t id) {
   return kStatusOk;
 }
 
-Status BufferManager::ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
+template <typename Change>
+Status BufferManager::ChangeSource(uint32_t id, Change&& change) {
   std::lock_guard<std::mutex> guard(m_lock);
   BufferSource* source = FindSource(id);
   if (!source) {
     return kStatusFailed;
   }
   std::lock_guard<std::mutex> reading(source->lock);
-  source->Detach();
-  source->flags = flags;
-  source->reader = reader;
-  if (reader) {
-    reader->AddRef();
-  }
-  source->path = path ? path : "";
+  change(*source);
   return kStatusOk;
+}
+
+Status BufferManager::ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
+  return ChangeSource(id, [&](BufferSource& source) {
+    source.Detach();
+    source.flags = flags;
+    source.reader = reader;
+    if (reader) {
+      reader->AddRef();
+    }
+    source.path = path ? path : "";
+  });
 }
 
 Status BufferManager::DetachSource(uint32_t id) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  BufferSource* source = FindSource(id);
-  if (!source) {
-    return kStatusFailed;
-  }
-  std::lock_guard<std::mutex> reading(source->lock);
-  source->Detach();
-  return kStatusOk;
+  return ChangeSource(id, [](BufferSource& source) { source.Detach(); });
 }
 
 Status BufferManager::MarkSourceTemporary(uint32_t id, const char* path) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  BufferSource* source = FindSource(id);
-  if (!source) {
-    return kStatusFailed;
-  }
-  source->flags |= kSourceDeleteFile;
-  source->path = path ? path : "";
-  return kStatusOk;
+  return ChangeSource(id, [&](BufferSource& source) {
+    source.flags |= kSourceDeleteFile;
+    source.path = path ? path : "";
+  });
 }
 
 Status BufferManager::FindSourceReader(uint32_t id, IImportReader** reader) {

@@ -21,16 +21,38 @@
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "pluginhost/contract/DocumentInfo.h"
+#include "pluginhost/contract/DocumentRequests.h"
+#include "pluginhost/contract/IDocumentSource.h"
+#include "pluginhost/contract/IFileFilter.h"
 
 class BufferManager;
 
-class DocData : public DocDataBase {
+class DocData : public DocDataBase, public IDocumentSource {
  public:
   explicit DocData(BufferManager& manager);
   ~DocData() override;
 
   void Clear() override;
   Status Create(const ImageInfo& info);
+  // Builds the content from an opened import reader. Mode 2 reads every cell
+  // on demand; 0 and 1 do so only for animations. A reader that describes an
+  // image no document can hold is refused before anything is built.
+  Status LoadFromReader(IImportReader* reader, int32_t mode);
+  void SetLayerFromInfo(int32_t layer, const LayerInfo& info);
+  // The image an export writer reads: one layer, or all shown layers
+  // composited, flattened by the background mode.
+  Status ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, uint32_t layer, uint32_t mode);
+
+  // The document as the read-only source of an export writer.
+  HRESULT Progress(float fraction) override;
+  HRESULT GetSourceStreams(uint32_t which, uint32_t kind, void* record, uint32_t recordSize) override;
+  HRESULT GetImageInfo(ImageInfo* info) override;
+  HRESULT GetFrameInfo(uint32_t index, FrameInfo* info) override;
+  HRESULT GetLayerInfo(uint32_t index, LayerInfo* info) override;
+  HRESULT ReadPixels(PixelRequest* request, PaletteBuffer* palette) override;
+  HRESULT GetPalette(PaletteBuffer* palette, PaletteRequest* request) override;
+  HRESULT GetOption(uint32_t* option) override;
+
   // With deep off every cell is shared with this content.
   Status CopyTo(DocData& dst, bool deep) const;
 

@@ -2,7 +2,9 @@
 // be told to fail or to describe itself wrongly, and records what it is asked.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -61,10 +63,15 @@ class FakeImportReader : public IImportReader {
   HRESULT GetFrameInfo(uint32_t index, FrameInfo* out) override {
     if (index >= info.frameCount) return E_INVALIDARG;
     out->delayNs = int64_t{index + 1} * 1000;
+    if (longNames) std::fill(std::begin(out->name), std::end(out->name), u'a');
     return S_OK;
   }
-  HRESULT GetLayerInfo(uint32_t index, LayerInfo*) override {
-    return index < info.layerCount ? S_OK : E_INVALIDARG;
+  HRESULT GetLayerInfo(uint32_t index, LayerInfo* out) override {
+    if (index >= info.layerCount) return E_INVALIDARG;
+    out->name[0] = u'L';
+    out->name[1] = char16_t(u'0' + index % 10);
+    out->name[2] = 0;
+    return S_OK;
   }
   HRESULT ReadPixels(IProgressSink*, uint32_t frame, uint32_t layer, void* pixels, uint32_t size, void*) override {
     ++reads;
@@ -86,4 +93,6 @@ class FakeImportReader : public IImportReader {
   std::atomic<int> reads{0};
   std::atomic<int> closes{0};
   std::atomic<bool> failReads{false};
+  // Frame names of 40 characters without a terminator.
+  bool longNames = false;
 };
