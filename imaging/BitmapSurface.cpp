@@ -173,13 +173,13 @@ Status BitmapSurface::Invert() {
   return status == kStatusOk ? m_manager.MarkModified(CurrentMask()) : status;
 }
 
-Status BitmapSurface::GetBounds(RECT* out) {
+Status BitmapSurface::ReadBounds(RECT* out, bool current) {
   *out = {0, 0, 0, 0};
   if (!HasSelection()) {
     return kStatusOk;
   }
   RefPtr<TiledBitmap> mask;
-  Status status = LockCurrentMask(mask);
+  Status status = current ? LockCurrentMask(mask) : LockMask(mask);
   if (status != kStatusOk) {
     return status;
   }
@@ -202,7 +202,7 @@ Status BitmapSurface::ClearIfEmpty() {
     return kStatusOk;
   }
   RECT bounds;
-  if (GetBounds(&bounds) != kStatusOk) {
+  if (ReadBounds(&bounds, true) != kStatusOk) {
     return kStatusFailed;
   }
   if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) {
@@ -290,4 +290,43 @@ Status BitmapSurface::LockMask(RefPtr<TiledBitmap>& holder) {
 
 Status BitmapSurface::LockFloat(RefPtr<TiledBitmap>& holder) {
   return m_manager.Lock(holder, m_pixels);
+}
+
+HRESULT BitmapSurface::GetBounds(RECT* bounds) {
+  ReadBounds(bounds, true);
+  return S_OK;
+}
+
+HRESULT BitmapSurface::ReadMask(FilterBlock* block) {
+  if (!block || !block->pixels || !HasSelection()) {
+    return E_FAIL;
+  }
+  RefPtr<TiledBitmap> mask;
+  if (LockCurrentMask(mask) != kStatusOk || mask->ReadBlock(block) != kStatusOk) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+HRESULT BitmapSurface::WriteMask(FilterBlock* block, uint32_t mergeCode) {
+  if (!block || !block->pixels || !HasSelection()) {
+    return E_FAIL;
+  }
+  FreeFloat();
+  RefPtr<TiledBitmap> mask;
+  if (FlattenTransform(false) != kStatusOk || LockMaskForWrite(mask) != kStatusOk ||
+      mask->CompositeBlock(block, FullOpacity(MergeCodeToBlendOp(mergeCode)), kMaskCompositeFlags) != kStatusOk ||
+      m_manager.MarkModified(CurrentMask()) != kStatusOk) {
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+int32_t BitmapSurface::IsPointSelected(int32_t x, int32_t y) {
+  const POINT offset = TotalOffset();
+  uint8_t coverage[8] = {};
+  FilterBlock block;
+  block.area = {x - offset.x, y - offset.y, x - offset.x + 1, y - offset.y + 1};
+  block.pixels = coverage;
+  return ReadMask(&block) == S_OK && coverage[3] != 0 ? 1 : 0;
 }

@@ -17,6 +17,8 @@
 #include "imaging/TiledBitmap.h"
 #include "platform/types.h"
 #include "pluginhost/contract/FilterBlock.h"
+#include "platform/errors.h"
+#include "pluginhost/contract/ISelection.h"
 
 class BufferManager;
 
@@ -33,7 +35,7 @@ struct SelectionGeometry {
   void Reset();
 };
 
-class BitmapSurface : public RefObject {
+class BitmapSurface : public ISelection, public RefObject {
  public:
   static constexpr uint32_t kMaskFormat = 4;
   static constexpr size_t kNameSize = 64;
@@ -61,17 +63,26 @@ class BitmapSurface : public RefObject {
   // With a transformed mask, an offset or force, the mask is rebuilt
   // document-sized with the offset applied and floating pixels dropped.
   Status FlattenTransform(bool force);
-  // The bounds of the non-zero coverage in document coordinates; empty
-  // without a selection.
-  Status GetBounds(RECT* out);
+  // The bounds of the non-zero coverage of the current (or untransformed)
+  // mask in document coordinates; empty without a selection.
+  Status ReadBounds(RECT* out, bool current);
+  // 1 when the coverage at the document point is not 0.
+  int32_t IsPointSelected(int32_t x, int32_t y);
+
+  // The selection as plug-ins see it.
+  HRESULT HasSelection() override { return m_mask.IsEmpty() ? 0 : 1; }
+  HRESULT IsFloating() override { return m_pixels.IsEmpty() ? 0 : 1; }
+  HRESULT ReadMask(FilterBlock* block) override;
+  HRESULT WriteMask(FilterBlock* block, uint32_t mergeCode) override;
+  HRESULT Reserved(void*) override { return S_OK; }
+  HRESULT GetBounds(RECT* bounds) override;
+  HRESULT Progress(float) override { return S_OK; }
 
   Status LockCurrentMask(RefPtr<TiledBitmap>& holder);
   Status LockCurrentFloat(RefPtr<TiledBitmap>& holder);
   Status LockMask(RefPtr<TiledBitmap>& holder);
   Status LockFloat(RefPtr<TiledBitmap>& holder);
 
-  bool HasSelection() const { return !m_mask.IsEmpty(); }
-  bool IsFloating() const { return !m_pixels.IsEmpty(); }
   const SelectionGeometry& Geometry() const { return m_geometry; }
   SelectionGeometry& Geometry() { return m_geometry; }
   const BufferHandle& Mask() const { return m_mask; }

@@ -323,9 +323,45 @@ TEST_F(DocDataTest, SelectionWritesLeaveEarlierCopiesUntouched) {
   EXPECT_EQ(BlockBytes(manager, second->Selection().Mask()), subtracted);
   EXPECT_EQ(BlockBytes(manager, undo->Selection().Mask()), kept);
   RECT bounds;
-  ASSERT_EQ(doc->Selection().GetBounds(&bounds), 0u);
+  ASSERT_EQ(doc->Selection().GetBounds(&bounds), S_OK);
   EXPECT_EQ(bounds.left, 2);
   EXPECT_EQ(bounds.right, 6);
+}
+
+TEST_F(DocDataTest, PlugInMaskWritesGoThroughAPrivateDocumentSizedMask) {
+  RefPtr<DocData> doc = Make(1, 1);
+  BitmapSurface& selection = doc->Selection();
+  FilterBlock block;
+  std::vector<uint32_t> pixels(4, 0);
+  block.area = {0, 0, 2, 2};
+  block.pixels = pixels.data();
+  EXPECT_EQ(selection.ReadMask(&block), E_FAIL);
+  EXPECT_EQ(selection.WriteMask(&block, kMergeDefault), E_FAIL);
+  RECT bounds = {1, 1, 1, 1};
+  EXPECT_EQ(selection.GetBounds(&bounds), S_OK);
+  EXPECT_EQ(bounds.right, 0);
+
+  ASSERT_EQ(selection.CreateMask(), 0u);
+  selection.Geometry().offset = {3, 2};
+  RefPtr<DocData> undo(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*undo, false), 0u);
+  const auto kept = BlockBytes(manager, undo->Selection().Mask());
+
+  std::vector<uint32_t> ink(4, 0xFF000000u);
+  block.area = {10, 10, 12, 12};
+  block.pixels = ink.data();
+  ASSERT_EQ(selection.WriteMask(&block, kMergeDefault), S_OK);
+  EXPECT_EQ(selection.Geometry().offset.x, 0);
+  EXPECT_EQ(BlockBytes(manager, undo->Selection().Mask()), kept);
+  EXPECT_EQ(selection.IsPointSelected(10, 11), 1);
+  EXPECT_EQ(selection.IsPointSelected(12, 11), 0);
+  std::vector<uint32_t> read(4, 0);
+  block.pixels = read.data();
+  ASSERT_EQ(selection.ReadMask(&block), S_OK);
+  EXPECT_EQ(read[3] >> 24, 0xFFu);
+  ASSERT_EQ(selection.GetBounds(&bounds), S_OK);
+  EXPECT_EQ(bounds.left, 10);
+  EXPECT_EQ(bounds.bottom, 12);
 }
 
 }  // namespace
