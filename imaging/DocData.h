@@ -111,6 +111,10 @@ class DocData : public DocDataBase, public IDocumentSource {
   Status ReverseFrames(const FrameLayerSelection& selection);
   Status SlideLayers(const FrameLayerSelection& selection, int32_t offset);
   Status CopySelectionTo(DocData& dst, const FrameLayerSelection& selection, bool deep) const;
+  // The frames and layers of src inserted (or written over) at the
+  // positions, each cell drawn scaled to this content's size.
+  Status InsertFramesFrom(int64_t framePosition, int32_t layerPosition, const DocData& src, bool insertFrames,
+                          bool insertLayers);
   Status ResizeCanvas(int32_t width, int32_t height, const RECT* rect, int32_t quality);
   Status ResizeCanvasAt(int32_t width, int32_t height, int32_t x, int32_t y);
   // Undo and redo of a drawing: the tiles present in both of every pair of

@@ -1,5 +1,6 @@
 // Structural edits of a content's frames, contents built from selections,
 // the canvas size and the tile exchange of undo and redo.
+#include <algorithm>
 #include <utility>
 
 #include "imaging/BufferManager.h"
@@ -229,6 +230,86 @@ Status DocData::ExchangeTiles(DocData& other) {
       }
       if (status == kStatusOk) {
         status = other.MarkCellModified(l, f);
+      }
+      if (status != kStatusOk) {
+        return status;
+      }
+    }
+  }
+  return kStatusOk;
+}
+
+Status DocData::InsertFramesFrom(int64_t framePosition, int32_t layerPosition, const DocData& src, bool insertFrames,
+                                 bool insertLayers) {
+  const int64_t oldFrames = FrameCount();
+  const int64_t srcFrames = src.FrameCount();
+  if (framePosition < 0 || framePosition > oldFrames || layerPosition < 0 || layerPosition > LayerCount()) {
+    return kStatusFailed;
+  }
+  // Frames: inserted, or only the part of src beyond the current end appended.
+  const int64_t frameAt = insertFrames ? framePosition : std::min(oldFrames, framePosition + srcFrames);
+  const int64_t newFrames = insertFrames ? srcFrames : std::max<int64_t>(0, framePosition + srcFrames - oldFrames);
+  const int64_t firstRecord = insertFrames ? 0 : srcFrames - newFrames;
+  for (int64_t k = 0; k < newFrames; ++k) {
+    m_frames.insert(m_frames.begin() + frameAt + k, src.m_frames[static_cast<size_t>(firstRecord + k)]);
+  }
+  for (int32_t l = 0; l < LayerCount(); ++l) {
+    const Status status = InsertCells(l, frameAt, newFrames, true);
+    if (status != kStatusOk) {
+      return status;
+    }
+  }
+  m_info.frameCount = static_cast<uint32_t>(m_frames.size());
+
+  // Layers: inserted, or only those of src beyond the current top appended.
+  const int32_t layerAt = insertLayers ? layerPosition : std::min(LayerCount(), layerPosition + src.LayerCount());
+  const int32_t newLayers =
+      insertLayers ? src.LayerCount() : std::max(0, layerPosition + src.LayerCount() - LayerCount());
+  const int32_t firstLayer = insertLayers ? 0 : src.LayerCount() - newLayers;
+  const bool exclusive = HasExclusiveLayer();
+  for (int32_t k = 0; k < newLayers; ++k) {
+    Status status = InsertEmptyLayer(layerAt + k);
+    if (status != kStatusOk) {
+      return status;
+    }
+    LayerRecord& record = Layer(layerAt + k);
+    record = src.Layer(firstLayer + k);
+    record.flags &= ~(kLayerExclusive | kLayerHiddenByExclusive);
+    if (exclusive) {
+      record.flags |= kLayerHiddenByExclusive;
+    }
+    // Layer 0 may be this new, still empty layer: the records give the count.
+    status = InsertCells(layerAt + k, 0, static_cast<int64_t>(m_frames.size()), true);
+    if (status != kStatusOk) {
+      return status;
+    }
+  }
+  m_info.layerCount = static_cast<uint32_t>(LayerCount());
+
+  // Pixels: every cell of src drawn scaled into its destination.
+  const int32_t layers = std::min(src.LayerCount(), LayerCount() - layerPosition);
+  for (int64_t k = 0; k < srcFrames; ++k) {
+    const int64_t frame = framePosition + k;
+    for (int32_t l = 0; l < layers; ++l) {
+      const int32_t layer = layerPosition + l;
+      Status status = kStatusOk;
+      if (!insertFrames && frame < oldFrames) {
+        status = DetachCell(layer, frame, true);
+      }
+      RefPtr<TiledBitmap> from;
+      RefPtr<TiledBitmap> to;
+      if (status == kStatusOk) {
+        status = m_manager.Lock(from, *src.Cell(k, l));
+      }
+      if (status == kStatusOk) {
+        status = LockCell(to, layer, frame);
+      }
+      if (status == kStatusOk) {
+        BufferManager::CopyPalette(*from, *to);
+        status = from->StretchTo(to.Get(), nullptr, nullptr, 1);
+      }
+      if (status == kStatusOk) {
+        status = MarkCellModified(layer, frame);
       }
       if (status != kStatusOk) {
         return status;

@@ -364,4 +364,62 @@ TEST_F(DocDataTest, PlugInMaskWritesGoThroughAPrivateDocumentSizedMask) {
   EXPECT_EQ(bounds.bottom, 12);
 }
 
+void FillCell(BufferManager& manager, const BufferHandle& cell, uint32_t color) {
+  RefPtr<TiledBitmap> bitmap;
+  ASSERT_EQ(manager.Lock(bitmap, cell), 0u);
+  const uint32_t colors[2] = {color, color};
+  bitmap->Fill(colors, 0);
+  manager.MarkModified(cell);
+}
+
+bool CellIsUniform(BufferManager& manager, const BufferHandle& cell, uint32_t color) {
+  RefPtr<TiledBitmap> bitmap;
+  if (manager.Lock(bitmap, cell) != 0) return false;
+  for (int32_t y = 0; y < bitmap->Height(); ++y) {
+    for (int32_t x = 0; x < bitmap->Width(); ++x) {
+      if (Pixel32(*bitmap, x, y) != color) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(DocDataTest, FramesFromAnotherContentAreInsertedScaled) {
+  RefPtr<DocData> doc = Make(2, 2);
+  const auto ids = Ids(*doc);
+  RefPtr<DocData> src(new DocData(manager));
+  ASSERT_EQ(src->Create(SmallImage(1, 1, 10, 6)), 0u);
+  src->SetFrameDelay(0, TimeSpan(int64_t{777}));
+  FillCell(manager, *src->Cell(0, 0), 0xFF336699u);
+  ASSERT_EQ(doc->InsertFramesFrom(1, 1, *src, true, false), 0u);
+  EXPECT_EQ(doc->FrameCount(), 3);
+  EXPECT_EQ(doc->LayerCount(), 2);
+  EXPECT_EQ(doc->Frame(1).delay.nanoseconds, 777);
+  EXPECT_EQ(doc->Cell(0, 1)->id, ids[1][0]);
+  EXPECT_EQ(doc->Cell(2, 1)->id, ids[1][1]);
+  EXPECT_TRUE(CellIsUniform(manager, *doc->Cell(1, 1), 0xFF336699u));
+  EXPECT_TRUE(CellIsUniform(manager, *doc->Cell(1, 0), 0xFF000000u));
+}
+
+TEST_F(DocDataTest, OverwritingFramesFromAnotherContentLeavesCopiesAlone) {
+  RefPtr<DocData> doc = Make(1, 2);
+  ASSERT_EQ(doc->SetExclusive(0, true), 0u);
+  RefPtr<DocData> undo(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*undo, false), 0u);
+  RefPtr<DocData> src(new DocData(manager));
+  ASSERT_EQ(src->Create(SmallImage(2, 2)), 0u);
+  src->SetExclusive(1, true);
+  FillCell(manager, *src->Cell(0, 1), 0x80112233u);
+  FillCell(manager, *src->Cell(1, 1), 0x80112233u);
+  // Layers of src go in at 0 above nothing; frames overwrite from frame 1 on.
+  ASSERT_EQ(doc->InsertFramesFrom(1, 0, *src, false, true), 0u);
+  EXPECT_EQ(doc->FrameCount(), 3);
+  EXPECT_EQ(doc->LayerCount(), 3);
+  EXPECT_TRUE(doc->Layer(1).flags & kLayerHiddenByExclusive);
+  EXPECT_FALSE(doc->Layer(1).flags & kLayerExclusive);
+  EXPECT_TRUE(CellIsUniform(manager, *doc->Cell(1, 1), 0x80112233u));
+  EXPECT_TRUE(CellIsUniform(manager, *doc->Cell(2, 1), 0x80112233u));
+  EXPECT_TRUE(CellIsUniform(manager, *undo->Cell(1, 0), 0xFF000000u));
+  EXPECT_EQ(undo->FrameCount(), 2);
+}
+
 }  // namespace
