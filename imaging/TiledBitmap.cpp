@@ -289,11 +289,29 @@ TileRecord* TiledBitmap::TileForStore(int32_t x, int32_t y) {
 }
 
 int32_t TiledBitmap::StoreRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, const void* span) {
-  const TileRecord* tile = TileForStore(x, y);
-  if (!tile) {
+  TileRecord& tile = m_tiles[(y >> m_tileShift) * m_tilesAcross + (x >> m_tileShift)];
+  if (tile.IsEmpty()) {
+    // An absent tile reads as zero bytes: a store that leaves the row zero
+    // changes nothing, so transparent work on an empty cell costs no memory.
+    alignas(8) uint8_t row[sizeof kZeroRow] = {};
+    compositor.row = row;
+    compositor.x = uint32_t(x & (m_tileSize - 1));
+    compositor.n = uint32_t(n);
+    compositor.store(compositor, span);
+    if (std::memcmp(row, kZeroRow, size_t(m_tileRowBytes)) == 0) {
+      return 1;
+    }
+    if (AllocateTile(&tile, true) != kStatusOk) {
+      return 0;
+    }
+    std::memcpy(const_cast<uint8_t*>(RowOf(tile, y)), row, size_t(m_tileRowBytes));
+    return 1;
+  }
+  const TileRecord* stored = TileForStore(x, y);
+  if (!stored) {
     return 0;
   }
-  PointAt(compositor, *tile, x, y, n);
+  PointAt(compositor, *stored, x, y, n);
   compositor.store(compositor, span);
   return 1;
 }

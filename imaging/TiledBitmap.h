@@ -57,7 +57,7 @@ class TiledBitmap : public RefObject {
 
   // Runs: n pixels from (x, y) that stay inside one row of one tile. An
   // absent tile reads as zero bytes of the format and gets a zeroed block on
-  // its first store.
+  // the first store that leaves a byte other than zero.
   int32_t FetchRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span) const;
   int32_t GatherRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, void* span,
                     const uint32_t* indices) const;

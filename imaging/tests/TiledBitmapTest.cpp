@@ -6,6 +6,7 @@
 
 #include "framework/core/Memory.h"
 #include "framework/core/RefPtr.h"
+#include "imaging/BlendDesc.h"
 #include "imaging/SpanCompositor.h"
 #include "imaging/Status.h"
 
@@ -308,6 +309,36 @@ TEST(TiledBitmapRunTest, AbsentTilesReadAsZeroAndGetABlockOnTheirFirstStore) {
   const auto* stored = reinterpret_cast<const uint16_t*>(bitmap.Tile(1)->pixels);
   EXPECT_EQ(stored[(9 * 256 + 43) * 4 + 3], 4);
   EXPECT_EQ(stored[(9 * 256 + 42) * 4 + 3], 0);
+}
+
+TEST(TiledBitmapMemoryTest, TransparentWorkOnAnEmptyCellAllocatesNoPixels) {
+  TiledBitmap empty, cell;
+  ASSERT_EQ(empty.Create(8, 2000, 2000, 64, 1, 75, 75), kStatusOk);
+  ASSERT_EQ(cell.Create(8, 2000, 2000, 64, 1, 75, 75), kStatusOk);
+  const int64_t before = GetAllocatedBytes();
+  BlendDesc normal;
+  normal.mode = 11;
+  normal.opacity16 = 0xFFFF;
+  normal.opacity8 = 0xFF;
+  ASSERT_EQ(empty.CompositeOnto(&cell, nullptr, normal), kStatusOk);
+  const uint32_t transparent[2] = {0, 0};
+  cell.Fill(transparent, 0);
+  EXPECT_EQ(GetAllocatedBytes(), before);
+  for (int32_t i = 0; i < cell.TileCount(); ++i) ASSERT_FALSE(cell.HasContent(i)) << i;
+
+  const uint32_t red[2] = {0xFFFF0000, 0xFFFF0000};
+  TiledBitmap opaque;
+  ASSERT_EQ(opaque.Create(8, 10, 10, 64, 1, 75, 75), kStatusOk);
+  opaque.Fill(red, 0);
+  ASSERT_EQ(cell.CopyFromAt(&opaque, nullptr, 1990, 1990), kStatusOk);
+  EXPECT_TRUE(cell.HasContent(cell.TileCount() - 1));
+  EXPECT_FALSE(cell.HasContent(cell.TileCount() - 2));
+  SpanCompositor read;
+  ASSERT_EQ(read.Setup(8, kSpanFlags32, nullptr, 0, 0, 0, 0), kStatusOk);
+  uint32_t pixels[64];
+  cell.FetchRun(1984, 1995, 16, read, pixels);
+  EXPECT_EQ(pixels[5], 0u);
+  EXPECT_EQ(pixels[6], 0xFFFF0000u);
 }
 
 }  // namespace
