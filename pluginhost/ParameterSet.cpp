@@ -108,15 +108,7 @@ Status ReadValue(BlobReader& reader, ParamValue& value) {
       if (!reader.Get(&size)) return kStatusFailed;
       const uint8_t* data = reader.Take(size);
       if (!data) return kStatusFailed;
-      int stored = 0;
-      if (type == kParamBytes) {
-        stored = value.SetBytes(data, size);
-      } else {
-        // The blob's bytes need not be aligned for WCHAR.
-        ParamValue aligned;
-        if (size >= sizeof(WCHAR) && !aligned.SetBytes(data, size)) return kStatusOutOfMemory;
-        stored = value.SetWideString(reinterpret_cast<const WCHAR*>(aligned.bytes.data), size);
-      }
+      const int stored = type == kParamBytes ? value.SetBytes(data, size) : value.SetWideString(data, size);
       return stored ? kStatusOk : kStatusOutOfMemory;
     }
     default:
@@ -254,5 +246,14 @@ Status ParameterSet::Interpolate(const ParameterSet& end, double t) {
       default: return kStatusFailed;
     }
   }
+  return kStatusOk;
+}
+
+Status CopyParameterSets(std::vector<ParameterSet>& destination, const std::vector<ParameterSet>& source) {
+  std::vector<ParameterSet> copies(source.size());
+  for (size_t n = 0; n < source.size(); ++n) {
+    if (!source[n].empty() && copies[n].CopyFrom(source[n]) != kStatusOk) return kStatusOutOfMemory;
+  }
+  destination = std::move(copies);
   return kStatusOk;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "imaging/Status.h"
 #include "pluginhost/contract/ParamValue.h"
@@ -44,3 +45,6 @@ class ParameterSet {
   ParamValue* values_ = nullptr;
   int32_t count_ = 0;
 };
+
+// Replaces destination by deep copies of source: 0, or 0x20002 with destination unchanged.
+Status CopyParameterSets(std::vector<ParameterSet>& destination, const std::vector<ParameterSet>& source);

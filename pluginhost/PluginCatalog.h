@@ -13,6 +13,7 @@
 #include "platform/com.h"
 #include "pluginhost/ParameterSet.h"
 #include "pluginhost/PluginEntry.h"
+#include "pluginhost/PluginFoundSink.h"
 
 class PluginCatalog {
  public:
@@ -63,12 +64,24 @@ class PluginCatalog {
   Status ExportExtension(int32_t index, String& extension) const;
   Status DisplayName(String& name, const char* pluginName) const;
   Status ClsidString(int32_t index, String& text) const;
+  // The entry a plug-in menu command names, by its name in its category;
+  // 0x40002 with "Tool" when there is none.
+  Status CommandText(String& text, uint32_t commandId) const;
   Status GetParamCount(int32_t index, int32_t* count) const;
 
   // One copy of each entry's start values, in entry order; 0x20002 out of memory.
   Status CopyAllStartParams(std::vector<ParameterSet>& sets) const;
   // Entry i's start values become a copy of set i; the first failing copy ends it.
   Status StoreAllStartParams(const std::vector<ParameterSet>& sets);
+
+  // The panel preset record of the plug-in's current values, allocated with
+  // MemAlloc for the caller to free; 0x40002 when the plug-in cannot be asked.
+  Status SnapshotParams(void** record, uint32_t* size, int32_t index, uint32_t categoryMask) const;
+  // Finds the record's plug-in within its mask, tells sink, then pushes the
+  // values with page update. 0x40002 for an unknown name or a damaged record,
+  // else the sink's answer or 0.
+  Status RestoreParams(const void* record, uint32_t size, uint32_t* categoryMask, int32_t* index,
+                       PluginFoundSink* sink);
 
   // The entry's stored sets under HKEY_CURRENT_USER. A preset that does not
   // fit is ignored and the defaults stay; 0x20002 out of memory.

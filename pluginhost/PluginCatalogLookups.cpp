@@ -1,8 +1,11 @@
 #include <strings.h>
 
+#include <algorithm>
+
 #include "pluginhost/PluginCatalog.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
+#include "pluginhost/contract/PluginCategory.h"
 
 namespace {
 
@@ -12,6 +15,34 @@ bool InMask(const PluginEntry& entry, uint32_t categoryMask) { return (entry.cat
 // A walk of Next: no category bit outside the mask, and a shared kind.
 bool Passes(const PluginEntry& entry, uint32_t categoryMask, uint32_t kindMask) {
   return (entry.category & categoryMask) == entry.category && (entry.docKinds & kindMask) != 0;
+}
+
+// Menu command ranges: the n-th entry of the range's categories.
+struct CommandRange {
+  uint32_t first;
+  uint32_t last;
+  uint32_t categoryMask;
+};
+constexpr CommandRange kCommandRanges[] = {
+    {9000, 9999, kCategoryTool},          {10000, 10999, kCategorySelection},
+    {11000, 11999, kCategoryPath},        {16000, 16199, kCategoryEffect},
+    {16200, 16399, kCategoryColorAdjustment}, {16400, 16599, kCategoryDeformation},
+    {16600, 16799, kCategoryRender},
+};
+// Menu and status texts are cut to this many bytes.
+constexpr int kCommandTextBytes = 200;
+
+// The name the entry shows in its category, as 8-bit text of at most maxBytes.
+Status EntryName(const PluginEntry& entry, String& name, int maxBytes) {
+  PluginNames names;
+  names.Clear();
+  if (FAILED(entry.instance->GetNames(&names))) return kStatusFailed;
+  // Each name is zero-terminated within its field, even when the plug-in filled it up.
+  for (auto& field : names.names) field[PluginNames::kNameLength - 1] = 0;
+  char text[PluginNames::kNameLength * 4];
+  WideToMultiByte(text, names.NameFor(entry.category), std::min<int>(maxBytes, sizeof text));
+  name = text;
+  return kStatusOk;
 }
 
 template <class Interface>
@@ -25,7 +56,7 @@ Interface* Query(IPlugin* instance, REFIID iid) {
 
 Status PluginCatalog::Next(int32_t* cursor, uint32_t categoryMask, uint32_t kindMask, IPlugin** instance) const {
   *instance = nullptr;
-  for (int32_t index = *cursor + 1; index < count(); ++index) {
+  for (int32_t index = std::max(*cursor + 1, 0); index < count(); ++index) {
     const PluginEntry& found = *entries_[static_cast<size_t>(index)];
     if (!Passes(found, categoryMask, kindMask)) continue;
     *cursor = index;
@@ -143,14 +174,27 @@ Status PluginCatalog::DisplayName(String& name, const char* pluginName) const {
   name.Empty();
   int32_t index = kNoEntry;
   if (FindByName(&index, pluginName, ~0u) != kStatusOk) return kStatusFailed;
-  const PluginEntry& found = *entries_[static_cast<size_t>(index)];
-  PluginNames names;
-  names.Clear();
-  if (FAILED(found.instance->GetNames(&names))) return kStatusFailed;
-  // Each name is zero-terminated within its field, even when the plug-in filled it up.
-  for (auto& field : names.names) field[PluginNames::kNameLength - 1] = 0;
-  name = names.NameFor(found.category);
+  if (EntryName(*entries_[static_cast<size_t>(index)], name, PluginNames::kNameLength * 4) != kStatusOk) {
+    name.Empty();
+    return kStatusFailed;
+  }
   return kStatusOk;
+}
+
+Status PluginCatalog::CommandText(String& text, uint32_t commandId) const {
+  text = "Tool";
+  for (const CommandRange& range : kCommandRanges) {
+    if (commandId < range.first || commandId > range.last) continue;
+    int32_t index = kNoEntry;
+    if (NthIndex(static_cast<int32_t>(commandId - range.first), &index, range.categoryMask) != kStatusOk) {
+      return kStatusFailed;
+    }
+    String name;
+    if (EntryName(*entries_[static_cast<size_t>(index)], name, kCommandTextBytes) != kStatusOk) return kStatusFailed;
+    text = name;
+    return kStatusOk;
+  }
+  return kStatusFailed;
 }
 
 Status PluginCatalog::ClsidString(int32_t index, String& text) const {

@@ -120,7 +120,8 @@ class ParamValue {
 
   // byteCount includes the terminator. Fewer than two bytes hold no character,
   // so they give the empty string rather than a length that wraps.
-  int SetWideString(const WCHAR* data, uint32_t byteCount) {
+  // data need not be aligned for WCHAR: it may point into a stored blob.
+  int SetWideString(const void* data, uint32_t byteCount) {
     SetType(kParamWideString);
     if (byteCount < sizeof(WCHAR) || data == nullptr) return 1;
     const uint32_t length = byteCount / sizeof(WCHAR) - 1;

@@ -141,6 +141,17 @@ TEST_F(MixedSet, DamagedBlobsAreRejectedWithoutReadingPastTheirSize) {
   }
 }
 
+TEST_F(MixedSet, ArraysOfSetsCopyDeep) {
+  std::vector<ParameterSet> source(2);
+  ASSERT_EQ(source[1].CopyFrom(set), kStatusOk);
+  std::vector<ParameterSet> destination(5);
+  ASSERT_EQ(CopyParameterSets(destination, source), kStatusOk);
+  ASSERT_EQ(destination.size(), 2u);
+  EXPECT_TRUE(destination[0].empty());
+  ASSERT_EQ(destination[1].count(), 6);
+  EXPECT_NE(destination[1].values()[3].bytes.data, source[1].values()[3].bytes.data);
+}
+
 TEST(ParameterSetTest, EmptySetWritesFourZeroBytes) {
   ParameterSet set;
   EXPECT_EQ(Blob(set), (std::vector<uint8_t>{0, 0, 0, 0}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Memory.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
@@ -90,13 +91,19 @@ class PluginCatalogTest : public ::testing::Test {
   }
 
   void RegisterClasses() {
-    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps}) {
+    for (REFCLSID clsid : {CLSID_TestEffect, CLSID_TestTool, CLSID_TestNoCaps, CLSID_TestNoCategory, CLSID_TestExport}) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(clsid) + "\\InprocServer32", "", ServerPath());
     }
   }
   void ListBoth() {
     ListPlugin("PAVIX.TestEffectCF", GuidText(CLSID_TestEffect));
     ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  }
+
+  void LoadBoth(PluginCatalog& catalog) {
+    RegisterClasses();
+    ListBoth();
+    ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
   }
 
   TestPluginState State() const {
@@ -170,10 +177,8 @@ TEST_F(PluginCatalogTest, MissingListFailsAndLeavesTheCatalogueEmpty) {
 }
 
 TEST_F(PluginCatalogTest, LoadingAgainStartsFromAnEmptyCatalogue) {
-  RegisterClasses();
-  ListBoth();
   PluginCatalog catalog;
-  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
   ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
   ExpectBothClasses(catalog);
   EXPECT_EQ(LiveInstances(), 5);
@@ -181,10 +186,8 @@ TEST_F(PluginCatalogTest, LoadingAgainStartsFromAnEmptyCatalogue) {
 }
 
 TEST_F(PluginCatalogTest, ShutdownTerminatesReleasesAndSavesEveryEntry) {
-  RegisterClasses();
-  ListBoth();
   PluginCatalog catalog;
-  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
   catalog.Shutdown();
   EXPECT_EQ(catalog.count(), 0);
   EXPECT_EQ(LiveInstances(), 0);
@@ -344,6 +347,162 @@ TEST_F(PluginCatalogTest, LookupsByNameMaskAndOrdinal) {
   EXPECT_EQ(walked, (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(cursor, -1);
   EXPECT_EQ(catalog.AnyMatch(0x200, 0x2), 0);
+}
+
+TEST_F(PluginCatalogTest, CommandsNameTheNthEntryOfTheirRange) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  struct Case {
+    uint32_t command;
+    Status status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9000, kStatusOk, "Draw"},          {10000, kStatusOk, "Select"}, {11000, kStatusOk, ""},
+      {16000, kStatusOk, "Test Effect"},  {16200, kStatusOk, "Test Effect"},
+      {9001, kStatusFailed, "Tool"},      {16400, kStatusFailed, "Tool"}, {16800, kStatusFailed, "Tool"},
+      {8999, kStatusFailed, "Tool"},
+  };
+  for (const Case& c : cases) {
+    String text;
+    EXPECT_EQ(catalog.CommandText(text, c.command), c.status) << c.command;
+    EXPECT_EQ(std::string(text.c_str()), c.text) << c.command;
+  }
+}
+
+TEST_F(PluginCatalogTest, EntryWithoutCategoryIsWalkedButNeverLookedUp) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestNoCategoryCF", GuidText(CLSID_TestNoCategory));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  ASSERT_EQ(catalog.count(), 1);
+  EXPECT_EQ(catalog.entry(0)->category, 0u);
+  int32_t cursor = -1;
+  IPlugin* instance = nullptr;
+  ASSERT_EQ(catalog.Next(&cursor, 0x8000, 0x2, &instance), kStatusOk);
+  instance->Release();
+  EXPECT_EQ(catalog.AnyMatch(0x100, 0x1), 1);
+  int32_t index = 0;
+  EXPECT_EQ(catalog.FindByName(&index, "PAVIX.TestNoCategoryCF", ~0u), kStatusFailed);
+  EXPECT_EQ(catalog.NthIndex(0, &index, ~0u), kStatusFailed);
+}
+
+class RecordingSink : public PluginFoundSink {
+ public:
+  explicit RecordingSink(Status answer) : answer_(answer) {}
+  Status OnPluginFound(int32_t index) override {
+    found = index;
+    return answer_;
+  }
+  int32_t found = -1;
+
+ private:
+  Status answer_;
+};
+
+// The values the kept instance of entry index currently holds.
+ParamValue* KeptValues(const PluginCatalog& catalog, int32_t index, int32_t* count) {
+  IPluginSettings* settings = nullptr;
+  EXPECT_EQ(catalog.entry(index)->instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings)),
+            S_OK);
+  ParamValue* values = nullptr;
+  settings->GetParams(&values, count);
+  settings->Release();
+  return values;
+}
+
+TEST_F(PluginCatalogTest, PanelPresetRecordsRestoreIntoTheNamedPlugin) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  int32_t effect = -1;
+  ASSERT_EQ(catalog.FindByClsid(&effect, CLSID_TestEffect, 0x8000), kStatusOk);
+  void* record = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(catalog.SnapshotParams(&record, &size, effect, 0x8000), kStatusOk);
+  // name field (2 * 18 + 2), mask, count, an inline integer, the text "abc"
+  EXPECT_EQ(size, 4u + 38u + 4u + 4u + (4u + 32u) + (4u + 4u + 8u));
+
+  int32_t count = 0;
+  ParamValue* kept = KeptValues(catalog, effect, &count);
+  ASSERT_EQ(count, 2);
+  kept[0].i.value = 9;
+  kept[1].SetWideString(u"z", 4);
+
+  RecordingSink refusing(kStatusFailed);
+  uint32_t mask = 0;
+  int32_t index = -1;
+  EXPECT_EQ(catalog.RestoreParams(record, size, &mask, &index, &refusing), kStatusFailed);
+  EXPECT_EQ(refusing.found, effect);
+  EXPECT_EQ(kept[0].i.value, 9);
+
+  RecordingSink sink(kStatusOk);
+  ASSERT_EQ(catalog.RestoreParams(record, size, &mask, &index, &sink), kStatusOk);
+  EXPECT_EQ(mask, 0x8000u);
+  EXPECT_EQ(index, effect);
+  EXPECT_EQ(kept[0].i.value, 50);
+  EXPECT_EQ(kept[0].i.maximum, 100);
+  EXPECT_EQ(std::u16string(kept[1].str.text), u"abc");
+
+  for (uint32_t cut : {0u, 3u, 20u, size - 1}) {
+    EXPECT_EQ(catalog.RestoreParams(record, cut, &mask, &index, nullptr), kStatusFailed) << cut;
+  }
+  MemFree(record);
+}
+
+TEST_F(PluginCatalogTest, RestoringAPluginThatIsNotInstalledChangesNothing) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  int32_t tool = -1;
+  ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, 0x100), kStatusOk);
+  void* record = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(catalog.SnapshotParams(&record, &size, tool, 0x100), kStatusOk);
+  // Renamed in place: same length, another plug-in.
+  std::memcpy(static_cast<uint8_t*>(record) + 4, "PAVIX.GoneTool", 14);
+  RecordingSink sink(kStatusOk);
+  uint32_t mask = 0;
+  int32_t index = 0;
+  EXPECT_EQ(catalog.RestoreParams(record, size, &mask, &index, &sink), kStatusFailed);
+  EXPECT_EQ(sink.found, -1);
+  EXPECT_EQ(index, -1);
+  MemFree(record);
+}
+
+TEST_F(PluginCatalogTest, StartValuesCopyOutAndBackInEntryOrder) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  SetInts(catalog.entry(1)->StartParams, {1});
+  std::vector<ParameterSet> sets;
+  ASSERT_EQ(catalog.CopyAllStartParams(sets), kStatusOk);
+  ASSERT_EQ(sets.size(), 5u);
+  EXPECT_TRUE(sets[0].empty());
+  ASSERT_EQ(sets[1].count(), 1);
+  EXPECT_NE(sets[1].values(), catalog.entry(1)->StartParams.values());
+  SetInts(sets[3], {8, 9});
+  sets[1].Clear();
+  ASSERT_EQ(catalog.StoreAllStartParams(sets), kStatusOk);
+  EXPECT_TRUE(catalog.entry(1)->StartParams.empty());
+  ASSERT_EQ(catalog.entry(3)->StartParams.count(), 2);
+  EXPECT_EQ(catalog.entry(3)->StartParams.values()[1].i.value, 9);
+}
+
+TEST_F(PluginCatalogTest, FileFiltersAnswerTheirCompanionAndExtension) {
+  RegisterClasses();
+  ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
+  ListPlugin("PAVIX.TestExportCF", GuidText(CLSID_TestExport));
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  int32_t exporter = -1;
+  ASSERT_EQ(catalog.FindByClsid(&exporter, CLSID_TestExport, kCategoryExport), kStatusOk);
+  int32_t tool = -1;
+  ASSERT_EQ(catalog.FindByClsid(&tool, CLSID_TestTool, kCategoryTool), kStatusOk);
+  EXPECT_EQ(catalog.CompanionIndex(exporter), exporter);
+  EXPECT_EQ(catalog.CompanionIndex(tool), -2);
+  String extension;
+  ASSERT_EQ(catalog.ExportExtension(exporter, extension), kStatusOk);
+  EXPECT_EQ(std::string(extension.c_str()), "tst");
+  EXPECT_EQ(catalog.ExportExtension(tool, extension), kStatusFailed);
+  EXPECT_TRUE(extension.IsEmpty());
 }
 
 TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {

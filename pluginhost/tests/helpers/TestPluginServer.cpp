@@ -1,5 +1,6 @@
 // A minimal plug-in server: each class answers IPlugin and IPluginSettings
-// (with no page) and counts what the host does to it.
+// (with no page, values kept in the instance), the export filter also its
+// file-filter interfaces, and counts what the host does to it.
 #include "TestPluginServer.h"
 
 #include <dlfcn.h>
@@ -10,7 +11,7 @@
 #include "platform/kernel.h"
 #include "platform/registry.h"
 #include "pluginhost/contract/ContractIds.h"
-#include "pluginhost/contract/IPlugin.h"
+#include "pluginhost/contract/IFileFilter.h"
 
 namespace {
 
@@ -28,23 +29,41 @@ struct ClassTraits {
   uint32_t kinds;
   int32_t paramCount;
   bool capsFail;
+  // Export filters answer IFileFilter and IExportFilter as well.
+  bool exportFilter;
 };
 
 const ClassTraits kClasses[] = {
-    {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false},
-    {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false},
-    {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true},
+    {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false, false},
+    {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false, false},
+    {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true, false},
+    {&CLSID_TestNoCategory, "PAVIX.TestNoCategoryCF", 0, 0x3, 0, false, false},
+    {&CLSID_TestExport, "PAVIX.TestExportCF", 0x2, 0x1, 0, false, true},
 };
 
-class TestPlugin final : public IPluginSettings {
+class TestPlugin final : public IExportFilter {
  public:
-  explicit TestPlugin(const ClassTraits& traits) : traits_(traits) { ++liveInstances; }
-  ~TestPlugin() { --liveInstances; }
+  explicit TestPlugin(const ClassTraits& traits)
+      : traits_(traits), params_(ParamValue::NewArray(static_cast<size_t>(traits.paramCount))) {
+    ++liveInstances;
+    // Defaults: an integer, then a text.
+    if (traits.paramCount > 0) {
+      params_[0].SetType(kParamInt);
+      params_[0].i = {50, 0, 100};
+      params_[0].animatable = 1;
+    }
+    if (traits.paramCount > 1) params_[1].SetWideString(u"abc", 8);
+  }
+  ~TestPlugin() {
+    ParamValue::DestroyArray(params_);
+    --liveInstances;
+  }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings) {
-      *ppv = static_cast<IPluginSettings*>(this);
+    const bool filter = riid == IID_IFileFilter || riid == IID_IExportFilter;
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || (filter && traits_.exportFilter)) {
+      *ppv = static_cast<IExportFilter*>(this);
       AddRef();
       return S_OK;
     }
@@ -91,12 +110,15 @@ class TestPlugin final : public IPluginSettings {
   HRESULT DestroyPage() override { return S_OK; }
   HRESULT MovePage(HWND) override { return S_OK; }
   HRESULT GetParams(ParamValue** values, int32_t* count) override {
-    *values = nullptr;
-    *count = 0;
+    *values = params_;
+    *count = traits_.paramCount;
     return S_OK;
   }
-  HRESULT SetParams(const ParamValue*, int32_t count, BOOL) override {
-    return count == 0 || count == traits_.paramCount ? S_OK : E_FAIL;
+  HRESULT SetParams(const ParamValue* values, int32_t count, BOOL) override {
+    if (count == 0) return S_OK;
+    if (count != traits_.paramCount) return E_FAIL;
+    for (int32_t n = 0; n < count; ++n) params_[n].Assign(values[n]);
+    return S_OK;
   }
   HRESULT GetParamCount(int32_t* count) override {
     *count = traits_.paramCount;
@@ -104,8 +126,26 @@ class TestPlugin final : public IPluginSettings {
   }
   HRESULT GetBitmap(uint32_t, BOOL, HBITMAP*) override { return E_NOTIMPL; }
 
+  // The export filter is its own companion; nothing else has one.
+  HRESULT GetCompanionClsid(CLSID* companion) override {
+    *companion = *traits_.clsid;
+    return S_OK;
+  }
+  HRESULT Close() override { return S_OK; }
+  HRESULT GetFileType(PluginFileType* type) override {
+    *type = {};
+    std::u16string(u"Test files").copy(type->description, 10);
+    std::u16string(u"tst").copy(type->extension, 3);
+    return S_OK;
+  }
+  HRESULT SetExportParams(const ParamValue* values, int32_t count, BOOL updatePage) override {
+    return SetParams(values, count, updatePage);
+  }
+  HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
+
  private:
   const ClassTraits& traits_;
+  ParamValue* params_;
   std::atomic<ULONG> references_{1};
 };
 
@@ -142,7 +182,8 @@ class TestPluginFactory : public IClassFactory {
 };
 
 TestPluginFactory factories[] = {TestPluginFactory(kClasses[0]), TestPluginFactory(kClasses[1]),
-                                 TestPluginFactory(kClasses[2])};
+                                 TestPluginFactory(kClasses[2]), TestPluginFactory(kClasses[3]),
+                                 TestPluginFactory(kClasses[4])};
 
 std::string GuidText(REFGUID guid) {
   WCHAR wide[CHARS_IN_GUID];

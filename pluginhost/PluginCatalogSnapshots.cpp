@@ -1,0 +1,169 @@
+// The panel preset record: the entry's name, the caller's category mask and
+// the plug-in's current values. Little-endian, no padding; a bytes or text
+// value is stored as its length and content, any other value as the whole
+// in-memory record.
+#include <cstring>
+
+#include "framework/core/Memory.h"
+#include "pluginhost/PluginCatalog.h"
+#include "pluginhost/contract/ContractIds.h"
+
+namespace {
+
+constexpr uint32_t kInlineValueSize = sizeof(ParamValue);
+
+IPluginSettings* SettingsOf(const PluginEntry& entry) {
+  IPluginSettings* settings = nullptr;
+  if (FAILED(entry.instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings)))) return nullptr;
+  return settings;
+}
+
+bool HasBlock(uint32_t type) { return type == kParamBytes || type == kParamWideString; }
+
+uint64_t RecordSize(uint32_t nameBytes, const ParamValue* values, int32_t count) {
+  uint64_t size = 4 + uint64_t{nameBytes} + 4 + 4;
+  for (int32_t n = 0; n < count; ++n) {
+    const ParamValue& v = values[n];
+    size += 4;
+    if (v.type == kParamBytes) {
+      size += 4 + uint64_t{v.bytes.data ? v.bytes.size : 0u};
+    } else if (v.type == kParamWideString) {
+      size += 4 + (v.str.text ? uint64_t{v.str.length} * 2 + 2 : 0u);
+    } else {
+      size += kInlineValueSize;
+    }
+  }
+  return size;
+}
+
+// Reads within the record's size only.
+class RecordReader {
+ public:
+  RecordReader(const uint8_t* data, uint32_t size) : data_(data), left_(size) {}
+
+  bool Get(uint32_t* value) { return Read(value, sizeof *value); }
+  bool Read(void* out, uint32_t size) {
+    const uint8_t* at = Take(size);
+    if (!at) return false;
+    std::memcpy(out, at, size);
+    return true;
+  }
+  const uint8_t* Take(uint32_t size) {
+    if (left_ < size) return nullptr;
+    const uint8_t* at = data_;
+    data_ += size;
+    left_ -= size;
+    return at;
+  }
+  uint32_t left() const { return left_; }
+
+ private:
+  const uint8_t* data_;
+  uint32_t left_;
+};
+
+// 0, 0x20002 for a block that cannot be allocated, 0x40002 for a damaged record.
+Status ReadSnapshotValue(RecordReader& reader, ParamValue& value) {
+  uint32_t type = 0;
+  if (!reader.Get(&type)) return kStatusFailed;
+  if (HasBlock(type)) {
+    uint32_t size = 0;
+    if (!reader.Get(&size)) return kStatusFailed;
+    const uint8_t* data = reader.Take(size);
+    if (!data) return kStatusFailed;
+    const int stored = type == kParamBytes ? value.SetBytes(data, size) : value.SetWideString(data, size);
+    value.animatable = 0;
+    value.enabled = 1;
+    return stored ? kStatusOk : kStatusOutOfMemory;
+  }
+  const uint8_t* whole = reader.Take(kInlineValueSize);
+  if (!whole) return kStatusFailed;
+  std::memcpy(static_cast<void*>(&value), whole, kInlineValueSize);
+  // The stored record's own type word could name a block type, and the
+  // pointer beside it is no block of ours.
+  value.type = type;
+  return kStatusOk;
+}
+
+}  // namespace
+
+Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t index, uint32_t categoryMask) const {
+  *record = nullptr;
+  *size = 0;
+  const PluginEntry* found = entry(index);
+  if (!found) return kStatusFailed;
+  IPluginSettings* settings = SettingsOf(*found);
+  if (!settings) return kStatusFailed;
+  ParamValue* values = nullptr;
+  int32_t count = 0;
+  const HRESULT hr = settings->GetParams(&values, &count);
+  settings->Release();
+  if (FAILED(hr) || count < 0 || (count > 0 && !values)) return kStatusFailed;
+
+  const uint32_t nameBytes = static_cast<uint32_t>(2 * std::strlen(found->name) + 2);
+  const uint64_t total = RecordSize(nameBytes, values, count);
+  if (total > UINT32_MAX) return kStatusFailed;
+  auto* out = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(total)));
+  if (!out) return kStatusFailed;
+  std::memset(out, 0, static_cast<size_t>(total));
+  uint8_t* at = out;
+  auto put = [&at](const void* data, size_t bytes) {
+    if (bytes) std::memcpy(at, data, bytes);
+    at += bytes;
+  };
+  put(&nameBytes, 4);
+  std::memcpy(at, found->name, std::strlen(found->name));
+  at += nameBytes;
+  put(&categoryMask, 4);
+  put(&count, 4);
+  for (int32_t n = 0; n < count; ++n) {
+    const ParamValue& v = values[n];
+    put(&v.type, 4);
+    if (v.type == kParamBytes) {
+      const uint32_t bytes = v.bytes.data ? v.bytes.size : 0;
+      put(&bytes, 4);
+      put(v.bytes.data, bytes);
+    } else if (v.type == kParamWideString) {
+      const uint32_t bytes = v.str.text ? v.str.length * 2 + 2 : 0;
+      put(&bytes, 4);
+      put(v.str.text, bytes);
+    } else {
+      put(&v, kInlineValueSize);
+    }
+  }
+  *record = out;
+  *size = static_cast<uint32_t>(total);
+  return kStatusOk;
+}
+
+Status PluginCatalog::RestoreParams(const void* record, uint32_t size, uint32_t* categoryMask, int32_t* index,
+                                    PluginFoundSink* sink) {
+  *index = kNoEntry;
+  RecordReader reader(static_cast<const uint8_t*>(record), record ? size : 0);
+  uint32_t nameBytes = 0;
+  const uint8_t* name = nullptr;
+  if (!reader.Get(&nameBytes) || !(name = reader.Take(nameBytes)) || !reader.Get(categoryMask)) return kStatusFailed;
+  // The name must end inside its field.
+  if (std::memchr(name, 0, nameBytes) == nullptr) return kStatusFailed;
+  if (FindByName(index, reinterpret_cast<const char*>(name), *categoryMask) != kStatusOk) return kStatusFailed;
+  IPluginSettings* settings = SettingsOf(*entries_[static_cast<size_t>(*index)]);
+  if (!settings) return kStatusFailed;
+
+  uint32_t count = 0;
+  ParamValue* values = nullptr;
+  Status status = kStatusOk;
+  // Every value takes at least its type word.
+  if (!reader.Get(&count) || count > reader.left() / 4 || count > INT32_MAX) {
+    status = kStatusFailed;
+  } else if (count > 0 && !(values = ParamValue::NewArray(count))) {
+    status = kStatusFailed;
+  }
+  for (uint32_t n = 0; status == kStatusOk && n < count; ++n) {
+    if (ReadSnapshotValue(reader, values[n]) != kStatusOk) status = kStatusFailed;
+  }
+  if (status == kStatusOk && sink) status = sink->OnPluginFound(*index);
+  if (status == kStatusOk) settings->SetParams(values, static_cast<int32_t>(count), TRUE);
+  ParamValue::DestroyArray(values);
+  settings->Release();
+  return status;
+}
