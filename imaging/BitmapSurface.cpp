@@ -6,6 +6,7 @@
 
 #include "imaging/BufferBlock.h"
 #include "imaging/BufferManager.h"
+#include "imaging/TransformRecord.h"
 
 namespace {
 
@@ -329,4 +330,131 @@ int32_t BitmapSurface::IsPointSelected(int32_t x, int32_t y) {
   block.area = {x - offset.x, y - offset.y, x - offset.x + 1, y - offset.y + 1};
   block.pixels = coverage;
   return ReadMask(&block) == S_OK && coverage[3] != 0 ? 1 : 0;
+}
+
+Status BitmapSurface::CapturePixels(TiledBitmap& cell, bool cut, const ColorValue& color) {
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  FreeFloat();
+  Status status = FlattenTransform(false);
+  if (status == kStatusOk && !IsFloating()) {
+    status = CreateFloat();
+  }
+  RefPtr<TiledBitmap> mask;
+  RefPtr<TiledBitmap> pixels;
+  if (status == kStatusOk) {
+    status = LockCurrentMask(mask);
+  }
+  if (status == kStatusOk) {
+    status = LockCurrentFloat(pixels);
+  }
+  RECT rect;
+  if (status == kStatusOk) {
+    status = mask->GetOpaqueBounds(&rect);
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  constexpr int32_t kMargin = 4;
+  rect = {std::max(0, rect.left - kMargin), std::max(0, rect.top - kMargin), rect.right + kMargin,
+          rect.bottom + kMargin};
+  status = cell.CopyTo(pixels.Get(), &rect);
+  if (status == kStatusOk) {
+    status = m_manager.MarkModified(CurrentPixels());
+  }
+  if (status != kStatusOk || !cut) {
+    return status;
+  }
+  BlendDesc paint = FullOpacity(kBlendColorByCoverage);
+  ColorValue wide;
+  ColorValue narrow;
+  color.To64(wide, ColorType::Rgba16);
+  color.To32(narrow, ColorType::Rgba8);
+  wide.Channels64(paint.color16);
+  const uint32_t bgra = narrow.Channels32();
+  std::memcpy(paint.color8, &bgra, sizeof(bgra));
+  // The flattened mask lies on the cell, its coverage driving the blend.
+  return mask->CompositeOnto(&cell, &rect, paint);
+}
+
+Status BitmapSurface::CommitFloat(TiledBitmap& destination) {
+  if (!IsFloating()) {
+    return kStatusOk;
+  }
+  RefPtr<TiledBitmap> mask;
+  RefPtr<TiledBitmap> pixels;
+  Status status = LockCurrentMask(mask);
+  if (status == kStatusOk) {
+    status = LockCurrentFloat(pixels);
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  const POINT offset = TotalOffset();
+  return destination.CompositeMaskedFrom(pixels.Get(), mask.Get(), &m_geometry.blend, nullptr, offset.x, offset.y);
+}
+
+void BitmapSurface::Transform(const Matrix2D& matrix) {
+  FreeTransformed();
+  RECT r;
+  ReadBounds(&r, true);
+  const POINT offset = TotalOffset();
+  const double cx = ((r.left - offset.x) + (r.right - offset.x)) / 2.0;
+  const double cy = ((r.top - offset.y) + (r.bottom - offset.y)) / 2.0;
+  Matrix2D toOrigin;
+  toOrigin.SetTranslation(-cx, -cy);
+  Matrix2D back;
+  back.SetTranslation(cx, cy);
+  m_geometry.transform = m_geometry.transform * toOrigin * matrix * back;
+}
+
+Status BitmapSurface::TransformPixels(bool withPixels) {
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  withPixels = withPixels && IsFloating();
+  FreeTransformed();
+  RECT r;
+  Status status = ReadBounds(&r, true);
+  if (status != kStatusOk) {
+    return status;
+  }
+  const POINT offset = TotalOffset();
+  r = {r.left - offset.x, r.top - offset.y, r.right - offset.x, r.bottom - offset.y};
+  RECT big = m_geometry.transform.TransformRect(r);
+  const int32_t width = std::max(1, static_cast<int32_t>(r.right - r.left));
+  const int32_t height = std::max(1, static_cast<int32_t>(r.bottom - r.top));
+  const int32_t growX = (big.right - big.left + 2) / width + 10;
+  const int32_t growY = (big.bottom - big.top + 2) / height + 10;
+  big = {big.left - growX, big.top - growY, big.right + growX, big.bottom + growY};
+  m_geometry.transformOffset = {big.left, big.top};
+  const int32_t bigWidth = big.right - big.left;
+  const int32_t bigHeight = big.bottom - big.top;
+  if (withPixels) {
+    status = AllocateBuffer(m_transformedPixels, m_geometry.descriptor.format, bigWidth, bigHeight);
+  }
+  if (status == kStatusOk) {
+    status = AllocateBuffer(m_transformedMask, kMaskFormat, bigWidth, bigHeight);
+  }
+  TransformRecord record;
+  record.m = m_geometry.transform;
+  const POINT origin = m_geometry.transformOffset;
+  const std::pair<BufferHandle*, BufferHandle*> renders[] = {{&m_mask, &m_transformedMask},
+                                                             {&m_pixels, &m_transformedPixels}};
+  for (size_t i = 0; status == kStatusOk && i < (withPixels ? 2u : 1u); ++i) {
+    RefPtr<TiledBitmap> from;
+    RefPtr<TiledBitmap> to;
+    status = m_manager.Lock(from, *renders[i].first);
+    if (status == kStatusOk) {
+      status = m_manager.Lock(to, *renders[i].second);
+    }
+    if (status == kStatusOk) {
+      status = from->TransformTo(to.Get(), &origin, record);
+    }
+    if (status == kStatusOk) {
+      status = m_manager.MarkModified(*renders[i].second);
+    }
+  }
+  return status;
 }

@@ -13,6 +13,7 @@
 #include "imaging/BlendDesc.h"
 #include "imaging/BufferDescriptor.h"
 #include "imaging/BufferHandle.h"
+#include "imaging/ColorValue.h"
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "platform/types.h"
@@ -63,6 +64,17 @@ class BitmapSurface : public ISelection, public RefObject {
   // With a transformed mask, an offset or force, the mask is rebuilt
   // document-sized with the offset applied and floating pixels dropped.
   Status FlattenTransform(bool force);
+  // The pixels of a layer cell under the mask become floating pixels; with
+  // cut the cell moves towards the colour by the coverage. The caller has
+  // made the cell private.
+  Status CapturePixels(TiledBitmap& cell, bool cut, const ColorValue& color);
+  // Floating pixels through the mask into the destination at the offset.
+  Status CommitFloat(TiledBitmap& destination);
+  // The matrix acts about the centre of the untransformed selection.
+  void Transform(const Matrix2D& matrix);
+  // Renders the pending transform into new transformed buffers.
+  Status TransformPixels(bool withPixels);
+
   // The bounds of the non-zero coverage of the current (or untransformed)
   // mask in document coordinates; empty without a selection.
   Status ReadBounds(RECT* out, bool current);

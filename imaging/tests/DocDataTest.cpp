@@ -422,4 +422,67 @@ TEST_F(DocDataTest, OverwritingFramesFromAnotherContentLeavesCopiesAlone) {
   EXPECT_EQ(undo->FrameCount(), 2);
 }
 
+TEST_F(DocDataTest, CapturedPixelsFloatCutAndCommitBack) {
+  RefPtr<DocData> doc = Make(1, 1);
+  PaintRandom(manager, *doc->Cell(0, 0), 51);
+  RefPtr<TiledBitmap> cell;
+  ASSERT_EQ(doc->LockCell(cell, 0, 0), 0u);
+  std::vector<uint32_t> before;
+  for (int32_t y = 0; y < 7; ++y) {
+    for (int32_t x = 0; x < 7; ++x) before.push_back(Pixel32(*cell, x, y));
+  }
+  BitmapSurface& selection = doc->Selection();
+  FilterBlock block;
+  uint32_t ink = 0xFF000000u;
+  block.area = {0, 0, 1, 1};
+  block.pixels = &ink;
+  ASSERT_EQ(selection.AddRectToMask(block), 0u);
+  ASSERT_EQ(selection.CapturePixels(*cell, true, ColorValue::From32(0xFF0000FFu)), 0u);
+  ASSERT_EQ(selection.IsFloating(), 1);
+  RefPtr<TiledBitmap> floating;
+  ASSERT_EQ(selection.LockCurrentFloat(floating), 0u);
+  for (int32_t y = 0; y < 7; ++y) {
+    for (int32_t x = 0; x < 7; ++x) {
+      const uint32_t expected = x < 5 && y < 5 ? before[size_t(y * 7 + x)] : 0u;
+      ASSERT_EQ(Pixel32(*floating, x, y), expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(Pixel32(*cell, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(Pixel32(*cell, 1, 0), before[1]);
+
+  RefPtr<TiledBitmap> target(new TiledBitmap());
+  ASSERT_EQ(target->Create(8, 40, 24, 32, 1, 75, 75), 0u);
+  ASSERT_EQ(target->AllocateAllTiles(true), 0u);
+  selection.Geometry().offset = {3, 2};
+  ASSERT_EQ(selection.CommitFloat(*target), 0u);
+  EXPECT_EQ(Pixel32(*target, 3, 2), before[0]);
+  EXPECT_EQ(Pixel32(*target, 4, 2), 0u);
+}
+
+TEST_F(DocDataTest, APendingTransformRendersAndFlattensBack) {
+  RefPtr<DocData> doc = Make(1, 1);
+  BitmapSurface& selection = doc->Selection();
+  FilterBlock block;
+  std::vector<uint32_t> ink(6 * 4, 0xFF000000u);
+  block.area = {10, 8, 16, 12};
+  block.pixels = ink.data();
+  ASSERT_EQ(selection.AddRectToMask(block), 0u);
+  Matrix2D shift;
+  shift.SetTranslation(5, 3);
+  selection.Transform(shift);
+  ASSERT_EQ(selection.TransformPixels(false), 0u);
+  RECT bounds;
+  ASSERT_EQ(selection.GetBounds(&bounds), S_OK);
+  EXPECT_EQ(bounds.left, 15);
+  EXPECT_EQ(bounds.top, 11);
+  EXPECT_EQ(bounds.right, 21);
+  EXPECT_EQ(bounds.bottom, 15);
+  ASSERT_EQ(selection.FlattenTransform(false), 0u);
+  EXPECT_EQ(selection.IsPointSelected(15, 11), 1);
+  EXPECT_EQ(selection.IsPointSelected(14, 11), 0);
+  ASSERT_EQ(selection.GetBounds(&bounds), S_OK);
+  EXPECT_EQ(bounds.left, 15);
+  EXPECT_EQ(bounds.bottom, 15);
+}
+
 }  // namespace
