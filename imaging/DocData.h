@@ -39,6 +39,8 @@ class DocData : public DocDataBase, public IDocumentSource {
   // image no document can hold is refused before anything is built.
   Status LoadFromReader(IImportReader* reader, int32_t mode);
   void SetLayerFromInfo(int32_t layer, const LayerInfo& info);
+  // The writer, opened on its file by the caller, writes this content.
+  Status SaveToWriter(IExportWriter* writer);
   // The image an export writer reads: one layer, or all shown layers
   // composited, flattened by the background mode.
   Status ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, uint32_t layer, uint32_t mode);

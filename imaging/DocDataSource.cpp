@@ -120,6 +120,10 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
   return status;
 }
 
+Status DocData::SaveToWriter(IExportWriter* writer) {
+  return writer && SUCCEEDED(writer->Write(this)) ? kStatusOk : kStatusSourceFailed;
+}
+
 void DocData::SetLayerFromInfo(int32_t layer, const LayerInfo& info) {
   LayerRecord& record = Layer(layer);
   NameFromWide(record.name, LayerRecord::kNameSize, info.name);
