@@ -458,3 +458,61 @@ Status BitmapSurface::TransformPixels(bool withPixels) {
   }
   return status;
 }
+
+Status BitmapSurface::ScaleInto(const TiledBitmap& source, double sx, double sy, const BufferHandle& target,
+                                POINT at) {
+  RefPtr<TiledBitmap> scaled(new (std::nothrow) TiledBitmap());
+  if (!scaled) {
+    return kStatusOutOfMemory;
+  }
+  Status status = scaled->Create(source.Format(), static_cast<int32_t>(source.Width() * sx),
+                                 static_cast<int32_t>(source.Height() * sy), source.TileSize(), 1, source.XDpi(),
+                                 source.YDpi());
+  if (status == kStatusOk) {
+    status = source.StretchTo(scaled.Get(), nullptr, nullptr, 1);
+  }
+  RefPtr<TiledBitmap> destination;
+  if (status == kStatusOk) {
+    status = m_manager.Lock(destination, target);
+  }
+  if (status == kStatusOk) {
+    status = destination->CopyFromAt(scaled.Get(), nullptr, at.x, at.y);
+  }
+  return status == kStatusOk ? m_manager.MarkModified(target) : status;
+}
+
+Status BitmapSurface::ResampleTo(BitmapSurface& dst) {
+  const BufferDescriptor& from = m_geometry.descriptor;
+  const BufferDescriptor& to = dst.m_geometry.descriptor;
+  if (from.width == 0 || from.height == 0) {
+    return kStatusInvalidArgument;
+  }
+  const double sx = static_cast<double>(to.width) / from.width;
+  const double sy = static_cast<double>(to.height) / from.height;
+  dst.Clear();
+  if (!HasSelection()) {
+    return kStatusOk;
+  }
+  dst.m_geometry.sourceLayer = m_geometry.sourceLayer;
+  dst.m_geometry.reserved = m_geometry.reserved;
+  dst.m_geometry.blend = m_geometry.blend;
+  const POINT offset = TotalOffset();
+  const POINT at = {static_cast<int32_t>(offset.x * sx), static_cast<int32_t>(offset.y * sy)};
+  RefPtr<TiledBitmap> mask;
+  Status status = LockCurrentMask(mask);
+  if (status == kStatusOk) {
+    status = dst.CreateMask();
+  }
+  if (status == kStatusOk) {
+    status = dst.ScaleInto(*mask, sx, sy, dst.m_mask, at);
+  }
+  if (status != kStatusOk || !IsFloating()) {
+    return status;
+  }
+  RefPtr<TiledBitmap> pixels;
+  status = LockCurrentFloat(pixels);
+  if (status == kStatusOk) {
+    status = dst.CreateFloat();
+  }
+  return status == kStatusOk ? dst.ScaleInto(*pixels, sx, sy, dst.m_pixels, at) : status;
+}

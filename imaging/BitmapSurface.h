@@ -75,6 +75,9 @@ class BitmapSurface : public ISelection, public RefObject {
   // Renders the pending transform into new transformed buffers.
   Status TransformPixels(bool withPixels);
 
+  // dst's selection becomes this one scaled to dst's descriptor size.
+  Status ResampleTo(BitmapSurface& dst);
+
   // The bounds of the non-zero coverage of the current (or untransformed)
   // mask in document coordinates; empty without a selection.
   Status ReadBounds(RECT* out, bool current);
@@ -110,6 +113,8 @@ class BitmapSurface : public ISelection, public RefObject {
   Status AllocateBuffer(BufferHandle& handle, uint32_t format, int32_t width, int32_t height);
   // Locks the current mask for writing, made private first.
   Status LockMaskForWrite(RefPtr<TiledBitmap>& holder);
+  // The locked source scaled by (sx, sy) into the target block at the point.
+  Status ScaleInto(const TiledBitmap& source, double sx, double sy, const BufferHandle& target, POINT at);
 
   BufferManager& m_manager;
   SelectionGeometry m_geometry;

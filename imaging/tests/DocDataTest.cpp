@@ -13,9 +13,9 @@ namespace {
 
 class DocDataTest : public ::testing::Test {
  protected:
-  RefPtr<DocData> Make(uint32_t layers, uint32_t frames) {
+  RefPtr<DocData> Make(uint32_t layers, uint32_t frames, uint32_t width = 40, uint32_t height = 24) {
     RefPtr<DocData> doc(new DocData(manager));
-    EXPECT_EQ(doc->Create(SmallImage(layers, frames)), 0u);
+    EXPECT_EQ(doc->Create(SmallImage(layers, frames, width, height)), 0u);
     return doc;
   }
 
@@ -483,6 +483,24 @@ TEST_F(DocDataTest, APendingTransformRendersAndFlattensBack) {
   ASSERT_EQ(selection.GetBounds(&bounds), S_OK);
   EXPECT_EQ(bounds.left, 15);
   EXPECT_EQ(bounds.bottom, 15);
+}
+
+TEST_F(DocDataTest, ASelectionResamplesToASmallerDocument) {
+  RefPtr<DocData> doc = Make(1, 1, 40, 24);
+  BitmapSurface& selection = doc->Selection();
+  FilterBlock block;
+  std::vector<uint32_t> ink(8 * 8, 0xFF000000u);
+  block.area = {8, 8, 16, 16};
+  block.pixels = ink.data();
+  ASSERT_EQ(selection.AddRectToMask(block), 0u);
+  RefPtr<DocData> preview = Make(1, 1, 20, 12);
+  ASSERT_EQ(selection.ResampleTo(preview->Selection()), 0u);
+  EXPECT_EQ(preview->Selection().IsPointSelected(5, 5), 1);
+  EXPECT_EQ(preview->Selection().IsPointSelected(1, 1), 0);
+  EXPECT_EQ(preview->Selection().IsPointSelected(10, 10), 0);
+  RefPtr<TiledBitmap> mask;
+  ASSERT_EQ(preview->Selection().LockMask(mask), 0u);
+  EXPECT_EQ(mask->Width(), 20);
 }
 
 }  // namespace
