@@ -1,0 +1,309 @@
+// A content read from an import reader, and the content as the document
+// source of export writers.
+#include <algorithm>
+#include <cstring>
+
+#include "framework/core/String.h"
+#include "imaging/BufferManager.h"
+#include "imaging/Dib.h"
+#include "imaging/DocData.h"
+
+namespace {
+
+constexpr Status kStatusSourceFailed = 0x3e80002;
+constexpr uint32_t kMaxLayers = 100;
+constexpr uint32_t kMaxSide = 10000;
+constexpr uint32_t kMaxFrames = 100000;
+constexpr uint32_t kImageAnimation = 0x1;
+constexpr uint32_t kBlendIndexNormal = 10;
+constexpr uint32_t kLastBlendIndex = 24;
+constexpr uint32_t kSkippedBlendMode = 4;
+constexpr HRESULT kBadLayerIndex = static_cast<HRESULT>(0x80070057u);
+
+void ResetLayerInfo(LayerInfo& info) {
+  std::memset(&info, 0, sizeof(info));
+  info.flags = kLayerInfoVisible;
+  info.blendIndex = kBlendIndexNormal;
+  info.opacity = 0xFFFF;
+}
+
+uint32_t StrideOf(uint32_t format, uint32_t width) {
+  const uint64_t bits = uint64_t(TiledBitmap::BitsPerPixel(static_cast<int32_t>(format))) * width;
+  return static_cast<uint32_t>(((bits + 7) / 8 + 3) & ~uint64_t{3});
+}
+
+// At most 39 characters of a wide name that may lack its terminator.
+void NameFromWide(char* out, size_t outSize, const WCHAR* name) {
+  WCHAR terminated[LayerInfo::kNameLength + 1] = {};
+  std::copy_n(name, LayerInfo::kNameLength, terminated);
+  terminated[LayerInfo::kNameLength - 1] = 0;
+  WideToMultiByte(out, terminated, static_cast<int>(outSize));
+  out[outSize - 1] = '\0';
+}
+
+void NameToWide(WCHAR* out, const char* name) {
+  MultiByteToWide(out, name, static_cast<int>(LayerInfo::kNameLength));
+  out[LayerInfo::kNameLength - 1] = 0;
+}
+
+// An image no document can hold: nothing is built from it.
+bool IsPlausible(const ImageInfo& info) {
+  return info.pixelFormat < uint32_t(TiledBitmap::kFormatCount) && info.layerCount >= 1 &&
+         info.layerCount <= kMaxLayers && info.frameCount >= 1 && info.frameCount <= kMaxFrames &&
+         info.width >= 1 && info.width <= kMaxSide && info.height >= 1 && info.height <= kMaxSide;
+}
+
+}  // namespace
+
+Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
+  if (!reader) {
+    return kStatusSourceFailed;
+  }
+  Clear();
+  ImageInfo info{};
+  if (FAILED(reader->GetImageInfo(&info)) || !IsPlausible(info)) {
+    return kStatusSourceFailed;
+  }
+  uint32_t word = 1;
+  reader->Reserved(&word);
+  const bool onDemand = (info.flags & kImageAnimation) || mode == 2;
+  m_loadedInfo = info;
+  if (info.pixelFormat != 9) {
+    info.pixelFormat = 8;
+  }
+  info.stride = StrideOf(info.pixelFormat, info.width);
+  m_info = info;
+  uint32_t source = 0;
+  Status status = m_manager.RegisterSource(&source, reader, 0, nullptr);
+  if (status != kStatusOk) {
+    return status;
+  }
+  m_sourceId = onDemand ? source : 0;
+  BufferDescriptor a;
+  BufferDescriptor b;
+  MakeDescriptors(&a, &b);
+  m_selection.SetBufferDescriptor(b);
+  m_frames.assign(info.frameCount, FrameRecord());
+  for (uint32_t l = 0; status == kStatusOk && l < info.layerCount; ++l) {
+    status = InsertEmptyLayer(static_cast<int32_t>(l));
+    if (status != kStatusOk) {
+      break;
+    }
+    LayerRecord& record = m_layers[l]->record;
+    record.Reset();
+    if (l == 0) {
+      record.SetName("Background");
+    } else {
+      NameNewLayer(record);
+    }
+    m_layers[l]->cells.assign(info.frameCount, BufferHandle());
+    LayerInfo layerInfo;
+    ResetLayerInfo(layerInfo);
+    if (SUCCEEDED(reader->GetLayerInfo(l, &layerInfo))) {
+      SetLayerFromInfo(static_cast<int32_t>(l), layerInfo);
+    }
+  }
+  for (uint32_t f = 0; status == kStatusOk && f < info.frameCount; ++f) {
+    FrameInfo frameInfo{};
+    if (FAILED(reader->GetFrameInfo(f, &frameInfo))) {
+      status = kStatusSourceFailed;
+      break;
+    }
+    m_frames[f].delay = TimeSpan(frameInfo.delayNs);
+    NameFromWide(m_frames[f].name, FrameRecord::kNameSize, frameInfo.name);
+    for (uint32_t l = 0; status == kStatusOk && l < info.layerCount; ++l) {
+      status = m_manager.Allocate(Cell(f, static_cast<int32_t>(l)), l == 0 ? a : b, onDemand ? 0 : kBufferLoadNow,
+                                  source, static_cast<int32_t>(info.firstSourceFrame + f), static_cast<int32_t>(l));
+    }
+  }
+  m_manager.ReleaseSource(source);
+  return status;
+}
+
+Status DocData::SaveToWriter(IExportWriter* writer) {
+  return writer && SUCCEEDED(writer->Write(this)) ? kStatusOk : kStatusSourceFailed;
+}
+
+void DocData::SetLayerFromInfo(int32_t layer, const LayerInfo& info) {
+  LayerRecord& record = Layer(layer);
+  NameFromWide(record.name, LayerRecord::kNameSize, info.name);
+  if (info.blendIndex <= kLastBlendIndex) {
+    record.blend.mode = info.blendIndex < kSkippedBlendMode ? info.blendIndex : info.blendIndex + 1;
+  }
+  record.blend.opacity16 = info.opacity;
+  record.blend.opacity8 = static_cast<uint8_t>(info.opacity >> 8);
+  std::copy_n(info.color, 4, record.blend.color16);
+  record.blend.extra = info.extra;
+  record.blend.tolerance16 = info.tolerance;
+  record.flags &= ~(kLayerVisible | kLayerExclusive | kLayerHiddenByExclusive);
+  record.flags |= (info.flags & kLayerInfoVisible ? kLayerVisible : 0) |
+                  (info.flags & kLayerInfoExclusive ? kLayerExclusive : 0) |
+                  (info.flags & kLayerInfoHiddenByExclusive ? kLayerHiddenByExclusive : 0);
+}
+
+Status DocData::ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, uint32_t layer, uint32_t mode) {
+  if (frame >= FrameCount()) {
+    return kStatusInvalidArgument;
+  }
+  const bool all = layer == kAllShownLayers;
+  if (!all && layer >= static_cast<uint32_t>(LayerCount())) {
+    return static_cast<Status>(kBadLayerIndex);
+  }
+  RefPtr<TiledBitmap> cell;
+  Status status = LockCell(cell, all ? 0 : static_cast<int32_t>(layer), frame);
+  if (status != kStatusOk) {
+    return status;
+  }
+  RefPtr<TiledBitmap> image(new (std::nothrow) TiledBitmap());
+  if (!image || image->Create(cell->Format(), cell->Width(), cell->Height(), cell->TileSize(), 1, 75, 75) != kStatusOk) {
+    return kStatusFailed;
+  }
+  if (all) {
+    status = image->AllocateAllTiles(true);
+    for (int32_t l = 0; status == kStatusOk && l < LayerCount(); ++l) {
+      if (!Layer(l).IsShown()) {
+        continue;
+      }
+      status = LockCell(cell, l, frame);
+      if (status == kStatusOk) {
+        status = cell->CompositeOnto(image.Get(), nullptr, Layer(l).blend);
+      }
+    }
+  } else {
+    status = cell->TransferTiles(image.Get(), nullptr, kTransferOverwrite);
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  ColorValue rgba;
+  m_background.To32(rgba, ColorType::Rgba8);
+  if (mode == kBackgroundKeepTransparent) {
+    image->FlattenOnColor(rgba.Channels32(), 1);
+  } else if (mode == kBackgroundFlattenOpaque) {
+    image->FlattenOnColor(rgba.Channels32() | 0xFF000000u, 0);
+  }
+  holder = image;
+  return kStatusOk;
+}
+
+HRESULT DocData::Progress(float) {
+  return S_OK;
+}
+
+HRESULT DocData::GetSourceStreams(uint32_t which, uint32_t kind, void* record, uint32_t recordSize) {
+  IImportReader* reader = nullptr;
+  if (which != 0 || !m_sourceId || m_manager.FindSourceReader(m_sourceId, &reader) != kStatusOk || !reader) {
+    return E_NOTIMPL;
+  }
+  return reader->GetSourceStreams(0, kind, record, recordSize);
+}
+
+HRESULT DocData::GetImageInfo(ImageInfo* info) {
+  if (!info) {
+    return E_FAIL;
+  }
+  *info = m_info;
+  return S_OK;
+}
+
+HRESULT DocData::GetFrameInfo(uint32_t index, FrameInfo* info) {
+  if (!info) {
+    return E_INVALIDARG;
+  }
+  std::memset(info, 0, sizeof(*info));
+  if (index >= FrameCount()) {
+    return E_INVALIDARG;
+  }
+  info->delayNs = m_frames[index].delay.nanoseconds;
+  NameToWide(info->name, m_frames[index].name);
+  return S_OK;
+}
+
+HRESULT DocData::GetLayerInfo(uint32_t index, LayerInfo* info) {
+  if (!info) {
+    return E_INVALIDARG;
+  }
+  ResetLayerInfo(*info);
+  if (index >= static_cast<uint32_t>(LayerCount())) {
+    return E_INVALIDARG;
+  }
+  const LayerRecord& record = Layer(static_cast<int32_t>(index));
+  NameToWide(info->name, record.name);
+  const uint32_t mode = record.blend.mode;
+  if (mode != kSkippedBlendMode) {
+    info->blendIndex = mode < kSkippedBlendMode ? mode : mode - 1;
+  }
+  info->opacity = record.blend.opacity16;
+  std::copy_n(record.blend.color16, 4, info->color);
+  info->extra = record.blend.extra;
+  info->tolerance = record.blend.tolerance16;
+  info->flags = (record.flags & kLayerVisible ? uint32_t{kLayerInfoVisible} : 0u) |
+                (record.flags & kLayerExclusive ? uint32_t{kLayerInfoExclusive} : 0u) |
+                (record.flags & kLayerHiddenByExclusive ? uint32_t{kLayerInfoHiddenByExclusive} : 0u);
+  return S_OK;
+}
+
+HRESULT DocData::ReadPixels(PixelRequest* request, PaletteBuffer* palette) {
+  if (!request) {
+    return E_FAIL;
+  }
+  RefPtr<TiledBitmap> image;
+  if (ComposeForExport(image, request->frame, request->layer, request->backgroundMode) != kStatusOk) {
+    return E_FAIL;
+  }
+  const int32_t format = static_cast<int32_t>(request->pixelFormat);
+  Dib dib;
+  if (dib.Create(static_cast<PixelFormat>(request->pixelFormat), image->Width(), image->Height(), false, 75, 75) !=
+      kStatusOk) {
+    return E_FAIL;
+  }
+  RefPtr<TiledBitmap> converted = image;
+  if (image->Format() != format) {
+    converted.Set(new (std::nothrow) TiledBitmap());
+    if (!converted ||
+        converted->Create(format, image->Width(), image->Height(), image->TileSize(), 1, 75, 75) != kStatusOk ||
+        converted->AllocateAllTiles(false) != kStatusOk) {
+      return E_FAIL;
+    }
+    if (palette && converted->PaletteCount()) {
+      const uint32_t n = std::min(palette->count, converted->PaletteCount());
+      std::copy_n(palette->Entries(), n, converted->Palette());
+    }
+    Status status;
+    if (request->dither && request->ditherAmount > 0) {
+      const uint32_t strength = static_cast<uint32_t>(std::min(request->ditherAmount, 1.0) * 255);
+      status = image->DitherTo(converted.Get(), nullptr, strength);
+    } else {
+      status = image->CopyTo(converted.Get(), nullptr);
+    }
+    if (status != kStatusOk) {
+      return E_FAIL;
+    }
+  }
+  if (converted->CopyToDibRows(&dib, nullptr, 4) != kStatusOk) {
+    return E_FAIL;
+  }
+  if (request->buffer) {
+    std::memcpy(request->buffer, dib.Pixels(), std::min(request->bufferSize, dib.ImageSize()));
+  }
+  if (palette) {
+    palette->count = std::min(palette->capacity, converted->PaletteCount());
+    std::copy_n(converted->Palette(), palette->count, palette->Entries());
+  }
+  return S_OK;
+}
+
+HRESULT DocData::GetPalette(PaletteBuffer* palette, PaletteRequest* request) {
+  if (!palette || !request) {
+    return E_FAIL;
+  }
+  return E_NOTIMPL;
+}
+
+HRESULT DocData::GetOption(uint32_t* option) {
+  if (!option) {
+    return E_INVALIDARG;
+  }
+  *option = 1;
+  return E_NOTIMPL;
+}

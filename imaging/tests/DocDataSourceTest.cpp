@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "imaging/DocData.h"
+#include "imaging/tests/DocTestHelpers.h"
+#include "imaging/tests/FakeImportReader.h"
+
+namespace {
+
+class DocDataSourceTest : public ::testing::Test {
+ protected:
+  BufferManager manager;
+};
+
+bool CellHolds(BufferManager& manager, const BufferHandle& cell, uint32_t frame, uint32_t layer) {
+  RefPtr<TiledBitmap> bitmap;
+  if (manager.Lock(bitmap, cell) != 0) return false;
+  for (int32_t y = 0; y < bitmap->Height(); ++y) {
+    for (int32_t x = 0; x < bitmap->Width(); ++x) {
+      if (Pixel32(*bitmap, x, y) != FakeImportReader::PixelOf(frame, layer, uint32_t(x), uint32_t(y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(DocDataSourceTest, AStillImageIsReadAtOnceAndLetsTheReaderGo) {
+  FakeImportReader reader(30, 12, 2, 3);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  EXPECT_EQ(doc->LayerCount(), 2);
+  EXPECT_EQ(doc->FrameCount(), 3);
+  EXPECT_EQ(reader.reads.load(), 6);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(reader.references.load(), 0);
+  EXPECT_EQ(doc->SourceId(), 0u);
+  EXPECT_STREQ(doc->Layer(0).name, "L0");
+  EXPECT_STREQ(doc->Layer(1).name, "L1");
+  EXPECT_EQ(doc->NewLayerCounter(), 1u);
+  EXPECT_EQ(doc->Frame(2).delay.nanoseconds, 3000);
+  EXPECT_TRUE(CellHolds(manager, *doc->Cell(2, 1), 2, 1));
+}
+
+TEST_F(DocDataSourceTest, AnAnimationIsReadCellByCellOnDemand) {
+  FakeImportReader reader(16, 8, 1, 4);
+  reader.info.flags = kImageIsAnimation;
+  reader.info.firstSourceFrame = 5;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  EXPECT_EQ(reader.reads.load(), 0);
+  EXPECT_NE(doc->SourceId(), 0u);
+  EXPECT_TRUE(CellHolds(manager, *doc->Cell(2, 0), 7, 0));
+  EXPECT_EQ(reader.reads.load(), 1);
+  doc.Set(nullptr);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(reader.references.load(), 0);
+}
+
+TEST_F(DocDataSourceTest, ImplausibleDescriptionsAreRefusedBeforeAnythingIsBuilt) {
+  struct Case {
+    uint32_t format, width, height, layers, frames;
+  };
+  for (const Case& c : {Case{8, 0, 10, 1, 1}, Case{8, 10, 10001, 1, 1}, Case{8, 10, 10, 0, 1}, Case{8, 10, 10, 101, 1},
+                        Case{8, 10, 10, 1, 0}, Case{8, 10, 10, 1, 0xFFFFFFFF}, Case{12, 10, 10, 1, 1}}) {
+    FakeImportReader reader(c.width, c.height, c.layers, c.frames);
+    reader.info.pixelFormat = c.format;
+    RefPtr<DocData> doc(new DocData(manager));
+    EXPECT_EQ(doc->LoadFromReader(&reader, 0), 0x3e80002u) << c.width << " " << c.layers << " " << c.frames;
+    EXPECT_EQ(doc->LayerCount(), 0);
+    EXPECT_EQ(reader.references.load(), 0);
+    EXPECT_EQ(reader.reads.load(), 0);
+  }
+}
+
+TEST_F(DocDataSourceTest, AReadErrorFailsTheLoadInsteadOfGivingABlankFrame) {
+  FakeImportReader reader(16, 8, 1, 2);
+  reader.failReads = true;
+  RefPtr<DocData> doc(new DocData(manager));
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), 0x3e80002u);
+}
+
+TEST_F(DocDataSourceTest, RecordsCrossInBothDirections) {
+  FakeImportReader reader(16, 8, 2, 2);
+  reader.longNames = true;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 2), 0u);
+  EXPECT_EQ(std::string(doc->GetFrameName(0)), std::string(39, 'a'));
+
+  FrameInfo frame;
+  EXPECT_EQ(doc->GetFrameInfo(2, &frame), E_INVALIDARG);
+  EXPECT_EQ(frame.delayNs, 0);
+  EXPECT_EQ(frame.name[0], 0);
+  ASSERT_EQ(doc->GetFrameInfo(1, &frame), S_OK);
+  EXPECT_EQ(frame.delayNs, 2000);
+
+  struct Case {
+    uint32_t mode, index;
+  };
+  for (const Case& c : {Case{4, 10}, Case{25, 24}, Case{11, 10}, Case{3, 3}, Case{5, 4}}) {
+    doc->Layer(1).blend.mode = c.mode;
+    LayerInfo info;
+    ASSERT_EQ(doc->GetLayerInfo(1, &info), S_OK);
+    EXPECT_EQ(info.blendIndex, c.index) << c.mode;
+  }
+  LayerInfo info;
+  EXPECT_EQ(doc->GetLayerInfo(2, &info), E_INVALIDARG);
+  ASSERT_EQ(doc->GetLayerInfo(0, &info), S_OK);
+  EXPECT_EQ(info.flags, uint32_t{kLayerInfoVisible});
+  info.blendIndex = 24;
+  info.flags = kLayerInfoExclusive;
+  doc->SetLayerFromInfo(1, info);
+  EXPECT_EQ(doc->Layer(1).blend.mode, 25u);
+  EXPECT_EQ(doc->Layer(1).flags, kLayerExclusive);
+  info.blendIndex = 30;
+  doc->Layer(1).blend.mode = 11;
+  doc->SetLayerFromInfo(1, info);
+  EXPECT_EQ(doc->Layer(1).blend.mode, 11u);
+  uint32_t option = 0;
+  EXPECT_EQ(doc->GetOption(&option), E_NOTIMPL);
+  EXPECT_EQ(option, 1u);
+}
+
+TEST_F(DocDataSourceTest, ReadPixelsFillsNoMoreThanTheDestination) {
+  FakeImportReader reader(16, 8, 1, 1);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  std::vector<uint32_t> pixels(16 * 8 + 4, 0xDEADBEEFu);
+  PixelRequest request{};
+  request.pixelFormat = 8;
+  request.layer = kAllShownLayers;
+  request.buffer = pixels.data();
+  request.bufferSize = 16 * 4 * 3;
+  ASSERT_EQ(doc->ReadPixels(&request, nullptr), S_OK);
+  for (uint32_t x = 0; x < 16; ++x) EXPECT_EQ(pixels[x], FakeImportReader::PixelOf(0, 0, x, 0));
+  EXPECT_EQ(pixels[16 * 2], FakeImportReader::PixelOf(0, 0, 0, 2));
+  EXPECT_EQ(pixels[16 * 3], 0xDEADBEEFu);
+  request.frame = 1;
+  EXPECT_EQ(doc->ReadPixels(&request, nullptr), E_FAIL);
+  EXPECT_EQ(doc->ReadPixels(nullptr, nullptr), E_FAIL);
+}
+
+}  // namespace
