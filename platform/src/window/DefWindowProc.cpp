@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "window/DefaultInput.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -98,6 +99,25 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       return PassToParent(window, message, wParam, lParam);
+    case WM_NCHITTEST:
+      return platform::DefaultInput::HitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_MOUSEACTIVATE:
+      return platform::DefaultInput::MouseActivate(window, wParam, lParam);
+    case WM_SETCURSOR:
+      return platform::DefaultInput::SetCursor(window, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+      return platform::DefaultInput::NonClientButtonDown(window, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+      return platform::DefaultInput::NonClientDoubleClick(window, wParam, lParam);
+    case WM_SYSCOMMAND:
+      return platform::DefaultInput::SysCommand(window, wParam, lParam);
+    case WM_SYSKEYDOWN:
+      return platform::DefaultInput::SysKeyDown(window, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
+      return 0;
+    case WM_NCACTIVATE:
+      return TRUE;
     default:
       return 0;
   }

@@ -5,6 +5,8 @@
 #include "kernel/KernelSync.h"
 #include "kernel/WaitEngine.h"
 #include "messages/QueueRegistry.h"
+#include "window/Hooks.h"
+#include "window/InputState.h"
 #include "window/WindowTree.h"
 
 namespace platform {
@@ -158,6 +160,21 @@ std::shared_ptr<ThreadQueue> MessageRouter::QueueOfWindow(HWND window) {
 
 LRESULT MessageRouter::DispatchToWindow(const MSG& msg) { return Call(msg.hwnd, msg.message, msg.wParam, msg.lParam); }
 
-POINT MessageRouter::CursorPos() { return POINT{0, 0}; }
+POINT MessageRouter::CursorPos() {
+  std::lock_guard lock(WindowTree::Lock());
+  return InputState::Get().cursorPos;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool MessageRouter::Retrieved(MSG* msg, bool removed) {
+  if (removed) {
+    std::lock_guard lock(WindowTree::Lock());
+    InputState::Get().Retrieved(*msg);
+  }
+  return Hooks::Retrieved(msg, removed);
+}
 
 }  // namespace platform

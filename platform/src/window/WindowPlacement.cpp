@@ -2,6 +2,7 @@
 // on it, minimizing and maximizing, enabling.
 #include <algorithm>
 
+#include "window/Activation.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -108,6 +109,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (found->client.left == oldClient.left && found->client.top == oldClient.top) position.flags |= platform::kSwpNoClientMove;
   }
   SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  bool activates;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::Find(window);
+    activates = found != nullptr && found->parent == WindowTree::Desktop() &&
+                (found->style & (WS_VISIBLE | WS_DISABLED | WS_CHILD)) == WS_VISIBLE &&
+                (position.flags & SWP_NOACTIVATE) == 0 &&
+                (position.flags & (SWP_SHOWWINDOW | SWP_NOZORDER)) != SWP_NOZORDER;
+  }
+  if (activates) platform::Activation::Activate(window, WA_ACTIVE);
   return TRUE;
 }
 
