@@ -47,7 +47,7 @@ class QueueHooks {
   // A message GetMessageA or PeekMessageA is about to hand out, shown to the
   // thread's hooks, which may change it; false when a hook swallows it (only
   // for a removed message).
-  virtual bool Retrieved(MSG* msg, bool removed) = 0;
+  virtual bool Retrieved(MSG* msg, bool removed);
 };
 
 // Installed once, before any window exists; null takes the hooks away.
