@@ -64,3 +64,23 @@ function(corv_add_module target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   corv_add_tests(LABEL ${ARG_LABEL} LIBS ${target})
 endfunction()
+
+# corv_add_resources(<target> <table>)
+# Compiles the resource table (and the files it names, beside it) into a
+# source of the target that exports its resources; an executable exports
+# its symbols so the loader finds the table through the program's handle.
+function(corv_add_resources target table)
+  get_filename_component(table_path ${table} ABSOLUTE)
+  get_filename_component(table_dir ${table_path} DIRECTORY)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${table_dir}/*)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND corv_resource_compiler ${table_path} ${output}
+    DEPENDS corv_resource_compiler ${inputs}
+    COMMENT "Compiling resources of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+endfunction()

@@ -21,6 +21,12 @@
 #if __has_include("platform/window.h")
 #include "platform/window.h"
 #endif
+#if __has_include("platform/menus.h")
+#include "platform/menus.h"
+#endif
+#if __has_include("platform/resources.h")
+#include "platform/resources.h"
+#endif
 #if __has_include("platform/gdi.h")
 #include "platform/gdi.h"
 #endif
