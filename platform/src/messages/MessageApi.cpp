@@ -16,6 +16,12 @@ POINT CursorPos() {
   return hooks != nullptr ? hooks->CursorPos() : POINT{0, 0};
 }
 
+// The thread's hooks see a retrieved message; false when one swallowed it.
+bool PassHooks(MSG* msg, bool removed) {
+  platform::QueueHooks* hooks = platform::InstalledQueueHooks();
+  return hooks == nullptr || hooks->Retrieved(msg, removed);
+}
+
 // Waits until new input of any kind has come since the last look.
 void WaitForInput(platform::ThreadQueue& queue) {
   WaitEngine::Wait({}, false, INFINITE, queue.InputCondition(QS_ALLINPUT, false));
@@ -63,8 +69,13 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   }
   platform::ThreadQueue& queue = QueueRegistry::Current();
   MessageFilter filter{window, filterMin, filterMax};
-  while (!queue.Retrieve(filter, true, msg)) WaitForInput(queue);
-  return msg->message == WM_QUIT ? 0 : 1;
+  for (;;) {
+    if (!queue.Retrieve(filter, true, msg)) {
+      WaitForInput(queue);
+    } else if (PassHooks(msg, true)) {
+      return msg->message == WM_QUIT ? 0 : 1;
+    }
+  }
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -73,7 +84,11 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     return FALSE;
   }
   MessageFilter filter{window, filterMin, filterMax};
-  return QueueRegistry::Current().Retrieve(filter, (removeFlags & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
+  bool remove = (removeFlags & PM_REMOVE) != 0;
+  while (QueueRegistry::Current().Retrieve(filter, remove, msg)) {
+    if (PassHooks(msg, remove)) return TRUE;
+  }
+  return FALSE;
 }
 
 void PostQuitMessage(int exitCode) { QueueRegistry::Current().PostQuit(exitCode); }

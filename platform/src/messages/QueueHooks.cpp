@@ -10,6 +10,8 @@ std::atomic<QueueHooks*> installed{nullptr};
 
 QueueHooks::~QueueHooks() = default;
 
+bool QueueHooks::Retrieved(MSG*, bool) { return true; }
+
 void InstallQueueHooks(QueueHooks* hooks) { installed = hooks; }
 
 QueueHooks* InstalledQueueHooks() { return installed; }

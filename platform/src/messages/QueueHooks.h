@@ -13,6 +13,7 @@
 //   - WM_PAINT and other synthesized messages: SynthesizeMessage, asked after
 //     posted messages and the quit request and before timers; Wake(QS_PAINT)
 //     when a window becomes invalid, ClearPending(QS_PAINT) when none is left;
+//   - hooks: Retrieved sees every message GetMessageA/PeekMessageA return;
 //   - window timers: SetTimer/KillTimer with a window find the queue through
 //     QueueOfWindow and keep the timer there with the thread timers;
 //   - a destroyed window: the window manager kills its timers; messages
@@ -43,6 +44,10 @@ class QueueHooks {
   virtual LRESULT DispatchToWindow(const MSG& msg) = 0;
   // The cursor position stamped into messages as they are posted.
   virtual POINT CursorPos() = 0;
+  // A message GetMessageA or PeekMessageA is about to hand out, shown to the
+  // thread's hooks, which may change it; false when a hook swallows it (only
+  // for a removed message).
+  virtual bool Retrieved(MSG* msg, bool removed);
 };
 
 // Installed once, before any window exists; null takes the hooks away.

@@ -25,6 +25,15 @@ void ThreadQueue::Post(const MSG& msg) {
   KernelSync::NotifyAll();
 }
 
+void ThreadQueue::PostFirst(const MSG& msg) {
+  {
+    std::lock_guard lock(KernelSync::Lock());
+    posted_.push_front(msg);
+    changeBits_ |= kPostedBits;
+  }
+  KernelSync::NotifyAll();
+}
+
 void ThreadQueue::PostQuit(int exitCode) {
   {
     std::lock_guard lock(KernelSync::Lock());

@@ -27,6 +27,9 @@ class ThreadQueue {
 
   // Any thread.
   void Post(const MSG& msg);
+  // Ahead of everything posted, as the next message retrieved (the
+  // characters TranslateMessage makes of a key message).
+  void PostFirst(const MSG& msg);
   void PostQuit(int exitCode);
   // New input of these QS_ kinds has arrived (a sent message, an invalid
   // window); a waiting thread wakes.

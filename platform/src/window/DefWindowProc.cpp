@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi.h"
+#include "window/DefaultInput.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -75,6 +77,23 @@ void PositionChanged(HWND window, const WINDOWPOS& position) {
   if ((position.flags & platform::kSwpNoClientMove) == 0) platform::WindowEvents::SendMove(window);
   if ((position.flags & platform::kSwpNoClientSize) == 0) platform::WindowEvents::SendSize(window);
 }
+// The class background: a brush, or a COLOR_ index + 1.
+LRESULT EraseBackground(HWND window, HDC dc) {
+  HBRUSH brush;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::Find(window);
+    if (found == nullptr) return 0;
+    brush = found->windowClass->background;
+  }
+  if (!brush) return 0;
+  constexpr uint32_t kLastColorIndex = COLOR_GRADIENTINACTIVECAPTION + 1;
+  if (brush.raw() <= kLastColorIndex) brush = GetSysColorBrush(static_cast<int>(brush.raw()) - 1);
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, brush);
+  return 1;
+}
 }  // namespace
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -98,6 +117,33 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       return PassToParent(window, message, wParam, lParam);
+    case WM_NCHITTEST:
+      return platform::DefaultInput::HitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_MOUSEACTIVATE:
+      return platform::DefaultInput::MouseActivate(window, wParam, lParam);
+    case WM_SETCURSOR:
+      return platform::DefaultInput::SetCursor(window, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+      return platform::DefaultInput::NonClientButtonDown(window, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+      return platform::DefaultInput::NonClientDoubleClick(window, wParam, lParam);
+    case WM_SYSCOMMAND:
+      return platform::DefaultInput::SysCommand(window, wParam, lParam);
+    case WM_SYSKEYDOWN:
+      return platform::DefaultInput::SysKeyDown(window, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
+      return 0;
+    case WM_NCACTIVATE:
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return EraseBackground(window, HDC(static_cast<uint32_t>(wParam)));
     default:
       return 0;
   }

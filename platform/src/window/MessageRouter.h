@@ -31,6 +31,7 @@ class MessageRouter : public QueueHooks {
   std::shared_ptr<ThreadQueue> QueueOfWindow(HWND window) override;
   LRESULT DispatchToWindow(const MSG& msg) override;
   POINT CursorPos() override;
+  bool Retrieved(MSG* msg, bool removed) override;
 
  private:
   struct SentMessage {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "messages/QueueRegistry.h"
+#include "window/Activation.h"
+#include "window/InputState.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -144,6 +146,7 @@ void WindowEvents::Destroy(HWND window, bool notify) {
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   for (HWND owned : OwnedBy(window)) DestroyWindow(owned);
+  Activation::WindowGoing(window);
   MarkDestroying(window);
   SendDestroy(window);
   SendNcDestroy(window);
@@ -158,6 +161,7 @@ void WindowEvents::Forget(HWND window) {
     if (found == nullptr) return;
     WindowTree::Unlink(*found);
     WindowTree::Remove(window);
+    InputState::Get().Forget(window);
     // Owned windows outlive their owner only as unowned ones.
     for (HWND top : WindowTree::Find(WindowTree::Desktop())->children) {
       if (auto owned = WindowTree::Find(top); owned != nullptr && owned->owner == window) owned->owner = nullptr;

@@ -1,0 +1,16 @@
+// The virtual desktop's own interface: input fed into the window manager the
+// way a display back end feeds it, for tests and for the back ends alike.
+#pragma once
+
+#include "platform/types.h"
+
+enum class MouseButton { Left, Right, Middle };
+
+// Times are in GetTickCount milliseconds; 0 stands for now.
+void InjectMouseMove(int x, int y, DWORD time = 0);
+void InjectMouseButton(MouseButton button, bool down, DWORD time = 0);
+// Positive deltas turn the wheel away from the user, WHEEL_DELTA a notch.
+void InjectMouseWheel(int delta, DWORD time = 0);
+void InjectKey(UINT virtualKey, bool down, DWORD time = 0);
+// Characters typed, as WM_CHAR messages to the focus window.
+void InjectText(LPCSTR text);

@@ -1,0 +1,192 @@
+// Keyboard input: key presses to the focus window as key messages with
+// their key data, the key state tables, and the characters TranslateMessage
+// makes of key messages.
+#include <cctype>
+#include <cstring>
+
+#include "messages/QueueHooks.h"
+#include "messages/ThreadQueue.h"
+#include "platform/desktop.h"
+#include "window/InputState.h"
+#include "window/WindowTree.h"
+
+using platform::InputState;
+using platform::WindowTree;
+
+namespace {
+// Key data bits of WM_KEYDOWN and friends.
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+constexpr LPARAM kWasDown = LPARAM{1} << 30;
+constexpr LPARAM kReleased = LPARAM{1} << 31;
+
+void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
+  std::lock_guard lock(WindowTree::Lock());
+  InputState::Get().PostInput(window, message, wParam, lParam, time);
+}
+
+// The sided keys also move their generic key.
+UINT GenericOf(UINT virtualKey) {
+  switch (virtualKey) {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+      return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+      return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+      return VK_MENU;
+    default:
+      return virtualKey;
+  }
+}
+
+// A small scan-code table for the key data: the keys' positions on a
+// standard board where the code cares, 0 elsewhere.
+UINT ScanCodeOf(UINT virtualKey) {
+  static const char* const kRow1 = "QWERTYUIOP";
+  static const char* const kRow2 = "ASDFGHJKL";
+  static const char* const kRow3 = "ZXCVBNM";
+  if (virtualKey >= 'A' && virtualKey <= 'Z') {
+    char key = static_cast<char>(virtualKey);
+    if (const char* at = std::strchr(kRow1, key)) return 0x10 + static_cast<UINT>(at - kRow1);
+    if (const char* at = std::strchr(kRow2, key)) return 0x1E + static_cast<UINT>(at - kRow2);
+    if (const char* at = std::strchr(kRow3, key)) return 0x2C + static_cast<UINT>(at - kRow3);
+  }
+  if (virtualKey >= '1' && virtualKey <= '9') return 0x02 + virtualKey - '1';
+  switch (virtualKey) {
+    case '0':
+      return 0x0B;
+    case VK_ESCAPE:
+      return 0x01;
+    case VK_BACK:
+      return 0x0E;
+    case VK_TAB:
+      return 0x0F;
+    case VK_RETURN:
+      return 0x1C;
+    case VK_CONTROL:
+      return 0x1D;
+    case VK_SHIFT:
+      return 0x2A;
+    case VK_MENU:
+      return 0x38;
+    case VK_SPACE:
+      return 0x39;
+    default:
+      return 0;
+  }
+}
+
+const char kShiftedDigits[] = ")!@#$%^&*(";
+
+struct OemKey {
+  UINT virtualKey;
+  char plain;
+  char shifted;
+};
+constexpr OemKey kOemKeys[] = {
+    {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'},
+    {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
+    {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_SPACE, ' ', ' '},
+    {VK_MULTIPLY, '*', '*'},   {VK_ADD, '+', '+'},      {VK_SUBTRACT, '-', '-'},  {VK_DECIMAL, '.', '.'},
+    {VK_DIVIDE, '/', '/'},
+};
+
+// The character a key makes under the current modifiers; 0 for none.
+int CharacterOf(UINT virtualKey, bool shift, bool control, bool capsLock) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') {
+    if (control) return static_cast<int>(virtualKey - 'A' + 1);
+    return (shift != capsLock) ? static_cast<int>(virtualKey) : std::tolower(static_cast<int>(virtualKey));
+  }
+  if (control) return 0;
+  if (virtualKey >= '0' && virtualKey <= '9') return shift ? kShiftedDigits[virtualKey - '0'] : static_cast<int>(virtualKey);
+  if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) return static_cast<int>('0' + virtualKey - VK_NUMPAD0);
+  switch (virtualKey) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+      return static_cast<int>(virtualKey);
+    default:
+      break;
+  }
+  for (const OemKey& key : kOemKeys) {
+    if (key.virtualKey == virtualKey) return shift ? key.shifted : key.plain;
+  }
+  return 0;
+}
+}  // namespace
+
+void InjectKey(UINT virtualKey, bool down, DWORD time) {
+  time = time != 0 ? time : GetTickCount();
+  virtualKey &= 0xFF;
+  bool wasDown;
+  bool altDown;
+  bool controlDown;
+  HWND target;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    InputState& state = InputState::Get();
+    wasDown = state.KeyDown(virtualKey);
+    auto press = [&](UINT key) {
+      BYTE& entry = state.keys[key];
+      if (down) {
+        entry = static_cast<BYTE>((wasDown ? entry : entry ^ 0x01) | 0x80);
+      } else {
+        entry = static_cast<BYTE>(entry & ~0x80);
+      }
+    };
+    press(virtualKey);
+    if (GenericOf(virtualKey) != virtualKey) press(GenericOf(virtualKey));
+    altDown = state.KeyDown(VK_MENU);
+    controlDown = state.KeyDown(VK_CONTROL);
+    target = state.focus;
+    if (!target) target = state.active;
+  }
+  if (!target) return;
+  LPARAM data = 1 | static_cast<LPARAM>(ScanCodeOf(virtualKey) << 16);
+  if (wasDown) data |= kWasDown;
+  if (!down) data |= kReleased;
+  // Alt makes system keys, unless Control is down too; F10 always does, and
+  // with no focus the active window gets system keys.
+  bool system = (altDown && !controlDown) || GenericOf(virtualKey) == VK_MENU || virtualKey == VK_F10 ||
+                !GetFocus();
+  if (altDown) data |= kAltDown;
+  UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  Post(target, message, virtualKey, data, time);
+}
+
+void InjectText(LPCSTR text) {
+  HWND target = GetFocus();
+  if (!target || text == nullptr) return;
+  DWORD time = GetTickCount();
+  for (const char* at = text; *at != '\0'; ++at) {
+    Post(target, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*at)), 1, time);
+  }
+}
+
+SHORT GetKeyState(int virtualKey) {
+  std::lock_guard lock(WindowTree::Lock());
+  BYTE entry = InputState::Get().ThreadKeyState(static_cast<UINT>(virtualKey));
+  return static_cast<SHORT>(((entry & 0x80) != 0 ? 0x8000 : 0) | (entry & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey) {
+  std::lock_guard lock(WindowTree::Lock());
+  return InputState::Get().KeyDown(static_cast<UINT>(virtualKey)) ? static_cast<SHORT>(0x8000) : SHORT{0};
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  bool capsLock = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
+  int character = CharacterOf(static_cast<UINT>(msg->wParam), shift, control, capsLock);
+  if (character == 0) return FALSE;
+  UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  auto queue = platform::InstalledQueueHooks()->QueueOfWindow(msg->hwnd);
+  if (queue == nullptr) return FALSE;
+  queue->PostFirst(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt});
+  return TRUE;
+}
