@@ -61,3 +61,15 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, int dy, COLORREF background,
                       COLORREF foreground, UINT style);
 BOOL ImageList_DrawIndirect(IMAGELISTDRAWPARAMS* params);
+
+// Dragging: one drag image per process, a copy of the list's image, drawn
+// over the window given to ImageList_DragEnter at positions relative to its
+// upper-left corner (not its client area), less the hot spot. Only
+// ImageList_EndDrag frees it; ImageList_DragLeave after it does nothing.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotspotX, int hotspotY);
+BOOL ImageList_DragEnter(HWND window, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+// Hides or shows the image without ending the drag, while its window redraws.
+BOOL ImageList_DragShowNolock(BOOL show);
+BOOL ImageList_DragLeave(HWND window);
+void ImageList_EndDrag();

@@ -201,6 +201,17 @@ int ImageList::Count() {
   return count_;
 }
 
+std::shared_ptr<ImageList> ImageList::Copy(int index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < 0 || index >= count_) return nullptr;
+  auto copy = Create(cx_, cy_, flags_, 1, 1);
+  if (copy == nullptr) return nullptr;
+  BitBlt(copy->imageDc_, 0, 0, cx_, cy_, imageDc_, index * cx_, 0, SRCCOPY);
+  BitBlt(copy->maskDc_, 0, 0, cx_, cy_, maskDc_, index * cx_, 0, SRCCOPY);
+  copy->count_ = 1;
+  return copy;
+}
+
 bool ImageList::Draw(const IMAGELISTDRAWPARAMS& params) {
   std::lock_guard<std::mutex> lock(mutex_);
   if ((params.fStyle & ~(ILD_TRANSPARENT | ILD_MASK | ILD_ROP)) != 0) return false;

@@ -25,6 +25,8 @@ class ImageList : public PlatformObject {
   int Count();
   SIZE ImageSize() const { return SIZE{cx_, cy_}; }
   bool Draw(const IMAGELISTDRAWPARAMS& params);
+  // One image as a list of its own; null for a bad index.
+  std::shared_ptr<ImageList> Copy(int index);
 
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;

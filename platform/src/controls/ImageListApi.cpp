@@ -1,3 +1,4 @@
+#include "controls/DragImage.h"
 #include "controls/ImageList.h"
 
 using platform::ImageList;
@@ -76,3 +77,24 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
   return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
+
+BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotspotX, int hotspotY) {
+  auto found = Find(list);
+  auto image = found != nullptr ? found->Copy(index) : nullptr;
+  return image != nullptr && platform::DragImage::Instance().Begin(image, POINT{hotspotX, hotspotY}) ? TRUE : FALSE;
+}
+
+BOOL ImageList_DragEnter(HWND window, int x, int y) {
+  return platform::DragImage::Instance().Enter(window, POINT{x, y}) ? TRUE : FALSE;
+}
+
+BOOL ImageList_DragMove(int x, int y) { return platform::DragImage::Instance().Move(POINT{x, y}) ? TRUE : FALSE; }
+
+BOOL ImageList_DragShowNolock(BOOL show) { return platform::DragImage::Instance().Show(show != FALSE) ? TRUE : FALSE; }
+
+BOOL ImageList_DragLeave(HWND) {
+  platform::DragImage::Instance().Leave();
+  return TRUE;
+}
+
+void ImageList_EndDrag() { platform::DragImage::Instance().End(); }
