@@ -33,3 +33,12 @@
 #if __has_include("platform/video.h")
 #include "platform/video.h"
 #endif
+#if __has_include("platform/clipboard.h")
+#include "platform/clipboard.h"
+#endif
+#if __has_include("platform/shell.h")
+#include "platform/shell.h"
+#endif
+#if __has_include("platform/controls.h")
+#include "platform/controls.h"
+#endif
