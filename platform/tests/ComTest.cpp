@@ -196,6 +196,17 @@ TEST_F(ComTest, ServerIsCreatedAndUnloadedWhenUnused) {
   EXPECT_FALSE(IsLoaded(path));
 }
 
+TEST_F(ComTest, ServerFindsItsOwnFileThroughItsModuleHandle) {
+  ITestAdder* adder = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder,
+                             reinterpret_cast<void**>(&adder)),
+            S_OK);
+  char path[4096] = {};
+  DWORD length = adder->ServerFileName(path, sizeof path);
+  EXPECT_EQ(std::string(path, length), std::filesystem::canonical(TestServerPath()).string());
+  adder->Release();
+}
+
 TEST_F(ComTest, UnloadingWhileAnotherThreadCreatesIsSafe) {
   constexpr int kRounds = 300;
   std::atomic<bool> creating{true};

@@ -272,3 +272,12 @@ BOOL GlobalUnlock(HGLOBAL block);
 SIZE_T GlobalSize(HGLOBAL block);
 // Null on success, the block on failure.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// Profile files: "[section]" lines and "key=value" lines below them; names
+// compare without regard to case, blanks around names and values and one
+// pair of quotes around a value are dropped, lines starting with ';' are
+// comments. A null key lists the section's keys and a null section lists the
+// sections, each ended by a zero, with one more zero after the last. A
+// missing file is read as an empty one. The file name is a POSIX path.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);

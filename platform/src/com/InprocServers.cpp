@@ -1,7 +1,5 @@
 #include "com/InprocServers.h"
 
-#include <dlfcn.h>
-
 namespace platform {
 
 InprocServers& InprocServers::Instance() {
@@ -15,15 +13,15 @@ HRESULT InprocServers::GetClassObject(const std::string& libraryPath, REFCLSID c
   std::lock_guard lock(mutex_);
   auto found = libraries_.find(libraryPath);
   if (found == libraries_.end()) {
-    void* handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return CO_E_DLLNOTFOUND;
-    auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(handle, "DllGetClassObject"));
+    HMODULE module = LoadLibraryA(libraryPath.c_str());
+    if (!module) return CO_E_DLLNOTFOUND;
+    auto getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
     if (getClassObject == nullptr) {
-      dlclose(handle);
+      FreeLibrary(module);
       return CO_E_ERRORINDLL;
     }
-    auto canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(dlsym(handle, "DllCanUnloadNow"));
-    found = libraries_.emplace(libraryPath, Library{handle, getClassObject, canUnloadNow}).first;
+    auto canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(module, "DllCanUnloadNow"));
+    found = libraries_.emplace(libraryPath, Library{module, getClassObject, canUnloadNow}).first;
   }
   return found->second.getClassObject(clsid, riid, ppv);
 }
@@ -44,7 +42,7 @@ void InprocServers::FreeUnused() {
   for (auto it = libraries_.begin(); it != libraries_.end();) {
     const Library& library = it->second;
     if (library.canUnloadNow != nullptr && library.canUnloadNow() == S_OK) {
-      dlclose(library.handle);
+      FreeLibrary(library.module);
       it = libraries_.erase(it);
     } else {
       ++it;

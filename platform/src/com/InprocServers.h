@@ -1,7 +1,10 @@
-// The in-process server libraries this process has loaded, by path.
+// The in-process server libraries this process has loaded, by path. They
+// are loaded as kernel modules, so a server gets its DllMain call and a
+// module handle of its own.
 #pragma once
 
 #include "platform/com.h"
+#include "platform/kernel.h"
 
 #include <map>
 #include <mutex>
@@ -25,7 +28,7 @@ class InprocServers {
 
  private:
   struct Library {
-    void* handle;
+    HMODULE module;
     LPFNGETCLASSOBJECT getClassObject;
     LPFNCANUNLOADNOW canUnloadNow;  // null: the library stays loaded
   };

@@ -1,6 +1,9 @@
 // A minimal in-process server: a class factory for CLSID_TestAdder that
-// refuses aggregation, and the two exports the COM runtime looks for.
+// refuses aggregation, the two exports the COM runtime looks for, and a
+// DllMain that keeps the server's own module handle.
 #include "TestInprocServer.h"
+
+#include "platform/kernel.h"
 
 #include <atomic>
 
@@ -8,6 +11,7 @@ namespace {
 
 std::atomic<LONG> liveObjects{0};
 std::atomic<LONG> serverLocks{0};
+HINSTANCE self;
 
 class TestAdder final : public ITestAdder {
  public:
@@ -31,6 +35,7 @@ class TestAdder final : public ITestAdder {
     return left;
   }
   LONG Add(LONG a, LONG b) override { return a + b; }
+  DWORD ServerFileName(LPSTR buffer, DWORD size) override { return self ? GetModuleFileNameA(self, buffer, size) : 0; }
 
  private:
   std::atomic<ULONG> references_{1};
@@ -69,6 +74,11 @@ class TestAdderFactory : public IClassFactory {
 TestAdderFactory factory;
 
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) self = instance;
+  return TRUE;
+}
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
   if (ppv == nullptr) return E_POINTER;

@@ -11,4 +11,6 @@ constexpr const char* kTestServerFileName = "corv_test_inproc_server.so";
 class ITestAdder : public IUnknown {
  public:
   virtual LONG Add(LONG a, LONG b) = 0;
+  // GetModuleFileNameA on the handle the server's DllMain received.
+  virtual DWORD ServerFileName(LPSTR buffer, DWORD size) = 0;
 };
