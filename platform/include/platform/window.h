@@ -815,3 +815,14 @@ int GetScrollPos(HWND window, int bar);
 BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+
+// Scrolling a window's contents
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
+// Moves what the client area shows by (dx, dy) inside the scroll rectangle
+// and the clip rectangle (null: the client area); the uncovered part is
+// answered in updateRegion/updateRect and, with SW_INVALIDATE, invalidated.
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect, HRGN updateRegion,
+                   LPRECT updateRect, UINT flags);
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect);
