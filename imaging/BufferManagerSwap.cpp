@@ -1,6 +1,7 @@
 // The swapper: pages the bitmaps of blocks nobody holds out to swap files
 // while the program's allocation is at or above its share of physical
 // memory, and reads them back when they are locked again.
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/core/File.h"
@@ -81,7 +82,8 @@ void BufferManager::SwapPass() {
   GlobalMemoryStatus(&memory);
   const uint64_t physical = m_physicalMemory ? m_physicalMemory : memory.dwTotalPhys;
   const double share = physical ? static_cast<double>(GetAllocatedBytes()) / static_cast<double>(physical) : 0.0;
-  const uint32_t percent = static_cast<uint32_t>(share * 100.0);
+  // A tiny stand-in for physical memory in tests gives shares past 32 bits.
+  const uint32_t percent = static_cast<uint32_t>(std::min(share * 100.0, 4294967295.0));
   if (memory.dwAvailPageFile != m_lastAvailPageFile || memory.dwTotalPageFile != m_lastTotalPageFile ||
       percent != m_lastPercent) {
     Notify(MsgMemoryStatus, static_cast<WPARAM>(GetAllocatedBytes()), static_cast<LPARAM>(memory.dwTotalPageFile));

@@ -45,6 +45,9 @@ class DocData : public DocDataBase, public IDocumentSource {
   // composited, flattened by the background mode.
   Status ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, uint32_t layer, uint32_t mode);
 
+  // Up to n colours of the composed frames first..last, adaptively chosen.
+  Status AdaptivePalette(const PaletteRequest& request, uint32_t n, std::vector<uint32_t>& colors);
+
   // The document as the read-only source of an export writer.
   HRESULT Progress(float fraction) override;
   HRESULT GetSourceStreams(uint32_t which, uint32_t kind, void* record, uint32_t recordSize) override;

@@ -2,9 +2,12 @@
 // source of export writers.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/String.h"
 #include "imaging/BufferManager.h"
+#include "imaging/ColorHistogram.h"
+#include "imaging/ColorList.h"
 #include "imaging/Dib.h"
 #include "imaging/DocData.h"
 
@@ -293,11 +296,106 @@ HRESULT DocData::ReadPixels(PixelRequest* request, PaletteBuffer* palette) {
   return S_OK;
 }
 
+Status DocData::AdaptivePalette(const PaletteRequest& request, uint32_t n, std::vector<uint32_t>& colors) {
+  ColorHistogram histogram;
+  const bool alpha = request.backgroundMode == kBackgroundKeepAlpha;
+  Status status = alpha ? histogram.Init(5, 5, 5, 4) : histogram.Init(6, 6, 6, 1);
+  if (status != kStatusOk || request.firstFrame > request.lastFrame) {
+    return status == kStatusOk ? kStatusInvalidArgument : status;
+  }
+  for (uint32_t f = request.firstFrame; f <= request.lastFrame; ++f) {
+    RefPtr<TiledBitmap> image;
+    status = ComposeForExport(image, f, request.layer, request.backgroundMode);
+    if (status != kStatusOk) {
+      return status;
+    }
+    image->MarkColors(histogram, nullptr);
+  }
+  status = histogram.Split(n);
+  for (uint32_t f = request.lastFrame + 1; status == kStatusOk && f-- > request.firstFrame;) {
+    RefPtr<TiledBitmap> image;
+    status = ComposeForExport(image, f, request.layer, request.backgroundMode);
+    if (status == kStatusOk) {
+      image->AccumulateColors(histogram, nullptr);
+    }
+  }
+  uint32_t count = 0;
+  colors.assign(n, 0);
+  if (status == kStatusOk) {
+    status = histogram.GetPalette(colors.data(), n, &count);
+  }
+  colors.resize(count);
+  return status;
+}
+
 HRESULT DocData::GetPalette(PaletteBuffer* palette, PaletteRequest* request) {
   if (!palette || !request) {
     return E_FAIL;
   }
-  return E_NOTIMPL;
+  uint32_t n = std::min(palette->capacity, request->colorsWanted);
+  uint32_t* entries = palette->Entries();
+  palette->count = 0;
+  std::fill_n(entries, palette->capacity, 0u);
+  const uint32_t kind = request->paletteKind;
+  const uint32_t mode = request->backgroundMode;
+  if (kind > kPaletteNone) {
+    return E_FAIL;
+  }
+  const bool fixedKind = kind == kPaletteWebsafe || kind == kPaletteWindows16 || kind == kPaletteMacintosh;
+  ColorList fixed;
+  if (fixedKind) {
+    if ((kind == kPaletteWindows16 ? fixed.MakeWindows16() : fixed.MakeWebSafe()) != kStatusOk) {
+      return E_FAIL;
+    }
+    const uint32_t listed = static_cast<uint32_t>(fixed.Count());
+    if (listed <= n) {
+      fixed.CopyTo(fixed.Count(), entries);
+      palette->count = listed;
+      if (n > listed) {
+        if (mode != kBackgroundFlattenOpaque) {
+          entries[palette->count++] = 0;
+        }
+        return S_OK;
+      }
+      if (mode == kBackgroundFlattenOpaque) {
+        return S_OK;
+      }
+    }
+  }
+  if (mode == kBackgroundKeepTransparent && n > 0) {
+    --n;
+  }
+  std::vector<uint32_t> adaptive;
+  if ((fixedKind || kind == kPaletteAdaptive) && AdaptivePalette(*request, n, adaptive) != kStatusOk) {
+    return E_FAIL;
+  }
+  std::vector<uint32_t> result;
+  ColorList ramp;
+  if (fixedKind && !(kind == kPaletteWindows16 && n >= 16)) {
+    for (uint32_t color : adaptive) {
+      fixed.FindNearest(color, false);
+      if (std::find(result.begin(), result.end(), color) == result.end()) {
+        result.push_back(color);
+      }
+    }
+  } else if (kind == kPaletteWindows16) {
+    result.assign(fixed.Entry(0), fixed.Entry(0) + std::min<uint32_t>(n, static_cast<uint32_t>(fixed.Count())));
+  } else if (kind == kPaletteAdaptive) {
+    result = adaptive;
+  } else if (kind == kPaletteGrayscale || kind == kPaletteBlackBody) {
+    const int32_t count = static_cast<int32_t>(n);
+    if ((kind == kPaletteGrayscale ? ramp.MakeGreyRamp(count) : ramp.MakeBlackBody(count)) != kStatusOk) {
+      return E_FAIL;
+    }
+    result.assign(ramp.Entry(0), ramp.Entry(0) + ramp.Count());
+  }
+  result.resize(std::min<size_t>(result.size(), palette->capacity));
+  std::copy(result.begin(), result.end(), entries);
+  palette->count = static_cast<uint32_t>(result.size());
+  if (mode == kBackgroundKeepTransparent && palette->count < palette->capacity) {
+    entries[palette->count++] = 0;
+  }
+  return S_OK;
 }
 
 HRESULT DocData::GetOption(uint32_t* option) {

@@ -353,6 +353,24 @@ TEST_F(BufferSourceTest, AFailedFillStaysFailedUntilTheReaderSucceeds) {
   EXPECT_TRUE(failed.IsEmpty());
 }
 
+TEST_F(BufferSourceTest, OtherThreadsWaitForABlockBusyWithAFill) {
+  reader.readDelayMs = 200;
+  uint32_t source = 0;
+  ASSERT_EQ(manager.RegisterSource(&source, &reader, 0, nullptr), 0u);
+  BufferHandle h;
+  ASSERT_EQ(manager.Allocate(&h, Descriptor32(20, 10), 0, source, 0, 0), 0u);
+  std::thread filler([&] {
+    RefPtr<TiledBitmap> bitmap;
+    manager.Lock(bitmap, h);
+  });
+  while (reader.reads.load() == 0) Sleep(1);
+  EXPECT_EQ(manager.AddRef(h), 0u);
+  EXPECT_EQ(reader.readsDone.load(), 1);
+  filler.join();
+  EXPECT_EQ(manager.ReferenceCount(h), 2);
+  manager.ReleaseSource(source);
+}
+
 TEST_F(BufferSourceTest, ImplausibleImagesFailTheLock) {
   struct Case {
     uint32_t layers, width;

@@ -139,4 +139,41 @@ TEST_F(DocDataSourceTest, ReadPixelsFillsNoMoreThanTheDestination) {
   EXPECT_EQ(doc->ReadPixels(nullptr, nullptr), E_FAIL);
 }
 
+struct PaletteOf256 {
+  PaletteBuffer header{256, 0, 0};
+  uint32_t entries[256];
+};
+
+TEST_F(DocDataSourceTest, PalettesByKindAndBackgroundMode) {
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->Create(SmallImage(1, 2, 8, 8)), 0u);
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(doc->LockCell(cell, 0, 1), 0u);
+    for (int32_t x = 0; x < 8; ++x) SetPixel32(*cell, x, 0, 0xFFFFFFFFu);
+    doc->MarkCellModified(0, 1);
+  }
+  struct Case {
+    uint32_t kind, colors, mode;
+    HRESULT result;
+    uint32_t count;
+  };
+  for (const Case& c : {Case{kPaletteWindows16, 256, kBackgroundFlattenOpaque, S_OK, 16},
+                        Case{kPaletteWindows16, 256, kBackgroundKeepTransparent, S_OK, 17},
+                        Case{kPaletteWebsafe, 256, kBackgroundFlattenOpaque, S_OK, 216},
+                        Case{kPaletteAdaptive, 16, kBackgroundFlattenOpaque, S_OK, 2},
+                        Case{kPaletteGrayscale, 4, kBackgroundFlattenOpaque, S_OK, 4},
+                        Case{kPaletteWindows16, 8, kBackgroundFlattenOpaque, S_OK, 2},
+                        Case{kPaletteNone, 8, kBackgroundFlattenOpaque, S_OK, 0},
+                        Case{7, 8, kBackgroundFlattenOpaque, E_FAIL, 0}}) {
+    PaletteOf256 palette;
+    PaletteRequest request{0, 1, kAllShownLayers, c.kind, c.colors, c.mode};
+    EXPECT_EQ(doc->GetPalette(&palette.header, &request), c.result) << c.kind << " " << c.mode;
+    EXPECT_EQ(palette.header.count, c.count) << c.kind << " " << c.mode;
+    if (c.count == 17) {
+      EXPECT_EQ(palette.entries[16], 0u);
+    }
+  }
+}
+
 }  // namespace

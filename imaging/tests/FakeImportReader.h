@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kernel.h"
 #include "pluginhost/contract/IFileFilter.h"
 
 class FakeImportReader : public IImportReader {
@@ -75,6 +76,7 @@ class FakeImportReader : public IImportReader {
   }
   HRESULT ReadPixels(IProgressSink*, uint32_t frame, uint32_t layer, void* pixels, uint32_t size, void*) override {
     ++reads;
+    if (readDelayMs) Sleep(readDelayMs);
     if (failReads) return E_FAIL;
     if (size < info.stride * info.height) return E_INVALIDARG;
     auto* rows = static_cast<uint8_t*>(pixels);
@@ -84,6 +86,7 @@ class FakeImportReader : public IImportReader {
         std::memcpy(rows + y * info.stride + x * 4, &value, 4);
       }
     }
+    ++readsDone;
     return S_OK;
   }
   HRESULT Reserved(uint32_t*) override { return S_OK; }
@@ -91,8 +94,10 @@ class FakeImportReader : public IImportReader {
   ImageInfo info{};
   std::atomic<int> references{0};
   std::atomic<int> reads{0};
+  std::atomic<int> readsDone{0};
   std::atomic<int> closes{0};
   std::atomic<bool> failReads{false};
+  DWORD readDelayMs = 0;
   // Frame names of 40 characters without a terminator.
   bool longNames = false;
 };

@@ -321,6 +321,13 @@ TEST_F(WindowInput, MouseLeaveComesOnceAfterTracking) {
   track.dwFlags = TME_QUERY;
   TrackMouseEvent(&track);
   EXPECT_EQ(track.dwFlags, 0u);
+
+  // Tracking a window the mouse is not over ends at once.
+  seen.clear();
+  track = TRACKMOUSEEVENT{sizeof(track), TME_LEAVE, left, 0};
+  TrackMouseEvent(&track);
+  Pump();
+  EXPECT_EQ(Messages(left), (std::vector<UINT>{WM_MOUSELEAVE}));
 }
 
 HHOOK keyboardHook;

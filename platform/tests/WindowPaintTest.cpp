@@ -176,6 +176,28 @@ TEST_F(WindowPaint, FramesShowTheirCaptionInTheActivationColours) {
   Pump();
 }
 
+TEST_F(WindowPaint, ScrollingMovesThePixelsAndInvalidatesWhatIsUncovered) {
+  HWND window = Popup("Red", WS_VISIBLE, RECT{500, 100, 600, 200});
+  Pump();
+  HDC dc = GetDC(window);
+  RECT stripe{0, 0, 100, 10};
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  FillRect(dc, &stripe, blue);
+  ReleaseDC(window, dc);
+  RECT update;
+  EXPECT_EQ(ScrollWindowEx(window, 0, 20, nullptr, nullptr, nullptr, &update, SW_INVALIDATE), SIMPLEREGION);
+  RECT uncovered{0, 0, 100, 20};
+  EXPECT_TRUE(EqualRect(&update, &uncovered));
+  EXPECT_EQ(ScreenPixel(550, 100 + 25), kBlue);
+  EXPECT_EQ(ScreenPixel(550, 100 + 35), kRed);
+  RECT waiting;
+  EXPECT_TRUE(GetUpdateRect(window, &waiting, FALSE));
+  EXPECT_TRUE(EqualRect(&waiting, &uncovered));
+  DeleteObject(blue);
+  DestroyWindow(window);
+  Pump();
+}
+
 TEST_F(WindowPaint, TheDesktopSavesAsAPng) {
   HWND window = Popup("Red", WS_VISIBLE, RECT{0, 0, 10, 10});
   Pump();

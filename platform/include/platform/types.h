@@ -51,6 +51,7 @@ using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 using LPLONG = LONG*;
 using LPBOOL = BOOL*;
+using LPINT = INT*;
 
 #define WINAPI
 #define CALLBACK

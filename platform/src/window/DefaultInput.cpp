@@ -1,5 +1,6 @@
 #include "window/DefaultInput.h"
 
+#include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -135,6 +136,10 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
     return SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(code - HTLEFT + 1), lParam);
   }
   if (code == HTCLOSE) return SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+  if (code == HTVSCROLL || code == HTHSCROLL) {
+    ScrollBars::Click(window, code == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+  }
   if (code == HTMINBUTTON) return SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
   if (code == HTMAXBUTTON) {
     return SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
@@ -149,6 +154,10 @@ LRESULT DefaultInput::NonClientDoubleClick(HWND window, WPARAM hit, LPARAM lPara
     return SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
   }
   if (static_cast<LRESULT>(hit) == HTSYSMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+  // A quick second press on a scroll bar scrolls again.
+  if (static_cast<LRESULT>(hit) == HTVSCROLL || static_cast<LRESULT>(hit) == HTHSCROLL) {
+    return NonClientButtonDown(window, hit, lParam);
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -67,8 +68,12 @@ void FramePainter::Paint(HWND window, bool active) {
   } else if ((exStyle & WS_EX_STATICEDGE) != 0) {
     DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   }
-  if ((style & WS_VSCROLL) != 0) Fill(dc, RECT{client.right, client.top, rect.right, client.bottom}, COLOR_SCROLLBAR);
-  if ((style & WS_HSCROLL) != 0) Fill(dc, RECT{client.left, client.bottom, rect.right, rect.bottom}, COLOR_SCROLLBAR);
+  ScrollBars::Paint(window, dc, SB_VERT);
+  ScrollBars::Paint(window, dc, SB_HORZ);
+  // The corner between two bars.
+  if ((style & (WS_VSCROLL | WS_HSCROLL)) == (WS_VSCROLL | WS_HSCROLL)) {
+    Fill(dc, RECT{client.right, client.bottom, rect.right, rect.bottom}, COLOR_3DFACE);
+  }
   ReleaseDC(window, dc);
 }
 

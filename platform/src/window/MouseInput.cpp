@@ -223,20 +223,32 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard lock(WindowTree::Lock());
-  InputState& state = InputState::Get();
-  if ((track->dwFlags & TME_QUERY) != 0) {
-    track->dwFlags = state.tracked ? TME_LEAVE : 0;
-    track->hwndTrack = state.tracked;
-    return TRUE;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    InputState& state = InputState::Get();
+    if ((track->dwFlags & TME_QUERY) != 0) {
+      track->dwFlags = state.tracked ? TME_LEAVE : 0;
+      track->hwndTrack = state.tracked;
+      return TRUE;
+    }
+    if (!WindowTree::FindOrFail(track->hwndTrack)) return FALSE;
+    if ((track->dwFlags & TME_LEAVE) == 0) return TRUE;
+    if ((track->dwFlags & TME_CANCEL) != 0) {
+      if (state.tracked == track->hwndTrack) state.tracked = nullptr;
+      return TRUE;
+    }
+    state.tracked = track->hwndTrack;
   }
-  if (!WindowTree::FindOrFail(track->hwndTrack)) return FALSE;
-  if ((track->dwFlags & TME_LEAVE) == 0) return TRUE;
-  if ((track->dwFlags & TME_CANCEL) != 0) {
-    if (state.tracked == track->hwndTrack) state.tracked = nullptr;
-    return TRUE;
+  // A mouse already elsewhere has left at once.
+  POINT at = CursorNow();
+  Target target = GetCapture() ? Target{GetCapture(), HTCLIENT} : Target{WindowFromPoint(at), HTCLIENT};
+  if (target.window == track->hwndTrack) {
+    RECT client;
+    GetClientRect(target.window, &client);
+    ScreenToClient(target.window, &at);
+    if (!PtInRect(&client, at)) target.hit = HTNOWHERE;
   }
-  state.tracked = track->hwndTrack;
+  CheckLeave(target, GetTickCount());
   return TRUE;
 }
 

@@ -35,6 +35,15 @@ class Window : public PlatformObject {
   std::vector<uint8_t> extra;
   // Size and place to come back to from minimized or maximized.
   RECT restored{};
+  // The frame's scroll bars, SB_HORZ and SB_VERT.
+  struct ScrollBar {
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool disabled = false;
+  } scrollBars[2];
   // What needs painting, in client coordinates, and how.
   Region update;
   bool erase = false;

@@ -1,0 +1,226 @@
+#include "window/ScrollBars.h"
+
+#include <algorithm>
+
+#include "platform/gdi.h"
+#include "window/WindowTree.h"
+
+namespace platform {
+
+namespace {
+bool ValidBar(int bar) { return bar == SB_HORZ || bar == SB_VERT; }
+
+DWORD StyleBit(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
+
+int Length(const RECT& rect, int bar) { return bar == SB_HORZ ? rect.right - rect.left : rect.bottom - rect.top; }
+
+int LastPos(const Window::ScrollBar& state) {
+  return std::max(state.min, state.max - std::max(static_cast<int>(state.page) - 1, 0));
+}
+
+bool NeedsBar(const Window::ScrollBar& state) {
+  return state.max > state.min && (state.page == 0 || state.page <= static_cast<UINT>(state.max - state.min));
+}
+
+struct Layout {
+  RECT bar;
+  int arrow;       // length of each arrow button
+  int thumbStart;  // along the bar, from its start
+  int thumbLength;
+};
+
+Layout LayoutOf(const RECT& bar, int which, const Window::ScrollBar& state) {
+  int length = Length(bar, which);
+  int arrow = std::min(which == SB_HORZ ? GetSystemMetrics(SM_CXHSCROLL) : GetSystemMetrics(SM_CYVSCROLL), length / 2);
+  int track = length - 2 * arrow;
+  int range = state.max - state.min + 1;
+  int thumb = state.page != 0 ? static_cast<int>(static_cast<int64_t>(track) * state.page / std::max(range, 1))
+                              : GetSystemMetrics(SM_CXHTHUMB);
+  thumb = std::clamp(thumb, std::min(8, track), track);
+  int travel = LastPos(state) - state.min;
+  int start = arrow + (travel > 0 ? static_cast<int>(static_cast<int64_t>(track - thumb) * (state.pos - state.min) / travel)
+                                  : 0);
+  return Layout{bar, arrow, start, thumb};
+}
+
+bool StateOf(HWND window, int bar, Window::ScrollBar* state, DWORD* style) {
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::FindOrFail(window);
+  if (found == nullptr) return false;
+  *state = found->scrollBars[bar];
+  *style = found->style;
+  return true;
+}
+
+void Redraw(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+}  // namespace
+
+RECT ScrollBars::BarRect(HWND window, int bar) {
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::Find(window);
+  if (found == nullptr || (found->style & StyleBit(bar)) == 0) return RECT{};
+  RECT client = found->client;
+  OffsetRect(&client, -found->rect.left, -found->rect.top);
+  if (bar == SB_VERT) return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+  return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+void ScrollBars::Click(HWND window, int bar, POINT screen) {
+  Window::ScrollBar state;
+  DWORD style;
+  if (!StateOf(window, bar, &state, &style) || state.disabled) return;
+  RECT rect = BarRect(window, bar);
+  RECT windowRect;
+  GetWindowRect(window, &windowRect);
+  int along = bar == SB_HORZ ? screen.x - windowRect.left - rect.left : screen.y - windowRect.top - rect.top;
+  Layout layout = LayoutOf(rect, bar, state);
+  int length = Length(rect, bar);
+  WORD code;
+  if (along < layout.arrow) {
+    code = SB_LINEUP;
+  } else if (along >= length - layout.arrow) {
+    code = SB_LINEDOWN;
+  } else if (along < layout.thumbStart) {
+    code = SB_PAGEUP;
+  } else if (along >= layout.thumbStart + layout.thumbLength) {
+    code = SB_PAGEDOWN;
+  } else {
+    return;
+  }
+  UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+  SendMessageA(window, message, MAKEWPARAM(code, 0), 0);
+  SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
+void ScrollBars::Paint(HWND window, HDC dc, int bar) {
+  Window::ScrollBar state;
+  DWORD style;
+  RECT rect = BarRect(window, bar);
+  if (IsRectEmpty(&rect) || !StateOf(window, bar, &state, &style)) return;
+  FillRect(dc, &rect, GetSysColorBrush(COLOR_SCROLLBAR));
+  Layout layout = LayoutOf(rect, bar, state);
+  UINT inactive = state.disabled ? DFCS_INACTIVE : 0;
+  RECT first = rect;
+  RECT last = rect;
+  RECT thumb = rect;
+  if (bar == SB_VERT) {
+    first.bottom = first.top + layout.arrow;
+    last.top = last.bottom - layout.arrow;
+    thumb.top = rect.top + layout.thumbStart;
+    thumb.bottom = thumb.top + layout.thumbLength;
+  } else {
+    first.right = first.left + layout.arrow;
+    last.left = last.right - layout.arrow;
+    thumb.left = rect.left + layout.thumbStart;
+    thumb.right = thumb.left + layout.thumbLength;
+  }
+  DrawFrameControl(dc, &first, DFC_SCROLL, (bar == SB_VERT ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+  DrawFrameControl(dc, &last, DFC_SCROLL, (bar == SB_VERT ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  if (!state.disabled && NeedsBar(state)) {
+    FillRect(dc, &thumb, GetSysColorBrush(COLOR_3DFACE));
+    DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+  }
+}
+
+}  // namespace platform
+
+using platform::Window;
+using platform::WindowTree;
+
+int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
+  if (!platform::ValidBar(bar) || info == nullptr || info->cbSize != sizeof(SCROLLINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool needs;
+  bool hasBar;
+  int pos;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::FindOrFail(window);
+    if (found == nullptr) return 0;
+    Window::ScrollBar& state = found->scrollBars[bar];
+    if ((info->fMask & SIF_RANGE) != 0) {
+      state.min = info->nMin;
+      state.max = std::max(info->nMin, info->nMax);
+    }
+    if ((info->fMask & SIF_PAGE) != 0) {
+      state.page = std::min(info->nPage, static_cast<UINT>(state.max - state.min + 1));
+    }
+    if ((info->fMask & SIF_POS) != 0) state.pos = info->nPos;
+    state.pos = std::clamp(state.pos, state.min, platform::LastPos(state));
+    needs = platform::NeedsBar(state);
+    bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
+    state.disabled = !needs && keep;
+    needs = needs || keep;
+    hasBar = (found->style & platform::StyleBit(bar)) != 0;
+    pos = state.pos;
+  }
+  if ((info->fMask & SIF_RANGE) != 0 || (info->fMask & SIF_PAGE) != 0) {
+    if (needs != hasBar) ShowScrollBar(window, bar, needs ? TRUE : FALSE);
+  }
+  if (redraw) platform::Redraw(window);
+  return pos;
+}
+
+BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
+  Window::ScrollBar state;
+  DWORD style;
+  if (!platform::ValidBar(bar) || info == nullptr || info->cbSize != sizeof(SCROLLINFO) ||
+      !platform::StateOf(window, bar, &state, &style)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if ((info->fMask & SIF_RANGE) != 0) {
+    info->nMin = state.min;
+    info->nMax = state.max;
+  }
+  if ((info->fMask & SIF_PAGE) != 0) info->nPage = state.page;
+  if ((info->fMask & SIF_POS) != 0) info->nPos = state.pos;
+  if ((info->fMask & SIF_TRACKPOS) != 0) info->nTrackPos = state.trackPos;
+  return TRUE;
+}
+
+int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
+  int old = GetScrollPos(window, bar);
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, pos, 0};
+  SetScrollInfo(window, bar, &info, redraw);
+  return old;
+}
+
+int GetScrollPos(HWND window, int bar) {
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(window, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE, minPos, maxPos, 0, 0, 0};
+  SetScrollInfo(window, bar, &info, redraw);
+  return IsWindow(window);
+}
+
+BOOL GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE, 0, 0, 0, 0, 0};
+  if (minPos == nullptr || maxPos == nullptr || !GetScrollInfo(window, bar, &info)) return FALSE;
+  *minPos = info.nMin;
+  *maxPos = info.nMax;
+  return TRUE;
+}
+
+BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
+  DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : platform::ValidBar(bar) ? platform::StyleBit(bar) : 0;
+  if (bits == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::FindOrFail(window);
+    if (found == nullptr) return FALSE;
+    DWORD style = show ? (found->style | bits) : (found->style & ~bits);
+    if (style == found->style) return TRUE;
+    found->style = style;
+  }
+  SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}

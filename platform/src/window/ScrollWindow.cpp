@@ -1,0 +1,93 @@
+// ScrollWindowEx: the pixels a window shows move on the desktop surface;
+// what they leave behind becomes the update area.
+#include <vector>
+
+#include "gdi/RegionObject.h"
+#include "window/DesktopSurface.h"
+#include "window/Painting.h"
+#include "window/WindowTree.h"
+
+using platform::Painting;
+using platform::Region;
+using platform::WindowTree;
+
+namespace {
+// Copies the pixels of `to` (screen coordinates) from dx, dy back.
+void MovePixels(const Region& to, int dx, int dy) {
+  if (to.Empty()) return;
+  auto surface = platform::DesktopSurface::Get();
+  RECT source = to.Box();
+  OffsetRect(&source, -dx, -dy);
+  int width = source.right - source.left;
+  std::vector<uint32_t> copy(static_cast<size_t>(width) * static_cast<size_t>(source.bottom - source.top));
+  for (int y = source.top; y < source.bottom; ++y) {
+    for (int x = source.left; x < source.right; ++x) {
+      bool inside = x >= 0 && y >= 0 && x < surface->Width() && y < surface->Height();
+      copy[static_cast<size_t>(y - source.top) * width + (x - source.left)] = inside ? surface->At(x, y) : 0;
+    }
+  }
+  for (const RECT& rect : to.Rects()) {
+    for (int y = rect.top; y < rect.bottom; ++y) {
+      for (int x = rect.left; x < rect.right; ++x) {
+        surface->At(x, y) = copy[static_cast<size_t>(y - dy - source.top) * width + (x - dx - source.left)];
+      }
+    }
+  }
+}
+}  // namespace
+
+int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect, HRGN updateRegion,
+                   LPRECT updateRect, UINT flags) {
+  RECT client;
+  if (!GetClientRect(window, &client)) return ERROR;
+  RECT scrolled = client;
+  if (scrollRect != nullptr) IntersectRect(&scrolled, &client, scrollRect);
+  RECT clip = client;
+  if (clipRect != nullptr) IntersectRect(&clip, &client, clipRect);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  bool clipChildren = (GetWindowLongA(window, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
+
+  // In client coordinates: what shows of the scrolled part, and where it goes.
+  Region visible = Painting::Visible(window, true, clipChildren);
+  visible.Offset(-origin.x, -origin.y);
+  Region source = Region::Combine(visible, Region(scrolled), RGN_AND);
+  Region moved = source;
+  moved.Offset(dx, dy);
+  Region target = Region::Combine(Region::Combine(moved, Region(clip), RGN_AND), visible, RGN_AND);
+  Region onScreen = target;
+  onScreen.Offset(origin.x, origin.y);
+  MovePixels(onScreen, dx, dy);
+  Region uncovered = Region::Combine(Region::Combine(Region(scrolled), Region(clip), RGN_AND), target, RGN_DIFF);
+
+  // What was already waiting to be painted moves with the pixels.
+  Region pending = Region::Combine(Painting::UpdateOf(window), Region(scrolled), RGN_AND);
+  if (!pending.Empty()) {
+    Painting::Validate(window, &pending, 0);
+    pending.Offset(dx, dy);
+    Region kept = Region::Combine(pending, Region(clip), RGN_AND);
+    Painting::Invalidate(window, &kept, RDW_INVALIDATE | RDW_NOCHILDREN);
+  }
+  if ((flags & SW_SCROLLCHILDREN) != 0) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT rect;
+      GetWindowRect(child, &rect);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+      RECT both;
+      if (scrollRect == nullptr || IntersectRect(&both, &rect, &scrolled)) {
+        SetWindowPos(child, nullptr, rect.left + dx, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+    }
+  }
+  if ((flags & SW_INVALIDATE) != 0) {
+    Painting::Invalidate(window, &uncovered, RDW_INVALIDATE | RDW_NOCHILDREN | ((flags & SW_ERASE) != 0 ? RDW_ERASE : 0));
+  }
+  if (updateRect != nullptr) *updateRect = uncovered.Box();
+  if (auto object = platform::FindGdiObject<platform::RegionObject>(updateRegion)) object->region = uncovered;
+  return uncovered.Complexity();
+}
+
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* scrollRect, const RECT* clipRect) {
+  UINT flags = SW_INVALIDATE | SW_ERASE | (scrollRect == nullptr ? SW_SCROLLCHILDREN : 0);
+  return ScrollWindowEx(window, dx, dy, scrollRect, clipRect, nullptr, nullptr, flags) != ERROR;
+}
