@@ -1,6 +1,7 @@
 #include "TemporaryRegistry.h"
 #include "helpers/TestInprocServer.h"
 #include "platform/com.h"
+#include "platform/kernel.h"
 #include "platform/registry.h"
 
 #include <atomic>
@@ -193,6 +194,25 @@ TEST_F(ComTest, ServerIsCreatedAndUnloadedWhenUnused) {
   factory->LockServer(FALSE);
   factory->Release();
   CoFreeUnusedLibraries();
+  EXPECT_FALSE(IsLoaded(path));
+}
+
+// Outside a single-threaded apartment another thread may still be returning
+// out of the library after its last Release, so unloading waits.
+TEST_F(ComTest, UnloadWaitsOutsideSingleThreadedApartments) {
+  const std::string path = TestServerPath();
+  ITestAdder* adder = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder,
+                             reinterpret_cast<void**>(&adder)),
+            S_OK);
+  adder->Release();
+  std::thread([] { CoFreeUnusedLibraries(); }).join();
+  EXPECT_TRUE(IsLoaded(path)) << "the default delay has not passed";
+
+  CoFreeUnusedLibrariesEx(40, 0);
+  EXPECT_TRUE(IsLoaded(path)) << "unused for less than the delay";
+  Sleep(60);
+  CoFreeUnusedLibrariesEx(40, 0);
   EXPECT_FALSE(IsLoaded(path));
 }
 

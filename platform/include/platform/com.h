@@ -93,7 +93,13 @@ void CoUninitialize();
 
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
 HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
+// A library is unloaded once its DllCanUnloadNow has answered S_OK for the
+// whole delay (INFINITE: ten minutes; 0: at once). Called from a
+// single-threaded apartment CoFreeUnusedLibraries does not wait; from
+// anywhere else it uses the ten minutes, because another thread may still be
+// returning out of the library's code after its last Release.
 void CoFreeUnusedLibraries();
+void CoFreeUnusedLibrariesEx(DWORD dwUnloadDelay, DWORD dwReserved);
 
 LPVOID CoTaskMemAlloc(SIZE_T cb);
 LPVOID CoTaskMemRealloc(LPVOID pv, SIZE_T cb);

@@ -41,4 +41,9 @@ HRESULT CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContex
   return platform::InprocServers::Instance().CreateInstance(path, rclsid, pUnkOuter, riid, ppv);
 }
 
-void CoFreeUnusedLibraries() { platform::InprocServers::Instance().FreeUnused(); }
+void CoFreeUnusedLibraries() { CoFreeUnusedLibrariesEx(platform::IsInSingleThreadedApartment() ? 0 : INFINITE, 0); }
+
+void CoFreeUnusedLibrariesEx(DWORD dwUnloadDelay, DWORD) {
+  constexpr DWORD kDefaultUnloadDelayMs = 10 * 60 * 1000;
+  platform::InprocServers::Instance().FreeUnused(dwUnloadDelay == INFINITE ? kDefaultUnloadDelayMs : dwUnloadDelay);
+}

@@ -17,6 +17,8 @@ namespace platform {
 
 bool IsComInitializedOnThisThread() { return currentApartment.initialisations > 0; }
 
+bool IsInSingleThreadedApartment() { return IsComInitializedOnThisThread() && !currentApartment.multithreaded; }
+
 }  // namespace platform
 
 HRESULT CoInitialize(LPVOID pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }

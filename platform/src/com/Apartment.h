@@ -4,5 +4,7 @@
 namespace platform {
 
 bool IsComInitializedOnThisThread();
+// True when this thread has entered a single-threaded apartment.
+bool IsInSingleThreadedApartment();
 
 }  // namespace platform

@@ -21,8 +21,9 @@ HRESULT InprocServers::GetClassObject(const std::string& libraryPath, REFCLSID c
       return CO_E_ERRORINDLL;
     }
     auto canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(module, "DllCanUnloadNow"));
-    found = libraries_.emplace(libraryPath, Library{module, getClassObject, canUnloadNow}).first;
+    found = libraries_.emplace(libraryPath, Library{module, getClassObject, canUnloadNow, 0, false}).first;
   }
+  found->second.unused = false;
   return found->second.getClassObject(clsid, riid, ppv);
 }
 
@@ -37,11 +38,21 @@ HRESULT InprocServers::CreateInstance(const std::string& libraryPath, REFCLSID c
   return hr;
 }
 
-void InprocServers::FreeUnused() {
+void InprocServers::FreeUnused(DWORD delayMs) {
   std::lock_guard lock(mutex_);
+  DWORD now = GetTickCount();
   for (auto it = libraries_.begin(); it != libraries_.end();) {
-    const Library& library = it->second;
-    if (library.canUnloadNow != nullptr && library.canUnloadNow() == S_OK) {
+    Library& library = it->second;
+    if (library.canUnloadNow == nullptr || library.canUnloadNow() != S_OK) {
+      library.unused = false;
+      ++it;
+      continue;
+    }
+    if (!library.unused) {
+      library.unused = true;
+      library.unusedSince = now;
+    }
+    if (now - library.unusedSince >= delayMs) {
       FreeLibrary(library.module);
       it = libraries_.erase(it);
     } else {

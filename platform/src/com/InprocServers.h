@@ -23,14 +23,17 @@ class InprocServers {
   // until the factory is released: a factory need not count towards
   // DllCanUnloadNow, so its library must not go while it is in use.
   HRESULT CreateInstance(const std::string& libraryPath, REFCLSID clsid, IUnknown* outer, REFIID riid, LPVOID* ppv);
-  // Unloads every library whose DllCanUnloadNow answers S_OK.
-  void FreeUnused();
+  // Unloads every library whose DllCanUnloadNow has answered S_OK on every
+  // call for at least delayMs; a library handing out an object starts over.
+  void FreeUnused(DWORD delayMs);
 
  private:
   struct Library {
     HMODULE module;
     LPFNGETCLASSOBJECT getClassObject;
     LPFNCANUNLOADNOW canUnloadNow;  // null: the library stays loaded
+    DWORD unusedSince;              // tick of the first S_OK in a row
+    bool unused;
   };
 
   // Held across the calls into a library, so none is unloaded under a caller.
