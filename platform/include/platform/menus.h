@@ -91,3 +91,8 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 // The item's MF_ flags; for a submenu item the high byte holds its item count.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+
+// The menu bar of a top-level window; the frame leaves SM_CYMENU for it.
+HMENU GetMenu(HWND window);
+BOOL SetMenu(HWND window, HMENU menu);
+BOOL DrawMenuBar(HWND window);
