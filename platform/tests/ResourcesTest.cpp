@@ -60,8 +60,13 @@ TEST(ResourceStrings, EachModuleHasItsOwn) {
   EXPECT_EQ(LoadStringA(module, 1, buffer, sizeof buffer), 15);
   EXPECT_STREQ(buffer, "From the module");
   EXPECT_EQ(LoadStringA(module, 2, buffer, sizeof buffer), 0);
+  HRSRC string = FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING);
+  ASSERT_TRUE(string);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(LoadStringA(module, 1, buffer, sizeof buffer), 0);
+  EXPECT_FALSE(FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING));
+  // A handle kept past the module's unloading still answers its size.
+  EXPECT_EQ(SizeofResource(module, string), 15u);
 }
 
 TEST(RawResources, FoundByIdNameAndType) {
