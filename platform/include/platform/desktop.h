@@ -14,3 +14,7 @@ void InjectMouseWheel(int delta, DWORD time = 0);
 void InjectKey(UINT virtualKey, bool down, DWORD time = 0);
 // Characters typed, as WM_CHAR messages to the focus window.
 void InjectText(LPCSTR text);
+
+// Writes what the desktop shows as an RGB PNG, replacing the file only once
+// the whole image is written. FALSE (with the last error set) on failure.
+BOOL SaveDesktopPng(LPCSTR path);

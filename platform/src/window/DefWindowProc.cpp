@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi.h"
 #include "window/DefaultInput.h"
+#include "window/FramePainter.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -76,6 +78,23 @@ void PositionChanged(HWND window, const WINDOWPOS& position) {
   if ((position.flags & platform::kSwpNoClientMove) == 0) platform::WindowEvents::SendMove(window);
   if ((position.flags & platform::kSwpNoClientSize) == 0) platform::WindowEvents::SendSize(window);
 }
+// The class background: a brush, or a COLOR_ index + 1.
+LRESULT EraseBackground(HWND window, HDC dc) {
+  HBRUSH brush;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    auto found = WindowTree::Find(window);
+    if (found == nullptr) return 0;
+    brush = found->windowClass->background;
+  }
+  if (!brush) return 0;
+  constexpr uint32_t kLastColorIndex = COLOR_GRADIENTINACTIVECAPTION + 1;
+  if (brush.raw() <= kLastColorIndex) brush = GetSysColorBrush(static_cast<int>(brush.raw()) - 1);
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, brush);
+  return 1;
+}
 }  // namespace
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -117,7 +136,19 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
       return 0;
     case WM_NCACTIVATE:
+      if (IsWindowVisible(window)) platform::FramePainter::Paint(window, wParam != FALSE);
       return TRUE;
+    case WM_NCPAINT:
+      platform::FramePainter::Paint(window, GetActiveWindow() == window);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return EraseBackground(window, HDC(static_cast<uint32_t>(wParam)));
     default:
       return 0;
   }

@@ -7,6 +7,7 @@
 #include "messages/QueueRegistry.h"
 #include "window/Hooks.h"
 #include "window/InputState.h"
+#include "window/Painting.h"
 #include "window/WindowTree.h"
 
 namespace platform {
@@ -145,7 +146,22 @@ void MessageRouter::ThreadEnded(DWORD threadId) {
   for (const auto& sent : left) Answer(*sent, 0);
 }
 
-bool MessageRouter::SynthesizeMessage(ThreadQueue&, const MessageFilter&, bool, MSG*) { return false; }
+bool MessageRouter::SynthesizeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
+  if (!filter.MatchesMessage(WM_PAINT) || filter.window == HWND_THREAD_MESSAGES_ONLY) return false;
+  HWND window = Painting::NextToPaint(queue.ThreadId(), filter.window);
+  if (!window) {
+    if (!filter.window) queue.ClearPending(QS_PAINT);
+    return false;
+  }
+  *msg = MSG{window, WM_PAINT, 0, 0, GetTickCount(), CursorPos()};
+  if (remove) {
+    // An internal paint request is answered by one WM_PAINT; an update
+    // region stays until it is validated.
+    std::lock_guard lock(WindowTree::Lock());
+    if (auto found = WindowTree::Find(window); found != nullptr && found->update.Empty()) found->internalPaint = false;
+  }
+  return true;
+}
 
 std::shared_ptr<ThreadQueue> MessageRouter::QueueOfWindow(HWND window) {
   DWORD owner = 0;

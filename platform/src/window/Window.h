@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/HandleTable.h"
+#include "gdi/Region.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -34,6 +35,11 @@ class Window : public PlatformObject {
   std::vector<uint8_t> extra;
   // Size and place to come back to from minimized or maximized.
   RECT restored{};
+  // What needs painting, in client coordinates, and how.
+  Region update;
+  bool erase = false;
+  bool frame = false;
+  bool internalPaint = false;
   bool destroying = false;  // DestroyWindow has begun; no new children
 };
 

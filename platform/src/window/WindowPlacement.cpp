@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "window/Activation.h"
+#include "window/Painting.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -74,12 +75,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
   RECT oldWindow;
   RECT oldClient;
   bool resized;
+  bool wasShown;
+  HWND parent;
   {
     std::lock_guard lock(WindowTree::Lock());
     auto found = WindowTree::FindOrFail(window);
     if (found == nullptr) return FALSE;
     oldWindow = found->rect;
     oldClient = found->client;
+    wasShown = WindowTree::IsShown(*found);
+    parent = found->parent;
     found->rect = RECT{position.x, position.y, position.x + position.cx, position.y + position.cy};
     resized = Width(found->rect) != Width(oldWindow) || Height(found->rect) != Height(oldWindow);
     if ((position.flags & SWP_NOZORDER) == 0) {
@@ -109,6 +114,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (found->client.left == oldClient.left && found->client.top == oldClient.top) position.flags |= platform::kSwpNoClientMove;
   }
   SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  if ((position.flags & SWP_NOREDRAW) == 0) {
+    RECT newWindow{position.x, position.y, position.x + position.cx, position.y + position.cy};
+    bool changed = !EqualRect(&newWindow, &oldWindow) || (position.flags & SWP_FRAMECHANGED) != 0 ||
+                   (position.flags & SWP_NOZORDER) == 0;
+    bool shown = IsWindowVisible(window) != FALSE;
+    if (wasShown && (!shown || !EqualRect(&newWindow, &oldWindow))) platform::Painting::Exposed(parent, oldWindow);
+    if (shown && (!wasShown || changed)) {
+      platform::Painting::Invalidate(window, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+  }
   bool activates;
   {
     std::lock_guard lock(WindowTree::Lock());
