@@ -98,10 +98,7 @@ BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);
 
 // Popup tracking: a modal loop until an item is chosen or the menu closes.
-constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
-constexpr UINT TPM_LEFTALIGN = 0x0000;
-constexpr UINT TPM_TOPALIGN = 0x0000;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 struct TPMPARAMS {
