@@ -133,6 +133,48 @@ TEST_F(TrackingFixture, ThePopupAvoidsTheExclusionRectangle) {
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, 100, owner, &params), 100);
 }
 
+// What the desktop shows of the open menu: the hot first row in the
+// highlight colour, the rest in the menu colour.
+struct PopupPixels {
+  COLORREF hotRow = 0;
+  COLORREF lastRow = 0;
+  COLORREF below = 0;
+  static inline PopupPixels* current = nullptr;
+
+  static COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return color;
+  }
+  static void CALLBACK Look(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND popup = FindWindowA("#32768", nullptr);
+    UpdateWindow(popup);
+    RECT rect;
+    GetWindowRect(popup, &rect);
+    current->hotRow = ScreenPixel(rect.left + 6, rect.top + 6);
+    current->lastRow = ScreenPixel(rect.left + 6, rect.bottom - 6);
+    current->below = ScreenPixel(rect.left + 6, rect.bottom + 2);
+    InjectKey(VK_ESCAPE, true);
+    InjectKey(VK_ESCAPE, false);
+  }
+};
+
+TEST_F(TrackingFixture, TheOpenMenuIsDrawnOnTheDesktop) {
+  PopupPixels pixels;
+  PopupPixels::current = &pixels;
+  whileOpen = [] {
+    Keys({VK_DOWN});
+    SetTimer(nullptr, 0, 1, PopupPixels::Look);
+  };
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr), 0);
+  EXPECT_EQ(pixels.hotRow, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(pixels.lastRow, GetSysColor(COLOR_MENU));
+  EXPECT_NE(pixels.below, GetSysColor(COLOR_MENU));
+  EXPECT_FALSE(FindWindowA("#32768", nullptr));
+}
+
 TEST_F(TrackingFixture, RefusesBadMenusAndOwners) {
   EXPECT_FALSE(TrackPopupMenu(HMENU(0x12345678u), TPM_RETURNCMD, 0, 0, 0, owner, nullptr));
   EXPECT_FALSE(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, HWND(0x12345678u), nullptr));
