@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/menus.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -208,6 +209,39 @@ TEST(Menus, DestroyTakesTheWholeTree) {
   EXPECT_EQ(GetMenuItemCount(leaf), -1);
   EXPECT_FALSE(DestroyMenu(top));
   EXPECT_FALSE(AppendMenuA(top, MF_STRING, 1, "x"));
+}
+
+TEST(WindowMenus, TheBarTakesRoomFromTheClientArea) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpszClassName = "MenuFrame";
+  RegisterClassA(&windowClass);
+  HWND frame = CreateWindowExA(0, "MenuFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                               nullptr);
+  HWND child = CreateWindowExA(0, "MenuFrame", "", WS_CHILD, 0, 0, 10, 10, frame, HMENU(7u), nullptr, nullptr);
+  ASSERT_TRUE(frame);
+  RECT before;
+  GetClientRect(frame, &before);
+  HMENU bar = CreateMenu();
+  ASSERT_TRUE(SetMenu(frame, bar));
+  EXPECT_EQ(GetMenu(frame), bar);
+  RECT with;
+  GetClientRect(frame, &with);
+  EXPECT_EQ(with.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
+  EXPECT_TRUE(DrawMenuBar(frame));
+
+  EXPECT_FALSE(SetMenu(child, bar));
+  EXPECT_EQ(GetMenu(child), nullptr);
+  EXPECT_FALSE(DrawMenuBar(child));
+  EXPECT_FALSE(SetMenu(frame, HMENU(0x12345678u)));
+
+  ASSERT_TRUE(SetMenu(frame, nullptr));
+  RECT after;
+  GetClientRect(frame, &after);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(GetMenuItemCount(bar), 0);  // still the caller's
+  DestroyMenu(bar);
+  DestroyWindow(frame);
 }
 
 }  // namespace

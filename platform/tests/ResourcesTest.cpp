@@ -60,8 +60,13 @@ TEST(ResourceStrings, EachModuleHasItsOwn) {
   EXPECT_EQ(LoadStringA(module, 1, buffer, sizeof buffer), 15);
   EXPECT_STREQ(buffer, "From the module");
   EXPECT_EQ(LoadStringA(module, 2, buffer, sizeof buffer), 0);
+  HRSRC string = FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING);
+  ASSERT_TRUE(string);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(LoadStringA(module, 1, buffer, sizeof buffer), 0);
+  EXPECT_FALSE(FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING));
+  // A handle kept past the module's unloading still answers its size.
+  EXPECT_EQ(SizeofResource(module, string), 15u);
 }
 
 TEST(RawResources, FoundByIdNameAndType) {
@@ -331,6 +336,94 @@ TEST(ResourceBitmaps, StretchedToTheAskedSize) {
   SelectObject(dc, previous);
   DeleteDC(dc);
   DeleteObject(bitmap);
+}
+
+// A memory bitmap filled with grey, to draw icons on.
+struct IconCanvas {
+  IconCanvas() {
+    SelectObject(dc, bitmap);
+    RECT all{0, 0, 40, 40};
+    HBRUSH grey = CreateSolidBrush(kGrey);
+    FillRect(dc, &all, grey);
+    DeleteObject(grey);
+  }
+  ~IconCanvas() {
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+  static constexpr COLORREF kGrey = RGB(128, 128, 128);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(40, 40, 1, 32, nullptr);
+};
+
+TEST(ResourceIcons, DrawnThroughTheirMask) {
+  // The icon: top left clear, top right red, bottom left green, bottom right blue.
+  struct Case {
+    const char* what;
+    HICON icon;
+    int drawnSize;
+    UINT flags;
+  };
+  const Case cases[] = {
+      {"own size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 0, 0, 0).raw()), 2, DI_NORMAL},
+      {"asked size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 8, 8, 0).raw()), 8, DI_NORMAL},
+      {"LoadIconA at the system size", LoadIconA(Program(), MAKEINTRESOURCEA(1)), 32, DI_NORMAL | DI_DEFAULTSIZE},
+      {"cursor", LoadCursorA(Program(), MAKEINTRESOURCEA(2)), 32, DI_NORMAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.icon);
+    IconCanvas canvas;
+    ASSERT_TRUE(DrawIconEx(canvas.dc, 4, 4, c.icon, 0, 0, 0, nullptr, c.flags));
+    int last = 4 + c.drawnSize - 1;
+    EXPECT_EQ(GetPixel(canvas.dc, 4, 4), IconCanvas::kGrey);
+    EXPECT_EQ(GetPixel(canvas.dc, last, 4), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(canvas.dc, 4, last), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(canvas.dc, last, last), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(canvas.dc, last + 1, last + 1), IconCanvas::kGrey);
+    EXPECT_TRUE(DestroyIcon(c.icon));
+    EXPECT_FALSE(DestroyIcon(c.icon));
+    EXPECT_FALSE(DrawIconEx(canvas.dc, 0, 0, c.icon, 0, 0, 0, nullptr, DI_NORMAL));
+  }
+}
+
+TEST(ResourceIcons, DrawIconUsesTheSystemSize) {
+  HICON icon = HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 0, 0, 0).raw());
+  IconCanvas canvas;
+  ASSERT_TRUE(DrawIcon(canvas.dc, 0, 0, icon));
+  EXPECT_EQ(GetPixel(canvas.dc, 31, 31), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(canvas.dc, 15, 15), IconCanvas::kGrey);
+  DestroyIcon(icon);
+}
+
+TEST(ResourceIcons, SystemIconsAndCursorsAreShared) {
+  const LPCSTR icons[] = {IDI_APPLICATION, IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK};
+  const LPCSTR cursors[] = {IDC_ARROW, IDC_WAIT, IDC_APPSTARTING, IDC_HELP, IDC_NO, IDC_SIZEALL, IDC_IBEAM};
+  for (bool cursor : {false, true}) {
+    for (LPCSTR id : cursor ? std::vector<LPCSTR>(std::begin(cursors), std::end(cursors))
+                            : std::vector<LPCSTR>(std::begin(icons), std::end(icons))) {
+      SCOPED_TRACE(reinterpret_cast<uintptr_t>(id));
+      HICON first = cursor ? LoadCursorA(nullptr, id) : LoadIconA(nullptr, id);
+      ASSERT_TRUE(first);
+      EXPECT_TRUE(DestroyIcon(first));
+      EXPECT_EQ(cursor ? LoadCursorA(nullptr, id) : LoadIconA(nullptr, id), first);
+    }
+  }
+  EXPECT_NE(LoadIconA(nullptr, IDI_HAND), LoadIconA(nullptr, IDI_QUESTION));
+  // The arrow's tip is its hot spot and is drawn in black.
+  IconCanvas canvas;
+  ASSERT_TRUE(DrawIcon(canvas.dc, 0, 0, LoadCursorA(nullptr, IDC_ARROW)));
+  EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(canvas.dc, 1, 2), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(canvas.dc, 20, 2), IconCanvas::kGrey);
+}
+
+TEST(ResourceIcons, MissingOnesAnswerNull) {
+  EXPECT_FALSE(LoadIconA(Program(), MAKEINTRESOURCEA(99)));
+  EXPECT_FALSE(LoadCursorA(Program(), MAKEINTRESOURCEA(1)));  // an icon, not a cursor
+  EXPECT_FALSE(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)));
+  EXPECT_FALSE(LoadIconA(Program(), MAKEINTRESOURCEA(136)));  // a bitmap
+  EXPECT_FALSE(LoadImageA(Program(), MAKEINTRESOURCEA(1), 7, 0, 0, 0));
 }
 
 }  // namespace

@@ -91,3 +91,23 @@ BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int maxCount, UINT flags);
 // The item's MF_ flags; for a submenu item the high byte holds its item count.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+
+// The menu bar of a top-level window; the frame leaves SM_CYMENU for it.
+HMENU GetMenu(HWND window);
+BOOL SetMenu(HWND window, HMENU menu);
+BOOL DrawMenuBar(HWND window);
+
+// Popup tracking: a modal loop until an item is chosen or the menu closes.
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+struct TPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+// With TPM_RETURNCMD the chosen command or 0; otherwise the command is
+// posted to the owner as WM_COMMAND and the answer is nonzero when one was
+// chosen. The menu avoids the exclusion rectangle.
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* unused);

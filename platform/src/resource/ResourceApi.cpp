@@ -20,17 +20,18 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
 // The data is part of the module and never moves, so the loaded handle is
 // the resource handle itself.
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
-  return ResourceDirectory::FromHandle(resource) != nullptr ? HGLOBAL(resource.raw()) : nullptr;
+  PlatformResource found;
+  return ResourceDirectory::FromHandle(resource, &found) ? HGLOBAL(resource.raw()) : nullptr;
 }
 
 LPVOID LockResource(HGLOBAL resource) {
-  const PlatformResource* found = ResourceDirectory::FromHandle(HRSRC(resource.raw()));
-  return found != nullptr ? const_cast<BYTE*>(found->data) : nullptr;
+  PlatformResource found;
+  return ResourceDirectory::FromHandle(HRSRC(resource.raw()), &found) ? const_cast<BYTE*>(found.data) : nullptr;
 }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
-  const PlatformResource* found = ResourceDirectory::FromHandle(resource);
-  return found != nullptr ? static_cast<DWORD>(found->size) : 0;
+  PlatformResource found;
+  return ResourceDirectory::FromHandle(resource, &found) ? static_cast<DWORD>(found.size) : 0;
 }
 
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size) {

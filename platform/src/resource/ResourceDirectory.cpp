@@ -19,7 +19,7 @@ constexpr uint32_t kResourceHandleStep = 4;
 struct Handles {
   std::mutex lock;
   std::map<const PlatformResource*, uint32_t> byResource;
-  std::vector<const PlatformResource*> byIndex;
+  std::vector<PlatformResource> byIndex;
 };
 
 Handles& AllHandles() {
@@ -55,18 +55,20 @@ HRSRC ResourceDirectory::HandleOf(const PlatformResource* resource) {
   auto [found, added] = handles.byResource.try_emplace(resource, 0);
   if (added) {
     found->second = kFirstResourceHandle + static_cast<uint32_t>(handles.byIndex.size()) * kResourceHandleStep;
-    handles.byIndex.push_back(resource);
+    handles.byIndex.push_back(*resource);
   }
   return HRSRC(found->second);
 }
 
-const PlatformResource* ResourceDirectory::FromHandle(HRSRC handle) {
+bool ResourceDirectory::FromHandle(HRSRC handle, PlatformResource* resource) {
   Handles& handles = AllHandles();
   std::lock_guard lock(handles.lock);
   uint32_t value = handle.raw();
-  if (value < kFirstResourceHandle || (value - kFirstResourceHandle) % kResourceHandleStep != 0) return nullptr;
+  if (value < kFirstResourceHandle || (value - kFirstResourceHandle) % kResourceHandleStep != 0) return false;
   size_t index = (value - kFirstResourceHandle) / kResourceHandleStep;
-  return index < handles.byIndex.size() ? handles.byIndex[index] : nullptr;
+  if (index >= handles.byIndex.size()) return false;
+  *resource = handles.byIndex[index];
+  return true;
 }
 
 }  // namespace platform

@@ -12,9 +12,10 @@ class ResourceDirectory {
   // Null when the module, its table or the resource is missing. A null
   // module is the program; names and types compare without case.
   static const PlatformResource* Find(HMODULE module, LPCSTR name, LPCSTR type);
-  // The same resource always gets the same handle.
+  // The same resource always gets the same handle. The handle keeps a copy
+  // of the record, so a handle that outlived its module is still safe to ask.
   static HRSRC HandleOf(const PlatformResource* resource);
-  static const PlatformResource* FromHandle(HRSRC handle);
+  static bool FromHandle(HRSRC handle, PlatformResource* resource);
 };
 
 }  // namespace platform
