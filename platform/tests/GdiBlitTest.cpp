@@ -114,6 +114,20 @@ TEST(GdiBlits, MonochromeSourcesAndTargetsUseTextAndBackgroundColours) {
   DeleteObject(mono);
 }
 
+// A monochrome target filled with white must not come out black: the first
+// pixel of a row is always looked up, whatever its value.
+TEST(GdiBlits, WhitenessFillsAMonochromeBitmapWhite) {
+  HBITMAP mono = CreateBitmap(9, 1, 1, 1, nullptr);
+  HDC monoDc = CreateCompatibleDC(HDC());
+  HGDIOBJ old = SelectObject(monoDc, mono);
+  PatBlt(monoDc, 0, 0, 9, 1, BLACKNESS);
+  PatBlt(monoDc, 0, 0, 9, 1, WHITENESS);
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(GetPixel(monoDc, x, 0), RGB(255, 255, 255)) << x;
+  SelectObject(monoDc, old);
+  DeleteDC(monoDc);
+  DeleteObject(mono);
+}
+
 TEST(GdiBlits, MemoryDcOfADeviceBitmap) {
   HDC memory = CreateCompatibleDC(HDC());
   HBITMAP bitmap = CreateBitmap(3, 2, 1, 24, nullptr);

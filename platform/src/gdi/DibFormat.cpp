@@ -208,10 +208,10 @@ void DibFormat::EncodeRow(const uint32_t* pixels, int32_t count, uint8_t* row) c
     case 8: {
       if (bitsPerPixel_ < 8) std::memset(row, 0, (static_cast<size_t>(count) * bitsPerPixel_ + 7) / 8);
       // Runs of one colour are common; look each run's index up once.
-      uint32_t last = ~0u;
+      uint32_t last = 0;
       uint8_t index = 0;
       for (int32_t x = 0; x < count; ++x) {
-        if (pixels[x] != last) {
+        if (x == 0 || pixels[x] != last) {
           last = pixels[x];
           index = NearestIndex(last & 0xFFFFFFu);
         }
