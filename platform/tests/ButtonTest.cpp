@@ -1,88 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "platform/controls.h"
-#include "platform/desktop.h"
-#include "platform/gdi.h"
-#include "platform/window.h"
+#include "ControlTestParent.h"
 
 namespace {
 
-struct Command {
-  WORD id;
-  WORD code;
-  HWND control;
-  bool operator==(const Command&) const = default;
-};
-std::vector<Command> commands;
-std::vector<DRAWITEMSTRUCT> drawn;
-
-LRESULT CALLBACK Parent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) {
-    commands.push_back({LOWORD(wParam), HIWORD(wParam), HWND{static_cast<uint32_t>(lParam)}});
-    return 0;
-  }
-  if (message == WM_DRAWITEM) {
-    drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    return TRUE;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
-COLORREF ScreenPixel(int x, int y) {
-  HDC screen = GetDC(nullptr);
-  COLORREF color = GetPixel(screen, x, y);
-  ReleaseDC(nullptr, screen);
-  return color;
-}
-
-// The parent's client area starts at the screen's (50, 50).
-constexpr int kOrigin = 50;
-
-class Button : public ::testing::Test {
+class Button : public ControlTest {
  protected:
-  static void SetUpTestSuite() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = Parent;
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = "ButtonParent";
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
-  }
-  void SetUp() override {
-    parent = CreateWindowExA(0, "ButtonParent", "", WS_POPUP | WS_VISIBLE, kOrigin, kOrigin, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
-    ASSERT_NE(parent, nullptr);
-    Pump();
-    commands.clear();
-    drawn.clear();
-  }
-  void TearDown() override {
-    InjectMouseButton(MouseButton::Left, false);
-    DestroyWindow(parent);
-    Pump();
-  }
   HWND Make(DWORD style, int id, int x = 10, int y = 10, int width = 100, int height = 24) {
-    HWND button = CreateWindowExA(0, "Button", "Go", WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
-                                  HMENU(static_cast<uint32_t>(id)), nullptr, nullptr);
-    Pump();
-    return button;
+    return ControlTest::Make("Button", "Go", style, id, {x, y, x + width, y + height});
   }
-  void ClickAt(int x, int y) {
-    InjectMouseMove(kOrigin + x, kOrigin + y);
-    InjectMouseButton(MouseButton::Left, true);
-    InjectMouseButton(MouseButton::Left, false);
-    Pump();
-  }
-  HWND parent;
 };
 
 TEST_F(Button, ClassIsThereForEveryModule) {

@@ -146,3 +146,28 @@ struct DRAWITEMSTRUCT {
   ULONG_PTR itemData;
 };
 static_assert(sizeof(DRAWITEMSTRUCT) == 56 && offsetof(DRAWITEMSTRUCT, rcItem) == 28);
+
+// Static styles; the low five bits are the kind.
+constexpr DWORD SS_LEFT = 0x0000;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
+constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_BITMAP = 0x000E;
+constexpr DWORD SS_ETCHEDHORZ = 0x0010;
+constexpr DWORD SS_ETCHEDVERT = 0x0011;
+constexpr DWORD SS_ETCHEDFRAME = 0x0012;
+constexpr DWORD SS_TYPEMASK = 0x001F;
+constexpr DWORD SS_NOPREFIX = 0x0080;
+// Clicks reach the parent as STN_CLICKED and STN_DBLCLK.
+constexpr DWORD SS_NOTIFY = 0x0100;
+constexpr DWORD SS_ENDELLIPSIS = 0x4000;
+
+// wParam the new icon; answers the old one.
+constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
+// wParam IMAGE_BITMAP or IMAGE_ICON, lParam the handle; answers the old one.
+constexpr UINT STM_SETIMAGE = 0x0172;
+constexpr UINT STM_GETIMAGE = 0x0173;
+
+constexpr WORD STN_CLICKED = 0;
+constexpr WORD STN_DBLCLK = 1;

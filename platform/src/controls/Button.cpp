@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ControlCommon.h"
 #include "controls/StandardClasses.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -33,19 +34,6 @@ bool IsCheckKind(DWORD kind) {
 }
 
 bool IsRadioKind(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
-
-std::string Text(HWND window) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-void Notify(HWND window, WORD code) {
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return;
-  WORD id = static_cast<WORD>(GetWindowLongPtrA(window, GWLP_ID));
-  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
-}
 
 bool HasGroupStyle(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_GROUP) != 0; }
 
@@ -81,7 +69,7 @@ void Click(HWND window) {
     default:
       break;
   }
-  Notify(window, BN_CLICKED);
+  NotifyParent(window, BN_CLICKED);
 }
 
 void SetPushed(HWND window, bool pushed) {
@@ -92,7 +80,7 @@ void SetPushed(HWND window, bool pushed) {
 }
 
 void DrawLabel(HDC dc, HWND window, RECT rect, UINT format) {
-  std::string text = Text(window);
+  std::string text = ControlText(window);
   if (text.empty()) return;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
@@ -136,7 +124,7 @@ void PaintCheck(HDC dc, HWND window, const ButtonState& state, RECT client) {
   }
   DrawLabel(dc, window, label, DT_LEFT | DT_VCENTER);
   if (state.focused) {
-    std::string text = Text(window);
+    std::string text = ControlText(window);
     SIZE size{};
     GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     int top = client.top + (client.bottom - client.top - size.cy) / 2;
@@ -147,7 +135,7 @@ void PaintCheck(HDC dc, HWND window, const ButtonState& state, RECT client) {
 
 void PaintGroup(HDC dc, HWND window, RECT client) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  std::string text = Text(window);
+  std::string text = ControlText(window);
   SIZE size{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
   RECT frame = client;
@@ -212,16 +200,12 @@ LRESULT DialogCode(HWND window) {
 }  // namespace
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonState* state = State(window);
-  if (state == nullptr && message != WM_NCCREATE) return DefWindowProcA(window, message, wParam, lParam);
+  ButtonState* state = AttachedState<ButtonState>(window, message);
+  if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (LRESULT result; CommonMessage(window, message, wParam, lParam, state->font, result)) {
+    return result;
+  }
   switch (message) {
-    case WM_NCCREATE:
-      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(new ButtonState));
-      return DefWindowProcA(window, message, wParam, lParam);
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(window, 0, 0);
-      delete state;
-      return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT:
       Paint(window);
       return 0;
@@ -229,18 +213,6 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 1;
     case WM_GETDLGCODE:
       return DialogCode(window);
-    case WM_SETFONT:
-      state->font = HFONT{static_cast<uint32_t>(wParam)};
-      if (LOWORD(static_cast<DWORD_PTR>(lParam)) != 0) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return static_cast<LRESULT>(state->font.value);
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-      LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return result;
-    }
     case WM_SETFOCUS:
       state->focused = true;
       InvalidateRect(window, nullptr, FALSE);
