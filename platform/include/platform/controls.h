@@ -171,3 +171,29 @@ constexpr UINT STM_GETIMAGE = 0x0173;
 
 constexpr WORD STN_CLICKED = 0;
 constexpr WORD STN_DBLCLK = 1;
+
+// Edit styles.
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
+
+// wParam and lParam point at DWORDs for the start and end (either may be
+// null); answers MAKELONG(start, end), clipped to 16 bits.
+constexpr UINT EM_GETSEL = 0x00B0;
+// wParam the start, lParam the end; a start of -1 removes the selection and
+// an end of -1 runs it to the end of the text.
+constexpr UINT EM_SETSEL = 0x00B1;
+// wParam the most characters the control takes; 0 for the largest amount.
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+constexpr UINT EM_CANUNDO = 0x00C6;
+constexpr UINT EM_UNDO = 0x00C7;
+constexpr UINT EM_SETREADONLY = 0x00CF;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
+constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD EN_UPDATE = 0x0400;
+constexpr WORD EN_MAXTEXT = 0x0501;

@@ -9,7 +9,7 @@ void RegisterStandardClasses() {
     LPCSTR name;
     WNDPROC proc;
   };
-  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}}) {
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
