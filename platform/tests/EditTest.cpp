@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -191,14 +192,21 @@ TEST_F(Edit, PasswordShowsStarsAndKeepsTheClipboard) {
   Press('X', false, true);
   EXPECT_EQ(ClipboardText(), "before");
   EXPECT_EQ(Text(edit), "secret");
-  // Unfocused, nothing is highlighted: the text is dark on white.
+  // Unfocused, nothing is highlighted: it looks as six stars would.
   SetFocus(parent);
   Pump();
-  int dark = 0;
-  for (int y = 0; y < 20; ++y) {
-    for (int x = 0; x < 60; ++x) dark += ScreenPixel(kOrigin + 11 + x, kOrigin + 11 + y) == GetSysColor(COLOR_WINDOWTEXT);
-  }
-  EXPECT_GT(dark, 10);
+  auto shot = [] {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 80; ++x) pixels.push_back(ScreenPixel(kOrigin + 11 + x, kOrigin + 11 + y));
+    }
+    return pixels;
+  };
+  std::vector<COLORREF> hidden = shot();
+  DestroyWindow(edit);
+  Make("Edit", "******", WS_BORDER, 6, {10, 10, 210, 34});
+  EXPECT_EQ(hidden, shot());
+  EXPECT_NE(std::count(hidden.begin(), hidden.end(), GetSysColor(COLOR_WINDOWTEXT)), 0);
 }
 
 TEST_F(Edit, ClickPlacesTheCaret) {
