@@ -131,6 +131,12 @@ TEST_F(Edit, NotifiesThroughItsParent) {
   Press(VK_BACK);
   Press(VK_BACK);
   EXPECT_EQ(commands, (std::vector<Command>{{5, EN_SETFOCUS, edit}, {5, EN_UPDATE, edit}, {5, EN_CHANGE, edit}}));
+  commands.clear();
+  SetWindowTextA(edit, "new");
+  EXPECT_EQ(commands, (std::vector<Command>{{5, EN_UPDATE, edit}, {5, EN_CHANGE, edit}}));
+  EXPECT_EQ(Text(edit), "new");
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0));
 }
 
 TEST_F(Edit, LimitCutsTyping) {
