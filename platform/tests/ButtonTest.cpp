@@ -155,6 +155,17 @@ TEST_F(Button, CheckBoxShowsItsMark) {
   EXPECT_GT(dark, 5);
 }
 
+TEST_F(Button, RadioIsRoundWithADot) {
+  HWND button = Make(BS_RADIOBUTTON, 1);
+  int boxTop = 10 + (24 - 13) / 2;
+  // The corner of the box lies outside the ring; the centre is white.
+  EXPECT_EQ(ScreenPixel(kOrigin + 10, kOrigin + boxTop), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ScreenPixel(kOrigin + 10 + 6, kOrigin + boxTop + 6), GetSysColor(COLOR_WINDOW));
+  SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
+  Pump();
+  EXPECT_EQ(ScreenPixel(kOrigin + 10 + 6, kOrigin + boxTop + 6), GetSysColor(COLOR_WINDOWTEXT));
+}
+
 TEST_F(Button, OwnerDrawAsksTheParent) {
   HWND button = Make(BS_OWNERDRAW, 12);
   ASSERT_FALSE(drawn.empty());

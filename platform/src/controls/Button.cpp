@@ -103,19 +103,45 @@ void PaintPush(HDC dc, HWND window, const ButtonState& state, RECT client) {
   }
 }
 
+// A round box: the shadow's ring, white inside (face while pushed or
+// disabled), and a dot when checked.
+void PaintRadioBox(HDC dc, RECT box, const ButtonState& state, bool enabled) {
+  HPEN ring = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HGDIOBJ oldPen = SelectObject(dc, ring);
+  HGDIOBJ oldBrush =
+      SelectObject(dc, GetSysColorBrush(state.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
+  Ellipse(dc, box.left, box.top, box.right, box.bottom);
+  if (state.check == BST_CHECKED) {
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(ring);
+}
+
+void PaintCheckBox(HDC dc, RECT box, const ButtonState& state, bool enabled) {
+  UINT look = DFCS_BUTTONCHECK;
+  if (state.check == BST_CHECKED) look |= DFCS_CHECKED;
+  // The third state shows the mark on a face that cannot be changed.
+  if (state.check == BST_INDETERMINATE) look |= DFCS_CHECKED | DFCS_INACTIVE;
+  if (state.pushed) look |= DFCS_PUSHED;
+  if (!enabled) look |= DFCS_INACTIVE;
+  DrawFrameControl(dc, &box, DFC_BUTTON, look);
+}
+
 void PaintCheck(HDC dc, HWND window, const ButtonState& state, RECT client) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   bool leftText = (GetWindowLongA(window, GWL_STYLE) & BS_LEFTTEXT) != 0;
   int boxLeft = leftText ? client.right - kBoxSize : client.left;
   int boxTop = client.top + (client.bottom - client.top - kBoxSize) / 2;
   RECT box{boxLeft, boxTop, boxLeft + kBoxSize, boxTop + kBoxSize};
-  UINT look = DFCS_BUTTONCHECK;
-  if (state.check == BST_CHECKED) look |= DFCS_CHECKED;
-  // The third state shows the mark on a face that cannot be changed.
-  if (state.check == BST_INDETERMINATE) look |= DFCS_CHECKED | DFCS_INACTIVE;
-  if (state.pushed) look |= DFCS_PUSHED;
-  if (!IsWindowEnabled(window)) look |= DFCS_INACTIVE;
-  DrawFrameControl(dc, &box, DFC_BUTTON, look);
+  if (IsRadioKind(Kind(window))) {
+    PaintRadioBox(dc, box, state, IsWindowEnabled(window) != FALSE);
+  } else {
+    PaintCheckBox(dc, box, state, IsWindowEnabled(window) != FALSE);
+  }
   RECT label = client;
   if (leftText) {
     label.right = box.left - kBoxGap;
