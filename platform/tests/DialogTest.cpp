@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DialogTemplate.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/resources.h"
@@ -269,6 +270,7 @@ struct ModalScript {
   std::vector<std::pair<UINT, bool>> keys;
   bool endAtOnce = false;
   HWND owner;
+  bool destroyInstead = false;
   bool ownerEnabledInside = true;
   std::vector<int> focusAtCommand;
 };
@@ -283,6 +285,10 @@ INT_PTR CALLBACK ModalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   }
   if (message == kAskResult + 1) {
     for (auto [key, shift] : script->keys) Press(key, shift);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && script->destroyInstead) {
+    DestroyWindow(dialog);
     return TRUE;
   }
   if (message == WM_COMMAND) {
@@ -301,16 +307,23 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerUntilItEnds) {
     const char* what;
     std::vector<std::pair<UINT, bool>> keys;
     bool endAtOnce;
+    bool destroyInstead;
     INT_PTR result;
     std::vector<int> focusAtCommand;
   };
   const Case cases[] = {
-      {"tab then enter on the push button", {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, false, IDOK, {1}},
-      {"shift tab then escape", {{VK_TAB, true}, {VK_ESCAPE, false}}, false, -2, {1}},
-      {"ended during WM_INITDIALOG", {}, true, 9, {}},
+      {"tab then enter on the push button",
+       {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}},
+       false,
+       false,
+       IDOK,
+       {1}},
+      {"shift tab then escape", {{VK_TAB, true}, {VK_ESCAPE, false}}, false, false, -2, {1}},
+      {"ended during WM_INITDIALOG", {}, true, false, 9, {}},
+      {"destroyed instead of ended", {{VK_ESCAPE, false}}, false, true, -1, {}},
   };
   for (const Case& c : cases) {
-    ModalScript run{c.keys, c.endAtOnce, owner, true, {}};
+    ModalScript run{c.keys, c.endAtOnce, owner, c.destroyInstead, true, {}};
     script = &run;
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(200), owner, ModalProc, 0), c.result) << c.what;
     EXPECT_FALSE(run.ownerEnabledInside) << c.what;
@@ -321,6 +334,45 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerUntilItEnds) {
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_FALSE(EndDialog(owner, 1));
   DestroyWindow(owner);
+}
+
+INT_PTR CALLBACK QuitProc(HWND, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) PostQuitMessage(3);
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(Dialogs, QuitDuringAModalDialogIsLeftForTheProgramLoop) {
+  DialogBoxParamA(nullptr, MAKEINTRESOURCEA(201), nullptr, QuitProc, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(Dialogs, CloseAsksForCancel) {
+  Open(200);
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
+  Pump(dialog);
+  EXPECT_EQ(commands, std::vector<WPARAM>{IDCANCEL});
+}
+
+TEST(DialogTemplates, EveryCutShortResourceIsRefused) {
+  HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(200), RT_DIALOG);
+  ASSERT_TRUE(found);
+  auto* data = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
+  DWORD size = SizeofResource(nullptr, found);
+  platform::DialogTemplate parsed;
+  ASSERT_TRUE(platform::DialogTemplate::Read(data, size, &parsed));
+  EXPECT_EQ(parsed.caption, "Tab order");
+  EXPECT_EQ(parsed.fontPoints, 8);
+  EXPECT_EQ(parsed.fontFace, "MS Sans Serif");
+  ASSERT_EQ(parsed.items.size(), 6u);
+  EXPECT_EQ(parsed.items[3].className, "NoSuchClass");
+  EXPECT_EQ(parsed.items[5].text, "OK");
+  for (DWORD cut = 1; cut < size; ++cut) {
+    platform::DialogTemplate partial;
+    EXPECT_FALSE(platform::DialogTemplate::Read(data, cut, &partial)) << cut;
+  }
 }
 
 TEST_F(Dialogs, BrokenTemplatesAreRefused) {

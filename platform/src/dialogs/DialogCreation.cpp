@@ -121,7 +121,8 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& parsed, HWND owner, D
   bool quit = false;
   int quitCode = 0;
   MSG msg;
-  while (!state->ended) {
+  // The dialog procedure may destroy the dialog instead of ending it.
+  while (IsWindow(dialog) && !state->ended) {
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
       quit = true;
       quitCode = static_cast<int>(msg.wParam);
@@ -130,7 +131,6 @@ INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& parsed, HWND owner, D
     if (CallMsgFilterA(&msg, MSGF_DIALOGBOX) || IsDialogMessageA(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-    if (!IsWindow(dialog)) break;
   }
   INT_PTR result = IsWindow(dialog) ? state->result : -1;
   if (disabledOwner) EnableWindow(owner, TRUE);
