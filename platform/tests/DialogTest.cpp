@@ -12,10 +12,13 @@ namespace {
 
 constexpr DWORD kPushButtonProbe = 0x1;
 constexpr DWORD kAllKeysProbe = 0x2;
+constexpr DWORD kLabelProbe = 0x4;
+constexpr DWORD kCharsProbe = 0x8;
 constexpr UINT kAskResult = WM_USER + 5;
 
 std::vector<WPARAM> commands;
 std::vector<std::pair<HWND, WPARAM>> probeKeys;
+std::string probeChars;
 LPARAM initParam;
 HWND initFocus;
 
@@ -24,9 +27,12 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
     if (style & kPushButtonProbe) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     if (style & kAllKeysProbe) return DLGC_WANTALLKEYS;
+    if (style & kLabelProbe) return DLGC_STATIC;
+    if (style & kCharsProbe) return DLGC_WANTCHARS;
     return 0;
   }
   if (message == WM_KEYDOWN) probeKeys.emplace_back(window, wParam);
+  if (message == WM_CHAR) probeChars.push_back(static_cast<char>(wParam));
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -74,6 +80,7 @@ class Dialogs : public ::testing::Test {
   void SetUp() override {
     commands.clear();
     probeKeys.clear();
+    probeChars.clear();
   }
   void TearDown() override {
     if (dialog) DestroyWindow(dialog);
@@ -190,6 +197,40 @@ TEST_F(Dialogs, ArrowsStayInTheGroup) {
     EXPECT_EQ(GetFocus(), Item(c.to)) << c.from << " key " << c.key;
   }
   EXPECT_EQ(GetNextDlgGroupItem(dialog, Item(201), TRUE), Item(204));
+}
+
+TEST_F(Dialogs, MnemonicsPressFocusOrPassTheLabel) {
+  Open(203);
+  struct Case {
+    int from;
+    const char* typed;
+    int focus;
+    std::vector<WPARAM> commands;
+  };
+  const Case cases[] = {
+      {403, "n", 402, {}},                // a label hands the focus on
+      {402, "A", 402, {403}},             // a push button is pressed, either case
+      {402, "q", 404, {}},                // "&&" is a plain ampersand
+      {402, "s", 402, {}},                // no control is named by s
+      {405, "a", 405, {}},                // a control that wants characters keeps them
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    SetFocus(Item(c.from));
+    InjectText(c.typed);
+    Pump(dialog);
+    EXPECT_EQ(GetFocus(), Item(c.focus)) << c.typed;
+    EXPECT_EQ(commands, c.commands) << c.typed;
+  }
+  // Characters that name nothing, and those of a control that wants them, reach it.
+  EXPECT_EQ(probeChars, "sa");
+  // Alt names the control even where characters are wanted.
+  commands.clear();
+  InjectKey(VK_MENU, true);
+  Press('A');
+  InjectKey(VK_MENU, false);
+  Pump(dialog);
+  EXPECT_EQ(commands, std::vector<WPARAM>{403});
 }
 
 TEST_F(Dialogs, NextDialogControlMessage) {

@@ -1,12 +1,15 @@
 // Keyboard navigation of dialogs: tab stops, groups, and the keys a dialog
 // answers for its controls.
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "dialogs/DialogState.h"
 
 namespace platform {
 namespace {
+
+constexpr UINT kButtonClick = 0x00F5;  // BM_CLICK
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
 
@@ -105,6 +108,50 @@ bool HandleKey(HWND dialog, MSG* msg) {
   }
 }
 
+// The character after a single '&' in the control's text.
+bool HasMnemonic(HWND control, char key) {
+  char text[256];
+  GetWindowTextA(control, text, sizeof text);
+  for (const char* at = text; *at; ++at) {
+    if (*at != '&') continue;
+    if (at[1] == '&') {
+      ++at;
+      continue;
+    }
+    return at[1] && std::tolower(static_cast<unsigned char>(at[1])) == std::tolower(static_cast<unsigned char>(key));
+  }
+  return false;
+}
+
+// A typed character that names a control: a push button is pressed, another
+// button clicked, a label gives the focus to the control after it.
+bool HandleMnemonic(HWND dialog, MSG* msg) {
+  UINT code = DialogCode(msg->hwnd, msg);
+  if (msg->message == WM_CHAR && (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) return false;
+  std::vector<HWND> controls;
+  Flatten(dialog, &controls);
+  if (controls.empty()) return false;
+  auto focus = Find(controls, GetFocus());
+  size_t start = focus == controls.end() ? controls.size() - 1 : static_cast<size_t>(focus - controls.begin());
+  auto key = static_cast<char>(msg->wParam);
+  for (size_t step = 1; step <= controls.size(); ++step) {
+    HWND control = controls[(start + step) % controls.size()];
+    if (!Reachable(control) || !HasMnemonic(control, key)) continue;
+    UINT kind = DialogCode(control, nullptr);
+    if (kind & DLGC_STATIC) {
+      HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+      if (next) SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(next.value), TRUE);
+    } else if (kind & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+      Press(dialog, GetDlgCtrlID(control));
+    } else {
+      SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(control.value), TRUE);
+      if (kind & DLGC_BUTTON) SendMessageA(control, kButtonClick, 0, 0);
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 }  // namespace platform
 
@@ -143,6 +190,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
   if (msg->message == WM_KEYDOWN && platform::HandleKey(dialog, msg)) return TRUE;
+  if ((msg->message == WM_CHAR || msg->message == WM_SYSCHAR) && platform::HandleMnemonic(dialog, msg)) return TRUE;
   TranslateMessage(msg);
   DispatchMessageA(msg);
   return TRUE;
