@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "controls/StandardClasses.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -104,6 +105,8 @@ bool ClassTable::Unregister(LPCSTR name, HINSTANCE instance) {
 }
 
 std::shared_ptr<WindowClass> ClassTable::Find(LPCSTR name, HINSTANCE instance) {
+  static std::once_flag standardClasses;
+  std::call_once(standardClasses, RegisterStandardClasses);
   if (name == nullptr) return nullptr;
   Classes& classes = All();
   std::lock_guard lock(classes.lock);

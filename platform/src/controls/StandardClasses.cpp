@@ -1,0 +1,24 @@
+#include "controls/StandardClasses.h"
+
+#include "window/WindowClass.h"
+
+namespace platform {
+
+void RegisterStandardClasses() {
+  struct Entry {
+    LPCSTR name;
+    WNDPROC proc;
+  };
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}}) {
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof(info);
+    info.style = CS_GLOBALCLASS | CS_DBLCLKS;
+    info.lpfnWndProc = entry.proc;
+    // Every control keeps its state behind one pointer in its extra bytes.
+    info.cbWndExtra = sizeof(LONG_PTR);
+    info.lpszClassName = entry.name;
+    ClassTable::Register(info);
+  }
+}
+
+}  // namespace platform

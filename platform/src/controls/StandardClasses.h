@@ -1,0 +1,14 @@
+// The standard control classes the window manager registers before it looks
+// up its first class, so every module finds them.
+#pragma once
+
+#include "platform/window.h"
+
+namespace platform {
+
+LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterStandardClasses();
+
+}  // namespace platform
