@@ -2,6 +2,7 @@
 // message boxes.
 #pragma once
 
+#include "platform/controls.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -76,18 +77,10 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// WM_GETDLGCODE answers
-constexpr UINT DLGC_WANTARROWS = 0x0001;
-constexpr UINT DLGC_WANTTAB = 0x0002;
-constexpr UINT DLGC_WANTALLKEYS = 0x0004;
-constexpr UINT DLGC_WANTMESSAGE = 0x0004;
-constexpr UINT DLGC_HASSETSEL = 0x0008;
-constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr UINT DLGC_RADIOBUTTON = 0x0040;
-constexpr UINT DLGC_WANTCHARS = 0x0080;
-constexpr UINT DLGC_STATIC = 0x0100;
-constexpr UINT DLGC_BUTTON = 0x2000;
+// WM_GETDLGCODE answers beside the controls' own.
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param);
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND parent, DLGPROC proc,

@@ -39,7 +39,7 @@ LRESULT DefaultDialogBehaviour(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(dialog, IDCANCEL);
       if (!cancel || IsWindowEnabled(cancel)) {
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, kButtonClicked), static_cast<LPARAM>(cancel.value));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), static_cast<LPARAM>(cancel.value));
       }
       return 0;
     }

@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr UINT kButtonClick = 0x00F5;  // BM_CLICK
-
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)); }
 
 bool Reachable(HWND control) { return (StyleOf(control) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
@@ -63,7 +61,7 @@ UINT DialogCode(HWND control, MSG* msg) {
 void Press(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (button && !IsWindowEnabled(button)) return;
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), kButtonClicked),
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                static_cast<LPARAM>(button.value));
 }
 
@@ -145,7 +143,7 @@ bool HandleMnemonic(HWND dialog, MSG* msg) {
       Press(dialog, GetDlgCtrlID(control));
     } else {
       SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(control.value), TRUE);
-      if (kind & DLGC_BUTTON) SendMessageA(control, kButtonClick, 0, 0);
+      if (kind & DLGC_BUTTON) SendMessageA(control, BM_CLICK, 0, 0);
     }
     return true;
   }

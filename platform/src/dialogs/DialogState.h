@@ -7,10 +7,6 @@
 
 namespace platform {
 
-// The notification code of a button press, which Enter, Escape and WM_CLOSE
-// stand for.
-constexpr WORD kButtonClicked = 0;
-
 struct DialogState {
   HFONT font;
   bool ownsFont = false;

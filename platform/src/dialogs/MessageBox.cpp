@@ -13,10 +13,6 @@ namespace {
 
 constexpr WORD kButtonAtom = 0x80;
 constexpr WORD kStaticAtom = 0x82;
-constexpr DWORD kPushButton = 0x0;
-constexpr DWORD kDefPushButton = 0x1;
-constexpr DWORD kStaticIcon = 0x3;
-constexpr UINT kSetIcon = 0x0170;  // STM_SETICON
 constexpr WORD kIconId = 20;
 constexpr WORD kTextId = 0xFFFF;
 constexpr short kButtonWidth = 50;
@@ -122,7 +118,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     int defaultId = buttons[defaultIndex].id;
     SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
     if (LPCSTR icon = IconOf(type)) {
-      SendDlgItemMessageA(dialog, kIconId, kSetIcon, static_cast<WPARAM>(LoadIconA(nullptr, icon).value), 0);
+      SendDlgItemMessageA(dialog, kIconId, STM_SETICON, static_cast<WPARAM>(LoadIconA(nullptr, icon).value), 0);
     }
     HWND focus = GetDlgItem(dialog, defaultId);
     SetFocus(focus ? focus : dialog);
@@ -169,7 +165,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   auto count = static_cast<WORD>(buttons.size() + 1 + (icon ? 1 : 0));
   writer.Header(style, count, width, height, caption ? caption : "Error");
   if (icon) {
-    writer.Item(WS_CHILD | WS_VISIBLE | kStaticIcon, RECT{kGap, kGap, kGap + kIconSize, kGap + kIconSize}, kIconId,
+    writer.Item(WS_CHILD | WS_VISIBLE | SS_ICON, RECT{kGap, kGap, kGap + kIconSize, kGap + kIconSize}, kIconId,
                 kStaticAtom, "");
   }
   writer.Item(WS_CHILD | WS_VISIBLE | WS_GROUP, RECT{textLeft, kGap, textLeft + extent.cx, kGap + extent.cy},
@@ -178,7 +174,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
   for (size_t i = 0; i < buttons.size(); ++i) {
     DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                        (i == defaultIndex ? kDefPushButton : kPushButton);
+                        (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     short top = static_cast<short>(textBottom + kGap);
     writer.Item(buttonStyle, RECT{left, top, left + kButtonWidth, top + kButtonHeight},
                 static_cast<WORD>(buttons[i].id), kButtonAtom, buttons[i].text);
