@@ -233,6 +233,24 @@ TEST_F(Dialogs, MnemonicsPressFocusOrPassTheLabel) {
   EXPECT_EQ(commands, std::vector<WPARAM>{403});
 }
 
+TEST_F(Dialogs, StandardButtonsFollowTheDefaultIdAndTheirMnemonics) {
+  Open(204);
+  auto kind = [&](int id) { return static_cast<DWORD>(GetWindowLongPtrA(Item(id), GWL_STYLE)) & BS_TYPEMASK; };
+  SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0);
+  EXPECT_EQ(kind(IDOK), BS_PUSHBUTTON);
+  EXPECT_EQ(kind(IDCANCEL), BS_DEFPUSHBUTTON);
+  SetFocus(Item(IDOK));
+  Press(VK_RETURN);
+  InjectText("c");
+  Pump(dialog);
+  EXPECT_EQ(SendDlgItemMessageA(dialog, 3, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  EXPECT_EQ(GetFocus(), Item(3));
+  // Enter on a push button presses that one, not the default.
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(LOWORD(commands.front()), IDOK);
+  EXPECT_EQ(LOWORD(commands.back()), 3);
+}
+
 TEST_F(Dialogs, NextDialogControlMessage) {
   Open(200);
   SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(Item(1).value), TRUE);

@@ -13,6 +13,16 @@ bool AnswersDirectly(UINT message) {
          message == WM_CTLCOLORSCROLLBAR || message == WM_CTLCOLORSTATIC;
 }
 
+// Only push buttons change their look with the default id.
+void SetDefaultButton(HWND dialog, int id, bool isDefault) {
+  HWND button = id ? GetDlgItem(dialog, id) : HWND{};
+  if (!button) return;
+  LRESULT code = SendMessageA(button, WM_GETDLGCODE, 0, 0);
+  if (code & (isDefault ? DLGC_UNDEFPUSHBUTTON : DLGC_DEFPUSHBUTTON)) {
+    SendMessageA(button, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
 void FocusControl(HWND dialog, HWND control) {
   if (control && IsChild(dialog, control)) SetFocus(control);
 }
@@ -28,7 +38,11 @@ LRESULT DefaultDialogBehaviour(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case DM_GETDEFID:
       return state && state->defaultId ? MAKELRESULT(state->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
-      if (state) state->defaultId = LOWORD(wParam);
+      if (state) {
+        SetDefaultButton(dialog, state->defaultId, false);
+        state->defaultId = LOWORD(wParam);
+        SetDefaultButton(dialog, state->defaultId, true);
+      }
       return TRUE;
     case WM_NEXTDLGCTL: {
       HWND target = lParam ? HWND{static_cast<uint32_t>(wParam)}
