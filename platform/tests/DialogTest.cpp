@@ -251,6 +251,21 @@ TEST_F(Dialogs, StandardButtonsFollowTheDefaultIdAndTheirMnemonics) {
   EXPECT_EQ(LOWORD(commands.back()), 3);
 }
 
+TEST_F(Dialogs, ButtonChecksById) {
+  Open(204);
+  EXPECT_TRUE(CheckDlgButton(dialog, 3, BST_CHECKED));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 3), BST_CHECKED);
+  EXPECT_FALSE(CheckDlgButton(dialog, 99, BST_CHECKED));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 99), 0u);
+  ASSERT_TRUE(CheckRadioButton(dialog, 10, 12, 11));
+  ASSERT_TRUE(CheckRadioButton(dialog, 10, 12, 12));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 10), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 11), BST_UNCHECKED);
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_CHECKED);
+  EXPECT_TRUE(CheckRadioButton(dialog, 10, 12, 13));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_UNCHECKED);
+}
+
 TEST_F(Dialogs, NextDialogControlMessage) {
   Open(200);
   SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(Item(1).value), TRUE);

@@ -116,6 +116,12 @@ BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 // translated, when given, says whether the text held a number in range.
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// Button checks by id (BST_ values); FALSE when there is no such item.
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks one button of the ids first..last and clears the others (all of
+// them when checked lies outside).
+BOOL CheckRadioButton(HWND dialog, int first, int last, int checked);
 
 // Message boxes
 constexpr UINT MB_OKCANCEL = 0x00000001;

@@ -68,3 +68,21 @@ LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LP
   HWND control = GetDlgItem(dialog, id);
   return control ? SendMessageA(control, message, wParam, lParam) : 0;
 }
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND button = GetDlgItem(dialog, id);
+  if (!button) return FALSE;
+  SendMessageA(button, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int checked) {
+  for (int id = first; id <= last; ++id) {
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  return TRUE;
+}
