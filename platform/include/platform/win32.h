@@ -42,3 +42,6 @@
 #if __has_include("platform/controls.h")
 #include "platform/controls.h"
 #endif
+#if __has_include("platform/dialogs.h")
+#include "platform/dialogs.h"
+#endif
