@@ -257,13 +257,16 @@ TEST_F(BufferManagerTest, TheClockCatchesUpATenthPerPassOnlyUnderPressure) {
   EXPECT_EQ(manager.SwapClock(), behind);
   EXPECT_EQ(CountMessages(MsgMemoryStatus), 1);
 
+  // Under pressure the clock makes up a tenth of its lag behind the time the
+  // pass reads, which lies somewhere between these two readings.
   manager.SetPhysicalMemory(1);
   const uint32_t now = timeGetTime();
   manager.SetSwapClock(now - 10000);
   manager.SwapPass();
-  const int32_t lag = static_cast<int32_t>(timeGetTime() - manager.SwapClock());
-  EXPECT_GE(lag, 8990);
-  EXPECT_LE(lag, 9100);
+  const int32_t passTime = static_cast<int32_t>(timeGetTime() - now);
+  const int32_t lag = static_cast<int32_t>(now - manager.SwapClock());
+  EXPECT_LE(lag, 9001);
+  EXPECT_GE(lag, 9000 - passTime / 10 - 1);
 }
 
 TEST_F(BufferManagerTest, TheSwapperThreadPagesOutOnItsOwn) {
