@@ -2,6 +2,10 @@
 
 #include "imaging/BlendMode.h"
 
+#include <cstring>
+
+#include "framework/core/String.h"
+
 namespace {
 
 constexpr BlendModeEntry kLayerModes[BlendModeTable::kEntries] = {
@@ -27,4 +31,27 @@ Status BlendModeTable::FindById(uint32_t mode, BlendModeEntry& entry) {
     }
   }
   return kStatusFailed;
+}
+
+Status BlendModeTable::FindByName(const char* name, BlendModeEntry& entry) {
+  if (!name || !*name) {
+    return kStatusFailed;
+  }
+  String candidateName;
+  for (const BlendModeEntry& candidate : kLayerModes) {
+    EntryName(candidate, candidateName);
+    if (strcmp(candidateName.c_str(), name) == 0) {
+      entry = candidate;
+      return kStatusOk;
+    }
+  }
+  return kStatusFailed;
+}
+
+void BlendModeTable::EntryName(const BlendModeEntry& entry, String& name) {
+  name.LoadString(entry.stringId);
+  const int lineBreak = name.FindChar('\n');
+  if (lineBreak >= 0) {
+    name = name.Left(lineBreak);
+  }
 }

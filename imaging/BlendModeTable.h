@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class String;
+
 struct BlendModeEntry {
   uint32_t mode;      // a BlendMode id
   uint32_t flags;     // 1 in every entry
@@ -20,4 +22,8 @@ class BlendModeTable {
   // The entry at index, and index moved on; kStatusFailed past the end.
   static Status Next(uint32_t& index, BlendModeEntry& entry);
   static Status FindById(uint32_t mode, BlendModeEntry& entry);
+  // Display names are the string-table texts up to their first line break,
+  // compared byte for byte.
+  static Status FindByName(const char* name, BlendModeEntry& entry);
+  static void EntryName(const BlendModeEntry& entry, String& name);
 };

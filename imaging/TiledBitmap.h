@@ -14,6 +14,7 @@
 class ColorHistogram;
 class Dib;
 class File;
+class String;
 struct BlendDesc;
 struct FilterBlock;
 struct InversePaletteNode;
@@ -137,6 +138,8 @@ class TiledBitmap : public RefObject {
 
   static int32_t BitsPerPixel(int32_t format);
   static uint32_t PaletteSize(int32_t format);
+  // The format's name from the program's string table; name is emptied first.
+  static Status FormatName(int32_t format, String& name);
 
   int32_t Format() const { return m_format; }
   int32_t Width() const { return m_width; }

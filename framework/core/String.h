@@ -63,6 +63,10 @@ class String {
   // Separators between double quotes do not split; answers 1 when field n exists.
   int GetField(int n, char separator, String& field) const;
 
+  // Answers nonzero when the string exists; a missing string leaves the text empty.
+  BOOL LoadStringFrom(HINSTANCE instance, UINT id);
+  BOOL LoadString(UINT id);
+
   void MakeUpper();
   void MakeLower();
   void TrimRight();

@@ -2,6 +2,8 @@
 
 #include "imaging/BlendMode.h"
 
+#include "framework/core/String.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,6 +38,37 @@ TEST(BlendModeTable, FindById) {
   EXPECT_EQ(entry.stringId, 5173u);
   EXPECT_EQ(BlendModeTable::FindById(kBlendCopy, entry), kStatusFailed);
   EXPECT_EQ(BlendModeTable::FindById(kBlendModeCount, entry), kStatusFailed);
+}
+
+// The names are those of the test program's string table, cut at the line
+// break that starts the tooltip.
+TEST(BlendModeTable, EntryNamesAndFindByNameAgree) {
+  const char* const names[BlendModeTable::kEntries] = {
+      "Normal", "Darken",     "Lighten", "Add",        "Subtract",   "Multiply", "Bitwise AND", "Bitwise OR",
+      "Bitwise XOR", "Difference", "Screen",  "Overlay",    "Hard light", "Soft light", "Dodge",   "Burn",
+  };
+  uint32_t index = 0;
+  BlendModeEntry entry{};
+  while (BlendModeTable::Next(index, entry) == kStatusOk) {
+    SCOPED_TRACE(index);
+    String name("stale");
+    BlendModeTable::EntryName(entry, name);
+    EXPECT_EQ(name, names[index - 1]);
+
+    BlendModeEntry found{};
+    ASSERT_EQ(BlendModeTable::FindByName(names[index - 1], found), kStatusOk);
+    EXPECT_EQ(found.mode, entry.mode);
+    EXPECT_EQ(found.stringId, entry.stringId);
+  }
+}
+
+TEST(BlendModeTable, FindByNameMatchesTheWholeNameExactly) {
+  BlendModeEntry entry{};
+  for (const char* name : {"normal", "Normal ", "Norm", "Normal\nSource and destination alpha blend",
+                           "Source and destination alpha blend", "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(name ? name : "(null)");
+    EXPECT_EQ(BlendModeTable::FindByName(name, entry), kStatusFailed);
+  }
 }
 
 }  // namespace

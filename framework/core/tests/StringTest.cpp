@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/kernel.h"
 
 namespace {
 
@@ -264,6 +267,59 @@ TEST(String, SharingAndCopyOnWriteAcrossThreads) {
   }
   EXPECT_EQ(shared.GetRefCount(), 1);
   EXPECT_EQ(shared, "shared text");
+}
+
+// The test program's string table holds texts on both sides of the first
+// load buffer's end, so one that only fits after growing shows a cut.
+TEST(StringTable, LoadsWholeTextsOfEveryLength) {
+  const std::string digits = [] {
+    std::string all;
+    while (all.size() < 600) {
+      all += "0123456789";
+    }
+    return all;
+  }();
+  struct Case {
+    UINT id;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1, "Open"},
+      {2, "Tab\there \"quoted\""},
+      {253, digits.substr(0, 253)},
+      {254, digits.substr(0, 254)},
+      {255, digits.substr(0, 255)},
+      {600, digits.substr(0, 600)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    String loaded("old");
+    EXPECT_NE(loaded.LoadString(c.id), 0);
+    EXPECT_EQ(std::string(loaded.c_str()), c.text);
+    EXPECT_EQ(loaded.GetLength(), static_cast<int>(c.text.size()));
+
+    String fromModule;
+    EXPECT_NE(fromModule.LoadStringFrom(GetModuleHandleA(nullptr), c.id), 0);
+    EXPECT_EQ(fromModule, loaded);
+  }
+}
+
+TEST(StringTable, MissingOrEmptyStringLeavesTheTextEmpty) {
+  for (UINT id : {3u, 4u, 65535u}) {
+    SCOPED_TRACE(id);
+    String text("previous text");
+    EXPECT_EQ(text.LoadString(id), 0);
+    EXPECT_TRUE(text.IsEmpty());
+  }
+}
+
+TEST(StringTable, LoadingIntoACopyLeavesTheOriginal) {
+  String original("kept");
+  String copy(original);
+  EXPECT_NE(copy.LoadString(1), 0);
+  EXPECT_EQ(copy, "Open");
+  EXPECT_EQ(original, "kept");
+  EXPECT_EQ(original.GetRefCount(), 1);
 }
 
 TEST(WideText, RoundTripsThroughUtf8) {
