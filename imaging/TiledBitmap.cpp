@@ -5,6 +5,7 @@
 
 #include "framework/core/Memory.h"
 #include "imaging/InversePalette.h"
+#include "imaging/PixelFormat.h"
 #include "imaging/SpanCompositor.h"
 #include "imaging/Status.h"
 
@@ -420,16 +421,9 @@ Status TiledBitmap::TransferTile(TileRecord* destination, TileRecord* source, in
 }
 
 int32_t TiledBitmap::BitsPerPixel(int32_t format) {
-  static constexpr int32_t kBits[kFormatCount] = {1, 4, 8, 16, 8, 16, 16, 24, 32, 64, 16, 32};
-  return format >= 0 && format < kFormatCount ? kBits[format] : 0;
+  return static_cast<int32_t>(PixelFormatBits(static_cast<PixelFormat>(format)));
 }
 
 uint32_t TiledBitmap::PaletteSize(int32_t format) {
-  switch (format) {
-    case 0: return 2;
-    case 1: return 16;
-    case 2: return 256;
-    case 3: return 65536;
-    default: return 0;
-  }
+  return PixelFormatPaletteEntries(static_cast<PixelFormat>(format));
 }
