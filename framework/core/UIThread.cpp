@@ -1,16 +1,13 @@
 #include "framework/core/UIThread.h"
 
-namespace {
-
-constexpr UINT kCloseMessage = 0x0010;  // WM_CLOSE
-
-}  // namespace
+#include "platform/resources.h"
+#include "platform/window.h"
 
 unsigned UIThread::Run() {
   if (!InitInstance()) {
     return static_cast<unsigned>(-1);
   }
-  const int code = MessagePump();
+  const int code = MessagePump(HWND(), HACCEL());
   ExitInstance();
   return static_cast<unsigned>(code);
 }
@@ -21,7 +18,7 @@ void UIThread::InitThread() {
   PeekMessageA(&msg, HWND(), WM_USER, WM_USER, PM_NOREMOVE);
 }
 
-int UIThread::MessagePump() {
+int UIThread::MessagePump(HWND acceleratorWindow, HACCEL accelerators) {
   MSG msg;
   for (;;) {
     if (!PeekMessageA(&msg, HWND(), 0, 0, PM_REMOVE)) {
@@ -30,7 +27,11 @@ int UIThread::MessagePump() {
       }
       continue;
     }
+    if (accelerators && TranslateAcceleratorA(acceleratorWindow, accelerators, &msg)) {
+      continue;
+    }
     if (msg.hwnd) {
+      TranslateMessage(&msg);
       DispatchMessageA(&msg);
       continue;
     }
@@ -39,7 +40,7 @@ int UIThread::MessagePump() {
       return static_cast<int>(msg.wParam);
     }
     // The loop ends after the messages already queued.
-    if (msg.message == kCloseMessage) {
+    if (msg.message == WM_CLOSE) {
       PostThreadMessageA(GetThreadId(), WM_QUIT, 0, 0);
     }
   }

@@ -6,14 +6,16 @@
 
 #include "framework/core/WorkerThread.h"
 #include "platform/messages.h"
+#include "platform/types.h"
 
 class UIThread : public WorkerThread {
  public:
   UIThread() = default;
   ~UIThread() override = default;
 
-  // Serves the queue until WM_QUIT and answers its exit code.
-  int MessagePump();
+  // Serves the queue until WM_QUIT and answers its exit code. With a table,
+  // keys it translates become WM_COMMAND to the accelerator window.
+  int MessagePump(HWND acceleratorWindow, HACCEL accelerators);
   void RequestStop() { m_stopRequested = 1; }
   bool IsStopRequested() const { return m_stopRequested != 0; }
 
