@@ -67,6 +67,15 @@ class String {
   BOOL LoadStringFrom(HINSTANCE instance, UINT id);
   BOOL LoadString(UINT id);
 
+  // Shortening to a width in pixels of a font (the default GUI font for
+  // none), measured on the screen; each answers 1 when the text changed.
+  // EllipsizeToWidth ends the text with the module's common ellipsis.
+  BOOL EllipsizeToWidth(int width, HFONT font);
+  BOOL EllipsizeWith(int width, HFONT font, const String& ellipsis);
+  // Replaces leading folders of a path by the common ellipsis; a path with
+  // no folder to leave out is kept as it is.
+  BOOL CompactPath(int width, HFONT font);
+
   void MakeUpper();
   void MakeLower();
   void TrimRight();
