@@ -15,6 +15,15 @@ void NotifyParent(HWND window, WORD code) {
   SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
 }
 
+LRESULT NotifyParent(HWND window, UINT code, NMHDR& header) {
+  header.hwndFrom = window;
+  header.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID));
+  header.code = code;
+  HWND parent = GetParent(window);
+  if (parent == nullptr) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {
   switch (message) {
     case WM_SETFONT:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/notify.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -26,6 +27,10 @@ std::string ControlText(HWND window);
 
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
+
+// WM_NOTIFY to the parent: fills the header with the control, its id and
+// this code, and answers what the parent answered (0 without a parent).
+LRESULT NotifyParent(HWND window, UINT code, NMHDR& header);
 
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.
