@@ -1,11 +1,43 @@
 #include "controls/ControlCommon.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string ControlText(HWND window) {
   std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
   text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+int CopyTextOut(const std::string& text, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+  text.copy(buffer, count);
+  buffer[count] = '\0';
+  return static_cast<int>(count);
+}
+
+ControlDc::ControlDc(HWND window, HFONT font, HDC dc)
+    : window_(window), dc_(dc != nullptr ? dc : GetDC(window)), owned_(dc == nullptr) {
+  if (font != nullptr) oldFont_ = SelectObject(dc_, font);
+}
+
+ControlDc::~ControlDc() {
+  if (oldFont_ != nullptr) SelectObject(dc_, oldFont_);
+  if (owned_) ReleaseDC(window_, dc_);
+}
+
+SIZE ControlDc::Measure(const std::string& text) const {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+int ControlDc::TextHeight() const {
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc_, &metrics);
+  return metrics.tmHeight;
 }
 
 void NotifyParent(HWND window, WORD code) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/gdi.h"
 #include "platform/notify.h"
 #include "platform/window.h"
 
@@ -24,6 +25,30 @@ State* AttachedState(HWND window, UINT message) {
 }
 
 std::string ControlText(HWND window);
+
+// Copies text into a caller's buffer of `size` bytes, cut to fit and
+// terminated; answers the characters copied (0 without a buffer).
+int CopyTextOut(const std::string& text, LPSTR buffer, int size);
+
+// A DC for measuring or painting a control with its font selected (the
+// DC's own font without one): the given DC, or the control's own for the
+// object's lifetime.
+class ControlDc {
+ public:
+  ControlDc(HWND window, HFONT font, HDC dc = HDC{});
+  ~ControlDc();
+  ControlDc(const ControlDc&) = delete;
+  ControlDc& operator=(const ControlDc&) = delete;
+  HDC Get() const { return dc_; }
+  SIZE Measure(const std::string& text) const;
+  int TextHeight() const;
+
+ private:
+  HWND window_;
+  HDC dc_;
+  bool owned_;
+  HGDIOBJ oldFont_{};
+};
 
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);

@@ -56,38 +56,12 @@ SIZE IconSize(const TabState& state) {
   return size;
 }
 
-// A DC of the control with its font selected, for measuring and painting.
-class FontDc {
- public:
-  FontDc(HWND window, HDC dc, HFONT font) : window_(window), dc_(dc != nullptr ? dc : GetDC(window)), owned_(dc == nullptr) {
-    old_ = font != nullptr ? SelectObject(dc_, font) : HGDIOBJ{};
-  }
-  ~FontDc() {
-    if (old_ != nullptr) SelectObject(dc_, old_);
-    if (owned_) ReleaseDC(window_, dc_);
-  }
-  FontDc(const FontDc&) = delete;
-  FontDc& operator=(const FontDc&) = delete;
-  HDC Get() const { return dc_; }
-  SIZE Measure(const std::string& text) const {
-    SIZE size{0, 0};
-    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-    return size;
-  }
-
- private:
-  HWND window_;
-  HDC dc_;
-  bool owned_;
-  HGDIOBJ old_{};
-};
-
-int RowHeight(const TabState& state, const FontDc& dc) {
+int RowHeight(const TabState& state, const ControlDc& dc) {
   if (state.itemSize.cy > 0) return state.itemSize.cy;
-  return std::max<int>(dc.Measure("Ag").cy, IconSize(state).cy) + 2 * state.padding.cy;
+  return std::max(dc.TextHeight(), static_cast<int>(IconSize(state).cy)) + 2 * state.padding.cy;
 }
 
-int TabWidth(HWND window, const TabState& state, const Tab& tab, const FontDc& dc) {
+int TabWidth(HWND window, const TabState& state, const Tab& tab, const ControlDc& dc) {
   if ((Style(window) & TCS_FIXEDWIDTH) != 0) return state.itemSize.cx > 0 ? state.itemSize.cx : kDefaultFixedWidth;
   int width = 2 * state.padding.cx + dc.Measure(tab.text).cx;
   if (tab.image >= 0 && state.images != nullptr) width += IconSize(state).cx + state.padding.cx;
@@ -100,7 +74,7 @@ struct Layout {
 };
 
 Layout Arrange(HWND window, const TabState& state, HDC paintDc = HDC{}) {
-  FontDc dc(window, paintDc, state.font);
+  ControlDc dc(window, state.font, paintDc);
   Layout layout{RowHeight(state, dc), {}};
   bool buttons = Buttons(window);
   int x = buttons ? 0 : kTabsLeft;
@@ -163,13 +137,6 @@ void SelectByUser(HWND window, int index) {
   state->focused = index;
   InvalidateRect(window, nullptr, FALSE);
   NotifyParent(window, TCN_SELCHANGE, header);
-}
-
-void CopyText(const std::string& text, LPSTR buffer, int size) {
-  if (buffer == nullptr || size <= 0) return;
-  size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
-  text.copy(buffer, count);
-  buffer[count] = '\0';
 }
 
 void ApplyItem(Tab& tab, const TCITEMA& item) {
@@ -297,7 +264,7 @@ LRESULT ItemMessage(HWND window, TabState& state, UINT message, WPARAM wParam, L
       auto* item = reinterpret_cast<TCITEMA*>(lParam);
       if (item == nullptr || !ValidIndex(state, wParam)) return FALSE;
       const Tab& tab = state.tabs[wParam];
-      if ((item->mask & TCIF_TEXT) != 0) CopyText(tab.text, item->pszText, item->cchTextMax);
+      if ((item->mask & TCIF_TEXT) != 0) CopyTextOut(tab.text, item->pszText, item->cchTextMax);
       if ((item->mask & TCIF_IMAGE) != 0) item->iImage = tab.image;
       if ((item->mask & TCIF_PARAM) != 0) item->lParam = tab.param;
       return TRUE;
