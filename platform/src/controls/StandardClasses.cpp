@@ -11,8 +11,8 @@ void RegisterStandardClasses() {
     WNDPROC proc;
   };
   for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
-                             Entry{UPDOWN_CLASSA, UpDownProc}, Entry{WC_TABCONTROLA, TabControlProc},
-                             Entry{WC_LISTVIEWA, ListViewProc}}) {
+                             Entry{UPDOWN_CLASSA, UpDownProc}, Entry{ANIMATE_CLASSA, AnimateProc},
+                             Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
