@@ -341,6 +341,22 @@ TEST_F(ListView, ReportRowsScrollToKeepTheFocusInSight) {
   EXPECT_EQ(ItemRect(list, 1).top, ItemRect(list, 0).bottom);
 }
 
+TEST_F(ListView, ImageListsMakeRoomInRows) {
+  HWND list = MakeList(LVS_REPORT, 2);
+  RECT plainLabel = ItemRect(list, 0, LVIR_LABEL);
+  HIMAGELIST small = ImageList_Create(20, 20, ILC_COLOR32, 1, 1);
+  EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, static_cast<LPARAM>(small.value)), 0);
+  RECT icon = ItemRect(list, 0, LVIR_ICON);
+  EXPECT_EQ(icon.right - icon.left, 20);
+  EXPECT_EQ(ItemRect(list, 0, LVIR_LABEL).left, plainLabel.left + 20);
+  EXPECT_GE(ItemRect(list, 0).bottom - ItemRect(list, 0).top, 20) << "rows as tall as the images";
+  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+  EXPECT_EQ(ItemRect(list, 0, LVIR_ICON).left, icon.left + 16) << "the check box comes first";
+  EXPECT_EQ(SendMessageA(list, LVM_SETIMAGELIST, 7, static_cast<LPARAM>(small.value)), 0);
+  DestroyWindow(list);
+  ImageList_Destroy(small);
+}
+
 TEST_F(ListView, IconViewPlacesItemsInCells) {
   HWND list = MakeList(LVS_ICON, 5);
   int cell = GetSystemMetrics(SM_CXICONSPACING);

@@ -135,6 +135,34 @@ TEST_F(TabControl, HitTestFindsTheTab) {
   }
 }
 
+TEST_F(TabControl, ImagesWidenTabsAndAnswerHitTests) {
+  HWND tabs = Make(WC_TABCONTROLA, "", 0, 1, {10, 10, 310, 210});
+  Insert(tabs, 0, "Tab", 0);
+  Insert(tabs, 1, "Tab", 0);
+  int plain = ItemRect(tabs, 0).right - ItemRect(tabs, 0).left;
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  SendMessageA(tabs, TCM_SETIMAGELIST, 0, static_cast<LPARAM>(images.value));
+  TCITEMA withImage{TCIF_IMAGE, 0, 0, nullptr, 0, 0, 0};
+  SendMessageA(tabs, TCM_SETITEMA, 0, reinterpret_cast<LPARAM>(&withImage));
+  RECT imaged = ItemRect(tabs, 0);
+  EXPECT_EQ(imaged.right - imaged.left, plain + 16 + 6) << "the image and one more padding";
+  EXPECT_EQ(ItemRect(tabs, 1).right - ItemRect(tabs, 1).left, plain) << "a tab without image";
+  struct Case {
+    int x;
+    UINT flags;
+  };
+  for (const Case& c : {Case{imaged.left + 6 + 8, TCHT_ONITEMICON}, Case{imaged.right - 4, TCHT_ONITEMLABEL}}) {
+    SCOPED_TRACE(c.x);
+    TCHITTESTINFO info{{c.x, 10}, 0};
+    EXPECT_EQ(SendMessageA(tabs, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.flags, c.flags);
+  }
+  SendMessageA(tabs, TCM_SETPADDING, 0, MAKELPARAM(2, 3));
+  EXPECT_EQ(ItemRect(tabs, 1).right - ItemRect(tabs, 1).left, plain - 8) << "padding on both sides";
+  DestroyWindow(tabs);
+  ImageList_Destroy(images);
+}
+
 TEST_F(TabControl, ItemsKeepTextImageAndData) {
   HWND tabs = MakeTabs(0, 2);
   char text[5] = {};

@@ -215,10 +215,18 @@ void PaintButtons(HWND window, const TabState& state, const Layout& layout, HDC 
 void PaintTabs(HWND window, const TabState& state, const Layout& layout, HDC dc, RECT client) {
   RECT panel{client.left, kTabsTop + layout.rowHeight, client.right, client.bottom};
   DrawEdge(dc, &panel, EDGE_RAISED, BF_RECT);
+  bool hotTracking = (Style(window) & TCS_HOTTRACK) != 0;
+  // The selected tab goes last, over the edges of its neighbours.
+  std::vector<size_t> order;
   for (size_t i = 0; i < layout.tabs.size(); ++i) {
+    if (static_cast<int>(i) != state.selected) order.push_back(i);
+  }
+  if (state.selected >= 0 && static_cast<size_t>(state.selected) < layout.tabs.size()) {
+    order.push_back(static_cast<size_t>(state.selected));
+  }
+  for (size_t i : order) {
     RECT rect = layout.tabs[i];
-    bool selected = static_cast<int>(i) == state.selected;
-    if (selected) {
+    if (static_cast<int>(i) == state.selected) {
       // Stands out above its neighbours and opens into the panel below.
       InflateRect(&rect, kSelectedRaise, 0);
       rect.top -= kSelectedRaise;
@@ -226,7 +234,7 @@ void PaintTabs(HWND window, const TabState& state, const Layout& layout, HDC dc,
       FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
     }
     DrawEdge(dc, &rect, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
-    PaintTabContent(window, state, i, rect, dc, static_cast<int>(i) == state.hot && (Style(window) & TCS_HOTTRACK) != 0);
+    PaintTabContent(window, state, i, rect, dc, hotTracking && static_cast<int>(i) == state.hot);
   }
 }
 
