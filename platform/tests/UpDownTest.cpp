@@ -1,4 +1,5 @@
 #include "NotifyTestParent.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -75,6 +76,27 @@ TEST_F(UpDown, ArrowClicksAskTheParentFirst) {
     EXPECT_EQ(Position(upDown), c.after);
     DestroyWindow(upDown);
   }
+}
+
+TEST_F(UpDown, HeldArrowRepeatsUntilReleased) {
+  HWND upDown = MakeUpDown();
+  SendMessageA(upDown, UDM_SETRANGE, 0, MAKELPARAM(50, 0));
+  InjectMouseMove(kOrigin + 205, kOrigin + 35);
+  InjectMouseButton(MouseButton::Left, true);
+  DWORD start = GetTickCount();
+  while (notices.size() < 3 && GetTickCount() - start < 3000) {
+    Pump();
+    Sleep(5);
+  }
+  InjectMouseButton(MouseButton::Left, false);
+  Pump();
+  size_t steps = notices.size();
+  ASSERT_GE(steps, 3u);
+  for (const Notice& notice : notices) EXPECT_EQ(notice.delta, -1);
+  EXPECT_EQ(Position(upDown), 0) << "the down arrow held at the bottom";
+  Sleep(150);
+  Pump();
+  EXPECT_EQ(notices.size(), steps) << "no step after the release";
 }
 
 TEST_F(UpDown, AlignsInsideTheBuddysRightEdge) {

@@ -53,11 +53,13 @@ constexpr UINT ACM_PLAY = WM_USER + 101;
 #define WC_TABCONTROLA "SysTabControl32"
 
 constexpr DWORD TCS_FLATBUTTONS = 0x0008;
-// With a fixed width the icon and label sit at the left instead of centred.
+// With a fixed width the label sits at the left, after the icon, instead of
+// centred.
 constexpr DWORD TCS_FORCELABELLEFT = 0x0020;
 constexpr DWORD TCS_HOTTRACK = 0x0040;
 constexpr DWORD TCS_BUTTONS = 0x0100;
 constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
+// Taken, though the tabs show no tooltips of their own yet.
 constexpr DWORD TCS_TOOLTIPS = 0x4000;
 // Clicks select without taking the focus.
 constexpr DWORD TCS_FOCUSNEVER = 0x8000;
