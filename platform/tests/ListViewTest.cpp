@@ -175,6 +175,37 @@ TEST_F(ListView, StateOfEveryItemAtOnce) {
   EXPECT_FALSE(SendMessageA(list, LVM_SETITEMSTATE, 0, 0));
 }
 
+TEST_F(ListView, ParentMayUndoTheListWhileTold) {
+  struct Case {
+    const char* name;
+    void (*react)(HWND list);
+    size_t notices;
+  };
+  const Case cases[] = {
+      {"empties it", [](HWND list) { SendMessageA(list, LVM_DELETEALLITEMS, 0, 0); }, 2},
+      // and hears that the focus went with it
+      {"destroys it", [](HWND list) { DestroyWindow(list); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND list = MakeList(LVS_REPORT | LVS_SINGLESEL, 3, LVS_EX_CHECKBOXES);
+    SetState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    notices.clear();
+    onNotice = [&](const NMHDR& header) {
+      if (header.code == LVN_ITEMCHANGED && IsWindow(header.hwndFrom)) c.react(header.hwndFrom);
+    };
+    ClickLabel(list, 2);
+    EXPECT_EQ(notices.size(), c.notices) << "focus, then only the first change";
+    onNotice = nullptr;
+    if (IsWindow(list)) {
+      SetFocus(list);
+      Press(VK_SPACE);
+      DestroyWindow(list);
+    }
+    notices.clear();
+  }
+}
+
 TEST_F(ListView, ClicksSelect) {
   HWND list = MakeList(LVS_REPORT, 3);
   ClickLabel(list, 1);

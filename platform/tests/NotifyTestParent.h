@@ -3,6 +3,7 @@
 // for chosen codes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Notice {
 
 inline std::vector<Notice> notices;
 inline std::map<UINT, LRESULT> noticeAnswers;
+// Run after each notification is recorded, to act the way a parent may.
+inline std::function<void(const NMHDR&)> onNotice;
 
 inline LRESULT CALLBACK NoticeRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_NOTIFY) return RecordingParent(window, message, wParam, lParam);
@@ -46,6 +49,7 @@ inline LRESULT CALLBACK NoticeRecorder(HWND window, UINT message, WPARAM wParam,
     notice.selection = static_cast<int>(SendMessageA(header.hwndFrom, TCM_GETCURSEL, 0, 0));
   }
   notices.push_back(notice);
+  if (onNotice) onNotice(header);
   auto answer = noticeAnswers.find(header.code);
   return answer != noticeAnswers.end() ? answer->second : 0;
 }
@@ -57,6 +61,7 @@ class NotifyTest : public ControlTest {
     SetWindowLongPtrA(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoticeRecorder));
     notices.clear();
     noticeAnswers.clear();
+    onNotice = nullptr;
   }
   RECT WindowRectInParent(HWND window) {
     RECT rect;

@@ -78,6 +78,14 @@ TEST_F(UpDown, ArrowClicksAskTheParentFirst) {
   }
 }
 
+TEST_F(UpDown, ParentMayDestroyItWhileTold) {
+  HWND upDown = MakeUpDown();
+  onNotice = [](const NMHDR& header) { DestroyWindow(header.hwndFrom); };
+  ClickArrow(true);
+  EXPECT_FALSE(IsWindow(upDown));
+  EXPECT_EQ(notices.size(), 1u);
+}
+
 TEST_F(UpDown, HeldArrowRepeatsUntilReleased) {
   HWND upDown = MakeUpDown();
   SendMessageA(upDown, UDM_SETRANGE, 0, MAKELPARAM(50, 0));

@@ -40,7 +40,9 @@ void Step(HWND window, int arrow) {
   change.iPos = state->position;
   change.iDelta = state->maximum >= state->minimum ? arrow : -arrow;
   if (NotifyParent(window, UDN_DELTAPOS, change.hdr) != 0) return;
-  state->position = Clamp(*State(window), state->position + change.iDelta);
+  // The parent may have destroyed the control while it was told.
+  state = State(window);
+  if (state != nullptr) state->position = Clamp(*state, state->position + change.iDelta);
 }
 
 int ArrowAt(HWND window, int y) {
