@@ -1,5 +1,7 @@
 #include "controls/ControlCommon.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string ControlText(HWND window) {
@@ -8,11 +10,50 @@ std::string ControlText(HWND window) {
   return text;
 }
 
+int CopyTextOut(const std::string& text, LPSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+  text.copy(buffer, count);
+  buffer[count] = '\0';
+  return static_cast<int>(count);
+}
+
+ControlDc::ControlDc(HWND window, HFONT font, HDC dc)
+    : window_(window), dc_(dc != nullptr ? dc : GetDC(window)), owned_(dc == nullptr) {
+  if (font != nullptr) oldFont_ = SelectObject(dc_, font);
+}
+
+ControlDc::~ControlDc() {
+  if (oldFont_ != nullptr) SelectObject(dc_, oldFont_);
+  if (owned_) ReleaseDC(window_, dc_);
+}
+
+SIZE ControlDc::Measure(const std::string& text) const {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+int ControlDc::TextHeight() const {
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc_, &metrics);
+  return metrics.tmHeight;
+}
+
 void NotifyParent(HWND window, WORD code) {
   HWND parent = GetParent(window);
   if (parent == nullptr) return;
   WORD id = static_cast<WORD>(GetWindowLongPtrA(window, GWLP_ID));
   SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
+}
+
+LRESULT NotifyParent(HWND window, UINT code, NMHDR& header) {
+  header.hwndFrom = window;
+  header.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID));
+  header.code = code;
+  HWND parent = GetParent(window);
+  if (parent == nullptr) return 0;
+  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {

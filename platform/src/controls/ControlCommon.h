@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/gdi.h"
+#include "platform/notify.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -24,8 +26,36 @@ State* AttachedState(HWND window, UINT message) {
 
 std::string ControlText(HWND window);
 
+// Copies text into a caller's buffer of `size` bytes, cut to fit and
+// terminated; answers the characters copied (0 without a buffer).
+int CopyTextOut(const std::string& text, LPSTR buffer, int size);
+
+// A DC for measuring or painting a control with its font selected (the
+// DC's own font without one): the given DC, or the control's own for the
+// object's lifetime.
+class ControlDc {
+ public:
+  ControlDc(HWND window, HFONT font, HDC dc = HDC{});
+  ~ControlDc();
+  ControlDc(const ControlDc&) = delete;
+  ControlDc& operator=(const ControlDc&) = delete;
+  HDC Get() const { return dc_; }
+  SIZE Measure(const std::string& text) const;
+  int TextHeight() const;
+
+ private:
+  HWND window_;
+  HDC dc_;
+  bool owned_;
+  HGDIOBJ oldFont_{};
+};
+
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
+
+// WM_NOTIFY to the parent: fills the header with the control, its id and
+// this code, and answers what the parent answered (0 without a parent).
+LRESULT NotifyParent(HWND window, UINT code, NMHDR& header);
 
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.

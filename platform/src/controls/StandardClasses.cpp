@@ -1,5 +1,6 @@
 #include "controls/StandardClasses.h"
 
+#include "controls/common/ViewClasses.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -9,7 +10,9 @@ void RegisterStandardClasses() {
     LPCSTR name;
     WNDPROC proc;
   };
-  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc}}) {
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
+                             Entry{UPDOWN_CLASSA, UpDownProc}, Entry{ANIMATE_CLASSA, AnimateProc},
+                             Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
