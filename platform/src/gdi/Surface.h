@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace platform {
+
+class ChangedArea;
 
 class Surface {
  public:
@@ -31,12 +34,18 @@ class Surface {
   uint32_t& At(int32_t x, int32_t y) { return Row(y)[x]; }
   uint32_t At(int32_t x, int32_t y) const { return Row(y)[x]; }
 
+  // Drawing that changes pixels notes where in `area`; only a surface a
+  // display shows has one.
+  void SetChangedArea(std::shared_ptr<ChangedArea> area) { changed_ = std::move(area); }
+  void NoteChanged(const RECT& rect);
+
  private:
   int32_t width_ = 0;
   int32_t height_ = 0;
   ptrdiff_t stride_ = 0;
   uint8_t* top_ = nullptr;
   std::vector<uint32_t> owned_;
+  std::shared_ptr<ChangedArea> changed_;
 };
 
 // COLORREF is 0x00BBGGRR; a surface pixel is 0xAARRGGBB. GDI writes alpha 0.
