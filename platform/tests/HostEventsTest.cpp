@@ -20,11 +20,18 @@ class CountingHost : public platform::HostEventSource {
   DWORD Serve() override {
     ++serves;
     if (serves == bringOn) PostThreadMessageA(GetCurrentThreadId(), kFromHost, 0, 0);
+    // As a window procedure would that a delivered event reaches.
+    if (lookInside && serves == 1) {
+      MSG msg;
+      nestedAnswer = PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) ? msg.message : 0;
+    }
     return kInterval;
   }
   static constexpr DWORD kInterval = 5;
   int serves = 0;
   int bringOn = 0;
+  bool lookInside = false;
+  UINT nestedAnswer = 0;
 };
 
 void Drain() {
@@ -85,6 +92,15 @@ TEST_F(HostEvents, PostedMessagesComeBeforeTheHost) {
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, kPosted);
   EXPECT_EQ(host_.serves, 0);
+}
+
+TEST_F(HostEvents, ALookAtTheQueueWhileTheHostIsServedServesNothing) {
+  host_.bringOn = 2;
+  host_.lookInside = true;
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(host_.serves, 1);
+  EXPECT_EQ(host_.nestedAnswer, 0u);
 }
 
 struct WaitCase {

@@ -5,14 +5,17 @@
 #include <ctime>
 #include <string>
 
+#include "kernel/ThreadState.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 
 namespace platform {
 
 namespace {
+// The library is loaded on the main thread, whose end is the program's exit;
+// this work runs first then, while its windows are still there.
 struct Installer {
-  Installer() { std::atexit(DesktopSnapshot::SaveAtExit); }
+  Installer() { ThreadState::Current().AtExit(DesktopSnapshot::SaveAtExit); }
 } installer;
 
 constexpr int kMaxSameSecond = 100;

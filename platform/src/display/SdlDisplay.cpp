@@ -72,7 +72,6 @@ SdlDisplay::SdlDisplay(SDL_Window* window) : window_(window), changes_(DesktopSu
   SetHostTypesText(true);
   ClipboardHost host{ClipboardTextSet, this};
   SetClipboardHost(&host);
-  TakeHostText();
 }
 
 SdlDisplay::~SdlDisplay() {

@@ -49,7 +49,7 @@ class SdlDisplay : public DisplayBackend {
   std::bitset<256> keysDown_;      // pressed here, released when focus goes
   bool chordDown_ = false;         // its key's release is not delivered either
   std::string hostText_;           // the host clipboard's text as last seen
-  bool takeHostText_ = false;      // waits for the clipboard to close
+  bool takeHostText_ = true;       // at the first serve, or once the clipboard closes
   std::mutex givenMutex_;
   std::optional<std::string> given_;  // clipboard text for the host, under givenMutex_
 };

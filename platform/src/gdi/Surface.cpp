@@ -14,7 +14,7 @@ Surface::Surface(int32_t width, int32_t height, void* topRow, ptrdiff_t stride)
     : width_(width), height_(height), stride_(stride), top_(static_cast<uint8_t*>(topRow)) {}
 
 void Surface::NoteChanged(const RECT& rect) {
-  if (changed_ != nullptr) changed_->Add(rect);
+  if (ChangedArea* area = changed_) area->Add(rect);
 }
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 // bottom-up DIB section is seen top row first.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/types.h"
@@ -34,9 +34,9 @@ class Surface {
   uint32_t& At(int32_t x, int32_t y) { return Row(y)[x]; }
   uint32_t At(int32_t x, int32_t y) const { return Row(y)[x]; }
 
-  // Drawing that changes pixels notes where in `area`; only a surface a
-  // display shows has one.
-  void SetChangedArea(std::shared_ptr<ChangedArea> area) { changed_ = std::move(area); }
+  // Drawing that changes pixels notes where in `area`, which outlives the
+  // surface; only a surface a display shows has one.
+  void SetChangedArea(ChangedArea* area) { changed_ = area; }
   void NoteChanged(const RECT& rect);
 
  private:
@@ -45,7 +45,8 @@ class Surface {
   ptrdiff_t stride_ = 0;
   uint8_t* top_ = nullptr;
   std::vector<uint32_t> owned_;
-  std::shared_ptr<ChangedArea> changed_;
+  // Other threads may be drawing when a display starts to look.
+  std::atomic<ChangedArea*> changed_{nullptr};
 };
 
 // COLORREF is 0x00BBGGRR; a surface pixel is 0xAARRGGBB. GDI writes alpha 0.

@@ -13,8 +13,13 @@ HostEventSource::~HostEventSource() = default;
 void InstallHostEventSource(HostEventSource* source) { installed = source; }
 
 DWORD ServeHostEvents() {
+  thread_local bool serving = false;
   HostEventSource* source = installed;
-  return source != nullptr ? source->Serve() : INFINITE;
+  if (source == nullptr || serving) return INFINITE;
+  serving = true;
+  DWORD due = source->Serve();
+  serving = false;
+  return due;
 }
 
 }  // namespace platform

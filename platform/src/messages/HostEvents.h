@@ -16,14 +16,15 @@ class HostEventSource {
 
   // Called on any thread; serves only on the owner. Answers how long the
   // calling thread may sleep before the next call (INFINITE: as long as it
-  // likes). Serving may re-enter through window procedures that look at
-  // their queue.
+  // likes).
   virtual DWORD Serve() = 0;
 };
 
 // Null takes the source away.
 void InstallHostEventSource(HostEventSource* source);
-// Serves the installed source; INFINITE without one.
+// Serves the installed source; INFINITE without one. Events go in one after
+// another, in order: a window procedure that looks at its queue while they
+// are delivered serves none (and is told INFINITE).
 DWORD ServeHostEvents();
 
 }  // namespace platform

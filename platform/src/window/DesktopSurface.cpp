@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 struct Desktop {
   std::shared_ptr<Surface> surface;
-  std::shared_ptr<ChangedArea> changes;  // null until a display asks
+  std::shared_ptr<ChangedArea> changes;  // null until a display asks; kept for good
 };
 
 // Under WindowTree::Lock().
@@ -33,7 +33,7 @@ std::shared_ptr<Surface> DesktopSurface::Get() {
     uint32_t background = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
     for (int y = 0; y < height; ++y) std::fill_n(surface->Row(y), width, background);
     if (desktop.changes != nullptr) {
-      surface->SetChangedArea(desktop.changes);
+      surface->SetChangedArea(desktop.changes.get());
       desktop.changes->Add(surface->Bounds());
     }
   }
@@ -46,7 +46,7 @@ std::shared_ptr<ChangedArea> DesktopSurface::TrackChanges() {
   Desktop& desktop = State();
   if (desktop.changes == nullptr) {
     desktop.changes = std::make_shared<ChangedArea>();
-    surface->SetChangedArea(desktop.changes);
+    surface->SetChangedArea(desktop.changes.get());
     desktop.changes->Add(surface->Bounds());
   }
   return desktop.changes;
