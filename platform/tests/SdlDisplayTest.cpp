@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,9 @@ LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CHAR:
       seen.push_back(Seen{message, wParam, lParam});
       break;
+    case WM_CLOSE:
+      seen.push_back(Seen{message, wParam, lParam});
+      return 0;
     case WM_DROPFILES: {
       HDROP drop(static_cast<uint32_t>(wParam));
       for (UINT i = 0; i < DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0); ++i) {
@@ -380,6 +384,48 @@ TEST_F(SdlDisplay, ClipboardTextCrossesToTheHostAndBack) {
   Push(update);
   PumpFor(50);
   EXPECT_EQ(ClipboardText(), "from the host");
+}
+
+TEST_F(SdlDisplay, KeysHeldWhenTheWindowLosesTheFocusAreLetGo) {
+  Push(KeyEvent(host_, SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT));
+  PumpFor(20);
+  ASSERT_NE(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.windowID = SDL_GetWindowID(host_);
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(lost);
+  PumpFor(20);
+  EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+}
+
+TEST_F(SdlDisplay, TheSaveChordSavesTheDesktopAndReachesNoWindow) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "corv-chord-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  fs::path before = fs::current_path();
+  fs::current_path(pattern);
+  Push(KeyEvent(host_, SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LSHIFT));
+  Push(KeyEvent(host_, SDL_KEYUP, SDLK_F12, SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LSHIFT));
+  // Without both modifiers F12 is an ordinary key.
+  Push(KeyEvent(host_, SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_LCTRL));
+  Push(KeyEvent(host_, SDL_KEYUP, SDLK_F12, SDL_SCANCODE_F12, KMOD_LCTRL));
+  PumpFor(50);
+  fs::current_path(before);
+  size_t pictures = 0;
+  for (const auto& entry : fs::directory_iterator(pattern)) pictures += entry.path().extension() == ".png" ? 1 : 0;
+  fs::remove_all(pattern);
+  EXPECT_EQ(pictures, 1u);
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+}
+
+TEST_F(SdlDisplay, ClosingTheHostWindowAsksTheWindowsToClose) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  PumpFor(20);
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CLOSE}));
 }
 
 }  // namespace
