@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -160,6 +161,34 @@ TEST_F(DropFiles, AListWhoseNamesRunPastTheBlockEndsThere) {
   EXPECT_EQ(DragQueryFileA(drop, 0xFFFFFFFFu, nullptr, 0), 1u);
   EXPECT_EQ(DragQueryFileA(drop, 0, nullptr, 0), 4u);
   DragFinish(drop);
+}
+
+TEST_F(DropFiles, InjectedFilesLandWhereTheMouseIs) {
+  struct Case {
+    const char* where;
+    POINT at;
+    std::vector<std::string> paths;
+    BOOL answer;
+    HWND receiver;
+  };
+  const Case cases[] = {
+      {"the child", OnScreen(child_, POINT{5, 6}), {"/tmp/a", "/tmp/b"}, TRUE, accepting_},
+      {"the refusing window", OnScreen(refusing_, POINT{5, 5}), {"/tmp/a"}, FALSE, HWND()},
+      {"the bare desktop", POINT{5, 600}, {"/tmp/a"}, FALSE, HWND()},
+      {"the child, with no files", OnScreen(child_, POINT{5, 6}), {}, FALSE, HWND()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    InjectMouseMove(c.at.x, c.at.y);
+    EXPECT_EQ(InjectDropFiles(c.paths), c.answer);
+    Pump();
+    ASSERT_EQ(drops.size(), c.receiver ? 1u : 0u);
+    if (!c.receiver) continue;
+    EXPECT_EQ(drops[0].window, c.receiver);
+    EXPECT_EQ(DragQueryFileA(drops[0].drop, 0xFFFFFFFFu, nullptr, 0), c.paths.size());
+    DragFinish(drops[0].drop);
+    drops.clear();
+  }
 }
 
 }  // namespace

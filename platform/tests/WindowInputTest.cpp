@@ -5,6 +5,8 @@
 
 #include "platform/desktop.h"
 #include "platform/window.h"
+#include "window/InputState.h"
+#include "window/WindowTree.h"
 
 namespace {
 
@@ -305,6 +307,46 @@ TEST_F(WindowInput, AltMakesSystemKeysAndKeyStateFollowsInput) {
   InjectKey(VK_CAPITAL, true);
   InjectKey(VK_CAPITAL, false);
   Pump();
+}
+
+void SetHostTypesText(bool types) {
+  std::lock_guard lock(platform::WindowTree::Lock());
+  platform::InputState::Get().hostTypesText = types;
+}
+
+TEST_F(WindowInput, AHostThatTypesTextLeavesOnlyControlAndMenuCharactersToKeys) {
+  struct Case {
+    UINT modifier;  // 0 for none
+    UINT key;
+    std::vector<Seen> characters;
+  };
+  const Case cases[] = {
+      {0, 'A', {}},
+      {VK_SHIFT, '2', {}},
+      {0, VK_SPACE, {}},
+      {0, VK_OEM_PERIOD, {}},
+      {0, VK_BACK, {{left, WM_CHAR, VK_BACK, 0}}},
+      {0, VK_RETURN, {{left, WM_CHAR, VK_RETURN, 0}}},
+      {0, VK_ESCAPE, {{left, WM_CHAR, VK_ESCAPE, 0}}},
+      {VK_CONTROL, 'C', {{left, WM_CHAR, 3, 0}}},
+      {VK_MENU, 'F', {{left, WM_SYSCHAR, 'f', 0}}},
+  };
+  SetFocus(left);
+  SetHostTypesText(true);
+  for (const Case& c : cases) {
+    seen.clear();
+    if (c.modifier) InjectKey(c.modifier, true);
+    InjectKey(c.key, true);
+    InjectKey(c.key, false);
+    if (c.modifier) InjectKey(c.modifier, false);
+    Pump();
+    std::vector<Seen> characters;
+    for (const Seen& s : seen) {
+      if (s.message == WM_CHAR || s.message == WM_SYSCHAR) characters.push_back(Seen{s.window, s.message, s.wParam, 0});
+    }
+    EXPECT_EQ(characters, c.characters) << "key " << c.key << " with " << c.modifier;
+  }
+  SetHostTypesText(false);
 }
 
 TEST_F(WindowInput, MouseLeaveComesOnceAfterTracking) {

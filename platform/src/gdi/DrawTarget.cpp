@@ -16,7 +16,10 @@ DrawTarget::DrawTarget(DeviceContext& dc, bool writes) : dc_(dc), writes_(writes
 }
 
 DrawTarget::~DrawTarget() {
-  if (writes_ && bitmap_ != nullptr) bitmap_->Store();
+  if (!writes_) return;
+  if (bitmap_ != nullptr) bitmap_->Store();
+  // The clip box bounds whatever the operation touched.
+  if (surface_ != nullptr) surface_->NoteChanged(box_);
 }
 
 bool DrawTarget::Visible(int32_t x, int32_t y) const {

@@ -1,5 +1,7 @@
 #include "gdi/Surface.h"
 
+#include "gdi/ChangedArea.h"
+
 namespace platform {
 
 Surface::Surface(int32_t width, int32_t height)
@@ -10,5 +12,9 @@ Surface::Surface(int32_t width, int32_t height)
 
 Surface::Surface(int32_t width, int32_t height, void* topRow, ptrdiff_t stride)
     : width_(width), height_(height), stride_(stride), top_(static_cast<uint8_t*>(topRow)) {}
+
+void Surface::NoteChanged(const RECT& rect) {
+  if (ChangedArea* area = changed_) area->Add(rect);
+}
 
 }  // namespace platform

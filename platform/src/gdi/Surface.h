@@ -3,12 +3,15 @@
 // bottom-up DIB section is seen top row first.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "platform/types.h"
 
 namespace platform {
+
+class ChangedArea;
 
 class Surface {
  public:
@@ -31,12 +34,19 @@ class Surface {
   uint32_t& At(int32_t x, int32_t y) { return Row(y)[x]; }
   uint32_t At(int32_t x, int32_t y) const { return Row(y)[x]; }
 
+  // Drawing that changes pixels notes where in `area`, which outlives the
+  // surface; only a surface a display shows has one.
+  void SetChangedArea(ChangedArea* area) { changed_ = area; }
+  void NoteChanged(const RECT& rect);
+
  private:
   int32_t width_ = 0;
   int32_t height_ = 0;
   ptrdiff_t stride_ = 0;
   uint8_t* top_ = nullptr;
   std::vector<uint32_t> owned_;
+  // Other threads may be drawing when a display starts to look.
+  std::atomic<ChangedArea*> changed_{nullptr};
 };
 
 // COLORREF is 0x00BBGGRR; a surface pixel is 0xAARRGGBB. GDI writes alpha 0.

@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "kernel/WaitEngine.h"
+#include "messages/HostEvents.h"
 #include "messages/QueueHooks.h"
 #include "messages/QueueRegistry.h"
 #include "platform/messages.h"
@@ -22,9 +23,18 @@ bool PassHooks(MSG* msg, bool removed) {
   return hooks == nullptr || hooks->Retrieved(msg, removed);
 }
 
-// Waits until new input of any kind has come since the last look.
+// Waits until new input of any kind has come since the last look, or until
+// the host's events are due.
 void WaitForInput(platform::ThreadQueue& queue) {
-  WaitEngine::Wait({}, false, INFINITE, queue.InputCondition(QS_ALLINPUT, false));
+  WaitEngine::Wait({}, false, platform::ServeHostEvents(), queue.InputCondition(QS_ALLINPUT, false));
+}
+
+// One look for PeekMessageA; false when nothing the filter takes is there.
+bool Peek(platform::ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
+  while (queue.Retrieve(filter, remove, msg)) {
+    if (PassHooks(msg, remove)) return true;
+  }
+  return false;
 }
 
 // Waits for the objects or new input of the mask, serving messages other
@@ -40,8 +50,11 @@ DWORD WaitServingSends(platform::ThreadQueue& queue, const std::vector<std::shar
       auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - platform::WaitClock::now());
       left = static_cast<DWORD>(std::max<int64_t>(rest.count(), 0));
     }
-    DWORD result = WaitEngine::Wait(objects, waitAll, left, queue.InputCondition(wakeMask, inputAvailable),
+    DWORD slice = std::min(left, platform::ServeHostEvents());
+    DWORD result = WaitEngine::Wait(objects, waitAll, slice, queue.InputCondition(wakeMask, inputAvailable),
                                     queue.SentCondition());
+    // The host's events are due again before the caller's time is up.
+    if (result == WAIT_TIMEOUT && slice != left) continue;
     if (result != WaitEngine::kInterrupted) return result;
     queue.ServeSentMessages();
     if ((wakeMask & QS_SENDMESSAGE) != 0) return WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
@@ -83,12 +96,13 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  platform::ThreadQueue& queue = QueueRegistry::Current();
   MessageFilter filter{window, filterMin, filterMax};
   bool remove = (removeFlags & PM_REMOVE) != 0;
-  while (QueueRegistry::Current().Retrieve(filter, remove, msg)) {
-    if (PassHooks(msg, remove)) return TRUE;
-  }
-  return FALSE;
+  if (Peek(queue, filter, remove, msg)) return TRUE;
+  // An empty queue takes in the host's events.
+  platform::ServeHostEvents();
+  return Peek(queue, filter, remove, msg) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode) { QueueRegistry::Current().PostQuit(exitCode); }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/desktop.h"
 #include "platform/window.h"
 #include "shell/DropList.h"
 
@@ -63,3 +64,13 @@ bool DropFiles(HWND target, POINT screenPoint, const std::vector<std::string>& p
 }
 
 }  // namespace platform
+
+BOOL InjectDropFiles(const std::vector<std::string>& paths) {
+  if (paths.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  POINT at;
+  GetCursorPos(&at);
+  return platform::DropFiles(WindowFromPoint(at), at, paths) ? TRUE : FALSE;
+}

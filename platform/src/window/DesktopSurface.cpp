@@ -7,19 +7,49 @@
 
 namespace platform {
 
+namespace {
+struct Desktop {
+  std::shared_ptr<Surface> surface;
+  std::shared_ptr<ChangedArea> changes;  // null until a display asks; kept for good
+};
+
+// Under WindowTree::Lock().
+Desktop& State() {
+  static Desktop* desktop = new Desktop;
+  return *desktop;
+}
+}  // namespace
+
 std::shared_ptr<Surface> DesktopSurface::Get() {
-  static std::shared_ptr<Surface>* surface = new std::shared_ptr<Surface>;
   std::lock_guard lock(WindowTree::Lock());
+  Desktop& desktop = State();
   RECT screen = WindowTree::Find(WindowTree::Desktop())->rect;
   int width = screen.right - screen.left;
   int height = screen.bottom - screen.top;
-  if (*surface == nullptr || (*surface)->Width() != width || (*surface)->Height() != height) {
-    *surface = std::make_shared<Surface>(width, height);
+  std::shared_ptr<Surface>& surface = desktop.surface;
+  if (surface == nullptr || surface->Width() != width || surface->Height() != height) {
+    surface = std::make_shared<Surface>(width, height);
     // A new desktop shows its background until windows paint over it.
     uint32_t background = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
-    for (int y = 0; y < height; ++y) std::fill_n((*surface)->Row(y), width, background);
+    for (int y = 0; y < height; ++y) std::fill_n(surface->Row(y), width, background);
+    if (desktop.changes != nullptr) {
+      surface->SetChangedArea(desktop.changes.get());
+      desktop.changes->Add(surface->Bounds());
+    }
   }
-  return *surface;
+  return surface;
+}
+
+std::shared_ptr<ChangedArea> DesktopSurface::TrackChanges() {
+  std::shared_ptr<Surface> surface = Get();
+  std::lock_guard lock(WindowTree::Lock());
+  Desktop& desktop = State();
+  if (desktop.changes == nullptr) {
+    desktop.changes = std::make_shared<ChangedArea>();
+    surface->SetChangedArea(desktop.changes.get());
+    desktop.changes->Add(surface->Bounds());
+  }
+  return desktop.changes;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gdi/ChangedArea.h"
 #include "gdi/Surface.h"
 
 namespace platform {
@@ -13,6 +14,10 @@ class DesktopSurface {
   // Made on first use (and again after a resize) at the desktop window's
   // size, filled with the desktop background.
   static std::shared_ptr<Surface> Get();
+  // From now on the surface notes what drawing changes there, for a display
+  // that shows only what changed. All of it counts as changed at first and
+  // after every resize.
+  static std::shared_ptr<ChangedArea> TrackChanges();
 };
 
 }  // namespace platform

@@ -31,6 +31,9 @@ struct InputState {
   } lastClick;
   HWND tracked;  // TrackMouseEvent(TME_LEAVE) waits for the mouse to leave it
   bool trackedNonClient = false;
+  // A display back end delivers the printable characters typed itself, in
+  // the host's keyboard layout.
+  bool hostTypesText = false;
 
   bool KeyDown(UINT virtualKey) const { return (keys[virtualKey & 0xFF] & 0x80) != 0; }
   // Posts an input message with the key state as it stands, which becomes

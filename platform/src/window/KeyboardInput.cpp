@@ -184,6 +184,12 @@ BOOL TranslateMessage(const MSG* msg) {
   bool capsLock = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
   int character = CharacterOf(static_cast<UINT>(msg->wParam), shift, control, capsLock);
   if (character == 0) return FALSE;
+  // Then only control characters and the Alt characters of menus come from
+  // here.
+  if (msg->message == WM_KEYDOWN && character >= ' ') {
+    std::lock_guard lock(WindowTree::Lock());
+    if (InputState::Get().hostTypesText) return FALSE;
+  }
   UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   auto queue = platform::InstalledQueueHooks()->QueueOfWindow(msg->hwnd);
   if (queue == nullptr) return FALSE;

@@ -33,6 +33,7 @@ void MovePixels(const Region& to, int dx, int dy) {
       }
     }
   }
+  surface->NoteChanged(to.Box());
 }
 }  // namespace
 

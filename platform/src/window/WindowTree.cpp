@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "window/DesktopSize.h"
+
 namespace platform {
 
 namespace {
 constexpr uint32_t kFirstWindowHandle = 0x00010000;
-constexpr int kDefaultScreenWidth = 1280;
-constexpr int kDefaultScreenHeight = 800;
 
 HandleTable& Table() {
   static HandleTable* table = new HandleTable(kFirstWindowHandle);
@@ -26,7 +26,8 @@ HWND WindowTree::Desktop() {
   static HWND desktop = [] {
     auto window = std::make_shared<Window>();
     window->style = WS_VISIBLE | WS_CLIPCHILDREN | WS_POPUP;
-    window->rect = RECT{0, 0, kDefaultScreenWidth, kDefaultScreenHeight};
+    SIZE size = DesktopSize::Configured();
+    window->rect = RECT{0, 0, size.cx, size.cy};
     window->client = window->rect;
     return Insert(window);
   }();

@@ -1,0 +1,7 @@
+#include "display/DisplayBackend.h"
+
+namespace platform {
+
+DisplayBackend::~DisplayBackend() = default;
+
+}  // namespace platform
