@@ -14,6 +14,7 @@
 #include "pluginhost/ParameterSet.h"
 #include "pluginhost/PluginEntry.h"
 #include "pluginhost/PluginFoundSink.h"
+#include "pluginhost/contract/IHostUI.h"
 
 class PluginCatalog {
  public:
@@ -68,6 +69,14 @@ class PluginCatalog {
   // 0x40002 with "Tool" when there is none.
   Status CommandText(String& text, uint32_t commandId) const;
   Status GetParamCount(int32_t index, int32_t* count) const;
+
+  // The entry's stored start values, or the plug-in's defaults while none are
+  // stored. 0x40002 when the plug-in has no settings.
+  Status CurrentParams(int32_t index, IHostUI* hostUI, ParameterSet& values) const;
+  // The values a freshly made settings page shows, read from a hidden window
+  // owned by the main window; an export writer shows its options page too,
+  // so its colour-reduction values are included. 0x40002 when a page fails.
+  Status DefaultParams(IPluginSettings* settings, IHostUI* hostUI, ParameterSet& values) const;
 
   // One copy of each entry's start values, in entry order; 0x20002 out of memory.
   Status CopyAllStartParams(std::vector<ParameterSet>& sets) const;
