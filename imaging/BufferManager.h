@@ -107,11 +107,11 @@ class BufferManager : public IProgressSink {
 
   // Settings: the caching percentage, the swap folder (with its trailing
   // separator; the process's private temporary folder unless set), the
-  // thread that receives the memory messages, and a stand-in for the
-  // physical memory size (0 measures it).
+  // main frame's window, which the memory messages are posted to, and a
+  // stand-in for the physical memory size (0 measures it).
   void SetCachingPercentage(int32_t percent) { m_cachingPercentage = percent; }
   void SetSwapFolder(const std::string& folder) { m_swapFolder = folder; }
-  void SetNotifyThread(DWORD threadId) { m_notifyThread = threadId; }
+  void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
   void SetPhysicalMemory(uint64_t bytes) { m_physicalMemory = bytes; }
   std::string SwapFileName(const BufferBlock& block) const;
 
@@ -157,7 +157,7 @@ class BufferManager : public IProgressSink {
 
   int32_t m_cachingPercentage = kDefaultCachingPercentage;
   std::string m_swapFolder;
-  DWORD m_notifyThread = 0;
+  HWND m_notifyWindow{};
   uint64_t m_physicalMemory = 0;
   uint64_t m_lastAvailPageFile = 0;
   uint64_t m_lastTotalPageFile = 0;

@@ -15,6 +15,7 @@
 #include "imaging/tests/FakeImportReader.h"
 #include "platform/messages.h"
 #include "platform/timers.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ class BufferManagerTest : public ::testing::Test {
     folder = std::string(temp) + "swap" + std::to_string(serial++) + "/";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     manager.SetSwapFolder(folder);
-    // This thread's queue receives the swapper's messages.
-    MSG msg;
-    PeekMessageA(&msg, HWND(), 0, 0, PM_NOREMOVE);
-    manager.SetNotifyThread(GetCurrentThreadId());
+    // A window of this thread stands in for the main frame.
+    frame = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(frame);
+    manager.SetNotifyWindow(frame);
   }
 
   void TearDown() override {
+    DestroyWindow(frame);
     chmod(folder.c_str(), 0700);
   }
 
@@ -57,11 +59,12 @@ class BufferManagerTest : public ::testing::Test {
   int CountMessages(UINT message) {
     int count = 0;
     MSG msg;
-    while (PeekMessageA(&msg, HWND(), message, message, PM_REMOVE)) ++count;
+    while (PeekMessageA(&msg, frame, message, message, PM_REMOVE)) ++count;
     return count;
   }
 
   std::string folder;
+  HWND frame{};
   BufferManager manager;
 };
 
