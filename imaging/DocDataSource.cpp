@@ -189,8 +189,12 @@ Status DocData::ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, ui
   return kStatusOk;
 }
 
-HRESULT DocData::Progress(float) {
-  return S_OK;
+Status DocData::ReportProgress(float fraction) const {
+  return m_progressOwner ? m_progressOwner->ReportProgress(fraction) : kStatusOk;
+}
+
+HRESULT DocData::Progress(float fraction) {
+  return ReportProgress(fraction) == kStatusOk ? S_OK : E_FAIL;
 }
 
 HRESULT DocData::GetSourceStreams(uint32_t which, uint32_t kind, void* record, uint32_t recordSize) {
