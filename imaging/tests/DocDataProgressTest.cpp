@@ -109,4 +109,34 @@ TEST(DocDataProgress, CopiesBelongToNoOwner) {
   EXPECT_TRUE(owner.fractions.empty());
 }
 
+TEST(DocDataProgress, SelectionFiltersReportInPartsWhileBound) {
+  BufferManager manager;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->Create(SmallImage(1, 1)), kStatusOk);
+  RecordingOwner owner;
+  doc->SetProgressOwner(&owner);
+  BitmapSurface& selection = doc->Selection();
+
+  EXPECT_EQ(selection.Progress(0.5f), S_OK);
+  EXPECT_TRUE(owner.fractions.empty());
+
+  const int32_t references = doc->GetRefCount();
+  selection.BindProgress(doc.Get(), 2);
+  EXPECT_EQ(doc->GetRefCount(), references + 1);
+  EXPECT_EQ(selection.Progress(0.5f), S_OK);
+  EXPECT_EQ(selection.SetProgressPart(1), kStatusOk);
+  EXPECT_EQ(selection.Progress(0.5f), S_OK);
+  EXPECT_EQ(owner.fractions, (std::vector<float>{0.25f, 0.5f, 0.75f}));
+
+  owner.cancelAt = owner.fractions.size() + 1;
+  EXPECT_EQ(selection.Progress(0.9f), E_FAIL);
+  EXPECT_EQ(selection.SetProgressPart(0), kStatusFailed);
+
+  selection.UnbindProgress();
+  EXPECT_EQ(doc->GetRefCount(), references);
+  const size_t reported = owner.fractions.size();
+  EXPECT_EQ(selection.Progress(0.5f), S_OK);
+  EXPECT_EQ(owner.fractions.size(), reported);
+}
+
 }  // namespace
