@@ -16,6 +16,7 @@
 #include "imaging/BufferBlock.h"
 #include "imaging/BufferDescriptor.h"
 #include "imaging/BufferHandle.h"
+#include "imaging/FileProgress.h"
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "platform/kernel.h"
@@ -97,6 +98,11 @@ class BufferManager : public IProgressSink {
   HRESULT Progress(float fraction) override;
   HRESULT GetIgnoreGamma(BOOL* ignore) override;
   void SetIgnoreGamma(bool ignore) { m_ignoreGamma = ignore ? 1 : 0; }
+  // The file channel that readers filling blocks and content loads report
+  // to; null reports nowhere.
+  void SetFileProgress(FileProgress* channel) { m_fileProgress = channel; }
+  // Step `step` of the calling thread's file task; 0 without a channel.
+  Status SetFileStep(uint32_t step);
 
   // The swapper thread: a pass every 300 ms until StopSwapper.
   Status StartSwapper();
@@ -154,6 +160,7 @@ class BufferManager : public IProgressSink {
   std::vector<std::unique_ptr<BufferSource>> m_sources;
   uint32_t m_counter = 0;
   uint32_t m_ignoreGamma = 0;
+  FileProgress* m_fileProgress = nullptr;
 
   int32_t m_cachingPercentage = kDefaultCachingPercentage;
   std::string m_swapFolder;

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr Status kStatusSourceFailed = 0x3e80002;
 constexpr uint32_t kMaxSourceLayers = 100;
 constexpr uint32_t kMaxSourceSide = 10000;
 constexpr uint32_t kSourceFirstId = 0x1000000;
@@ -127,8 +126,15 @@ Status BufferManager::FindSourceReader(uint32_t id, IImportReader** reader) {
   return kStatusOk;
 }
 
-HRESULT BufferManager::Progress(float) {
+HRESULT BufferManager::Progress(float fraction) {
+  if (m_fileProgress && m_fileProgress->ReportProgress(fraction) != kStatusOk) {
+    return E_FAIL;
+  }
   return S_OK;
+}
+
+Status BufferManager::SetFileStep(uint32_t step) {
+  return m_fileProgress ? m_fileProgress->SetStep(step) : kStatusOk;
 }
 
 HRESULT BufferManager::GetIgnoreGamma(BOOL* ignore) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr Status kStatusSourceFailed = 0x3e80002;
 constexpr uint32_t kMaxLayers = 100;
 constexpr uint32_t kMaxSide = 10000;
 constexpr uint32_t kMaxFrames = 100000;
@@ -117,6 +116,9 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
     for (uint32_t l = 0; status == kStatusOk && l < info.layerCount; ++l) {
       status = m_manager.Allocate(Cell(f, static_cast<int32_t>(l)), l == 0 ? a : b, onDemand ? 0 : kBufferLoadNow,
                                   source, static_cast<int32_t>(info.firstSourceFrame + f), static_cast<int32_t>(l));
+      if (status == kStatusOk) {
+        status = m_manager.SetFileStep(f * info.layerCount + l + 1);
+      }
     }
   }
   m_manager.ReleaseSource(source);
