@@ -139,9 +139,10 @@ TEST(CurrentColorsTest, RegisteredSwatchesHearOfChangesInOrderAndAtOnce) {
   swatchClass.lpfnWndProc = SwatchProc;
   swatchClass.lpszClassName = "ColorSwatchTest";
   ASSERT_NE(RegisterClassA(&swatchClass), 0);
-  HWND a = CreateWindowExA(0, "ColorSwatchTest", "", WS_POPUP, 0, 0, 0, 0, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
-  HWND b = CreateWindowExA(0, "ColorSwatchTest", "", WS_POPUP, 0, 0, 0, 0, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
-  HWND never = CreateWindowExA(0, "ColorSwatchTest", "", WS_POPUP, 0, 0, 0, 0, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  const auto swatch = [] {
+    return CreateWindowExA(0, "ColorSwatchTest", "", WS_POPUP, 0, 0, 0, 0, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  };
+  HWND a = swatch(), b = swatch(), never = swatch();
   ASSERT_TRUE(a && b && never);
 
   RecordingHost host;
