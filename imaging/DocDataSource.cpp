@@ -75,8 +75,17 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
   }
   info.stride = StrideOf(info.pixelFormat, info.width);
   m_info = info;
+  ParamValue* fileParams = nullptr;
+  int32_t fileParamCount = 0;
+  if (FAILED(reader->GetParams(&fileParams, &fileParamCount))) {
+    return kStatusSourceFailed;
+  }
+  Status status = FileParams().Assign(fileParams, fileParamCount);
+  if (status != kStatusOk) {
+    return status;
+  }
   uint32_t source = 0;
-  Status status = m_manager.RegisterSource(&source, reader, 0, nullptr);
+  status = m_manager.RegisterSource(&source, reader, 0, nullptr);
   if (status != kStatusOk) {
     return status;
   }

@@ -292,8 +292,9 @@ namespace {
 
 class BufferSourceTest : public ::testing::Test {
  protected:
-  BufferManager manager;
+  // Declared first so it outlives the manager, which releases it last.
   FakeImportReader reader{20, 10, 2, 3};
+  BufferManager manager;
 };
 
 bool HoldsSourceImage(const TiledBitmap& bitmap, uint32_t frame, uint32_t layer) {

@@ -102,6 +102,28 @@ TEST_F(DocDataSourceTest, LoadingStepsTheFileTaskPerCellAndStopsWhenCancelled) {
   manager.SetFileProgress(nullptr);
 }
 
+TEST_F(DocDataSourceTest, TheFilesParametersStayWithTheContentAndItsCopies) {
+  FakeImportReader reader(8, 4, 1, 1);
+  ParamValue found;
+  found.SetType(kParamInt);
+  found.i = {42, 0, 100};
+  ASSERT_EQ(reader.fileParams.Assign(&found, 1), kStatusOk);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), kStatusOk);
+  ASSERT_EQ(doc->FileParams().count(), 1);
+  EXPECT_EQ(doc->FileParams().values()[0].i.value, 42);
+  EXPECT_NE(doc->FileParams().values(), reader.fileParams.values());
+
+  RefPtr<DocData> copy(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*copy, false), kStatusOk);
+  ASSERT_EQ(copy->FileParams().count(), 1);
+  EXPECT_NE(copy->FileParams().values(), doc->FileParams().values());
+  EXPECT_EQ(copy->FileParams().values()[0].i.value, 42);
+
+  reader.failParams = true;
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusSourceFailed);
+}
+
 TEST_F(DocDataSourceTest, ImplausibleDescriptionsAreRefusedBeforeAnythingIsBuilt) {
   struct Case {
     uint32_t format, width, height, layers, frames;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/ParameterSet.h"
 #include "platform/kernel.h"
 #include "pluginhost/contract/IFileFilter.h"
 
@@ -41,8 +42,9 @@ class FakeImportReader : public IImportReader {
   HRESULT DestroyPage() override { return E_NOTIMPL; }
   HRESULT MovePage(HWND) override { return E_NOTIMPL; }
   HRESULT GetParams(ParamValue** values, int32_t* count) override {
-    *values = nullptr;
-    *count = 0;
+    if (failParams) return E_FAIL;
+    *values = fileParams.values();
+    *count = fileParams.count();
     return S_OK;
   }
   HRESULT SetParams(const ParamValue*, int32_t, BOOL) override { return E_NOTIMPL; }
@@ -102,6 +104,9 @@ class FakeImportReader : public IImportReader {
   std::atomic<bool> failReads{false};
   DWORD readDelayMs = 0;
   bool reportProgress = false;
+  // The parameters the reader found in its file.
+  ParameterSet fileParams;
+  bool failParams = false;
   // Frame names of 40 characters without a terminator.
   bool longNames = false;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/Memory.h"
+#include "framework/core/RefPtr.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
@@ -604,6 +605,45 @@ TEST_F(PluginDefaultsTest, PagesThatFailGiveNoValuesAndLeaveNothingOpen) {
   EXPECT_EQ(state.pagesDestroyed - baseline_.pagesDestroyed, 1);
   EXPECT_EQ(state.optionsHidden, baseline_.optionsHidden);
   EXPECT_FALSE(IsWindow(state.pageParent));
+}
+
+TEST_F(PluginDefaultsTest, SaveOptionsTranslateTheFileParametersOfTheCompanionOnly) {
+  // What a stored start value of the exporter gives when nothing is translated.
+  SetInts(catalog_.entry(exporter_)->StartParams, {3});
+  struct Case {
+    const char* what;
+    int32_t importPlugin;  // -1: the exporter, its own companion
+    std::vector<int32_t> fileParams;
+    bool translate;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"companion's file", -1, {7}, true, 7},
+      {"translation switched off", -1, {7}, false, 3},
+      {"not read through a plug-in", DocDataBase::kNoPlugin, {7}, true, 3},
+      {"read by another plug-in", 0, {7}, true, 3},
+      {"parameters the filter refuses", -1, {7, 8}, true, 3},
+  };
+  for (const Case& c : cases) {
+    RefPtr<DocDataBase> content(new DocDataBase());
+    if (c.importPlugin != DocDataBase::kNoPlugin) content->SetSourcePlugin(c.importPlugin < 0 ? exporter_ : effect_);
+    ParamValue* values = ParamValue::NewArray(c.fileParams.size());
+    for (size_t n = 0; n < c.fileParams.size(); ++n) {
+      values[n].SetType(kParamInt);
+      values[n].i = {c.fileParams[n], 0, 100};
+    }
+    ASSERT_EQ(content->FileParams().Assign(values, static_cast<int32_t>(c.fileParams.size())), kStatusOk);
+    ParamValue::DestroyArray(values);
+
+    ParameterSet options;
+    SetInts(options, {99, 99});
+    ASSERT_EQ(catalog_.LoadSaveOptions(*content, exporter_, c.translate, nullptr, options), kStatusOk) << c.what;
+    ASSERT_EQ(options.count(), 1) << c.what;
+    EXPECT_EQ(options.values()[0].i.value, c.expected) << c.what;
+  }
+  // The kept instance never sees the file's values.
+  int32_t count = 0;
+  EXPECT_EQ(KeptValues(catalog_, exporter_, &count)[0].i.value, kTestDefaultValue);
 }
 
 }  // namespace
