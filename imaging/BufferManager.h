@@ -42,6 +42,9 @@ struct BufferSource {
   ~BufferSource();
   // Closes and releases the reader and deletes a flagged file.
   void Detach();
+  // Takes a reference to the new reader, releases the one still held (without
+  // closing it) and keeps the new flags and path.
+  void Adopt(IImportReader* newReader, uint32_t newFlags, const char* newPath);
 };
 
 class BufferManager : public IProgressSink {
@@ -89,6 +92,9 @@ class BufferManager : public IProgressSink {
   Status ReleaseSource(uint32_t id);
   // After saving over the source's file: the old reader closed, the new one taken.
   Status ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path);
+  // The same, leaving the old reader open and its file in place for whoever
+  // else holds them.
+  Status SetSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path);
   Status DetachSource(uint32_t id);
   Status MarkSourceTemporary(uint32_t id, const char* path);
   // The reader of a registered source (null when it has none); 0x40002 when unknown.

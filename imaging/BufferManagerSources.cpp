@@ -30,6 +30,18 @@ void BufferSource::Detach() {
   }
 }
 
+void BufferSource::Adopt(IImportReader* newReader, uint32_t newFlags, const char* newPath) {
+  if (newReader) {
+    newReader->AddRef();
+  }
+  if (reader) {
+    reader->Release();
+  }
+  reader = newReader;
+  flags = newFlags;
+  path = newPath ? newPath : "";
+}
+
 BufferSource* BufferManager::FindSource(uint32_t id) {
   for (auto& source : m_sources) {
     if (source->id == id) {
@@ -96,13 +108,12 @@ Status BufferManager::ChangeSource(uint32_t id, Change&& change) {
 Status BufferManager::ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
   return ChangeSource(id, [&](BufferSource& source) {
     source.Detach();
-    source.flags = flags;
-    source.reader = reader;
-    if (reader) {
-      reader->AddRef();
-    }
-    source.path = path ? path : "";
+    source.Adopt(reader, flags, path);
   });
+}
+
+Status BufferManager::SetSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
+  return ChangeSource(id, [&](BufferSource& source) { source.Adopt(reader, flags, path); });
 }
 
 Status BufferManager::DetachSource(uint32_t id) {

@@ -421,4 +421,55 @@ TEST_F(BufferSourceTest, TheLastBlockOfASourceClosesItAndDeletesAFlaggedFile) {
   EXPECT_EQ(manager.ReleaseSource(source), 0x40002u);
 }
 
+// After a save over the source's file the blocks read on from the new reader;
+// only a replacement closes the old one and deletes its flagged file.
+TEST_F(BufferSourceTest, ReplacingSettingAndDetachingAReader) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof(temp), temp);
+  const std::string path = std::string(temp) + "old-source.tmp";
+  enum class Change { Replace, Set, Detach };
+  struct Case {
+    Change change;
+    int oldCloses;
+    bool fileKept;
+    bool readsNew;
+  };
+  const Case cases[] = {
+      {Change::Replace, 1, false, true},
+      {Change::Set, 0, true, true},
+      {Change::Detach, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.change));
+    std::fclose(std::fopen(path.c_str(), "w"));
+    FakeImportReader old(20, 10, 1, 1);
+    FakeImportReader fresh(20, 10, 1, 1);
+    {
+      BufferManager local;
+      uint32_t source = 0;
+      ASSERT_EQ(local.RegisterSource(&source, &old, 0, nullptr), 0u);
+      ASSERT_EQ(local.MarkSourceTemporary(source, path.c_str()), 0u);
+      BufferHandle h;
+      ASSERT_EQ(local.Allocate(&h, Descriptor32(20, 10), 0, source, 0, 0), 0u);
+      Status changed = kStatusFailed;
+      if (c.change == Change::Replace) changed = local.ReplaceSource(source, &fresh, 0, nullptr);
+      if (c.change == Change::Set) changed = local.SetSource(source, &fresh, 0, nullptr);
+      if (c.change == Change::Detach) changed = local.DetachSource(source);
+      ASSERT_EQ(changed, 0u);
+      EXPECT_EQ(old.closes.load(), c.oldCloses);
+      EXPECT_EQ(old.references.load(), 0);
+      EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.fileKept);
+      RefPtr<TiledBitmap> bitmap;
+      EXPECT_EQ(local.Lock(bitmap, h) == 0u, c.readsNew);
+      EXPECT_EQ(fresh.reads.load(), c.readsNew ? 1 : 0);
+      bitmap.Set(nullptr);
+      local.Release(h);
+      local.ReleaseSource(source);
+      EXPECT_EQ(local.SetSource(0x7777, &fresh, 0, nullptr), 0x40002u);
+    }
+    EXPECT_EQ(fresh.references.load(), 0);
+    DeleteFileA(path.c_str());
+  }
+}
+
 }  // namespace
