@@ -22,6 +22,7 @@
 #include "pluginhost/contract/ISelection.h"
 
 class BufferManager;
+class DocData;
 
 struct SelectionGeometry {
   uint32_t sourceLayer = 0;
@@ -91,7 +92,17 @@ class BitmapSurface : public ISelection, public RefObject {
   HRESULT WriteMask(FilterBlock* block, uint32_t mergeCode) override;
   HRESULT Reserved(void*) override { return S_OK; }
   HRESULT GetBounds(RECT* bounds) override;
-  HRESULT Progress(float) override { return S_OK; }
+  // With progress bound: part `current` of `parts` reported to the owning
+  // content's progress owner; E_FAIL once the user cancelled.
+  HRESULT Progress(float fraction) override;
+
+  // While a selection filter runs on this surface its progress reports go to
+  // the owner, counted in parts. The binding holds the owner (often the
+  // content this surface belongs to), so it must be unbound afterwards.
+  void BindProgress(DocData* owner, uint32_t parts);
+  void UnbindProgress();
+  // Reports the start of part i; 0x40002 when that report is cancelled.
+  Status SetProgressPart(uint32_t i);
 
   Status LockCurrentMask(RefPtr<TiledBitmap>& holder);
   Status LockCurrentFloat(RefPtr<TiledBitmap>& holder);
@@ -123,4 +134,8 @@ class BitmapSurface : public ISelection, public RefObject {
   BufferHandle m_mask;
   BufferHandle m_pixels;
   char m_name[kNameSize] = {};
+  bool m_progressOn = false;
+  uint32_t m_progressPart = 0;
+  uint32_t m_progressParts = 1;
+  RefPtr<DocData> m_progressOwner;
 };

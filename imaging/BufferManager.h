@@ -16,6 +16,7 @@
 #include "imaging/BufferBlock.h"
 #include "imaging/BufferDescriptor.h"
 #include "imaging/BufferHandle.h"
+#include "imaging/FileProgress.h"
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "platform/kernel.h"
@@ -41,6 +42,9 @@ struct BufferSource {
   ~BufferSource();
   // Closes and releases the reader and deletes a flagged file.
   void Detach();
+  // Takes a reference to the new reader, releases the one still held (without
+  // closing it) and keeps the new flags and path.
+  void Adopt(IImportReader* newReader, uint32_t newFlags, const char* newPath);
 };
 
 class BufferManager : public IProgressSink {
@@ -88,6 +92,9 @@ class BufferManager : public IProgressSink {
   Status ReleaseSource(uint32_t id);
   // After saving over the source's file: the old reader closed, the new one taken.
   Status ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path);
+  // The same, leaving the old reader open and its file in place for whoever
+  // else holds them.
+  Status SetSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path);
   Status DetachSource(uint32_t id);
   Status MarkSourceTemporary(uint32_t id, const char* path);
   // The reader of a registered source (null when it has none); 0x40002 when unknown.
@@ -97,6 +104,11 @@ class BufferManager : public IProgressSink {
   HRESULT Progress(float fraction) override;
   HRESULT GetIgnoreGamma(BOOL* ignore) override;
   void SetIgnoreGamma(bool ignore) { m_ignoreGamma = ignore ? 1 : 0; }
+  // The file channel that readers filling blocks and content loads report
+  // to; null reports nowhere.
+  void SetFileProgress(FileProgress* channel) { m_fileProgress = channel; }
+  // Step `step` of the calling thread's file task; 0 without a channel.
+  Status SetFileStep(uint32_t step);
 
   // The swapper thread: a pass every 300 ms until StopSwapper.
   Status StartSwapper();
@@ -107,11 +119,11 @@ class BufferManager : public IProgressSink {
 
   // Settings: the caching percentage, the swap folder (with its trailing
   // separator; the process's private temporary folder unless set), the
-  // thread that receives the memory messages, and a stand-in for the
-  // physical memory size (0 measures it).
+  // main frame's window, which the memory messages are posted to, and a
+  // stand-in for the physical memory size (0 measures it).
   void SetCachingPercentage(int32_t percent) { m_cachingPercentage = percent; }
   void SetSwapFolder(const std::string& folder) { m_swapFolder = folder; }
-  void SetNotifyThread(DWORD threadId) { m_notifyThread = threadId; }
+  void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
   void SetPhysicalMemory(uint64_t bytes) { m_physicalMemory = bytes; }
   std::string SwapFileName(const BufferBlock& block) const;
 
@@ -154,10 +166,11 @@ class BufferManager : public IProgressSink {
   std::vector<std::unique_ptr<BufferSource>> m_sources;
   uint32_t m_counter = 0;
   uint32_t m_ignoreGamma = 0;
+  FileProgress* m_fileProgress = nullptr;
 
   int32_t m_cachingPercentage = kDefaultCachingPercentage;
   std::string m_swapFolder;
-  DWORD m_notifyThread = 0;
+  HWND m_notifyWindow{};
   uint64_t m_physicalMemory = 0;
   uint64_t m_lastAvailPageFile = 0;
   uint64_t m_lastTotalPageFile = 0;

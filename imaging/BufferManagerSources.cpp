@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr Status kStatusSourceFailed = 0x3e80002;
 constexpr uint32_t kMaxSourceLayers = 100;
 constexpr uint32_t kMaxSourceSide = 10000;
 constexpr uint32_t kSourceFirstId = 0x1000000;
@@ -29,6 +28,18 @@ void BufferSource::Detach() {
   if ((flags & kSourceDeleteFile) && !path.empty()) {
     DeleteFileA(path.c_str());
   }
+}
+
+void BufferSource::Adopt(IImportReader* newReader, uint32_t newFlags, const char* newPath) {
+  if (newReader) {
+    newReader->AddRef();
+  }
+  if (reader) {
+    reader->Release();
+  }
+  reader = newReader;
+  flags = newFlags;
+  path = newPath ? newPath : "";
 }
 
 BufferSource* BufferManager::FindSource(uint32_t id) {
@@ -97,13 +108,12 @@ Status BufferManager::ChangeSource(uint32_t id, Change&& change) {
 Status BufferManager::ReplaceSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
   return ChangeSource(id, [&](BufferSource& source) {
     source.Detach();
-    source.flags = flags;
-    source.reader = reader;
-    if (reader) {
-      reader->AddRef();
-    }
-    source.path = path ? path : "";
+    source.Adopt(reader, flags, path);
   });
+}
+
+Status BufferManager::SetSource(uint32_t id, IImportReader* reader, uint32_t flags, const char* path) {
+  return ChangeSource(id, [&](BufferSource& source) { source.Adopt(reader, flags, path); });
 }
 
 Status BufferManager::DetachSource(uint32_t id) {
@@ -127,8 +137,15 @@ Status BufferManager::FindSourceReader(uint32_t id, IImportReader** reader) {
   return kStatusOk;
 }
 
-HRESULT BufferManager::Progress(float) {
+HRESULT BufferManager::Progress(float fraction) {
+  if (m_fileProgress && m_fileProgress->ReportProgress(fraction) != kStatusOk) {
+    return E_FAIL;
+  }
   return S_OK;
+}
+
+Status BufferManager::SetFileStep(uint32_t step) {
+  return m_fileProgress ? m_fileProgress->SetStep(step) : kStatusOk;
 }
 
 HRESULT BufferManager::GetIgnoreGamma(BOOL* ignore) {

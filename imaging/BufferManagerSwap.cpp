@@ -10,6 +10,7 @@
 #include "imaging/BufferManager.h"
 #include "platform/messages.h"
 #include "platform/timers.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void BufferManager::StopSwapper() {
 }
 
 void BufferManager::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_notifyThread) {
-    PostThreadMessageA(m_notifyThread, message, wParam, lParam);
+  if (m_notifyWindow) {
+    PostMessageA(m_notifyWindow, message, wParam, lParam);
   }
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "imaging/Status.h"
+#include "platform/types.h"
 
 #include <cstdint>
 
 // The clipboard palette block: u16 0, u16 count, then red, green, blue and a
 // fourth byte per entry (alpha in the private format, 0 in the standard one),
 // and four spare bytes at the end.
+constexpr char kPrivatePaletteFormatName[] = "PAVIX_Pal32";
 constexpr uint64_t kPaletteBlockHeaderBytes = 4;
 constexpr uint64_t kPaletteBlockTrailerBytes = 4;
 
@@ -50,6 +52,15 @@ class ColorList {
   // -1 for an empty list, which leaves the colour.
   int32_t FindNearest(uint32_t& bgra, bool withAlpha) const;
   int32_t FindNearest64(uint16_t colour[4]) const;
+
+  // Puts the list on the clipboard in both palette formats. The clipboard
+  // takes data only from an owner, so the caller names its window; 0x40002
+  // without one or when the clipboard refuses.
+  Status CopyToClipboard(HWND owner) const;
+  static bool ClipboardHasPalette();
+  // The private format when it is there, else the standard one; 0x40002
+  // when neither is.
+  Status PasteFromClipboard();
 
   static uint64_t ClipboardBlockSize(int32_t count);
   // Writes the whole list into a block of ClipboardBlockSize(Count()) bytes.

@@ -1,6 +1,9 @@
 #include "imaging/CurrentColors.h"
 
+#include <algorithm>
+
 #include "imaging/DocData.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -115,4 +118,17 @@ void CurrentColors::CycleMode(bool backwards) {
     m_mode = m_mode == kOutline ? (hasBackground ? kBackground : kFill) : m_mode == kFill ? kOutline : kFill;
   }
   m_host.UpdateColorWells();
+}
+
+void CurrentColors::UnregisterWindow(HWND window) {
+  const auto found = std::find(m_windows.begin(), m_windows.end(), window);
+  if (found != m_windows.end()) {
+    m_windows.erase(found);
+  }
+}
+
+void CurrentColors::BroadcastChanged() const {
+  for (HWND window : m_windows) {
+    SendMessageA(window, kMsgColorsChanged, 0, 0);
+  }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/ColorValue.h"
+#include "platform/types.h"
 
 class DocData;
 
@@ -40,6 +41,8 @@ class CurrentColors {
   static constexpr uint32_t kCmdOutline = 261;
   static constexpr uint32_t kCmdFill = 262;
   static constexpr uint32_t kCmdBackground = 263;
+  // Sent, without parameters, to the registered colour swatches.
+  static constexpr UINT kMsgColorsChanged = 2388;
 
   // The colours come from the preferences as 16-bit values.
   CurrentColors(CurrentColorsHost& host, const ColorValue& outline, const ColorValue& fill, uint32_t mode);
@@ -65,6 +68,12 @@ class CurrentColors {
   void NotifyAllModes();
   void CycleMode(bool backwards);
   void AddListener(CurColorListener* listener) { m_listeners.push_back(listener); }
+  void RegisterWindow(HWND window) { m_windows.push_back(window); }
+  // Removes the first registration of the window; an absent one is ignored.
+  void UnregisterWindow(HWND window);
+  // Sends kMsgColorsChanged to every registered window, in order, and waits
+  // for each.
+  void BroadcastChanged() const;
 
  private:
   ColorValue ColorOf(uint32_t mode);
@@ -74,4 +83,5 @@ class CurrentColors {
   ColorValue m_fill;
   std::vector<CurColorListener*> m_listeners;
   uint32_t m_mode;
+  std::vector<HWND> m_windows;
 };

@@ -8,6 +8,7 @@
 #include "imaging/Status.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/video.h"
 
 #include <cstdint>
 
@@ -48,6 +49,13 @@ class Dib {
   Status SetPixel32(POINT point, uint32_t bgra);
   Status SetPixel64(POINT point, const uint16_t bgra[4]);
   Status GetPixel32(POINT point, uint32_t* bgra) const;
+
+  // The whole image at (x, y) through the process's DrawDib handle. With
+  // asStored false the rows are shown bottom-up (the first row at the
+  // bottom). The DrawDibDraw answer; FALSE when empty or without a handle.
+  BOOL Draw(HDRAWDIB drawDib, HDC dc, int32_t x, int32_t y, bool asStored);
+  // The whole image stretched into the rectangle, halftoned.
+  BOOL DrawStretched(HDRAWDIB drawDib, HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, bool asStored);
 
   PixelFormat Format() const { return format_; }
   bool IsEmpty() const { return pixels_ == nullptr; }

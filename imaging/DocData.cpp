@@ -188,7 +188,10 @@ Status DocData::DetachCell(int32_t layer, int64_t frame, bool copyPixels) {
 
 Status DocData::CopyTo(DocData& dst, bool deep) const {
   dst.Clear();
-  CopyBaseTo(dst);
+  Status base = CopyBaseTo(dst);
+  if (base != kStatusOk) {
+    return base;
+  }
   dst.m_sourceId = m_sourceId;
   dst.m_info = m_info;
   dst.m_loadedInfo = m_loadedInfo;

@@ -18,6 +18,7 @@
 #include "imaging/DocLayer.h"
 #include "imaging/FrameLayerSelection.h"
 #include "imaging/FrameRecord.h"
+#include "imaging/ProgressReporter.h"
 #include "imaging/Status.h"
 #include "imaging/TiledBitmap.h"
 #include "pluginhost/contract/DocumentInfo.h"
@@ -89,6 +90,12 @@ class DocData : public DocDataBase, public IDocumentSource {
   BitmapSurface& StoredSelection(int32_t i) { return *m_stored[static_cast<size_t>(i)]; }
   Status AddStoredSelection(const BitmapSurface& surface, int32_t index);
   BufferManager& Manager() const { return m_manager; }
+  // The document's progress owner, set while an operation works on this
+  // content; null for a content that belongs to no document. Not copied.
+  ProgressReporter* ProgressOwner() const { return m_progressOwner; }
+  void SetProgressOwner(ProgressReporter* owner) { m_progressOwner = owner; }
+  // 0 without an owner; kStatusCancelled once its task was cancelled.
+  Status ReportProgress(float fraction) const;
 
   // A: layer 0's cells, filled with the background colour; B: every other
   // layer and the selection, transparent.
@@ -144,4 +151,5 @@ class DocData : public DocDataBase, public IDocumentSource {
   std::vector<std::unique_ptr<DocLayer>> m_layers;
   std::vector<FrameRecord> m_frames;
   uint32_t m_sourceId = 0;
+  ProgressReporter* m_progressOwner = nullptr;
 };

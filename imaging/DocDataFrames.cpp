@@ -159,7 +159,7 @@ Status DocData::ResizeCanvas(int32_t width, int32_t height, const RECT* rect, in
     return kStatusInvalidArgument;
   }
   if (static_cast<uint32_t>(width) == m_info.width && static_cast<uint32_t>(height) == m_info.height) {
-    return kStatusOk;
+    return ReportProgress(1);
   }
   m_info.width = static_cast<uint32_t>(width);
   m_info.height = static_cast<uint32_t>(height);
@@ -187,6 +187,10 @@ Status DocData::ResizeCanvas(int32_t width, int32_t height, const RECT* rect, in
       if (status == kStatusOk) {
         status = m_manager.MarkModified(cell);
       }
+      if (status == kStatusOk) {
+        const int64_t done = LayerCount() * f + l;
+        status = ReportProgress(static_cast<float>(done) / static_cast<float>(LayerCount() * FrameCount()));
+      }
       if (status != kStatusOk) {
         return status;
       }
@@ -197,7 +201,7 @@ Status DocData::ResizeCanvas(int32_t width, int32_t height, const RECT* rect, in
   BufferDescriptor b;
   MakeDescriptors(&a, &b);
   m_selection.SetBufferDescriptor(b);
-  return kStatusOk;
+  return ReportProgress(1);
 }
 
 Status DocData::ResizeCanvasAt(int32_t width, int32_t height, int32_t x, int32_t y) {
@@ -311,10 +315,13 @@ Status DocData::InsertFramesFrom(int64_t framePosition, int32_t layerPosition, c
       if (status == kStatusOk) {
         status = MarkCellModified(layer, frame);
       }
+      if (status == kStatusOk) {
+        status = ReportProgress(static_cast<float>(layers * k + l) / static_cast<float>(layers * srcFrames));
+      }
       if (status != kStatusOk) {
         return status;
       }
     }
   }
-  return kStatusOk;
+  return ReportProgress(1);
 }

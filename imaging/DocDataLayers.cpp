@@ -59,6 +59,10 @@ Status DocData::MergeLayers(const FrameLayerSelection& selection) {
   }
   const int32_t first = static_cast<int32_t>(layers.At(0));
   const int64_t frames = FrameCount();
+  Status reported = ReportProgress(0);
+  if (reported != kStatusOk) {
+    return reported;
+  }
   for (int64_t f = 0; f < frames; ++f) {
     BufferDescriptor descriptor;
     Status status = m_manager.GetDescriptor(*Cell(f, first), &descriptor);
@@ -88,6 +92,9 @@ Status DocData::MergeLayers(const FrameLayerSelection& selection) {
       if (status == kStatusOk) {
         status = source->CompositeOnto(target.Get(), nullptr, Layer(layer).blend);
       }
+      if (status == kStatusOk) {
+        status = ReportProgress(static_cast<float>(f * n + s) / static_cast<float>(n * frames));
+      }
     }
     if (status != kStatusOk) {
       m_manager.Release(merged);
@@ -104,8 +111,9 @@ Status DocData::MergeLayers(const FrameLayerSelection& selection) {
   m_info.layerCount = static_cast<uint32_t>(LayerCount());
   Layer(first).blend.opacity16 = 0xFFFF;
   Layer(first).blend.opacity8 = 0xFF;
+  reported = ReportProgress(1);
   ClearExclusiveHidden();
-  return kStatusOk;
+  return reported;
 }
 
 Status DocData::SlideLayers(const FrameLayerSelection& selection, int32_t offset) {
@@ -141,7 +149,12 @@ Status DocData::SlideLayers(const FrameLayerSelection& selection, int32_t offset
         }
       }
     }
+    const Status reported = ReportProgress(static_cast<float>(p) / static_cast<float>(n));
+    if (reported != kStatusOk) {
+      return reported;
+    }
   }
+  const Status reported = ReportProgress(1);
   ClearExclusiveHidden();
-  return kStatusOk;
+  return reported;
 }

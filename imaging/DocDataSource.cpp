@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr Status kStatusSourceFailed = 0x3e80002;
 constexpr uint32_t kMaxLayers = 100;
 constexpr uint32_t kMaxSide = 10000;
 constexpr uint32_t kMaxFrames = 100000;
@@ -76,8 +75,17 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
   }
   info.stride = StrideOf(info.pixelFormat, info.width);
   m_info = info;
+  ParamValue* fileParams = nullptr;
+  int32_t fileParamCount = 0;
+  if (FAILED(reader->GetParams(&fileParams, &fileParamCount))) {
+    return kStatusSourceFailed;
+  }
+  Status status = FileParams().Assign(fileParams, fileParamCount);
+  if (status != kStatusOk) {
+    return status;
+  }
   uint32_t source = 0;
-  Status status = m_manager.RegisterSource(&source, reader, 0, nullptr);
+  status = m_manager.RegisterSource(&source, reader, 0, nullptr);
   if (status != kStatusOk) {
     return status;
   }
@@ -117,6 +125,9 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
     for (uint32_t l = 0; status == kStatusOk && l < info.layerCount; ++l) {
       status = m_manager.Allocate(Cell(f, static_cast<int32_t>(l)), l == 0 ? a : b, onDemand ? 0 : kBufferLoadNow,
                                   source, static_cast<int32_t>(info.firstSourceFrame + f), static_cast<int32_t>(l));
+      if (status == kStatusOk) {
+        status = m_manager.SetFileStep(f * info.layerCount + l + 1);
+      }
     }
   }
   m_manager.ReleaseSource(source);
@@ -189,8 +200,12 @@ Status DocData::ComposeForExport(RefPtr<TiledBitmap>& holder, uint32_t frame, ui
   return kStatusOk;
 }
 
-HRESULT DocData::Progress(float) {
-  return S_OK;
+Status DocData::ReportProgress(float fraction) const {
+  return m_progressOwner ? m_progressOwner->ReportProgress(fraction) : kStatusOk;
+}
+
+HRESULT DocData::Progress(float fraction) {
+  return ReportProgress(fraction) == kStatusOk ? S_OK : E_FAIL;
 }
 
 HRESULT DocData::GetSourceStreams(uint32_t which, uint32_t kind, void* record, uint32_t recordSize) {

@@ -1,4 +1,5 @@
 #include "pluginhost/PluginCatalog.h"
+#include "pluginhost/PluginQuery.h"
 
 #include <cstring>
 
@@ -91,10 +92,8 @@ Status PluginCatalog::LoadClass(REFCLSID clsid, const char* name) {
 
 // Stored values of another count belong to another version of the plug-in.
 void PluginCatalog::CheckStoredCounts(PluginEntry& entry) {
-  IPluginSettings* settings = nullptr;
-  if (FAILED(entry.instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings))) || !settings) {
-    return;
-  }
+  IPluginSettings* settings = QueryPlugin<IPluginSettings>(entry.instance, IID_IPluginSettings);
+  if (!settings) return;
   int32_t n = 0;
   if (FAILED(settings->GetParamCount(&n))) {
     entry.StartParams.Clear();

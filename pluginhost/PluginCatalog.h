@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "framework/core/String.h"
+#include "imaging/DocDataBase.h"
+#include "imaging/ParameterSet.h"
 #include "imaging/Status.h"
 #include "platform/com.h"
-#include "pluginhost/ParameterSet.h"
 #include "pluginhost/PluginEntry.h"
 #include "pluginhost/PluginFoundSink.h"
+#include "pluginhost/contract/IHostUI.h"
 
 class PluginCatalog {
  public:
@@ -68,6 +70,21 @@ class PluginCatalog {
   // 0x40002 with "Tool" when there is none.
   Status CommandText(String& text, uint32_t commandId) const;
   Status GetParamCount(int32_t index, int32_t* count) const;
+
+  // The entry's stored start values, or the plug-in's defaults while none are
+  // stored. 0x40002 when the plug-in has no settings.
+  Status CurrentParams(int32_t index, IHostUI* hostUI, ParameterSet& values) const;
+  // The values a freshly made settings page shows, read from a hidden window
+  // owned by the main window; an export writer shows its options page too,
+  // so its colour-reduction values are included. 0x40002 when a page fails.
+  Status DefaultParams(IPluginSettings* settings, IHostUI* hostUI, ParameterSet& values) const;
+  // The save options an export filter starts with for a content. When the
+  // content was read by the companion of that filter and translateFileParams
+  // is set (the user's "Save.TransferImportParams" is 0), a fresh instance of
+  // the filter turns the file's own parameters into its options; otherwise,
+  // or when that fails, the entry's current parameters and their status.
+  Status LoadSaveOptions(const DocDataBase& content, int32_t exportIndex, bool translateFileParams, IHostUI* hostUI,
+                         ParameterSet& options);
 
   // One copy of each entry's start values, in entry order; 0x20002 out of memory.
   Status CopyAllStartParams(std::vector<ParameterSet>& sets) const;

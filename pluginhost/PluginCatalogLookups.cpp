@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pluginhost/PluginCatalog.h"
+#include "pluginhost/PluginQuery.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/PluginCategory.h"
@@ -43,13 +44,6 @@ Status EntryName(const PluginEntry& entry, String& name, int maxBytes) {
   WideToMultiByte(text, names.NameFor(entry.category), std::min<int>(maxBytes, sizeof text));
   name = text;
   return kStatusOk;
-}
-
-template <class Interface>
-Interface* Query(IPlugin* instance, REFIID iid) {
-  Interface* result = nullptr;
-  if (FAILED(instance->QueryInterface(iid, reinterpret_cast<void**>(&result)))) return nullptr;
-  return result;
 }
 
 }  // namespace
@@ -147,7 +141,7 @@ Status PluginCatalog::OrdinalOf(int32_t index, int32_t* ordinal, uint32_t catego
 int32_t PluginCatalog::CompanionIndex(int32_t index) const {
   const PluginEntry* found = entry(index);
   if (!found) return kNotFound;
-  IFileFilter* filter = Query<IFileFilter>(found->instance, IID_IFileFilter);
+  IFileFilter* filter = QueryPlugin<IFileFilter>(found->instance, IID_IFileFilter);
   if (!filter) return kNotFound;
   CLSID companion;
   const HRESULT hr = filter->GetCompanionClsid(&companion);
@@ -159,7 +153,7 @@ Status PluginCatalog::ExportExtension(int32_t index, String& extension) const {
   extension.Empty();
   const PluginEntry* found = entry(index);
   if (!found) return kStatusFailed;
-  IExportFilter* filter = Query<IExportFilter>(found->instance, IID_IExportFilter);
+  IExportFilter* filter = QueryPlugin<IExportFilter>(found->instance, IID_IExportFilter);
   if (!filter) return kStatusFailed;
   PluginFileType type = {};
   const HRESULT hr = filter->GetFileType(&type);
@@ -211,7 +205,7 @@ Status PluginCatalog::GetParamCount(int32_t index, int32_t* n) const {
   *n = 0;
   const PluginEntry* found = entry(index);
   if (!found) return kStatusFailed;
-  IPluginSettings* settings = Query<IPluginSettings>(found->instance, IID_IPluginSettings);
+  IPluginSettings* settings = QueryPlugin<IPluginSettings>(found->instance, IID_IPluginSettings);
   if (!settings) return kStatusFailed;
   const HRESULT hr = settings->GetParamCount(n);
   settings->Release();

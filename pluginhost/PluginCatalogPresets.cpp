@@ -28,7 +28,7 @@ class Buffer {
 // "Software\Harrowmere\<program>\<category>Params\{clsid}"; false for an entry
 // whose category keeps no presets.
 bool PresetKeyPath(const PluginEntry& entry, String& path) {
-  const char* categoryKey = CategoryPresetKey(entry.category);
+  const char* categoryKey = PresetCategoryKey(entry.category);
   WCHAR wide[CHARS_IN_GUID];
   if (!categoryKey || !StringFromGUID2(entry.clsid, wide, CHARS_IN_GUID)) return false;
   const String clsid(wide);

@@ -6,17 +6,12 @@
 
 #include "framework/core/Memory.h"
 #include "pluginhost/PluginCatalog.h"
+#include "pluginhost/PluginQuery.h"
 #include "pluginhost/contract/ContractIds.h"
 
 namespace {
 
 constexpr uint32_t kInlineValueSize = sizeof(ParamValue);
-
-IPluginSettings* SettingsOf(const PluginEntry& entry) {
-  IPluginSettings* settings = nullptr;
-  if (FAILED(entry.instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings)))) return nullptr;
-  return settings;
-}
 
 bool HasBlock(uint32_t type) { return type == kParamBytes || type == kParamWideString; }
 
@@ -92,7 +87,7 @@ Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t inde
   *size = 0;
   const PluginEntry* found = entry(index);
   if (!found) return kStatusFailed;
-  IPluginSettings* settings = SettingsOf(*found);
+  IPluginSettings* settings = QueryPlugin<IPluginSettings>(found->instance, IID_IPluginSettings);
   if (!settings) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t count = 0;
@@ -146,7 +141,8 @@ Status PluginCatalog::RestoreParams(const void* record, uint32_t size, uint32_t*
   // The name must end inside its field.
   if (std::memchr(name, 0, nameBytes) == nullptr) return kStatusFailed;
   if (FindByName(index, reinterpret_cast<const char*>(name), *categoryMask) != kStatusOk) return kStatusFailed;
-  IPluginSettings* settings = SettingsOf(*entries_[static_cast<size_t>(*index)]);
+  IPluginSettings* settings =
+      QueryPlugin<IPluginSettings>(entries_[static_cast<size_t>(*index)]->instance, IID_IPluginSettings);
   if (!settings) return kStatusFailed;
 
   uint32_t count = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/com.h"
-#include "pluginhost/ParameterSet.h"
+#include "imaging/ParameterSet.h"
 #include "pluginhost/contract/IPlugin.h"
 
 class PluginEntry {

@@ -15,6 +15,7 @@
 #include "imaging/tests/FakeImportReader.h"
 #include "platform/messages.h"
 #include "platform/timers.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ class BufferManagerTest : public ::testing::Test {
     folder = std::string(temp) + "swap" + std::to_string(serial++) + "/";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     manager.SetSwapFolder(folder);
-    // This thread's queue receives the swapper's messages.
-    MSG msg;
-    PeekMessageA(&msg, HWND(), 0, 0, PM_NOREMOVE);
-    manager.SetNotifyThread(GetCurrentThreadId());
+    // A window of this thread stands in for the main frame.
+    frame = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(frame);
+    manager.SetNotifyWindow(frame);
   }
 
   void TearDown() override {
+    DestroyWindow(frame);
     chmod(folder.c_str(), 0700);
   }
 
@@ -57,11 +59,12 @@ class BufferManagerTest : public ::testing::Test {
   int CountMessages(UINT message) {
     int count = 0;
     MSG msg;
-    while (PeekMessageA(&msg, HWND(), message, message, PM_REMOVE)) ++count;
+    while (PeekMessageA(&msg, frame, message, message, PM_REMOVE)) ++count;
     return count;
   }
 
   std::string folder;
+  HWND frame{};
   BufferManager manager;
 };
 
@@ -289,8 +292,9 @@ namespace {
 
 class BufferSourceTest : public ::testing::Test {
  protected:
-  BufferManager manager;
+  // Declared first so it outlives the manager, which releases it last.
   FakeImportReader reader{20, 10, 2, 3};
+  BufferManager manager;
 };
 
 bool HoldsSourceImage(const TiledBitmap& bitmap, uint32_t frame, uint32_t layer) {
@@ -415,6 +419,57 @@ TEST_F(BufferSourceTest, TheLastBlockOfASourceClosesItAndDeletesAFlaggedFile) {
   EXPECT_EQ(reader.closes.load(), 1);
   EXPECT_EQ(access(path.c_str(), F_OK), -1);
   EXPECT_EQ(manager.ReleaseSource(source), 0x40002u);
+}
+
+// After a save over the source's file the blocks read on from the new reader;
+// only a replacement closes the old one and deletes its flagged file.
+TEST_F(BufferSourceTest, ReplacingSettingAndDetachingAReader) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof(temp), temp);
+  const std::string path = std::string(temp) + "old-source.tmp";
+  enum class Change { Replace, Set, Detach };
+  struct Case {
+    Change change;
+    int oldCloses;
+    bool fileKept;
+    bool readsNew;
+  };
+  const Case cases[] = {
+      {Change::Replace, 1, false, true},
+      {Change::Set, 0, true, true},
+      {Change::Detach, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.change));
+    std::fclose(std::fopen(path.c_str(), "w"));
+    FakeImportReader old(20, 10, 1, 1);
+    FakeImportReader fresh(20, 10, 1, 1);
+    {
+      BufferManager local;
+      uint32_t source = 0;
+      ASSERT_EQ(local.RegisterSource(&source, &old, 0, nullptr), 0u);
+      ASSERT_EQ(local.MarkSourceTemporary(source, path.c_str()), 0u);
+      BufferHandle h;
+      ASSERT_EQ(local.Allocate(&h, Descriptor32(20, 10), 0, source, 0, 0), 0u);
+      Status changed = kStatusFailed;
+      if (c.change == Change::Replace) changed = local.ReplaceSource(source, &fresh, 0, nullptr);
+      if (c.change == Change::Set) changed = local.SetSource(source, &fresh, 0, nullptr);
+      if (c.change == Change::Detach) changed = local.DetachSource(source);
+      ASSERT_EQ(changed, 0u);
+      EXPECT_EQ(old.closes.load(), c.oldCloses);
+      EXPECT_EQ(old.references.load(), 0);
+      EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.fileKept);
+      RefPtr<TiledBitmap> bitmap;
+      EXPECT_EQ(local.Lock(bitmap, h) == 0u, c.readsNew);
+      EXPECT_EQ(fresh.reads.load(), c.readsNew ? 1 : 0);
+      bitmap.Set(nullptr);
+      local.Release(h);
+      local.ReleaseSource(source);
+      EXPECT_EQ(local.SetSource(0x7777, &fresh, 0, nullptr), 0x40002u);
+    }
+    EXPECT_EQ(fresh.references.load(), 0);
+    DeleteFileA(path.c_str());
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "imaging/ColorList.h"
 
 #include "framework/core/Memory.h"
+#include "platform/clipboard.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,6 +183,81 @@ TEST(ColorList, ReadingABlockStaysInsideIt) {
               c.status);
     EXPECT_EQ(list.Count(), c.count);
   }
+}
+
+class ColorListClipboard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner_);
+    ASSERT_TRUE(OpenClipboard(owner_));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CloseClipboard());
+  }
+  void TearDown() override { DestroyWindow(owner_); }
+
+  // Puts one block of the given bytes on the clipboard under format.
+  void Put(UINT format, const std::vector<uint8_t>& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(owner_));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(SetClipboardData(format, block));
+    ASSERT_TRUE(CloseClipboard());
+  }
+
+  HWND owner_ = nullptr;
+};
+
+TEST_F(ColorListClipboard, CopiedPalettesPasteBackWithTheirAlpha) {
+  ColorList list;
+  const uint32_t colours[3] = {0x80102030u, 0x00405060u, 0xFF708090u};
+  ASSERT_EQ(list.Alloc(3, colours), kStatusOk);
+  EXPECT_FALSE(ColorList::ClipboardHasPalette());
+  ASSERT_EQ(list.CopyToClipboard(owner_), kStatusOk);
+  EXPECT_TRUE(ColorList::ClipboardHasPalette());
+  EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatA(kPrivatePaletteFormatName)));
+
+  ColorList pasted;
+  ASSERT_EQ(pasted.PasteFromClipboard(), kStatusOk);
+  ASSERT_EQ(pasted.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*pasted.Entry(i), colours[i]);
+}
+
+TEST_F(ColorListClipboard, TheStandardFormatAloneGivesOpaqueEntries) {
+  Put(CF_PALETTE, {0, 0, 2, 0, 0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0});
+  ColorList pasted;
+  ASSERT_EQ(pasted.PasteFromClipboard(), kStatusOk);
+  EXPECT_EQ(Entries(pasted), (std::vector<Rgba>{{0x10, 0x20, 0x30, 255}, {0x40, 0x50, 0x60, 255}}));
+}
+
+TEST_F(ColorListClipboard, PastingReadsNoMoreEntriesThanTheBlockHolds) {
+  Put(CF_PALETTE, {0, 0, 0xE8, 0x03, 1, 2, 3, 0, 4, 5, 6, 0});
+  ColorList pasted;
+  ASSERT_EQ(pasted.PasteFromClipboard(), kStatusOk);
+  EXPECT_EQ(Entries(pasted), (std::vector<Rgba>{{1, 2, 3, 255}, {4, 5, 6, 255}}));
+}
+
+TEST_F(ColorListClipboard, NothingToPasteOrNoOwnerFails) {
+  ColorList list;
+  ASSERT_EQ(list.MakeWindows16(), kStatusOk);
+  EXPECT_EQ(list.PasteFromClipboard(), kStatusFailed);
+  EXPECT_EQ(list.Count(), 16);
+  Put(CF_TEXT, {'x', 0});
+  EXPECT_EQ(list.PasteFromClipboard(), kStatusFailed);
+
+  // A clipboard opened without a window cannot take data; what was there stays.
+  EXPECT_EQ(list.CopyToClipboard(nullptr), kStatusFailed);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  // Held open elsewhere, the clipboard refuses both ways.
+  ASSERT_TRUE(OpenClipboard(owner_));
+  std::thread other([this, &list] {
+    EXPECT_EQ(list.CopyToClipboard(owner_), kStatusFailed);
+    EXPECT_FALSE(ColorList::ClipboardHasPalette());
+  });
+  other.join();
+  ASSERT_TRUE(CloseClipboard());
 }
 
 }  // namespace

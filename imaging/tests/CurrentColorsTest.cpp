@@ -8,6 +8,7 @@
 #include "imaging/BufferManager.h"
 #include "imaging/DocData.h"
 #include "imaging/tests/DocTestHelpers.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -124,6 +125,37 @@ TEST(CurrentColorsTest, ColoursGoBackToThePreferencesAtSixteenBits) {
   host.savedOutline.Channels64(channels);
   EXPECT_EQ(channels[2], 0xFFFF);
   EXPECT_EQ(channels[0], 0);
+}
+
+std::vector<HWND> swatchesRepainted;
+
+LRESULT CALLBACK SwatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == CurrentColors::kMsgColorsChanged) swatchesRepainted.push_back(window);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(CurrentColorsTest, RegisteredSwatchesHearOfChangesInOrderAndAtOnce) {
+  WNDCLASSA swatchClass{};
+  swatchClass.lpfnWndProc = SwatchProc;
+  swatchClass.lpszClassName = "ColorSwatchTest";
+  ASSERT_NE(RegisterClassA(&swatchClass), 0);
+  const auto swatch = [] {
+    return CreateWindowExA(0, "ColorSwatchTest", "", WS_POPUP, 0, 0, 0, 0, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+  };
+  HWND a = swatch(), b = swatch(), never = swatch();
+  ASSERT_TRUE(a && b && never);
+
+  RecordingHost host;
+  CurrentColors colors(host, kRed, kBlue, CurrentColors::kOutline);
+  colors.RegisterWindow(a);
+  colors.RegisterWindow(b);
+  colors.RegisterWindow(a);
+  colors.UnregisterWindow(a);
+  colors.UnregisterWindow(never);
+  // Sent, not posted: every swatch has it before the call returns.
+  colors.BroadcastChanged();
+  EXPECT_EQ(swatchesRepainted, (std::vector<HWND>{b, a}));
+  for (HWND window : {a, b, never}) DestroyWindow(window);
 }
 
 }  // namespace

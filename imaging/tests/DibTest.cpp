@@ -302,4 +302,87 @@ TEST(Dib, PixelsOutsideTheBitmapAreRefused) {
   }
 }
 
+
+// A 32-bit memory surface to draw into, read back pixel by pixel.
+class DibDrawTarget {
+ public:
+  DibDrawTarget() {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kSize;
+    info.bmiHeader.biHeight = -kSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(HDC{});
+    section_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, HANDLE{}, 0);
+    previous_ = SelectObject(dc_, section_);
+    drawDib_ = DrawDibOpen();
+  }
+  ~DibDrawTarget() {
+    DrawDibClose(drawDib_);
+    SelectObject(dc_, previous_);
+    DeleteObject(section_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  HDRAWDIB drawDib() const { return drawDib_; }
+  // One column of the surface, top to bottom, as COLORREFs.
+  std::vector<COLORREF> Column(int x, int top, int count) const {
+    std::vector<COLORREF> out;
+    for (int y = top; y < top + count; ++y) out.push_back(GetPixel(dc_, x, y));
+    return out;
+  }
+
+  static constexpr int kSize = 8;
+
+ private:
+  HDC dc_;
+  HBITMAP section_;
+  HGDIOBJ previous_;
+  HDRAWDIB drawDib_;
+};
+
+TEST(Dib, DrawingShowsTheRowsAsStoredOrBottomUp) {
+  constexpr COLORREF kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+  Dib dib;
+  ASSERT_EQ(dib.Create(PixelFormat::Bgr24, 2, 3, true, 75, 75), kStatusOk);
+  for (uint32_t y = 0; y < 3; ++y) {
+    for (uint32_t x = 0; x < 2; ++x) dib.Row(y)[3 * x + 2 - y] = 0xFF;  // rows red, green, blue
+  }
+  struct Case {
+    bool asStored;
+    bool stretched;
+    std::vector<COLORREF> column;  // x = 1 from y = 1 down
+  };
+  const Case cases[] = {
+      {true, false, {kRed, kGreen, kBlue, 0}},
+      {false, false, {kBlue, kGreen, kRed, 0}},
+      {true, true, {kRed, kRed, kGreen, kGreen, kBlue, kBlue, 0}},
+      {false, true, {kBlue, kBlue, kGreen, kGreen, kRed, kRed, 0}},
+  };
+  for (const Case& c : cases) {
+    DibDrawTarget target;
+    const BOOL drawn = c.stretched ? dib.DrawStretched(target.drawDib(), target.dc(), 1, 1, 4, 6, c.asStored)
+                                   : dib.Draw(target.drawDib(), target.dc(), 1, 1, c.asStored);
+    EXPECT_TRUE(drawn) << c.asStored << c.stretched;
+    EXPECT_EQ(target.Column(1, 1, static_cast<int>(c.column.size())), c.column) << c.asStored << c.stretched;
+    EXPECT_EQ(target.Column(0, 1, 1), std::vector<COLORREF>{0});
+    // The header is left as it was.
+    EXPECT_EQ(dib.Header()->biHeight, -3);
+  }
+}
+
+TEST(Dib, NothingIsDrawnWithoutPixelsOrAHandle) {
+  DibDrawTarget target;
+  Dib empty;
+  EXPECT_FALSE(empty.Draw(target.drawDib(), target.dc(), 0, 0, true));
+  Dib dib;
+  ASSERT_EQ(dib.Create(PixelFormat::Bgr24, 2, 2, true, 75, 75), kStatusOk);
+  std::memset(dib.Pixels(), 0xFF, dib.ImageSize());
+  EXPECT_FALSE(dib.Draw(HDRAWDIB{}, target.dc(), 0, 0, true));
+  EXPECT_FALSE(dib.DrawStretched(HDRAWDIB{}, target.dc(), 0, 0, 4, 4, false));
+  EXPECT_EQ(target.Column(0, 0, 2), (std::vector<COLORREF>{0, 0}));
+}
+
 }  // namespace

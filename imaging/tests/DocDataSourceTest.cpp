@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "imaging/DocData.h"
@@ -11,6 +12,25 @@ namespace {
 class DocDataSourceTest : public ::testing::Test {
  protected:
   BufferManager manager;
+};
+
+// Records the file task's steps and reports; cancelled from the step or the
+// report numbered cancelAt on.
+class RecordingFileChannel : public FileProgress {
+ public:
+  Status SetStep(uint32_t step) override {
+    steps.push_back(step);
+    return steps.size() >= cancelAtStep ? kStatusCancelled : kStatusOk;
+  }
+  Status ReportProgress(float fraction) override {
+    fractions.push_back(fraction);
+    return fractions.size() >= cancelAtReport ? kStatusCancelled : kStatusOk;
+  }
+
+  std::vector<uint32_t> steps;
+  std::vector<float> fractions;
+  size_t cancelAtStep = SIZE_MAX;
+  size_t cancelAtReport = SIZE_MAX;
 };
 
 bool CellHolds(BufferManager& manager, const BufferHandle& cell, uint32_t frame, uint32_t layer) {
@@ -54,6 +74,54 @@ TEST_F(DocDataSourceTest, AnAnimationIsReadCellByCellOnDemand) {
   doc.Set(nullptr);
   EXPECT_EQ(reader.closes.load(), 1);
   EXPECT_EQ(reader.references.load(), 0);
+}
+
+TEST_F(DocDataSourceTest, LoadingStepsTheFileTaskPerCellAndStopsWhenCancelled) {
+  FakeImportReader reader(8, 4, 2, 3);
+  reader.reportProgress = true;
+  RecordingFileChannel channel;
+  manager.SetFileProgress(&channel);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), kStatusOk);
+  EXPECT_EQ(channel.steps, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(channel.fractions, std::vector<float>(6, 0.5f));
+
+  RecordingFileChannel cancelled;
+  cancelled.cancelAtStep = 3;
+  manager.SetFileProgress(&cancelled);
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusCancelled);
+  EXPECT_EQ(cancelled.steps.size(), 3u);
+
+  // A cancelled report stops the reader, and its failure fails the load.
+  RecordingFileChannel stopped;
+  stopped.cancelAtReport = 2;
+  manager.SetFileProgress(&stopped);
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusSourceFailed);
+  EXPECT_EQ(stopped.fractions.size(), 2u);
+  EXPECT_EQ(stopped.steps.size(), 1u);
+  manager.SetFileProgress(nullptr);
+}
+
+TEST_F(DocDataSourceTest, TheFilesParametersStayWithTheContentAndItsCopies) {
+  FakeImportReader reader(8, 4, 1, 1);
+  ParamValue found;
+  found.SetType(kParamInt);
+  found.i = {42, 0, 100};
+  ASSERT_EQ(reader.fileParams.Assign(&found, 1), kStatusOk);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), kStatusOk);
+  ASSERT_EQ(doc->FileParams().count(), 1);
+  EXPECT_EQ(doc->FileParams().values()[0].i.value, 42);
+  EXPECT_NE(doc->FileParams().values(), reader.fileParams.values());
+
+  RefPtr<DocData> copy(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*copy, false), kStatusOk);
+  ASSERT_EQ(copy->FileParams().count(), 1);
+  EXPECT_NE(copy->FileParams().values(), doc->FileParams().values());
+  EXPECT_EQ(copy->FileParams().values()[0].i.value, 42);
+
+  reader.failParams = true;
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusSourceFailed);
 }
 
 TEST_F(DocDataSourceTest, ImplausibleDescriptionsAreRefusedBeforeAnythingIsBuilt) {

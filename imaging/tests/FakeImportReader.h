@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/ParameterSet.h"
 #include "platform/kernel.h"
 #include "pluginhost/contract/IFileFilter.h"
 
@@ -41,8 +42,9 @@ class FakeImportReader : public IImportReader {
   HRESULT DestroyPage() override { return E_NOTIMPL; }
   HRESULT MovePage(HWND) override { return E_NOTIMPL; }
   HRESULT GetParams(ParamValue** values, int32_t* count) override {
-    *values = nullptr;
-    *count = 0;
+    if (failParams) return E_FAIL;
+    *values = fileParams.values();
+    *count = fileParams.count();
     return S_OK;
   }
   HRESULT SetParams(const ParamValue*, int32_t, BOOL) override { return E_NOTIMPL; }
@@ -74,10 +76,13 @@ class FakeImportReader : public IImportReader {
     out->name[2] = 0;
     return S_OK;
   }
-  HRESULT ReadPixels(IProgressSink*, uint32_t frame, uint32_t layer, void* pixels, uint32_t size, void*) override {
+  HRESULT ReadPixels(IProgressSink* progress, uint32_t frame, uint32_t layer, void* pixels, uint32_t size,
+                     void*) override {
     ++reads;
     if (readDelayMs) Sleep(readDelayMs);
     if (failReads) return E_FAIL;
+    // Half way, as a reader reports; a cancelled report stops it.
+    if (reportProgress && FAILED(progress->Progress(0.5f))) return E_FAIL;
     if (size < info.stride * info.height) return E_INVALIDARG;
     auto* rows = static_cast<uint8_t*>(pixels);
     for (uint32_t y = 0; y < info.height; ++y) {
@@ -98,6 +103,10 @@ class FakeImportReader : public IImportReader {
   std::atomic<int> closes{0};
   std::atomic<bool> failReads{false};
   DWORD readDelayMs = 0;
+  bool reportProgress = false;
+  // The parameters the reader found in its file.
+  ParameterSet fileParams;
+  bool failParams = false;
   // Frame names of 40 characters without a terminator.
   bool longNames = false;
 };

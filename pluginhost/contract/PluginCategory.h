@@ -33,7 +33,7 @@ enum DocKindMask : uint32_t {
 
 // Registry key under which the presets of one category are kept; null for a
 // value that is not a single category bit.
-constexpr const char* CategoryPresetKey(uint32_t category) {
+constexpr const char* PresetCategoryKey(uint32_t category) {
   switch (category) {
     case kCategoryImport: return "ImportParams";
     case kCategoryExport: return "ExportParams";

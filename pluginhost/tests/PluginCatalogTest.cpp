@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "framework/core/Memory.h"
+#include "framework/core/RefPtr.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
+#include "platform/window.h"
 #include "platform/tests/TemporaryRegistry.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/tests/helpers/TestPluginServer.h"
@@ -515,6 +517,133 @@ TEST_F(PluginCatalogTest, RegistrationFallbackFailsWithoutTheServer) {
   PluginCatalog catalog;
   EXPECT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusFailed);
   EXPECT_EQ(catalog.count(), 0);
+}
+
+class PluginDefaultsTest : public PluginCatalogTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PluginCatalogTest::SetUp());
+    RegisterClasses();
+    ListPlugin("PAVIX.TestEffectCF", GuidText(CLSID_TestEffect));
+    ListPlugin("PAVIX.TestNoCategoryCF", GuidText(CLSID_TestNoCategory));
+    ListPlugin("PAVIX.TestExportCF", GuidText(CLSID_TestExport));
+    ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
+    effect_ = catalog_.IndexOfClsid(CLSID_TestEffect);
+    exporter_ = catalog_.IndexOfClsid(CLSID_TestExport);
+    ASSERT_GE(effect_, 0);
+    ASSERT_GE(exporter_, 0);
+  }
+  void TearDown() override {
+    catalog_.Shutdown();
+    if (mainWindow_) DestroyWindow(mainWindow_);
+    PluginCatalogTest::TearDown();
+  }
+  void MakeMainWindow() {
+    mainWindow_ = CreateWindowExA(0, "STATIC", "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, HWND{}, HMENU{},
+                                  HINSTANCE{}, nullptr);
+    ASSERT_TRUE(mainWindow_);
+    catalog_.ResendHostInfo(mainWindow_);
+  }
+
+  PluginCatalog catalog_;
+  HWND mainWindow_{};
+  int32_t effect_ = -1;
+  int32_t exporter_ = -1;
+};
+
+TEST_F(PluginDefaultsTest, DefaultsComeFromAPageInAHiddenOwnedWindow) {
+  ASSERT_NO_FATAL_FAILURE(MakeMainWindow());
+  ParameterSet values;
+  ASSERT_EQ(catalog_.CurrentParams(effect_, nullptr, values), kStatusOk);
+  ASSERT_EQ(values.count(), kTestEffectParamCount);
+  EXPECT_EQ(values.values()[0].i.value, kTestDefaultValue);
+  EXPECT_EQ(std::u16string(values.values()[1].str.text), u"abc");
+
+  const TestPluginState state = State();
+  EXPECT_EQ(state.pagesCreated - baseline_.pagesCreated, 1);
+  EXPECT_EQ(state.pagesDestroyed - baseline_.pagesDestroyed, 1);
+  EXPECT_EQ(state.pageParentStyle & (WS_POPUP | WS_VISIBLE), WS_POPUP);
+  EXPECT_EQ(state.pageParentOwner, mainWindow_);
+  EXPECT_FALSE(IsWindow(state.pageParent));
+  EXPECT_EQ(state.optionsShown, baseline_.optionsShown);
+}
+
+TEST_F(PluginDefaultsTest, StoredStartValuesWinOverTheDefaults) {
+  SetInts(catalog_.entry(effect_)->StartParams, {7, 8});
+  ParameterSet values;
+  ASSERT_EQ(catalog_.CurrentParams(effect_, nullptr, values), kStatusOk);
+  ASSERT_EQ(values.count(), 2);
+  EXPECT_NE(values.values(), catalog_.entry(effect_)->StartParams.values());
+  EXPECT_EQ(values.values()[1].i.value, 8);
+  EXPECT_EQ(State().pagesCreated, baseline_.pagesCreated);
+}
+
+TEST_F(PluginDefaultsTest, AnExportWritersDefaultsIncludeItsOptionsPage) {
+  ASSERT_NO_FATAL_FAILURE(MakeMainWindow());
+  ParameterSet values;
+  ASSERT_EQ(catalog_.CurrentParams(exporter_, nullptr, values), kStatusOk);
+  ASSERT_EQ(values.count(), 1);
+  EXPECT_EQ(values.values()[0].i.value, kTestOptionsValue);
+  const TestPluginState state = State();
+  EXPECT_EQ(state.optionsShown - baseline_.optionsShown, 1);
+  EXPECT_EQ(state.optionsHidden - baseline_.optionsHidden, 1);
+  EXPECT_EQ(state.optionsKinds, uint32_t{kDocKindAll});
+  int32_t count = 0;
+  EXPECT_EQ(KeptValues(catalog_, exporter_, &count)[0].i.value, kTestDefaultValue);
+}
+
+TEST_F(PluginDefaultsTest, PagesThatFailGiveNoValuesAndLeaveNothingOpen) {
+  ParameterSet values;
+  SetInts(values, {1});
+  // Without a main window the options page has no parent.
+  EXPECT_EQ(catalog_.CurrentParams(exporter_, nullptr, values), kStatusFailed);
+  EXPECT_EQ(values.count(), 1);
+  EXPECT_EQ(catalog_.CurrentParams(catalog_.IndexOfClsid(CLSID_TestNoCategory), nullptr, values), kStatusFailed);
+  EXPECT_EQ(catalog_.CurrentParams(catalog_.count(), nullptr, values), kStatusFailed);
+  const TestPluginState state = State();
+  EXPECT_EQ(state.pagesCreated - baseline_.pagesCreated, 1);
+  EXPECT_EQ(state.pagesDestroyed - baseline_.pagesDestroyed, 1);
+  EXPECT_EQ(state.optionsHidden, baseline_.optionsHidden);
+  EXPECT_FALSE(IsWindow(state.pageParent));
+}
+
+TEST_F(PluginDefaultsTest, SaveOptionsTranslateTheFileParametersOfTheCompanionOnly) {
+  // What a stored start value of the exporter gives when nothing is translated.
+  SetInts(catalog_.entry(exporter_)->StartParams, {3});
+  struct Case {
+    const char* what;
+    int32_t importPlugin;  // -1: the exporter, its own companion
+    std::vector<int32_t> fileParams;
+    bool translate;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"companion's file", -1, {7}, true, 7},
+      {"translation switched off", -1, {7}, false, 3},
+      {"not read through a plug-in", DocDataBase::kNoPlugin, {7}, true, 3},
+      {"read by another plug-in", 0, {7}, true, 3},
+      {"parameters the filter refuses", -1, {7, 8}, true, 3},
+  };
+  for (const Case& c : cases) {
+    RefPtr<DocDataBase> content(new DocDataBase());
+    if (c.importPlugin != DocDataBase::kNoPlugin) content->SetSourcePlugin(c.importPlugin < 0 ? exporter_ : effect_);
+    ParamValue* values = ParamValue::NewArray(c.fileParams.size());
+    for (size_t n = 0; n < c.fileParams.size(); ++n) {
+      values[n].SetType(kParamInt);
+      values[n].i = {c.fileParams[n], 0, 100};
+    }
+    ASSERT_EQ(content->FileParams().Assign(values, static_cast<int32_t>(c.fileParams.size())), kStatusOk);
+    ParamValue::DestroyArray(values);
+
+    ParameterSet options;
+    SetInts(options, {99, 99});
+    ASSERT_EQ(catalog_.LoadSaveOptions(*content, exporter_, c.translate, nullptr, options), kStatusOk) << c.what;
+    ASSERT_EQ(options.count(), 1) << c.what;
+    EXPECT_EQ(options.values()[0].i.value, c.expected) << c.what;
+  }
+  // The kept instance never sees the file's values.
+  int32_t count = 0;
+  EXPECT_EQ(KeptValues(catalog_, exporter_, &count)[0].i.value, kTestDefaultValue);
 }
 
 }  // namespace

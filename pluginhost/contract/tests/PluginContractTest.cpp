@@ -64,10 +64,10 @@ TEST(PluginNamesTest, ToolRolesShowTheirOwnNamesEvenWhenEmpty) {
 }
 
 TEST(PluginCategoryTest, PresetKeysAreTheCategoryNamesWithParams) {
-  EXPECT_EQ(std::string_view(CategoryPresetKey(kCategoryColorAdjustment)), "ColorAdjustmentParams");
-  EXPECT_EQ(std::string_view(CategoryPresetKey(kCategorySelectionFilter)), "SelectionFilterParams");
-  EXPECT_EQ(std::string_view(CategoryPresetKey(kCategoryImport)), "ImportParams");
-  EXPECT_EQ(CategoryPresetKey(kCategoryTool | kCategoryPath), nullptr);
+  EXPECT_EQ(std::string_view(PresetCategoryKey(kCategoryColorAdjustment)), "ColorAdjustmentParams");
+  EXPECT_EQ(std::string_view(PresetCategoryKey(kCategorySelectionFilter)), "SelectionFilterParams");
+  EXPECT_EQ(std::string_view(PresetCategoryKey(kCategoryImport)), "ImportParams");
+  EXPECT_EQ(PresetCategoryKey(kCategoryTool | kCategoryPath), nullptr);
   EXPECT_EQ(kCategoryFilterMenus,
             uint32_t{kCategoryRender | kCategoryEffect | kCategoryDeformation | kCategoryColorAdjustment});
 }

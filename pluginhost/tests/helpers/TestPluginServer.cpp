@@ -1,15 +1,18 @@
 // A minimal plug-in server: each class answers IPlugin and IPluginSettings
-// (with no page, values kept in the instance), the export filter also its
-// file-filter interfaces, and counts what the host does to it.
+// (values kept in the instance, a page that only records where it was
+// made), the export writer also its file-filter interfaces, and counts what
+// the host does to it.
 #include "TestPluginServer.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
 #include "platform/kernel.h"
 #include "platform/registry.h"
+#include "platform/window.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
 
@@ -21,6 +24,14 @@ std::atomic<int> initialised{0};
 std::atomic<uint32_t> lastEraseFlag{0};
 std::atomic<int> hostInfoCount{0};
 HostInfo lastHostInfo{};
+std::atomic<int> pagesCreated{0};
+std::atomic<int> pagesDestroyed{0};
+HWND pageParent{};
+LONG_PTR pageParentStyle = 0;
+HWND pageParentOwner{};
+std::atomic<int> optionsShown{0};
+std::atomic<int> optionsHidden{0};
+std::atomic<uint32_t> optionsKinds{0};
 
 struct ClassTraits {
   const CLSID* clsid;
@@ -29,19 +40,20 @@ struct ClassTraits {
   uint32_t kinds;
   int32_t paramCount;
   bool capsFail;
-  // Export filters answer IFileFilter and IExportFilter as well.
+  bool pageFails;
+  // Export writers answer IFileFilter, IExportFilter and IExportWriter as well.
   bool exportFilter;
 };
 
 const ClassTraits kClasses[] = {
-    {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false, false},
-    {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false, false},
-    {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true, false},
-    {&CLSID_TestNoCategory, "PAVIX.TestNoCategoryCF", 0, 0x3, 0, false, false},
-    {&CLSID_TestExport, "PAVIX.TestExportCF", 0x2, 0x1, 0, false, true},
+    {&CLSID_TestEffect, "PAVIX.TestEffectCF", kTestEffectCategories, 0x3, kTestEffectParamCount, false, false, false},
+    {&CLSID_TestTool, "PAVIX.TestToolCF", kTestToolCategories, 0x1, kTestToolParamCount, false, false, false},
+    {&CLSID_TestNoCaps, "PAVIX.TestNoCapsCF", 0, 0, 0, true, false, false},
+    {&CLSID_TestNoCategory, "PAVIX.TestNoCategoryCF", 0, 0x3, 0, false, true, false},
+    {&CLSID_TestExport, "PAVIX.TestExportCF", 0x2, 0x1, 1, false, false, true},
 };
 
-class TestPlugin final : public IExportFilter {
+class TestPlugin final : public IExportWriter {
  public:
   explicit TestPlugin(const ClassTraits& traits)
       : traits_(traits), params_(ParamValue::NewArray(static_cast<size_t>(traits.paramCount))) {
@@ -49,7 +61,7 @@ class TestPlugin final : public IExportFilter {
     // Defaults: an integer, then a text.
     if (traits.paramCount > 0) {
       params_[0].SetType(kParamInt);
-      params_[0].i = {50, 0, 100};
+      params_[0].i = {kTestDefaultValue, 0, 100};
       params_[0].animatable = 1;
     }
     if (traits.paramCount > 1) params_[1].SetWideString(u"abc", 8);
@@ -61,9 +73,9 @@ class TestPlugin final : public IExportFilter {
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
-    const bool filter = riid == IID_IFileFilter || riid == IID_IExportFilter;
+    const bool filter = riid == IID_IFileFilter || riid == IID_IExportFilter || riid == IID_IExportWriter;
     if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || (filter && traits_.exportFilter)) {
-      *ppv = static_cast<IExportFilter*>(this);
+      *ppv = static_cast<IExportWriter*>(this);
       AddRef();
       return S_OK;
     }
@@ -106,8 +118,18 @@ class TestPlugin final : public IExportFilter {
     return S_OK;
   }
 
-  HRESULT CreatePage(IHostUI*, HWND) override { return E_NOTIMPL; }
-  HRESULT DestroyPage() override { return S_OK; }
+  HRESULT CreatePage(IHostUI*, HWND parent) override {
+    if (traits_.pageFails) return E_FAIL;
+    ++pagesCreated;
+    pageParent = parent;
+    pageParentStyle = GetWindowLongA(parent, GWL_STYLE);
+    pageParentOwner = GetWindow(parent, GW_OWNER);
+    return S_OK;
+  }
+  HRESULT DestroyPage() override {
+    ++pagesDestroyed;
+    return S_OK;
+  }
   HRESULT MovePage(HWND) override { return S_OK; }
   HRESULT GetParams(ParamValue** values, int32_t* count) override {
     *values = params_;
@@ -142,6 +164,27 @@ class TestPlugin final : public IExportFilter {
     return SetParams(values, count, updatePage);
   }
   HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
+
+  HRESULT Open(IDocumentSource*, const WCHAR*) override { return E_NOTIMPL; }
+  HRESULT Write(IDocumentSource*) override { return E_NOTIMPL; }
+  HRESULT Reserved(void*) override { return E_FAIL; }
+  HRESULT GetFormatCaps(uint32_t caps[kFormatCapsWords]) override {
+    std::fill(caps, caps + kFormatCapsWords, 0u);
+    return S_OK;
+  }
+  HRESULT ShowOptionsPage(IHostUI*, HWND parent, uint32_t docKinds) override {
+    if (!parent) return E_FAIL;
+    ++optionsShown;
+    optionsKinds = docKinds;
+    params_[0].i.value = kTestOptionsValue;
+    return S_OK;
+  }
+  HRESULT HideOptionsPage() override {
+    ++optionsHidden;
+    params_[0].i.value = kTestDefaultValue;
+    return S_OK;
+  }
+  HRESULT MoveOptionsPage(HWND) override { return S_OK; }
 
  private:
   const ClassTraits& traits_;
@@ -232,5 +275,7 @@ extern "C" __attribute__((visibility("default"))) const PlatformOrdinalExport Pl
     {4, "DllRegisterServer"}, {0, nullptr}};
 
 extern "C" __attribute__((visibility("default"))) void TestPluginGetState(TestPluginState* state) {
-  *state = {liveInstances, terminated, initialised, lastEraseFlag, hostInfoCount, lastHostInfo};
+  *state = {liveInstances,  terminated,      initialised,     lastEraseFlag, hostInfoCount, lastHostInfo,
+            pagesCreated,   pagesDestroyed,  pageParent,      pageParentStyle, pageParentOwner,
+            optionsShown,   optionsHidden,   optionsKinds};
 }

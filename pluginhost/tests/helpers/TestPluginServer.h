@@ -1,7 +1,7 @@
 // The in-process server built for the catalogue tests: an effect serving two
 // filter menus, a tool serving all three tool roles, and a class whose
-// capabilities cannot be read, one that declares no category and an
-// export filter. Its registration export (ordinal 4) lists the
+// capabilities cannot be read, one that declares no category (and makes
+// no settings page) and an export writer, whose options page needs a parent. Its registration export (ordinal 4) lists the
 // first two under the plug-in key.
 #pragma once
 
@@ -18,6 +18,9 @@ constexpr uint32_t kTestEffectCategories = 0x8000 | 0x20000;
 constexpr uint32_t kTestToolCategories = 0x100 | 0x200 | 0x400;
 constexpr int32_t kTestEffectParamCount = 2;
 constexpr int32_t kTestToolParamCount = 1;
+// The export filter's one value reads kTestOptionsValue while its options page is shown.
+constexpr int32_t kTestDefaultValue = 50;
+constexpr int32_t kTestOptionsValue = 256;
 
 constexpr const char* kTestPluginServerFileName = "pluginhost_test_server.so";
 
@@ -29,6 +32,15 @@ struct TestPluginState {
   uint32_t lastEraseFlag;
   int hostInfoCount;
   HostInfo lastHostInfo;
+  int pagesCreated;
+  int pagesDestroyed;
+  // The window the last page was made in, and its style and owner then.
+  HWND pageParent;
+  LONG_PTR pageParentStyle;
+  HWND pageParentOwner;
+  int optionsShown;
+  int optionsHidden;
+  uint32_t optionsKinds;
 };
 using TestPluginStateProc = void (*)(TestPluginState* state);
 constexpr const char* kTestPluginStateExport = "TestPluginGetState";

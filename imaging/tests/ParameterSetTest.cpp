@@ -1,4 +1,4 @@
-#include "pluginhost/ParameterSet.h"
+#include "imaging/ParameterSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "pluginhost/ParameterSet.h"
+#include "imaging/ParameterSet.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
-#include "pluginhost/ParamBlob.h"
+#include "imaging/ParamBlob.h"
 
 namespace {
 
