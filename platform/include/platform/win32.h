@@ -16,4 +16,6 @@
 #include "platform/clipboard.h"
 #include "platform/shell.h"
 #include "platform/controls.h"
+#include "platform/notify.h"
+#include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"

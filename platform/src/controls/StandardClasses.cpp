@@ -1,5 +1,6 @@
 #include "controls/StandardClasses.h"
 
+#include "controls/common/BarClasses.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ void RegisterStandardClasses() {
     info.lpszClassName = entry.name;
     ClassTable::Register(info);
   }
+  RegisterBarClasses();
 }
 
 }  // namespace platform
