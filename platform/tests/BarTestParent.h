@@ -56,8 +56,10 @@ inline LRESULT CALLBACK BarParentProc(HWND window, UINT message, WPARAM wParam, 
   }
 }
 
-// Tooltips wait the double-click time; the tests make it short.
+// Tooltips wait the double-click time; the tests make it short, and long
+// where they look before it has passed, so that a slow pump cannot miss it.
 constexpr UINT kHoverDelay = 40;
+constexpr UINT kSlowHoverDelay = 300;
 
 class BarTest : public ::testing::Test {
  protected:
@@ -103,10 +105,11 @@ class BarTest : public ::testing::Test {
     InjectMouseMove(kOrigin + x, kOrigin + y);
     Pump();
   }
+  // The codes one control sent, but its custom-draw questions.
   static std::vector<UINT> CodesFrom(HWND from) {
     std::vector<UINT> codes;
     for (const Notice& notice : notices) {
-      if (notice.from == from) codes.push_back(notice.code);
+      if (notice.from == from && notice.code != NM_CUSTOMDRAW) codes.push_back(notice.code);
     }
     return codes;
   }

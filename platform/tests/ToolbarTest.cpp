@@ -317,9 +317,11 @@ TEST_F(Toolbar, TooltipAppearsAfterHoverWithTheParentsText) {
   EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
   tipText = "Check me";
   RECT rect = ItemRect(toolbar, 2);
+  SetDoubleClickTime(kSlowHoverDelay);
   MoveTo(kLeft + rect.left + 5, kTop + 5);
   EXPECT_FALSE(IsWindowVisible(tooltip));
-  PumpFor(kHoverDelay * 4);
+  PumpFor(kSlowHoverDelay * 2);
+  SetDoubleClickTime(kHoverDelay);
   ASSERT_TRUE(IsWindowVisible(tooltip));
   EXPECT_EQ(notices, (std::vector<Notice>{{tooltip, 102, TTN_GETDISPINFOA}, {tooltip, 102, TTN_SHOW}}));
   // Below the mouse, sized to its text.
@@ -361,6 +363,21 @@ TEST_F(Toolbar, NoTipWithoutTextOrAfterAPress) {
   InjectMouseButton(MouseButton::Left, false);
   PumpFor(kHoverDelay * 3);
   EXPECT_FALSE(IsWindowVisible(tooltip));
+}
+
+TEST_F(Toolbar, ImagesFromAModulesBitmapResource) {
+  const TBBUTTON rows[] = {Row(0, 301, TBSTYLE_BUTTON), Row(1, 302, TBSTYLE_BUTTON)};
+  HINSTANCE module = GetModuleHandleA(nullptr);
+  EXPECT_EQ(CreateToolbarEx(parent, kBarStyle, 1, 2, module, 999, rows, 2, 16, 16, 16, 16, sizeof(TBBUTTON)), nullptr);
+  HWND toolbar = CreateToolbarEx(parent, kBarStyle, 1, 2, module, 156, rows, 2, 16, 16, 16, 16, sizeof(TBBUTTON));
+  ASSERT_NE(toolbar, nullptr);
+  MoveWindow(toolbar, kLeft, kTop, 200, 50, TRUE);
+  Pump();
+  int centreY = kOrigin + kTop + kButtonHeight / 2;
+  int firstCentreX = kOrigin + kLeft + kButtonWidth / 2;
+  EXPECT_EQ(ScreenPixel(firstCentreX, centreY), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(firstCentreX + kButtonWidth, centreY), RGB(0, 0, 255));
+  EXPECT_EQ(ScreenPixel(firstCentreX - 6, centreY - 6), GetSysColor(COLOR_3DFACE));
 }
 
 TEST_F(Toolbar, WithoutTheStyleThereIsNoTooltip) {

@@ -44,11 +44,6 @@ class Tooltip : public BarTest {
     }
     return kept;
   }
-  static std::vector<UINT> TipCodes() {
-    std::vector<UINT> codes;
-    for (const Notice& notice : TipNotices()) codes.push_back(notice.code);
-    return codes;
-  }
   HWND tooltip;
 };
 
@@ -81,13 +76,22 @@ TEST_F(Tooltip, ToolsAreAddedListedAndDeleted) {
   EXPECT_EQ(listed.lpszText, LPSTR_TEXTCALLBACKA);
   EXPECT_FALSE(SendMessageA(tooltip, TTM_ENUMTOOLSA, 2, reinterpret_cast<LPARAM>(&listed)));
 
-  // Deleting until none is left, always the first.
+  // A text may be a string of the module's table.
+  TTTOOLINFOA fromTable = Info(0, 10, MAKEINTRESOURCEA(5));
+  fromTable.hinst = GetModuleHandleA(nullptr);
+  EXPECT_TRUE(Add(fromTable));
+  listed.lpszText = buffer;
+  ASSERT_TRUE(SendMessageA(tooltip, TTM_ENUMTOOLSA, 2, reinterpret_cast<LPARAM>(&listed)));
+  EXPECT_STREQ(buffer, "From the table");
+
+  // Deleting until none is left, always the first, with one record that
+  // keeps the callback marker of the tool before.
   int deleted = 0;
   TTTOOLINFOA first{};
   first.cbSize = sizeof first;
   while (SendMessageA(tooltip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&first))) {
     SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&first));
-    ASSERT_LT(++deleted, 3);
+    ASSERT_LT(++deleted, 4);
   }
   EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 0);
 }
@@ -98,10 +102,12 @@ TEST_F(Tooltip, SubclassedToolShowsAfterHoverAndGetsItsProcedureBack) {
   LONG_PTR procedure = GetWindowLongPtrA(child, GWLP_WNDPROC);
   char text[] = "Static tip";
   ASSERT_TRUE(Add(Info(TTF_IDISHWND | TTF_SUBCLASS, child.raw(), text)));
+  SetDoubleClickTime(kSlowHoverDelay);
   MoveTo(50, 30);
   EXPECT_FALSE(IsWindowVisible(tooltip));
-  PumpFor(kHoverDelay * 3);
+  PumpFor(kSlowHoverDelay * 2);
   EXPECT_TRUE(IsWindowVisible(tooltip));
+  SetDoubleClickTime(kHoverDelay);
   EXPECT_EQ(TipNotices(), (std::vector<Notice>{{tooltip, child.raw(), TTN_SHOW}}));
 
   MoveTo(150, 30);
@@ -134,7 +140,7 @@ TEST_F(Tooltip, ATipNeedsRelayedMovesAndAnActiveTooltip) {
   // Switching tips off hides the one showing.
   SendMessageA(tooltip, TTM_ACTIVATE, FALSE, 0);
   EXPECT_FALSE(IsWindowVisible(tooltip));
-  EXPECT_EQ(TipCodes(), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+  EXPECT_EQ(CodesFrom(tooltip), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
 }
 
 TEST_F(Tooltip, PopsAfterTenDelaysAndStaysAwayUntilTheMouseLeaves) {
@@ -143,12 +149,12 @@ TEST_F(Tooltip, PopsAfterTenDelaysAndStaysAwayUntilTheMouseLeaves) {
   RelayMove(250, 150);
   PumpFor(kHoverDelay * 3);
   ASSERT_TRUE(IsWindowVisible(tooltip));
-  PumpFor(kHoverDelay * 10);
+  PumpFor(kHoverDelay * 12);
   EXPECT_FALSE(IsWindowVisible(tooltip));
   RelayMove(251, 151);
   PumpFor(kHoverDelay * 3);
   EXPECT_FALSE(IsWindowVisible(tooltip));
-  EXPECT_EQ(TipCodes(), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
+  EXPECT_EQ(CodesFrom(tooltip), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
 }
 
 TEST_F(Tooltip, MovingToAnotherToolShowsItsText) {

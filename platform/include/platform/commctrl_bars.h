@@ -253,8 +253,9 @@ constexpr UINT TTM_NEWTOOLRECTA = WM_USER + 6;
 // lParam the MSG of a mouse message the tool's window got.
 constexpr UINT TTM_RELAYEVENT = WM_USER + 7;
 constexpr UINT TTM_GETTOOLCOUNT = WM_USER + 13;
-// wParam the index; fills the TTTOOLINFOA (lpszText only when it is not
-// null, as a buffer of 80 characters) and answers FALSE past the last.
+// wParam the index; fills the TTTOOLINFOA and answers FALSE past the last.
+// lpszText becomes LPSTR_TEXTCALLBACKA for a callback tool; otherwise the
+// text is copied into it when it points at a buffer (of 80 characters).
 constexpr UINT TTM_ENUMTOOLSA = WM_USER + 14;
 #define TTM_ADDTOOL TTM_ADDTOOLA
 #define TTM_DELTOOL TTM_DELTOOLA

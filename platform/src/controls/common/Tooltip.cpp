@@ -328,9 +328,12 @@ BOOL EnumTool(const TooltipState& state, WPARAM index, TTTOOLINFOA* info) {
   info->rect = tool.rect;
   info->hinst = tool.instance;
   info->lParam = tool.lParam;
+  // A record used again after a callback tool still holds the marker, which
+  // is no buffer to write to.
+  bool buffer = !IS_INTRESOURCE(info->lpszText) && info->lpszText != LPSTR_TEXTCALLBACKA;
   if (tool.callback) {
     info->lpszText = LPSTR_TEXTCALLBACKA;
-  } else if (info->lpszText != nullptr) {
+  } else if (buffer) {
     size_t length = std::min(tool.text.size(), kTextBuffer - 1);
     std::memcpy(info->lpszText, tool.text.data(), length);
     info->lpszText[length] = '\0';
