@@ -31,12 +31,15 @@ inline std::vector<Scroll> scrolls;
 inline std::string tipText;
 // The parent's answer to NM_CUSTOMDRAW; none answers CDRF_DODEFAULT.
 inline std::function<LRESULT(NMCUSTOMDRAW&)> customDraw;
+// What else the parent does on a notification, after recording it.
+inline std::function<void(const NMHDR&)> onNotice;
 
 inline LRESULT CALLBACK BarParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       notices.push_back({header->hwndFrom, header->idFrom, header->code});
+      if (onNotice) onNotice(*header);
       if (header->code == TTN_GETDISPINFOA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
         snprintf(info->szText, sizeof info->szText, "%s", tipText.c_str());
@@ -84,6 +87,7 @@ class BarTest : public ::testing::Test {
     DestroyWindow(parent);
     Pump();
     customDraw = nullptr;
+    onNotice = nullptr;
     tipText.clear();
     SetDoubleClickTime(0);
   }

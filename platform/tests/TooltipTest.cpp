@@ -157,6 +157,24 @@ TEST_F(Tooltip, PopsAfterTenDelaysAndStaysAwayUntilTheMouseLeaves) {
   EXPECT_EQ(CodesFrom(tooltip), (std::vector<UINT>{TTN_SHOW, TTN_POP}));
 }
 
+TEST_F(Tooltip, SwitchedOffWhileAnsweringNoTipShows) {
+  tipText = "Asked";
+  ASSERT_TRUE(Add(Info(0, 1, LPSTR_TEXTCALLBACKA)));
+  for (UINT code : {TTN_GETDISPINFOA, TTN_SHOW}) {
+    SCOPED_TRACE(code);
+    onNotice = [&](const NMHDR& header) {
+      if (header.code == code) SendMessageA(tooltip, TTM_ACTIVATE, FALSE, 0);
+    };
+    RelayMove(250, 150);
+    PumpFor(kHoverDelay * 3);
+    EXPECT_FALSE(IsWindowVisible(tooltip));
+    EXPECT_EQ(CodesFrom(tooltip).back(), code);
+    SendMessageA(tooltip, TTM_ACTIVATE, TRUE, 0);
+    MoveTo(10, 10);
+    Forget();
+  }
+}
+
 TEST_F(Tooltip, MovingToAnotherToolShowsItsText) {
   tipText = "Second";
   char text[] = "First";

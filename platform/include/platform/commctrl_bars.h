@@ -48,7 +48,6 @@ struct DLLVERSIONINFO {
   DWORD dwPlatformID;
 };
 static_assert(sizeof(DLLVERSIONINFO) == 20);
-constexpr DWORD DLLVER_PLATFORM_WINDOWS = 0x00000001;
 constexpr DWORD DLLVER_PLATFORM_NT = 0x00000002;
 using DLLGETVERSIONPROC = HRESULT(CALLBACK*)(DLLVERSIONINFO* info);
 
@@ -206,7 +205,6 @@ constexpr UINT SB_ISSIMPLE = WM_USER + 14;
 // wParam the part, lParam the icon (null removes it); the caller keeps it.
 constexpr UINT SB_SETICON = WM_USER + 15;
 #define SB_SETTEXT SB_SETTEXTA
-#define SB_GETTEXT SB_GETTEXTA
 
 HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id);
 
@@ -243,7 +241,6 @@ struct TTTOOLINFOA {
 };
 static_assert(sizeof(TTTOOLINFOA) == 72 && offsetof(TTTOOLINFOA, lpszText) == 48);
 using LPTTTOOLINFOA = TTTOOLINFOA*;
-using TOOLINFOA = TTTOOLINFOA;
 
 // wParam TRUE lets tips show; FALSE hides one and keeps them off.
 constexpr UINT TTM_ACTIVATE = WM_USER + 1;
@@ -266,7 +263,6 @@ constexpr UINT TTN_FIRST = static_cast<UINT>(-520);
 constexpr UINT TTN_GETDISPINFOA = TTN_FIRST;
 constexpr UINT TTN_NEEDTEXTA = TTN_GETDISPINFOA;
 #define TTN_NEEDTEXT TTN_NEEDTEXTA
-#define TTN_GETDISPINFO TTN_GETDISPINFOA
 // Sent once the tip is sized and placed; an answer of TRUE means the
 // receiver moved it where it wants it.
 constexpr UINT TTN_SHOW = TTN_FIRST - 1;
@@ -284,7 +280,6 @@ struct NMTTDISPINFOA {
 };
 static_assert(sizeof(NMTTDISPINFOA) == 128 && offsetof(NMTTDISPINFOA, hinst) == 112);
 using LPNMTTDISPINFOA = NMTTDISPINFOA*;
-using TOOLTIPTEXTA = NMTTDISPINFOA;
 
 // A tooltip's NM_CUSTOMDRAW. Before showing, the tooltip asks at
 // CDDS_PREPAINT with DT_CALCRECT in uDrawFlags and rc the size it measured,

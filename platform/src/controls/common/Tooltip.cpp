@@ -229,16 +229,20 @@ RECT Measure(HWND tip, const TooltipState& state, const Tool& tool, const std::s
   return draw.nmcd.rc;
 }
 
+// Whether a tip may still show after the tool's window has answered a
+// notification, which may have deleted the tool or switched tips off.
+bool StillWanted(const TooltipState& state) { return state.active && state.current >= 0; }
+
 void Show(HWND tip, TooltipState& state) {
   KillTimer(tip, kShowTimer);
-  if (!state.active || state.suppressed || state.current < 0 || ToolUnderCursor(state) != state.current) return;
+  if (!StillWanted(state) || state.suppressed || ToolUnderCursor(state) != state.current) return;
   const Tool& tool = state.tools[static_cast<size_t>(state.current)];
   bool always = (GetWindowLongA(tip, GWL_STYLE) & TTS_ALWAYSTIP) != 0;
   if (!always && GetActiveWindow() != GetAncestor(ToolWindow(tool), GA_ROOT)) return;
   std::string text = TextOf(tip, tool);
-  // The answer may have deleted the tool or switched tips off.
-  if (text.empty() || !state.active || state.current < 0) return;
+  if (text.empty() || !StillWanted(state)) return;
   RECT textRect = Measure(tip, state, state.tools[static_cast<size_t>(state.current)], text);
+  if (!StillWanted(state)) return;
   int width = textRect.right - textRect.left + 2 * (kMarginX + 1);
   int height = textRect.bottom - textRect.top + 2 * (kMarginY + 1);
   POINT at;
@@ -250,6 +254,7 @@ void Show(HWND tip, TooltipState& state) {
   SetWindowPos(tip, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
   NMHDR header{};
   NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_SHOW, &header);
+  if (!StillWanted(state)) return;
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
   state.shown = true;
