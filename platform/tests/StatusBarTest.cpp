@@ -139,6 +139,7 @@ TEST_F(StatusBar, TextsByPartWithTheirDrawingFlags) {
       {0 | SBT_NOBORDERS, "Plain", TRUE, 0, SBT_NOBORDERS},
       {1 | SBT_POPOUT, "Raised", TRUE, 1, SBT_POPOUT},
       {2, "Beyond", FALSE, 1, SBT_POPOUT},
+      {1 | SBT_OWNERDRAW, "Item data", FALSE, 1, SBT_POPOUT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

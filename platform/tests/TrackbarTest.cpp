@@ -151,6 +151,21 @@ TEST_F(Trackbar, EscapeCancelsADragBackToWhereItStarted) {
   EXPECT_TRUE(CodesFrom(bar).empty());
 }
 
+TEST_F(Trackbar, LosingTheMouseToAnotherWindowCancelsADrag) {
+  HWND bar = Make();
+  POINT centre = ThumbCentre(bar);
+  PressAt(centre.x, centre.y);
+  MoveTo(kLeft + centre.x + 40, kTop + centre.y);
+  SetCapture(parent);
+  EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), 50);
+  EXPECT_EQ(scrolls.back(), (Scroll{WM_HSCROLL, TB_ENDTRACK, 0, bar}));
+  InjectMouseButton(MouseButton::Left, false);
+  Pump();
+  ReleaseCapture();
+  EXPECT_TRUE(CodesFrom(bar).empty());
+  EXPECT_EQ(scrolls.back(), (Scroll{WM_HSCROLL, TB_ENDTRACK, 0, bar}));
+}
+
 TEST_F(Trackbar, AVerticalTrackbarScrollsVertically) {
   HWND bar = Make(TBS_VERT | TBS_NOTICKS, 30, 220);
   RECT thumb = Thumb(bar);

@@ -184,6 +184,9 @@ constexpr DWORD SBARS_SIZEGRIP = 0x00000100;
 constexpr int SB_SIMPLEID = 0xFF;
 constexpr WORD SBT_NOBORDERS = 0x0100;
 constexpr WORD SBT_POPOUT = 0x0200;
+// Owner-drawn parts are not offered: SB_SETTEXTA refuses the flag rather
+// than take its item data for text.
+constexpr WORD SBT_OWNERDRAW = 0x1000;
 
 // wParam the part (SB_SIMPLEID: the simple part, which is part 0 of a bar
 // of one part) ORed with SBT_ flags, lParam the text.

@@ -150,7 +150,7 @@ Part* Target(StatusState& state, WPARAM wParam) {
 
 BOOL SetText(HWND window, StatusState& state, WPARAM wParam, LPCSTR text) {
   Part* part = Target(state, wParam);
-  if (part == nullptr) return FALSE;
+  if (part == nullptr || (wParam & SBT_OWNERDRAW) != 0) return FALSE;
   part->text = text != nullptr ? text : "";
   part->flags = static_cast<WORD>(wParam & kTextFlags);
   // A bar of one part shows the simple part's text in it too.

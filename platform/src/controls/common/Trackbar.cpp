@@ -26,6 +26,8 @@ struct TrackbarState {
   int position = 0;
   int line = 1;
   int page = kDefaultPage;
+  // The left button went down on the trackbar and is held.
+  bool pressing = false;
   bool dragging = false;
   // Where the drag took the thumb, and where the position was before it.
   int grabOffset = 0;
@@ -164,6 +166,7 @@ void ButtonDown(HWND window, TrackbarState& state, LPARAM lParam) {
   SetFocus(window);
   POINT at = Turned(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
   RECT thumb = LyingThumb(window, state);
+  state.pressing = true;
   SetCapture(window);
   if (at.x >= thumb.left && at.x < thumb.right) {
     state.dragging = true;
@@ -183,9 +186,11 @@ void Drag(HWND window, TrackbarState& state, LPARAM lParam) {
   Tell(window, TB_THUMBTRACK, position);
 }
 
-// The end of a press: the thumb's final place after a drag, the end of the
-// move, and (unless the press was cancelled) the capture given back.
+// The end of a press: the thumb's final place after a drag (its starting
+// place when cancelled), the end of the move, and NM_RELEASEDCAPTURE unless
+// the press was cancelled.
 void ButtonUp(HWND window, TrackbarState& state, bool cancelled) {
+  state.pressing = false;
   bool dragged = std::exchange(state.dragging, false);
   if (dragged && cancelled) SetPosition(window, state, state.dragStart);
   if (dragged) Tell(window, TB_THUMBPOSITION, state.position);
@@ -285,10 +290,14 @@ LRESULT CALLBACK TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (state->dragging) Drag(window, *state, lParam);
       return 0;
     case WM_LBUTTONUP:
-      if (GetCapture() == window) ButtonUp(window, *state, false);
+      if (state->pressing) ButtonUp(window, *state, false);
       return 0;
     case WM_CANCELMODE:
-      if (GetCapture() == window) ButtonUp(window, *state, true);
+      if (state->pressing) ButtonUp(window, *state, true);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse in the middle of a press.
+      if (state->pressing && HWND{static_cast<uint32_t>(lParam)} != window) ButtonUp(window, *state, true);
       return 0;
     case WM_KEYDOWN: {
       // Escape during a drag cancels it the way losing the mode does.
