@@ -255,6 +255,24 @@ TEST_F(Toolbar, ButtonInfoByCommandOrIndex) {
   EXPECT_FALSE(SendMessageA(toolbar, TB_SETBUTTONINFOA, 103, reinterpret_cast<LPARAM>(&info)));
 }
 
+TEST_F(Toolbar, ANewCommandIdIsTheNewIdOfTheButtonsTip) {
+  HWND toolbar = Make();
+  HWND tooltip{static_cast<uint32_t>(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0))};
+  TBBUTTONINFOA info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_COMMAND;
+  info.idCommand = 110;
+  ASSERT_TRUE(SendMessageA(toolbar, TB_SETBUTTONINFOA, 101, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
+  tipText = "Renamed";
+  MoveTo(kLeft + 5, kTop + 5);
+  PumpFor(kHoverDelay * 3);
+  EXPECT_TRUE(IsWindowVisible(tooltip));
+  EXPECT_EQ(notices, (std::vector<Notice>{{tooltip, 110, TTN_GETDISPINFOA}, {tooltip, 110, TTN_SHOW}}));
+  ClickButton(toolbar, 0);
+  EXPECT_EQ(commands, (std::vector<Command>{{110, BN_CLICKED, toolbar}}));
+}
+
 TEST_F(Toolbar, HitTestNamesButtonsAndOtherwiseTheNearest) {
   HWND toolbar = Make();
   struct Case {

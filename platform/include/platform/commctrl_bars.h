@@ -75,7 +75,8 @@ constexpr BYTE TBSTATE_WRAP = 0x20;
 constexpr BYTE TBSTYLE_BUTTON = 0x00;
 constexpr BYTE TBSTYLE_SEP = 0x01;
 constexpr BYTE TBSTYLE_CHECK = 0x02;
-// The first button of a group of check buttons of which one is checked.
+// With TBSTYLE_CHECK: one of a run of such buttons of which checking one
+// clears the others.
 constexpr BYTE TBSTYLE_GROUP = 0x04;
 constexpr BYTE TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
 

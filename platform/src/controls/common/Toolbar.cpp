@@ -184,8 +184,7 @@ void SetStateBits(HWND window, ToolbarState& state, int index, BYTE bits, bool o
 }
 
 // Checking one button of a check group clears the others of its group: the
-// run of TBSTYLE_CHECKGROUP buttons, each run starting at a TBSTYLE_GROUP one
-// after something else.
+// run of consecutive TBSTYLE_CHECKGROUP buttons around it.
 void ClearGroupOf(HWND window, ToolbarState& state, int index) {
   auto inGroup = [&](int i) {
     return (state.buttons[static_cast<size_t>(i)].row.fsStyle & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
@@ -227,15 +226,18 @@ int AddBitmap(HWND window, ToolbarState& state, int count, const TBADDBITMAP* ad
   return first;
 }
 
-void AddTool(HWND window, const ToolbarState& state, const TBBUTTON& row) {
+// A button's tool is known to the tooltip by the button's command id.
+void SendTool(HWND window, const ToolbarState& state, const TBBUTTON& row, UINT message) {
   if (state.tooltip == nullptr || IsSeparator(row)) return;
   TTTOOLINFOA info{};
   info.cbSize = sizeof info;
   info.hwnd = window;
   info.uId = static_cast<UINT_PTR>(row.idCommand);
   info.lpszText = LPSTR_TEXTCALLBACKA;
-  SendMessageA(state.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageA(state.tooltip, message, 0, reinterpret_cast<LPARAM>(&info));
 }
+
+void AddTool(HWND window, const ToolbarState& state, const TBBUTTON& row) { SendTool(window, state, row, TTM_ADDTOOLA); }
 
 BOOL AddButtons(HWND window, ToolbarState& state, WPARAM count, const TBBUTTON* rows) {
   if (state.structSize != sizeof(TBBUTTON) || (count > 0 && rows == nullptr)) return FALSE;
@@ -271,12 +273,15 @@ BOOL SetButtonInfo(HWND window, ToolbarState& state, WPARAM wParam, const TBBUTT
   if (index < 0) return FALSE;
   TBBUTTON& row = state.buttons[static_cast<size_t>(index)].row;
   BYTE oldState = row.fsState;
+  bool newTool = (info->dwMask & (TBIF_COMMAND | TBIF_STYLE)) != 0;
+  if (newTool) SendTool(window, state, row, TTM_DELTOOLA);
   if ((info->dwMask & TBIF_COMMAND) != 0) row.idCommand = info->idCommand;
   if ((info->dwMask & TBIF_IMAGE) != 0) row.iBitmap = info->iImage;
   if ((info->dwMask & TBIF_STATE) != 0) row.fsState = info->fsState;
   if ((info->dwMask & TBIF_STYLE) != 0) row.fsStyle = info->fsStyle;
   if ((info->dwMask & TBIF_LPARAM) != 0) row.dwData = info->lParam;
-  if ((info->dwMask & TBIF_STYLE) != 0 || ((oldState ^ row.fsState) & TBSTATE_HIDDEN) != 0) {
+  if (newTool) AddTool(window, state, row);
+  if (newTool || ((oldState ^ row.fsState) & TBSTATE_HIDDEN) != 0) {
     Layout(window, state);
   } else {
     InvalidateButton(window, state, index);
