@@ -150,7 +150,8 @@ constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
 constexpr UINT TB_GETITEMRECT = WM_USER + 29;
 // wParam sizeof(TBBUTTON); other sizes are refused.
 constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
-// lParam MAKELONG(width, height).
+// lParam MAKELONG(width, height). A button is never smaller than its image
+// and edges; the image size is refused once the toolbar has images.
 constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
 constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
 constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
