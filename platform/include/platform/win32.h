@@ -18,4 +18,5 @@
 #include "platform/controls.h"
 #include "platform/notify.h"
 #include "platform/commctrl_views.h"
+#include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,7 @@
 #include "controls/StandardClasses.h"
 
 #include "controls/common/ViewClasses.h"
+#include "controls/common/BarClasses.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ void RegisterStandardClasses() {
     info.lpszClassName = entry.name;
     ClassTable::Register(info);
   }
+  RegisterBarClasses();
 }
 
 }  // namespace platform

@@ -1,0 +1,64 @@
+#include "controls/common/BarClasses.h"
+#include "window/WindowClass.h"
+
+namespace platform {
+
+namespace {
+constexpr DWORD kKnownClasses = ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_USEREX_CLASSES | ICC_COOL_CLASSES |
+                                ICC_INTERNET_CLASSES | ICC_PAGESCROLLER_CLASS | ICC_NATIVEFNTCTL_CLASS;
+}  // namespace
+
+void RegisterBarClasses() {
+  struct Entry {
+    LPCSTR name;
+    WNDPROC proc;
+    UINT style;
+  };
+  const Entry entries[] = {{TOOLBARCLASSNAMEA, ToolbarProc, CS_DBLCLKS},
+                           {STATUSCLASSNAMEA, StatusBarProc, CS_DBLCLKS},
+                           {TOOLTIPS_CLASSA, TooltipProc, CS_SAVEBITS},
+                           {TRACKBAR_CLASSA, TrackbarProc, 0}};
+  for (const Entry& entry : entries) {
+    WNDCLASSEXA info{};
+    info.cbSize = sizeof(info);
+    info.style = CS_GLOBALCLASS | entry.style;
+    info.lpfnWndProc = entry.proc;
+    info.cbWndExtra = sizeof(LONG_PTR);
+    info.lpszClassName = entry.name;
+    ClassTable::Register(info);
+  }
+}
+
+HFONT FontOrDefault(HFONT font) { return font != nullptr ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
+
+HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
+  HDC dc = BeginPaint(window, paint);
+  GetClientRect(window, client);
+  FillRect(dc, client, GetSysColorBrush(COLOR_3DFACE));
+  return dc;
+}
+
+LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR* header) {
+  if (to == nullptr) return 0;
+  header->hwndFrom = from;
+  header->idFrom = id;
+  header->code = code;
+  return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+}
+
+LRESULT NotifyParentOf(HWND control, UINT code, NMHDR* header) {
+  return SendNotify(GetParent(control), control, static_cast<UINT_PTR>(GetWindowLongPtrA(control, GWLP_ID)), code,
+                    header);
+}
+
+}  // namespace platform
+
+void InitCommonControls() {}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX) || (init->dwICC & ~platform::kKnownClasses) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
