@@ -75,7 +75,7 @@ BOOL ImageList_DragLeave(HWND window);
 void ImageList_EndDrag();
 
 // Standard controls, registered as global classes for every module: "Button",
-// "Static" and "Edit".
+// "Static", "Edit" and "MDIClient" (platform/mdi.h).
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;

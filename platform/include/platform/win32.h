@@ -17,3 +17,4 @@
 #include "platform/shell.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/mdi.h"

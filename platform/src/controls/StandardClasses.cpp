@@ -1,5 +1,6 @@
 #include "controls/StandardClasses.h"
 
+#include "mdi/MdiClient.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -9,7 +10,8 @@ void RegisterStandardClasses() {
     LPCSTR name;
     WNDPROC proc;
   };
-  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc}}) {
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
+                            Entry{"MDIClient", MdiClientProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
