@@ -772,9 +772,10 @@ constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 DWORD GetVersion();
 BOOL GetVersionExA(LPOSVERSIONINFOA info);
 
-// Scroll bars of a window's frame
+// Scroll bars of a window's frame, and scroll bar controls
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;  // the scroll bar control itself
 constexpr int SB_BOTH = 3;
 constexpr WORD SB_LINEUP = 0;
 constexpr WORD SB_LINELEFT = 0;

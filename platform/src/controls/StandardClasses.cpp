@@ -11,7 +11,7 @@ void RegisterStandardClasses() {
     WNDPROC proc;
   };
   for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
-                            Entry{"MDIClient", MdiClientProc}}) {
+                            Entry{"ScrollBar", ScrollBarProc}, Entry{"MDIClient", MdiClientProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
