@@ -331,10 +331,37 @@ TEST_F(Mdi, IconsLineUpAlongTheBottomAndTilingLeavesTheirRow) {
   EXPECT_TRUE(SameRect(RectInClient(d), RECT{0, 0, 300, row}));
   EXPECT_TRUE(SameRect(RectInClient(c), RECT{300, 0, 600, row}));
 
-  // The icons follow the bottom edge when the client is resized.
+  // A double click on an icon opens it where it was and brings it forward.
+  RECT icon;
+  GetWindowRect(a, &icon);
+  InjectMouseMove(icon.left + 40, icon.top + 8);
+  for (bool down : {true, false, true, false}) InjectMouseButton(MouseButton::Left, down, 7000000);
+  Pump();
+  EXPECT_FALSE(IsIconic(a));
+  EXPECT_EQ(Active(), a);
+  EXPECT_EQ(RectInClient(a).right - RectInClient(a).left, kClientWidth * 3 / 4);
+
+  // The icons follow the bottom edge when the client is resized, closing up.
   MoveWindow(client, 0, 0, kClientWidth, 300, TRUE);
   Pump();
-  EXPECT_EQ(RectInClient(a).top, 300 - GetSystemMetrics(SM_CYMINSPACING));
+  EXPECT_TRUE(SameRect(RectInClient(b), RECT{0, 300 - GetSystemMetrics(SM_CYMINSPACING), iconWidth,
+                                             300 - GetSystemMetrics(SM_CYMINSPACING) + iconHeight}));
+}
+
+TEST_F(Mdi, OnlyTheActiveChildShowsAnActiveCaption) {
+  HWND a = Open("Alpha", 0, 0, 250);
+  HWND b = Open("Beta", 0, 300, 250);
+  for (HWND child : {a, b}) RedrawWindow(child, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  auto caption = [](HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    HDC screen = GetDC(nullptr);
+    COLORREF color = GetPixel(screen, rect.right - 60, rect.top + GetSystemMetrics(SM_CYFRAME) + 3);
+    ReleaseDC(nullptr, screen);
+    return color;
+  };
+  EXPECT_EQ(caption(b), GetSysColor(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(caption(a), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
 TEST_F(Mdi, NextVisitsEveryChildAndPreviousTakesTheBottomOne) {

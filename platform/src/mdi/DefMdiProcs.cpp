@@ -2,6 +2,7 @@
 // the children's system menus.
 #include "mdi/MdiClient.h"
 #include "mdi/MdiMenus.h"
+#include "window/FramePainter.h"
 
 using platform::MdiClient;
 using platform::MdiClientState;
@@ -60,6 +61,11 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_CHILDACTIVATE:
       MdiClient::Activate(client, child);
+      return 0;
+    // Children share the frame's activation: the client's active one shows
+    // an active caption.
+    case WM_NCPAINT:
+      platform::FramePainter::Paint(child, state->active == child);
       return 0;
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcA(child, message, wParam, lParam);

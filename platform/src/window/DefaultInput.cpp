@@ -150,6 +150,10 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
 LRESULT DefaultInput::NonClientDoubleClick(HWND window, WPARAM hit, LPARAM lParam) {
   Shape shape;
   if (!ShapeOf(window, &shape)) return 0;
+  // An icon opens to its restored size, whatever boxes its frame has.
+  if (static_cast<LRESULT>(hit) == HTCAPTION && (shape.style & WS_MINIMIZE) != 0) {
+    return SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+  }
   if (static_cast<LRESULT>(hit) == HTCAPTION && (shape.style & WS_MAXIMIZEBOX) != 0) {
     return SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
   }
