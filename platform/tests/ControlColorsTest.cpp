@@ -18,6 +18,10 @@ LRESULT CALLBACK ColourfulParent(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+INT_PTR CALLBACK ColourfulDialog(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_CTLCOLORDLG ? static_cast<INT_PTR>(chosenBrush.raw()) : FALSE;
+}
+
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -68,6 +72,28 @@ TEST(ControlColors, AStaticPaintsWithTheBrushItsParentAnswers) {
   EXPECT_TRUE(blueText);
   ReleaseDC(nullptr, screen);
   DestroyWindow(parent);
+  DeleteObject(chosenBrush);
+}
+
+TEST(ControlColors, ADialogErasesWithTheBrushItsProcedureAnswers) {
+  chosenBrush = CreateSolidBrush(kChosen);
+  // A template of no items, no menu, class or caption.
+  struct {
+    DLGTEMPLATE header;
+    WORD menu;
+    WORD dialogClass;
+    WORD caption;
+  } blank{{WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 100, 50}, 0, 0, 0};
+  HWND dialog = CreateDialogIndirectParamA(nullptr, &blank.header, nullptr, ColourfulDialog, 0);
+  ASSERT_TRUE(dialog);
+  Pump();
+  UpdateWindow(dialog);
+  RECT rect;
+  GetWindowRect(dialog, &rect);
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(screen, rect.left + 10, rect.top + 10), kChosen);
+  ReleaseDC(nullptr, screen);
+  DestroyWindow(dialog);
   DeleteObject(chosenBrush);
 }
 
