@@ -362,6 +362,19 @@ TEST_F(Mdi, OnlyTheActiveChildShowsAnActiveCaption) {
   };
   EXPECT_EQ(caption(b), GetSysColor(COLOR_ACTIVECAPTION));
   EXPECT_EQ(caption(a), GetSysColor(COLOR_INACTIVECAPTION));
+
+  // Another window taking activation greys the child's caption with the
+  // frame's, and back.
+  HWND other = CreateWindowExA(0, "Static", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 5, 5, nullptr, nullptr,
+                               nullptr, nullptr);
+  Pump();
+  EXPECT_EQ(caption(b), GetSysColor(COLOR_INACTIVECAPTION));
+  RedrawWindow(b, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(caption(b), GetSysColor(COLOR_INACTIVECAPTION));
+  SetActiveWindow(frame);
+  Pump();
+  EXPECT_EQ(caption(b), GetSysColor(COLOR_ACTIVECAPTION));
+  DestroyWindow(other);
 }
 
 TEST_F(Mdi, NextVisitsEveryChildAndPreviousTakesTheBottomOne) {

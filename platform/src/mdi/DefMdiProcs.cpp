@@ -37,6 +37,10 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
       case WM_SETFOCUS:
         if (IsWindowVisible(client)) SetFocus(client);
         return 0;
+      case WM_NCACTIVATE:
+        // The active child's caption follows the frame's.
+        if (state->active) SendMessageA(state->active, WM_NCACTIVATE, wParam, 0);
+        break;
       case WM_SIZE: {
         RECT area;
         GetClientRect(frame, &area);
@@ -63,9 +67,9 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
       MdiClient::Activate(client, child);
       return 0;
     // Children share the frame's activation: the client's active one shows
-    // an active caption.
+    // an active caption while the frame is active.
     case WM_NCPAINT:
-      platform::FramePainter::Paint(child, state->active == child);
+      platform::FramePainter::Paint(child, state->active == child && GetActiveWindow() == GetAncestor(client, GA_ROOT));
       return 0;
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcA(child, message, wParam, lParam);
