@@ -244,6 +244,11 @@ TEST_F(Mdi, AMaximizedChildFillsTheClientAndLendsItsButtonsToTheMenuBar) {
   EXPECT_FALSE(IsZoomed(a));
   EXPECT_EQ(systemItemOwner(), c);
 
+  Send(WM_MDIRESTORE, c);
+  EXPECT_FALSE(IsZoomed(c));
+  EXPECT_EQ(bar(), (Bar{{0, windowMenu.raw()}}));
+  Send(WM_MDIMAXIMIZE, c);
+
   // The restore button in the bar reaches the child; the bar is the frame's
   // own again.
   SendMessageA(frame, WM_COMMAND, SC_RESTORE, 0);
@@ -267,7 +272,8 @@ TEST_F(Mdi, CascadeAndTilePlaceTheChildrenTopFirst) {
     UINT message;
     WPARAM flags;
     int children;
-    std::vector<RECT> places;  // for the children from the top of the Z order down
+    std::vector<RECT> places;  // for the enabled children from the top of the Z order down
+    int disabled = -1;         // which child, in the order they came, is disabled
   };
   const Case cases[] = {
       {WM_MDITILE, MDITILE_VERTICAL, 2, {{0, 0, 300, 400}, {300, 0, 600, 400}}},
@@ -284,6 +290,7 @@ TEST_F(Mdi, CascadeAndTilePlaceTheChildrenTopFirst) {
         {200, 200, 400, 400},
         {400, 0, 600, 200},
         {400, 200, 600, 400}}},
+      {WM_MDITILE, MDITILE_VERTICAL | MDITILE_SKIPDISABLED, 3, {{0, 0, 300, 400}, {300, 0, 600, 400}}, 1},
       {WM_MDICASCADE,
        0,
        3,
@@ -293,12 +300,14 @@ TEST_F(Mdi, CascadeAndTilePlaceTheChildrenTopFirst) {
     SCOPED_TRACE(testing::Message() << c.message << " of " << c.children);
     std::vector<HWND> children;
     for (int i = 0; i < c.children; ++i) children.push_back(Open("Child"));
+    if (c.disabled >= 0) EnableWindow(children[static_cast<size_t>(c.disabled)], FALSE);
     // A maximized child is restored before the others move.
     Send(WM_MDIMAXIMIZE, children.back());
     SendMessageA(client, c.message, c.flags, 0);
     Pump();
     HWND child = GetWindow(client, GW_CHILD);
     for (const RECT& place : c.places) {
+      if (child && !IsWindowEnabled(child)) child = GetWindow(child, GW_HWNDNEXT);
       ASSERT_TRUE(child);
       EXPECT_FALSE(IsZoomed(child));
       RECT at = RectInClient(child);
