@@ -149,6 +149,14 @@ TEST_F(Mdi, ChildrenAreNumberedListedAndActivatedAsTheyCome) {
   SetWindowTextA(b, "Renamed");
   EXPECT_EQ(WindowList()[3], "&2 Renamed");
 
+  // Only shown children are listed; a hidden active one hands over.
+  ShowWindow(a, SW_HIDE);
+  EXPECT_EQ(Active(), c);
+  EXPECT_EQ(WindowList(), (List{"&Cascade", "-", "&1 Renamed", "&2 Gamma *"}));
+  ShowWindow(a, SW_SHOW);
+  EXPECT_EQ(WindowList(), (List{"&Cascade", "-", "&1 Alpha", "&2 Renamed", "&3 Gamma *"}));
+  Send(WM_MDIACTIVATE, a);
+
   // Closing the active child hands over to the one below it; later children
   // move up one number.
   SendMessageA(a, WM_CLOSE, 0, 0);

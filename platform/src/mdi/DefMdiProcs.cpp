@@ -81,6 +81,13 @@ LRESULT DefMDIChildProcA(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
       MdiClient::ChildSized(client, child, wParam);
       return result;
     }
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT result = DefWindowProcA(child, message, wParam, lParam);
+      if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        MdiClient::ChildShown(client, child);
+      }
+      return result;
+    }
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_NEXTWINDOW:

@@ -188,6 +188,16 @@ void MdiClient::ChildSized(HWND client, HWND child, WPARAM kind) {
   if (kind == SIZE_MINIMIZED) MdiArrange::ArrangeIcons(client, *state);
 }
 
+void MdiClient::ChildShown(HWND client, HWND child) {
+  MdiClientState* state = StateOf(client);
+  if (state == nullptr || !Listed(*state, child)) return;
+  if (state->active == child && !IsWindowVisible(child)) {
+    std::vector<HWND> order = InZOrder(client, *state);
+    Activate(client, order.empty() ? HWND{} : order.front());
+  }
+  if ((state = StateOf(client)) != nullptr) MdiMenus::List(*state);
+}
+
 void MdiClient::Forget(HWND client, HWND child) {
   MdiClientState* state = StateOf(client);
   if (state == nullptr || !Listed(*state, child)) return;

@@ -36,6 +36,9 @@ class MdiClient {
   // A child of the client was sized: its buttons join or leave the frame's
   // menu bar, and a minimized child takes its place among the icons.
   static void ChildSized(HWND client, HWND child, WPARAM kind);
+  // A child was shown or hidden: the Window menu lists the shown ones, and
+  // a hidden active child hands activation to the next shown one.
+  static void ChildShown(HWND client, HWND child);
   // A child is going: out of the list and the Window menu, and another one
   // active in its place.
   static void Forget(HWND client, HWND child);
