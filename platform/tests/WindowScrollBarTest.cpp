@@ -82,4 +82,33 @@ TEST_F(WindowScrollBar, PressesOnTheBarAskTheWindowToScroll) {
   }
 }
 
+TEST_F(WindowScrollBar, TheBoxBetweenTwoBarsSizesASizableWindow) {
+  struct Case {
+    DWORD frame;
+    int grows;
+  };
+  for (const Case& c : {Case{WS_THICKFRAME, 30}, Case{0, 0}}) {
+    HWND sizable = CreateWindowExA(0, "Scroller", "", WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | c.frame, 300,
+                                   300, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    RECT client;
+    GetClientRect(sizable, &client);
+    POINT corner{client.right + 4, client.bottom + 4};
+    ClientToScreen(sizable, &corner);
+    ASSERT_EQ(SendMessageA(sizable, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTSIZE);
+    RECT before;
+    GetWindowRect(sizable, &before);
+    InjectMouseMove(corner.x, corner.y, 9000000);
+    InjectMouseButton(MouseButton::Left, true, 9000000);
+    InjectMouseMove(corner.x + 30, corner.y + 30, 9000000);
+    InjectMouseButton(MouseButton::Left, false, 9000000);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    RECT after;
+    GetWindowRect(sizable, &after);
+    EXPECT_EQ(after.right - before.right, c.grows);
+    EXPECT_EQ(after.bottom - before.bottom, c.grows);
+    DestroyWindow(sizable);
+  }
+}
+
 }  // namespace

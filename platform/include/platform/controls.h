@@ -75,7 +75,7 @@ BOOL ImageList_DragLeave(HWND window);
 void ImageList_EndDrag();
 
 // Standard controls, registered as global classes for every module: "Button",
-// "Static" and "Edit".
+// "Static", "Edit", "ScrollBar" and "MDIClient" (platform/mdi.h).
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
@@ -197,3 +197,15 @@ constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
 constexpr WORD EN_UPDATE = 0x0400;
 constexpr WORD EN_MAXTEXT = 0x0501;
+
+// Scroll bar styles. A size box or size grip sizes the control's parent by
+// its lower right corner; the grip draws its ridges.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
+constexpr DWORD SBS_SIZEBOX = 0x0008;
+constexpr DWORD SBS_SIZEGRIP = 0x0010;
+
+// What SetScrollInfo and GetScrollInfo send a control for SB_CTL: wParam
+// TRUE to redraw, lParam the SCROLLINFO. Setting answers the new position.
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;

@@ -68,6 +68,21 @@ constexpr UINT WM_CTLCOLORDLG = 0x0136;
 constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
+// WM_HELP's lParam: what help is asked for. F1 asks it for the window with
+// the focus; a window that does not answer passes it to its parent or owner.
+constexpr int HELPINFO_WINDOW = 0x0001;
+constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+  UINT cbSize;
+  int iContextType;
+  int iCtrlId;         // the control's id, 0 for a top-level window
+  HANDLE hItemHandle;  // the window
+  DWORD_PTR dwContextId;
+  POINT MousePos;  // the cursor on the screen when help was asked
+};
+static_assert(sizeof(HELPINFO) == 32);
+using LPHELPINFO = HELPINFO*;
+
 // Command ids
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

@@ -62,6 +62,14 @@ struct MENUITEMINFOA {
   HBITMAP hbmpItem;
 };
 using LPMENUITEMINFOA = MENUITEMINFOA*;
+
+// Pictures a menu item can show instead of text (hbmpItem): the system menu
+// button (the icon of the window in dwItemData) and the buttons of a
+// maximized document window in its frame's menu bar.
+constexpr HBITMAP HBMMENU_SYSTEM{1u};
+constexpr HBITMAP HBMMENU_MBAR_RESTORE{2u};
+constexpr HBITMAP HBMMENU_MBAR_MINIMIZE{3u};
+constexpr HBITMAP HBMMENU_MBAR_CLOSE{5u};
 using LPCMENUITEMINFOA = const MENUITEMINFOA*;
 
 HMENU CreateMenu();

@@ -20,3 +20,4 @@
 #include "platform/commctrl_views.h"
 #include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"
+#include "platform/mdi.h"

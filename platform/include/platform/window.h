@@ -581,6 +581,7 @@ constexpr UINT VK_DECIMAL = 0x6E;
 constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F4 = 0x73;
+constexpr UINT VK_F6 = 0x75;
 constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_F24 = 0x87;
 constexpr UINT VK_NUMLOCK = 0x90;
@@ -771,9 +772,10 @@ constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 DWORD GetVersion();
 BOOL GetVersionExA(LPOSVERSIONINFOA info);
 
-// Scroll bars of a window's frame
+// Scroll bars of a window's frame, and scroll bar controls
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;  // the scroll bar control itself
 constexpr int SB_BOTH = 3;
 constexpr WORD SB_LINEUP = 0;
 constexpr WORD SB_LINELEFT = 0;

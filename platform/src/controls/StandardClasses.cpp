@@ -1,7 +1,8 @@
 #include "controls/StandardClasses.h"
 
-#include "controls/common/ViewClasses.h"
 #include "controls/common/BarClasses.h"
+#include "controls/common/ViewClasses.h"
+#include "mdi/MdiClient.h"
 #include "window/WindowClass.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ void RegisterStandardClasses() {
     WNDPROC proc;
   };
   for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
+                             Entry{"ScrollBar", ScrollBarProc}, Entry{"MDIClient", MdiClientProc},
                              Entry{UPDOWN_CLASSA, UpDownProc}, Entry{ANIMATE_CLASSA, AnimateProc},
                              Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc}}) {
     WNDCLASSEXA info{};

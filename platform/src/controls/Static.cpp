@@ -4,9 +4,11 @@
 #include "controls/ControlCommon.h"
 #include "controls/StandardClasses.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/gdi_records.h"
 #include "platform/resources.h"
+#include "window/ControlColors.h"
 
 namespace platform {
 
@@ -32,7 +34,8 @@ void PaintText(HDC dc, HWND window, RECT client) {
   format |= (style & SS_ENDELLIPSIS) ? DT_SINGLELINE | DT_END_ELLIPSIS : DT_WORDBREAK;
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  // Enabled text keeps the colour the parent chose with the background.
+  if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client, format);
 }
 
@@ -52,7 +55,7 @@ void Paint(HWND window) {
   const StaticState& state = *State(window);
   RECT client;
   GetClientRect(window, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &client, ControlColors::Ask(window, WM_CTLCOLORSTATIC, dc));
   HGDIOBJ oldFont = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
   switch (Style(window) & SS_TYPEMASK) {
     case SS_LEFT:

@@ -70,6 +70,17 @@ LRESULT DefaultDialogBehaviour(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_GETFONT:
       return state ? static_cast<LRESULT>(state->font.value) : 0;
+    case WM_ERASEBKGND: {
+      // The dialog procedure may colour its own background.
+      HDC dc{static_cast<uint32_t>(wParam)};
+      HBRUSH brush{static_cast<uint32_t>(
+          SendMessageA(dialog, WM_CTLCOLORDLG, wParam, static_cast<LPARAM>(dialog.raw())))};
+      if (!brush) break;
+      RECT area;
+      GetClientRect(dialog, &area);
+      FillRect(dc, &area, brush);
+      return 1;
+    }
     case WM_NCDESTROY:
       if (state) {
         if (state->ownsFont) DeleteObject(state->font);

@@ -20,6 +20,7 @@ struct MenuItem {
   HMENU submenu;
   std::string text;
   ULONG_PTR data = 0;
+  HBITMAP bitmap;  // MIIM_BITMAP's picture
 };
 
 class Menu : public PlatformObject {

@@ -26,6 +26,7 @@ void Apply(const MENUITEMINFOA& info, MenuItem* item) {
   if (info.fMask & MIIM_ID) item->id = info.wID;
   if (info.fMask & MIIM_SUBMENU) item->submenu = info.hSubMenu;
   if (info.fMask & MIIM_DATA) item->data = info.dwItemData;
+  if (info.fMask & MIIM_BITMAP) item->bitmap = info.hbmpItem;
   if (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) item->type = info.fType & kTypeOnlyBits;
   bool textGiven = (info.fMask & MIIM_STRING) || ((info.fMask & MIIM_TYPE) && !(info.fType & MFT_SEPARATOR));
   if (textGiven) item->text = info.dwTypeData != nullptr ? info.dwTypeData : "";
@@ -43,6 +44,7 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA in
   if (info->fMask & MIIM_ID) info->wID = found.id;
   if (info->fMask & MIIM_SUBMENU) info->hSubMenu = found.submenu;
   if (info->fMask & MIIM_DATA) info->dwItemData = found.data;
+  if (info->fMask & MIIM_BITMAP) info->hbmpItem = found.bitmap;
   if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) info->fType = found.type;
   if (info->fMask & (MIIM_TYPE | MIIM_STRING)) {
     // Without a buffer the caller learns the length; with one the text is

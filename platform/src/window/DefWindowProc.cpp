@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
+#include "window/ControlColors.h"
 #include "window/DefaultInput.h"
 #include "window/FramePainter.h"
+#include "window/HelpKey.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -149,6 +152,18 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ERASEBKGND:
       return EraseBackground(window, HDC(static_cast<uint32_t>(wParam)));
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return platform::ControlColors::Default(message, HDC(static_cast<uint32_t>(wParam)));
+    case platform::HelpKey::kHelpKeyMessage:
+      return platform::HelpKey::RequestHelp(window);
+    case WM_HELP:
+      return platform::HelpKey::PassOn(window, wParam, lParam);
     default:
       return 0;
   }

@@ -140,6 +140,10 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
     ScrollBars::Click(window, code == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return 0;
   }
+  // The box between two scroll bars sizes a sizable window by its corner.
+  if (code == HTSIZE && (GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME) != 0) {
+    return SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, lParam);
+  }
   if (code == HTMINBUTTON) return SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
   if (code == HTMAXBUTTON) {
     return SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
@@ -150,6 +154,10 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
 LRESULT DefaultInput::NonClientDoubleClick(HWND window, WPARAM hit, LPARAM lParam) {
   Shape shape;
   if (!ShapeOf(window, &shape)) return 0;
+  // An icon opens to its restored size, whatever boxes its frame has.
+  if (static_cast<LRESULT>(hit) == HTCAPTION && (shape.style & WS_MINIMIZE) != 0) {
+    return SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+  }
   if (static_cast<LRESULT>(hit) == HTCAPTION && (shape.style & WS_MAXIMIZEBOX) != 0) {
     return SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE, lParam);
   }

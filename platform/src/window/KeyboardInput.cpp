@@ -7,6 +7,7 @@
 #include "messages/QueueHooks.h"
 #include "messages/ThreadQueue.h"
 #include "platform/desktop.h"
+#include "window/HelpKey.h"
 #include "window/InputState.h"
 #include "window/WindowTree.h"
 
@@ -177,8 +178,20 @@ SHORT GetAsyncKeyState(int virtualKey) {
   return InputState::Get().KeyDown(static_cast<UINT>(virtualKey)) ? static_cast<SHORT>(0x8000) : SHORT{0};
 }
 
+namespace {
+// What TranslateMessage makes of a key goes to the front of the queue, so it
+// comes before any later input.
+BOOL PostFirst(const MSG& key, UINT message, WPARAM wParam) {
+  auto queue = platform::InstalledQueueHooks()->QueueOfWindow(key.hwnd);
+  if (queue == nullptr) return FALSE;
+  queue->PostFirst(MSG{key.hwnd, message, wParam, key.lParam, key.time, key.pt});
+  return TRUE;
+}
+}  // namespace
+
 BOOL TranslateMessage(const MSG* msg) {
   if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  if (platform::HelpKey::IsHelpKey(*msg)) return PostFirst(*msg, platform::HelpKey::kHelpKeyMessage, 0);
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   bool capsLock = (GetKeyState(VK_CAPITAL) & 0x0001) != 0;
@@ -190,9 +203,5 @@ BOOL TranslateMessage(const MSG* msg) {
     std::lock_guard lock(WindowTree::Lock());
     if (InputState::Get().hostTypesText) return FALSE;
   }
-  UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  auto queue = platform::InstalledQueueHooks()->QueueOfWindow(msg->hwnd);
-  if (queue == nullptr) return FALSE;
-  queue->PostFirst(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt});
-  return TRUE;
+  return PostFirst(*msg, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(character));
 }

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "window/Activation.h"
 #include "window/InputState.h"
+#include "window/WindowEvents.h"
 #include "window/WindowTree.h"
 
 using platform::InputState;
@@ -160,6 +161,7 @@ void InjectMouseButton(MouseButton button, bool down, DWORD time) {
     return;
   }
   if (!ActivateByClick(target, messages.down)) return;
+  if (!GetCapture() && target.window) platform::WindowEvents::NotifyParentsOfPress(target.window, messages.down, at);
   SetCursorFor(target, messages.down);
   bool isDouble = IsDoubleClick(target, messages.down, at, time);
   PostMouse(target, isDouble ? messages.down + 2 : messages.down, at, time);

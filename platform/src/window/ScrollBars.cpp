@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "window/WindowTree.h"
 
@@ -72,21 +73,8 @@ void ScrollBars::Click(HWND window, int bar, POINT screen) {
   RECT rect = BarRect(window, bar);
   RECT windowRect;
   GetWindowRect(window, &windowRect);
-  int along = bar == SB_HORZ ? screen.x - windowRect.left - rect.left : screen.y - windowRect.top - rect.top;
-  Layout layout = LayoutOf(rect, bar, state);
-  int length = Length(rect, bar);
-  WORD code;
-  if (along < layout.arrow) {
-    code = SB_LINEUP;
-  } else if (along >= length - layout.arrow) {
-    code = SB_LINEDOWN;
-  } else if (along < layout.thumbStart) {
-    code = SB_PAGEUP;
-  } else if (along >= layout.thumbStart + layout.thumbLength) {
-    code = SB_PAGEDOWN;
-  } else {
-    return;
-  }
+  WORD code = PartAt(rect, bar, state, POINT{screen.x - windowRect.left, screen.y - windowRect.top});
+  if (code == SB_THUMBTRACK) return;
   UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
   SendMessageA(window, message, MAKEWPARAM(code, 0), 0);
   SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
@@ -97,7 +85,61 @@ void ScrollBars::Paint(HWND window, HDC dc, int bar) {
   DWORD style;
   RECT rect = BarRect(window, bar);
   if (IsRectEmpty(&rect) || !StateOf(window, bar, &state, &style)) return;
-  FillRect(dc, &rect, GetSysColorBrush(COLOR_SCROLLBAR));
+  Draw(dc, rect, bar, state, GetSysColorBrush(COLOR_SCROLLBAR));
+}
+
+bool ScrollBars::Apply(Window::ScrollBar& state, const SCROLLINFO& info) {
+  if ((info.fMask & SIF_RANGE) != 0) {
+    state.min = info.nMin;
+    state.max = std::max(info.nMin, info.nMax);
+  }
+  if ((info.fMask & SIF_PAGE) != 0) {
+    state.page = std::min(info.nPage, static_cast<UINT>(state.max - state.min + 1));
+  }
+  if ((info.fMask & SIF_POS) != 0) state.pos = info.nPos;
+  state.pos = std::clamp(state.pos, state.min, LastPos(state));
+  bool needs = NeedsBar(state);
+  bool keep = (info.fMask & SIF_DISABLENOSCROLL) != 0;
+  state.disabled = !needs && keep;
+  return needs || keep;
+}
+
+void ScrollBars::Read(const Window::ScrollBar& state, SCROLLINFO* info) {
+  if ((info->fMask & SIF_RANGE) != 0) {
+    info->nMin = state.min;
+    info->nMax = state.max;
+  }
+  if ((info->fMask & SIF_PAGE) != 0) info->nPage = state.page;
+  if ((info->fMask & SIF_POS) != 0) info->nPos = state.pos;
+  if ((info->fMask & SIF_TRACKPOS) != 0) info->nTrackPos = state.trackPos;
+}
+
+WORD ScrollBars::PartAt(const RECT& rect, int bar, const Window::ScrollBar& state, POINT at) {
+  int along = bar == SB_HORZ ? at.x - rect.left : at.y - rect.top;
+  Layout layout = LayoutOf(rect, bar, state);
+  if (along < layout.arrow) return SB_LINEUP;
+  if (along >= Length(rect, bar) - layout.arrow) return SB_LINEDOWN;
+  if (along < layout.thumbStart) return SB_PAGEUP;
+  if (along >= layout.thumbStart + layout.thumbLength) return SB_PAGEDOWN;
+  return SB_THUMBTRACK;
+}
+
+int ScrollBars::ThumbStart(const RECT& rect, int bar, const Window::ScrollBar& state) {
+  return LayoutOf(rect, bar, state).thumbStart;
+}
+
+int ScrollBars::PosForThumbAt(const RECT& rect, int bar, const Window::ScrollBar& state, int thumbStart) {
+  Layout layout = LayoutOf(rect, bar, state);
+  int room = Length(rect, bar) - 2 * layout.arrow - layout.thumbLength;
+  int travel = LastPos(state) - state.min;
+  if (room <= 0 || travel <= 0) return state.min;
+  int offset = std::clamp(thumbStart - layout.arrow, 0, room);
+  // Rounded to the nearest position, so the thumb lands where it was let go.
+  return state.min + static_cast<int>((static_cast<int64_t>(offset) * travel + room / 2) / room);
+}
+
+void ScrollBars::Draw(HDC dc, const RECT& rect, int bar, const Window::ScrollBar& state, HBRUSH track) {
+  FillRect(dc, &rect, track);
   Layout layout = LayoutOf(rect, bar, state);
   UINT inactive = state.disabled ? DFCS_INACTIVE : 0;
   RECT first = rect;
@@ -128,9 +170,14 @@ using platform::Window;
 using platform::WindowTree;
 
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
-  if (!platform::ValidBar(bar) || info == nullptr || info->cbSize != sizeof(SCROLLINFO)) {
+  bool valid = platform::ValidBar(bar) || bar == SB_CTL;
+  if (!valid || info == nullptr || info->cbSize != sizeof(SCROLLINFO)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
+  }
+  // A scroll bar control keeps its own state.
+  if (bar == SB_CTL) {
+    return static_cast<int>(SendMessageA(window, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
   }
   bool needs;
   bool hasBar;
@@ -139,22 +186,9 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
     std::lock_guard lock(WindowTree::Lock());
     auto found = WindowTree::FindOrFail(window);
     if (found == nullptr) return 0;
-    Window::ScrollBar& state = found->scrollBars[bar];
-    if ((info->fMask & SIF_RANGE) != 0) {
-      state.min = info->nMin;
-      state.max = std::max(info->nMin, info->nMax);
-    }
-    if ((info->fMask & SIF_PAGE) != 0) {
-      state.page = std::min(info->nPage, static_cast<UINT>(state.max - state.min + 1));
-    }
-    if ((info->fMask & SIF_POS) != 0) state.pos = info->nPos;
-    state.pos = std::clamp(state.pos, state.min, platform::LastPos(state));
-    needs = platform::NeedsBar(state);
-    bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
-    state.disabled = !needs && keep;
-    needs = needs || keep;
+    needs = platform::ScrollBars::Apply(found->scrollBars[bar], *info);
     hasBar = (found->style & platform::StyleBit(bar)) != 0;
-    pos = state.pos;
+    pos = found->scrollBars[bar].pos;
   }
   if ((info->fMask & SIF_RANGE) != 0 || (info->fMask & SIF_PAGE) != 0) {
     if (needs != hasBar) ShowScrollBar(window, bar, needs ? TRUE : FALSE);
@@ -164,6 +198,9 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
 }
 
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
+  if (bar == SB_CTL && info != nullptr && info->cbSize == sizeof(SCROLLINFO) && IsWindow(window)) {
+    return SendMessageA(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) != 0 ? TRUE : FALSE;
+  }
   Window::ScrollBar state;
   DWORD style;
   if (!platform::ValidBar(bar) || info == nullptr || info->cbSize != sizeof(SCROLLINFO) ||
@@ -171,13 +208,7 @@ BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if ((info->fMask & SIF_RANGE) != 0) {
-    info->nMin = state.min;
-    info->nMax = state.max;
-  }
-  if ((info->fMask & SIF_PAGE) != 0) info->nPage = state.page;
-  if ((info->fMask & SIF_POS) != 0) info->nPos = state.pos;
-  if ((info->fMask & SIF_TRACKPOS) != 0) info->nTrackPos = state.trackPos;
+  platform::ScrollBars::Read(state, info);
   return TRUE;
 }
 
@@ -208,6 +239,11 @@ BOOL GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos) {
 }
 
 BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
+  if (bar == SB_CTL) {
+    if (!IsWindow(window)) return FALSE;
+    ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+    return TRUE;
+  }
   DWORD bits = bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL) : platform::ValidBar(bar) ? platform::StyleBit(bar) : 0;
   if (bits == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);

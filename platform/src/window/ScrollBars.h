@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/window.h"
+#include "window/Window.h"
 
 namespace platform {
 
@@ -15,6 +16,21 @@ class ScrollBars {
   // part pressed, then SB_ENDSCROLL.
   static void Click(HWND window, int bar, POINT screen);
   static void Paint(HWND window, HDC windowDc, int bar);
+
+  // What frame bars and the scroll bar control share. A bar's state changed
+  // as SCROLLINFO asks, the position kept inside the range; answers whether
+  // the bar is needed (or asked to stay, greyed).
+  static bool Apply(Window::ScrollBar& state, const SCROLLINFO& info);
+  static void Read(const Window::ScrollBar& state, SCROLLINFO* info);
+  // Which part of a bar drawn in rect the point is on: the scroll code of an
+  // arrow or the track beside the thumb, or SB_THUMBTRACK on the thumb.
+  static WORD PartAt(const RECT& rect, int bar, const Window::ScrollBar& state, POINT at);
+  // Where the thumb starts along the bar, and the position that puts it
+  // at another start, as it is dragged.
+  static int ThumbStart(const RECT& rect, int bar, const Window::ScrollBar& state);
+  static int PosForThumbAt(const RECT& rect, int bar, const Window::ScrollBar& state, int thumbStart);
+  // Arrows, thumb and the track filled with its brush.
+  static void Draw(HDC dc, const RECT& rect, int bar, const Window::ScrollBar& state, HBRUSH track);
 };
 
 }  // namespace platform

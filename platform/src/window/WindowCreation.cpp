@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "kernel/ThreadState.h"
+#include "mdi/MdiClient.h"
 #include "messages/QueueRegistry.h"
 #include "window/MessageRouter.h"
 #include "window/WindowEvents.h"
@@ -66,6 +67,12 @@ void ResolveDefaults(CREATESTRUCTA& create, bool child) {
 
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  if ((exStyle & WS_EX_MDICHILD) != 0) {
+    // A document window of a client is made by the client, which lists it.
+    MDICREATESTRUCTA create{className, windowName, HANDLE(instance), x, y, width, height, style,
+                            reinterpret_cast<LPARAM>(param)};
+    if (HWND made; platform::MdiClient::CreateFromCall(parent, create, exStyle, &made)) return made;
+  }
   auto windowClass = platform::ClassTable::Find(className, instance);
   if (windowClass == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);

@@ -77,21 +77,32 @@ void WindowEvents::SendMove(HWND window) {
   SendMessageA(window, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
 }
 
+namespace {
+// The parent a notice from this child goes to; null when the chain ends.
+HWND NoticeParent(HWND child, LONG_PTR* id) {
+  std::lock_guard lock(WindowTree::Lock());
+  auto found = WindowTree::Find(child);
+  if (found == nullptr || (found->style & WS_CHILD) == 0 || (found->exStyle & WS_EX_NOPARENTNOTIFY) != 0) return nullptr;
+  *id = found->id;
+  return found->parent;
+}
+}  // namespace
+
 void WindowEvents::NotifyParents(HWND window, UINT event) {
-  HWND child = window;
-  for (;;) {
-    HWND parent;
-    LONG_PTR id;
-    {
-      std::lock_guard lock(WindowTree::Lock());
-      auto found = WindowTree::Find(child);
-      if (found == nullptr || (found->style & WS_CHILD) == 0 || (found->exStyle & WS_EX_NOPARENTNOTIFY) != 0) return;
-      parent = found->parent;
-      id = found->id;
-    }
+  LONG_PTR id;
+  for (HWND child = window, parent; (parent = NoticeParent(child, &id)); child = parent) {
     SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(event), static_cast<WORD>(id)),
                  static_cast<LPARAM>(window.raw()));
-    child = parent;
+  }
+}
+
+void WindowEvents::NotifyParentsOfPress(HWND window, UINT downMessage, POINT screen) {
+  LONG_PTR id;
+  for (HWND child = window, parent; (parent = NoticeParent(child, &id)); child = parent) {
+    POINT at = screen;
+    ScreenToClient(parent, &at);
+    SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(downMessage), static_cast<WORD>(id)),
+                 MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
   }
 }
 

@@ -26,6 +26,9 @@ class WindowEvents {
   static void SendMove(HWND window);
   // WM_PARENTNOTIFY(event) up the parent chain, as far as it goes.
   static void NotifyParents(HWND window, UINT event);
+  // A button pressed on a child: WM_PARENTNOTIFY with the press message and
+  // the point in each parent's client coordinates, up the same chain.
+  static void NotifyParentsOfPress(HWND window, UINT downMessage, POINT screen);
   // Takes a window and its children apart; with notify the whole sequence
   // (hiding, owned windows, WM_DESTROY down the tree, WM_NCDESTROY from the
   // leaves up), without it WM_NCDESTROY alone.

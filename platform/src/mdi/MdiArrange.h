@@ -1,0 +1,20 @@
+// Placing a client's children: cascade, tiles, the row of icons along the
+// bottom, and the size of a maximized child.
+#pragma once
+
+#include "mdi/MdiClient.h"
+
+namespace platform {
+
+class MdiArrange {
+ public:
+  static void Cascade(HWND client, MdiClientState& state, WPARAM flags);
+  static void Tile(HWND client, MdiClientState& state, WPARAM flags);
+  static void ArrangeIcons(HWND client, MdiClientState& state);
+  // Where a new child goes when it asks for the default place or size.
+  static RECT DefaultPlace(HWND client, const MdiClientState& state, const MDICREATESTRUCTA& create);
+  // A maximized child covers the client area with its frame outside it.
+  static void FitMaximized(HWND client, HWND child);
+};
+
+}  // namespace platform

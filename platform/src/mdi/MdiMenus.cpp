@@ -1,0 +1,147 @@
+#include "mdi/MdiMenus.h"
+
+#include <string>
+
+#include "controls/ControlCommon.h"
+
+namespace platform {
+
+namespace {
+// The Window menu numbers this many children; the rest are reached by
+// WM_MDINEXT.
+constexpr UINT kListedChildren = 9;
+
+struct Button {
+  WPARAM command;
+  HBITMAP picture;
+};
+// The maximized child's buttons, in the order they follow the frame's menus.
+constexpr Button kButtons[] = {{SC_MINIMIZE, HBMMENU_MBAR_MINIMIZE},
+                               {SC_RESTORE, HBMMENU_MBAR_RESTORE},
+                               {SC_CLOSE, HBMMENU_MBAR_CLOSE}};
+
+bool IsListItem(const MdiClientState& state, UINT id) {
+  return id >= state.firstChildId && id < state.firstChildId + kListedChildren;
+}
+
+void RemoveList(MdiClientState& state) {
+  HMENU menu = state.windowMenu;
+  for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    if (IsListItem(state, GetMenuItemID(menu, i))) RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+  }
+  int last = GetMenuItemCount(menu) - 1;
+  if (state.listSeparator && last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR)) {
+    RemoveMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
+  }
+  state.listSeparator = false;
+}
+
+HMENU MakeSystemMenu() {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
+  AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, SC_MAXIMIZE, "Ma&ximize");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, SC_CLOSE, "&Close\tCtrl+F4");
+  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+  return menu;
+}
+
+HWND FrameOf(HWND client) { return GetParent(client); }
+
+bool ItemShows(HMENU menu, int position, HBITMAP picture, UINT id) {
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_BITMAP | MIIM_ID;
+  return GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info) && info.hbmpItem == picture &&
+         info.wID == id;
+}
+}  // namespace
+
+void MdiMenus::List(MdiClientState& state) {
+  if (!state.windowMenu) return;
+  RemoveList(state);
+  UINT number = 0;
+  for (size_t i = 0; i < state.children.size() && number < kListedChildren; ++i) {
+    HWND child = state.children[i];
+    if (!IsWindowVisible(child)) continue;
+    if (number == 0 && GetMenuItemCount(state.windowMenu) > 0) {
+      AppendMenuA(state.windowMenu, MF_SEPARATOR, 0, nullptr);
+      state.listSeparator = true;
+    }
+    ++number;
+    std::string text = "&" + std::to_string(number) + " " + ControlText(child);
+    UINT flags = MF_STRING | (child == state.active ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuA(state.windowMenu, flags, state.firstChildId + i, text.c_str());
+  }
+}
+
+void MdiMenus::Merge(HWND client, MdiClientState& state, HWND child) {
+  HWND frame = FrameOf(client);
+  HMENU menu = GetMenu(frame);
+  if (state.merged == child && state.mergedInto == menu) return;
+  Unmerge(client, state);
+  if (!menu) return;
+  state.systemMenu = MakeSystemMenu();
+  MENUITEMINFOA system{};
+  system.cbSize = sizeof(system);
+  system.fMask = MIIM_SUBMENU | MIIM_BITMAP | MIIM_DATA;
+  system.hSubMenu = state.systemMenu;
+  system.hbmpItem = HBMMENU_SYSTEM;
+  system.dwItemData = child.raw();
+  InsertMenuItemA(menu, 0, TRUE, &system);
+  bool first = true;
+  for (const Button& button : kButtons) {
+    MENUITEMINFOA item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_ID | MIIM_BITMAP | MIIM_FTYPE;
+    item.fType = first ? MFT_RIGHTJUSTIFY : MFT_STRING;
+    item.wID = static_cast<UINT>(button.command);
+    item.hbmpItem = button.picture;
+    InsertMenuItemA(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
+    first = false;
+  }
+  state.merged = child;
+  state.mergedInto = menu;
+  DrawMenuBar(frame);
+}
+
+void MdiMenus::Unmerge(HWND client, MdiClientState& state) {
+  if (!state.merged) return;
+  HMENU menu = state.mergedInto;
+  if (GetSubMenu(menu, 0) == state.systemMenu) RemoveMenu(menu, 0, MF_BYPOSITION);
+  for (const Button& button : kButtons) {
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+      if (ItemShows(menu, i, button.picture, static_cast<UINT>(button.command))) {
+        RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        break;
+      }
+    }
+  }
+  DestroyMenu(state.systemMenu);
+  state.systemMenu = nullptr;
+  state.merged = nullptr;
+  state.mergedInto = nullptr;
+  HWND frame = FrameOf(client);
+  if (GetMenu(frame) == menu) DrawMenuBar(frame);
+}
+
+HMENU MdiMenus::SetMenus(HWND client, MdiClientState& state, HMENU frameMenu, HMENU windowMenu) {
+  HWND frame = FrameOf(client);
+  HMENU old = GetMenu(frame);
+  HWND maximized = state.merged;
+  if (frameMenu) {
+    Unmerge(client, state);
+    SetMenu(frame, frameMenu);
+  }
+  if (windowMenu) {
+    if (state.windowMenu) RemoveList(state);
+    state.windowMenu = windowMenu;
+  }
+  List(state);
+  if (maximized && IsWindow(maximized)) Merge(client, state, maximized);
+  return old;
+}
+
+}  // namespace platform
