@@ -16,4 +16,5 @@
 #include "platform/clipboard.h"
 #include "platform/shell.h"
 #include "platform/controls.h"
+#include "platform/listcontrols.h"
 #include "platform/dialogs.h"

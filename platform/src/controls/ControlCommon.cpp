@@ -1,5 +1,7 @@
 #include "controls/ControlCommon.h"
 
+#include "platform/gdi.h"
+
 namespace platform {
 
 std::string ControlText(HWND window) {
@@ -8,11 +10,31 @@ std::string ControlText(HWND window) {
   return text;
 }
 
-void NotifyParent(HWND window, WORD code) {
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return;
+std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+  LRESULT length = SendMessageA(control, lengthMessage, static_cast<WPARAM>(index), 0);
+  if (length < 0) return "";
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessageA(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+int FontHeight(HWND window, HFONT font) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  if (old != nullptr) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return metrics.tmHeight;
+}
+
+void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
+
+void NotifyOwner(HWND owner, HWND window, WORD code) {
+  if (owner == nullptr) return;
   WORD id = static_cast<WORD>(GetWindowLongPtrA(window, GWLP_ID));
-  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
+  SendMessageA(owner, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
 }
 
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {

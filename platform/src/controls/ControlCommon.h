@@ -24,8 +24,17 @@ State* AttachedState(HWND window, UINT message) {
 
 std::string ControlText(HWND window);
 
+// An item's text from a list control, asked with its length and text
+// messages (LB_GETTEXTLEN and LB_GETTEXT, or the CB_ pair); empty for a bad index.
+std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index);
+
+// The height of the font's characters (the system font's for none).
+int FontHeight(HWND window, HFONT font);
+
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
+// The same to another window: a combo box's list tells its combo box.
+void NotifyOwner(HWND owner, HWND window, WORD code);
 
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.

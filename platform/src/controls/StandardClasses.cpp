@@ -9,7 +9,9 @@ void RegisterStandardClasses() {
     LPCSTR name;
     WNDPROC proc;
   };
-  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc}}) {
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
+                             Entry{"ListBox", ListBoxProc}, Entry{"ComboLBox", ComboListProc},
+                             Entry{"ComboBox", ComboBoxProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
