@@ -11,7 +11,7 @@ void RegisterStandardClasses() {
   };
   for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
                              Entry{"ListBox", ListBoxProc}, Entry{"ComboLBox", ComboListProc},
-                             Entry{"ComboBox", ComboBoxProc}}) {
+                             Entry{"ComboBox", ComboBoxProc}, Entry{"ComboBoxEx32", ComboBoxExProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
