@@ -29,6 +29,26 @@ int FontHeight(HWND window, HFONT font) {
   return metrics.tmHeight;
 }
 
+int ScrollTarget(HWND window, WORD code, int top, int page, int last) {
+  switch (code) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(window, SB_VERT, &info);
+      return info.nTrackPos;
+    }
+    default: return top;
+  }
+}
+
 void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
 
 void NotifyOwner(HWND owner, HWND window, WORD code) {

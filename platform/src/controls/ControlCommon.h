@@ -28,6 +28,10 @@ std::string ControlText(HWND window);
 // messages (LB_GETTEXTLEN and LB_GETTEXT, or the CB_ pair); empty for a bad index.
 std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index);
 
+// The first line (or item) a WM_VSCROLL code asks a scrolled view to show,
+// from the one shown now, a page and the last first one; not yet clamped.
+int ScrollTarget(HWND window, WORD code, int top, int page, int last);
+
 // The height of the font's characters (the system font's for none).
 int FontHeight(HWND window, HFONT font);
 

@@ -175,24 +175,7 @@ void Key(HWND window, ListBoxState& state, bool inCombo, UINT key) {
 
 void Scroll(HWND window, ListBoxState& state, WORD code) {
   int page = VisibleCount(window, state);
-  switch (code) {
-    case SB_LINEUP: ScrollTo(window, state, state.top - 1); break;
-    case SB_LINEDOWN: ScrollTo(window, state, state.top + 1); break;
-    case SB_PAGEUP: ScrollTo(window, state, state.top - page); break;
-    case SB_PAGEDOWN: ScrollTo(window, state, state.top + page); break;
-    case SB_TOP: ScrollTo(window, state, 0); break;
-    case SB_BOTTOM: ScrollTo(window, state, state.items.Count()); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof(info);
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window, SB_VERT, &info);
-      ScrollTo(window, state, info.nTrackPos);
-      break;
-    }
-    default: break;
-  }
+  ScrollTo(window, state, ScrollTarget(window, code, state.top, page, state.items.Count()));
 }
 
 LRESULT CopyText(const ListItems& items, int index, LPARAM buffer) {
