@@ -83,10 +83,13 @@ TEST_F(ComboBoxEx, InnerComboBoxTakesTheMeasuredDropHeight) {
   RECT innerDropped{};
   SendMessageA(inner, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&innerDropped));
   EXPECT_EQ(innerDropped.bottom - innerDropped.top, 120);
+  // Inside its border, the control is as tall as the field.
   RECT own, field;
-  GetWindowRect(ex, &own);
+  GetClientRect(ex, &own);
   GetWindowRect(inner, &field);
-  EXPECT_EQ(own.bottom - own.top, field.bottom - field.top);
+  EXPECT_EQ(own.bottom, field.bottom - field.top);
+  // No room is kept for a scroll bar of its own: that is the list's.
+  EXPECT_EQ(own.right, 150 - 2 * GetSystemMetrics(SM_CXBORDER));
 }
 
 TEST_F(ComboBoxEx, ChoicesReachTheParentInItsName) {

@@ -284,6 +284,21 @@ TEST_F(ComboBox, DroppedListGoesWithTheControl) {
   EXPECT_FALSE(IsWindow(list));
 }
 
+TEST_F(ComboBox, DropsUpwardAtTheBottomOfTheScreen) {
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  SetWindowPos(parent, nullptr, kOrigin, screenHeight - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  HWND combo = MakeCombo(CBS_DROPDOWNLIST, {"one", "two"});
+  SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT field;
+  GetWindowRect(combo, &field);
+  HWND above = WindowFromPoint(POINT{field.left + 5, field.top - 3});
+  EXPECT_NE(above, parent);
+  EXPECT_NE(above, nullptr);
+  RECT list;
+  GetWindowRect(above, &list);
+  EXPECT_EQ(list.bottom, field.top);
+}
+
 TEST_F(ComboBox, OwnerDrawingGoesToTheParentInTheComboBoxsName) {
   measuredHeight = 18;
   HWND combo = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, {"one", "two"});

@@ -167,6 +167,16 @@ TEST_F(ListBox, MouseAndKeysSelectAndNotify) {
   }
 }
 
+TEST_F(ListBox, AnEmptyListIgnoresClicksAndKeys) {
+  HWND list = MakeList(LBS_NOTIFY, {});
+  ClickAt(50, 50);
+  for (UINT key : {VK_DOWN, VK_END, VK_NEXT}) Press(key);
+  InjectText("a");
+  Pump();
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(commands, (std::vector<Command>{{kId, LBN_SETFOCUS, list}}));
+}
+
 TEST_F(ListBox, ScrollsToWhatIsSelectedAndNoFurther) {
   std::vector<const char*> texts(30, "item");
   HWND list = MakeList(WS_VSCROLL, texts);

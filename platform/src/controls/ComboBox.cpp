@@ -132,8 +132,11 @@ void Drop(HWND window, ComboState& state) {
   int itemHeight = static_cast<int>(ToList(state, LB_GETITEMHEIGHT));
   int room = std::max(1, (state.droppedHeight - state.fieldHeight - kListBorders) / itemHeight);
   int rows = std::clamp(static_cast<int>(ToList(state, LB_GETCOUNT)), 1, room);
-  SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.bottom, rect.right - rect.left,
-               rows * itemHeight + kListBorders, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  int height = rows * itemHeight + kListBorders;
+  // Above the field when the screen has no room below it.
+  int top = rect.bottom + height > GetSystemMetrics(SM_CYSCREEN) && rect.top >= height ? rect.top - height : rect.bottom;
+  SetWindowPos(state.list, HWND_TOPMOST, rect.left, top, rect.right - rect.left, height,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
   if (state.selectionAtDrop != CB_ERR) ToList(state, LB_SETTOPINDEX, static_cast<WPARAM>(state.selectionAtDrop));
   state.dropped = true;
   SetCapture(window);

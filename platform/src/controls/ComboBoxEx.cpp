@@ -52,9 +52,12 @@ void Fit(HWND window, const ComboExState& state) {
   GetWindowRect(state.combo, &inner);
   RECT own;
   GetWindowRect(window, &own);
-  if (own.bottom - own.top != inner.bottom - inner.top) {
-    SetWindowPos(window, nullptr, 0, 0, own.right - own.left, inner.bottom - inner.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client;
+  GetClientRect(window, &client);
+  // The inner control fills the client area, inside any border of ours.
+  int height = inner.bottom - inner.top + (own.bottom - own.top - client.bottom);
+  if (own.bottom - own.top != height) {
+    SetWindowPos(window, nullptr, 0, 0, own.right - own.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -118,11 +121,19 @@ LRESULT InsertItem(ComboExState& state, const COMBOBOXEXITEMA* item) {
 LRESULT CALLBACK ComboBoxExProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboExState* state = AttachedState<ComboExState>(window, message);
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) {
+    // The scroll bars asked for are the inner list's.
+    auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   if (message == WM_CREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     DWORD style = WS_CHILD | WS_VISIBLE | (create->style & (CBS_DROPDOWNLIST | WS_VSCROLL)) | CBS_OWNERDRAWFIXED |
                   CBS_HASSTRINGS;
-    state->combo = CreateWindowExA(0, "ComboBox", "", style, 0, 0, create->cx, create->cy, window,
+    RECT client;
+    GetClientRect(window, &client);
+    state->combo = CreateWindowExA(0, "ComboBox", "", style, 0, 0, client.right, client.bottom, window,
                                    create->hMenu, create->hInstance, nullptr);
     if (state->combo == nullptr) return -1;
     Fit(window, *state);

@@ -141,7 +141,9 @@ void Paint(HWND window, ListBoxState& state) {
   EndPaint(window, &paint);
 }
 
+// The item nearest a client y; kNone in an empty list.
 int ItemAt(HWND window, ListBoxState& state, int y) {
+  if (state.items.Count() == 0) return ListItems::kNone;
   int index = state.top + (y < 0 ? -1 : y / ItemHeight(window, state));
   return std::clamp(index, 0, state.items.Count() - 1);
 }
@@ -157,6 +159,7 @@ void UserSelect(HWND window, ListBoxState& state, bool inCombo, int index) {
 }
 
 void Key(HWND window, ListBoxState& state, bool inCombo, UINT key) {
+  if (state.items.Count() == 0) return;
   int selection = state.items.Selection();
   int page = VisibleCount(window, state);
   int target;
