@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ControlTestParent.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -282,6 +283,32 @@ TEST_F(ComboBox, DroppedListGoesWithTheControl) {
   EXPECT_TRUE(IsWindowVisible(list));
   DestroyWindow(combo);
   EXPECT_FALSE(IsWindow(list));
+}
+
+std::string textAtDestroy;
+
+LRESULT CALLBACK ReadsAtDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    char text[32] = {};
+    GetWindowTextA(GetDlgItem(window, kId), text, sizeof(text));
+    textAtDestroy = text;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(ComboBox, ItsOwnerReadsItsChoiceWhileGoing) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = ReadsAtDestroy;
+  windowClass.lpszClassName = "ReadsAtDestroy";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND owner = CreateWindowExA(0, "ReadsAtDestroy", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 5, 100, 80, owner,
+                               HMENU(static_cast<uint32_t>(kId)), nullptr, nullptr);
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("chosen"));
+  SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  DestroyWindow(owner);
+  EXPECT_EQ(textAtDestroy, "chosen");
 }
 
 TEST_F(ComboBox, DropsUpwardAtTheBottomOfTheScreen) {

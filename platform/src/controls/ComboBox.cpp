@@ -397,8 +397,10 @@ void Create(HWND window, ComboState& state, const CREATESTRUCTA& create) {
     state.list = CreateWindowExA(0, "ComboLBox", "", WS_CHILD | WS_VISIBLE | listStyle, 0, 0, create.cx, create.cy,
                                  window, HMENU(static_cast<uint32_t>(kListId)), create.hInstance, self);
   } else {
+    // Owned by nobody, so that it lives exactly as long as this control: an
+    // owner window would take it down first, items and all.
     state.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | listStyle, 0, 0,
-                                 create.cx, create.cy, window, nullptr, create.hInstance, self);
+                                 create.cx, create.cy, nullptr, nullptr, create.hInstance, self);
   }
   if (kind != CBS_DROPDOWNLIST) {
     state.edit = CreateWindowExA(0, "Edit", create.lpszName != nullptr ? create.lpszName : "",
