@@ -208,6 +208,16 @@ TEST_F(ComboBox, KeysMoveTheSelectionAndTheList) {
     DestroyWindow(combo);
     Pump();
   }
+  // The wheel steps a closed list's choice, a notch an item.
+  HWND wheeled = MakeCombo(CBS_DROPDOWNLIST, {"a", "b", "c", "d"});
+  SendMessageA(wheeled, CB_SETCURSEL, 1, 0);
+  SetFocus(wheeled);
+  InjectMouseWheel(-2 * WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(SendMessageA(wheeled, CB_GETCURSEL, 0, 0), 3);
+  InjectMouseWheel(WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(SendMessageA(wheeled, CB_GETCURSEL, 0, 0), 2);
   // A typed letter picks the next item starting with it.
   HWND fonts = MakeCombo(CBS_DROPDOWNLIST | CBS_SORT, {"Arial", "Courier", "Times", "Tahoma"});
   SetFocus(fonts);

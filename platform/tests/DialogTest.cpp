@@ -209,6 +209,13 @@ TEST_F(Dialogs, ADroppedComboBoxTakesEnterAndEscape) {
     EXPECT_EQ(buttonPresses(), (std::vector<WPARAM>{IDOK, IDCANCEL}));
     commands.clear();
   }
+  // Tab leaves a dropped list for the next control, closing the list.
+  SetFocus(Item(501));
+  Press(VK_F4);
+  Press(VK_TAB);
+  Pump(dialog);
+  EXPECT_TRUE(IsChild(Item(502), GetFocus()));
+  EXPECT_FALSE(SendMessageA(Item(501), CB_GETDROPPEDSTATE, 0, 0));
   // Tab leaves the edit field of the combo box for the next control.
   SetFocus(Item(502));
   Press(VK_TAB);

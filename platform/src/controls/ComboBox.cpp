@@ -482,9 +482,12 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return CopyOut(Text(*state), wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(Text(*state).size());
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
       // While the list is down, Enter and Escape close it instead of the dialog.
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (state->dropped ? DLGC_WANTALLKEYS : 0);
+      auto* msg = reinterpret_cast<const MSG*>(lParam);
+      bool closing = state->dropped && msg != nullptr && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (closing ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETFOCUS:
       if (state->edit != nullptr) {
         SetFocus(state->edit);
@@ -518,7 +521,14 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (state->dropped) CloseUp(window, *state, Ending::kCancelled);
       return 0;
     case WM_MOUSEWHEEL:
-      if (state->dropped) ToList(*state, message, wParam, lParam);
+      if (state->dropped) {
+        ToList(*state, message, wParam, lParam);
+      } else {
+        // Closed, each notch steps the choice.
+        for (int notch = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA; notch != 0; notch += notch > 0 ? -1 : 1) {
+          ToList(*state, WM_KEYDOWN, notch > 0 ? VK_UP : VK_DOWN);
+        }
+      }
       return 0;
     case WM_KEYDOWN:
       Key(window, *state, static_cast<UINT>(wParam));

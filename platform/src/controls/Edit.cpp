@@ -294,15 +294,16 @@ void Character(HWND window, EditState& state, char c) {
   }
 }
 
-// The caret position `delta` lines away at the caret's x; none on one line.
+// The caret position `delta` lines away at the caret's x.
 size_t LinesAway(HWND window, const EditState& state, int delta) {
-  if (!MultiLine(window)) return state.buffer.Caret();
   CaretSpot spot = CaretAt(window, state);
   int line = std::max(0, static_cast<int>(spot.line) + delta);
   return PositionInLine(window, state, static_cast<size_t>(line), spot.x);
 }
 
 void Key(HWND window, EditState& state, UINT key) {
+  bool vertical = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+  if (vertical && !MultiLine(window)) return;
   bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
   // With Control, Home and End go to the ends of the whole text.
   bool wholeText = !MultiLine(window) || (GetKeyState(VK_CONTROL) & 0x8000) != 0;
