@@ -89,7 +89,7 @@ constexpr UINT CB_SETITEMDATA = 0x0151;
 // lParam a RECT: the screen rectangle the dropped control covers, from the
 // top of the selection field to the bottom of the list.
 constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
-// wParam -1 for the selection field, else the list's items; lParam the height.
+// lParam the height of the list's items; the selection field follows it.
 constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 constexpr UINT CB_GETITEMHEIGHT = 0x0154;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
