@@ -1,5 +1,6 @@
 // A borderless parent at the screen's (50, 50) that records the WM_COMMAND
-// notifications and owner-drawing requests its controls send.
+// notifications and owner-drawing requests its controls send, and answers
+// WM_MEASUREITEM with measuredHeight when that is set.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/listcontrols.h"
 #include "platform/window.h"
 
 struct Command {
@@ -20,11 +22,19 @@ struct Command {
 
 inline std::vector<Command> commands;
 inline std::vector<DRAWITEMSTRUCT> drawn;
+inline std::vector<MEASUREITEMSTRUCT> measured;
+inline UINT measuredHeight = 0;
 
 inline LRESULT CALLBACK RecordingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     commands.push_back({LOWORD(wParam), HIWORD(wParam), HWND{static_cast<uint32_t>(lParam)}});
     return 0;
+  }
+  if (message == WM_MEASUREITEM) {
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (measuredHeight != 0) measure->itemHeight = measuredHeight;
+    measured.push_back(*measure);
+    return TRUE;
   }
   if (message == WM_DRAWITEM) {
     drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
@@ -66,6 +76,8 @@ class ControlTest : public ::testing::Test {
     Pump();
     commands.clear();
     drawn.clear();
+    measured.clear();
+    measuredHeight = 0;
   }
   void TearDown() override {
     InjectMouseButton(MouseButton::Left, false);

@@ -6,6 +6,7 @@
 #include "dialogs/DialogTemplate.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/listcontrols.h"
 #include "platform/resources.h"
 
 namespace {
@@ -178,6 +179,48 @@ TEST_F(Dialogs, EnterAndEscapeBecomeCommands) {
   EXPECT_TRUE(commands.empty());
   EXPECT_EQ(GetFocus(), Item(105));
   EXPECT_EQ(probeKeys, (std::vector<std::pair<HWND, WPARAM>>{{Item(105), VK_RETURN}, {Item(105), VK_TAB}}));
+}
+
+TEST_F(Dialogs, ADroppedComboBoxTakesEnterAndEscape) {
+  Open(205);
+  auto buttonPresses = [] {
+    std::vector<WPARAM> pressed;
+    for (WPARAM command : commands) {
+      if (LOWORD(command) == IDOK || LOWORD(command) == IDCANCEL) pressed.push_back(command);
+    }
+    return pressed;
+  };
+  for (int id : {501, 502}) {
+    SCOPED_TRACE(id);
+    HWND combo = Item(id);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first"));
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("second"));
+    SetFocus(combo);
+    for (UINT key : {VK_F4, VK_DOWN, VK_RETURN, VK_F4, VK_ESCAPE}) {
+      Press(key);
+      Pump(dialog);
+    }
+    EXPECT_TRUE(buttonPresses().empty());
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+    // Closed, Enter and Escape are the dialog's again.
+    Press(VK_RETURN);
+    Press(VK_ESCAPE);
+    Pump(dialog);
+    EXPECT_EQ(buttonPresses(), (std::vector<WPARAM>{IDOK, IDCANCEL}));
+    commands.clear();
+  }
+  // Tab leaves a dropped list for the next control, closing the list.
+  SetFocus(Item(501));
+  Press(VK_F4);
+  Press(VK_TAB);
+  Pump(dialog);
+  EXPECT_TRUE(IsChild(Item(502), GetFocus()));
+  EXPECT_FALSE(SendMessageA(Item(501), CB_GETDROPPEDSTATE, 0, 0));
+  // Tab leaves the edit field of the combo box for the next control.
+  SetFocus(Item(502));
+  Press(VK_TAB);
+  Pump(dialog);
+  EXPECT_EQ(GetFocus(), Item(1));
 }
 
 TEST_F(Dialogs, ArrowsStayInTheGroup) {

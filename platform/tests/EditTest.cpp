@@ -2,9 +2,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ControlTestParent.h"
 #include "platform/clipboard.h"
+#include "platform/dialogs.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -27,6 +29,27 @@ class Edit : public ControlTest {
     DWORD start = 99, end = 99;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
+  }
+  struct KeyCase {
+    const char* name;
+    const char* initial;
+    std::function<void(HWND)> act;
+    const char* text;
+    DWORD start;
+    DWORD end;
+  };
+  // Each case on a control of its own, with these styles.
+  void Check(const std::vector<KeyCase>& cases, DWORD style) {
+    for (const KeyCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      HWND edit = MakeEdit(c.initial, style);
+      c.act(edit);
+      Pump();
+      EXPECT_EQ(Text(edit), c.text);
+      EXPECT_EQ(Selection(edit), std::make_pair(c.start, c.end));
+      DestroyWindow(edit);
+      Pump();
+    }
   }
   static void Press(UINT key, bool shift = false, bool control = false) {
     if (shift) InjectKey(VK_SHIFT, true);
@@ -63,15 +86,7 @@ std::string ClipboardText() {
 }
 
 TEST_F(Edit, KeysEditTheLine) {
-  struct Case {
-    const char* name;
-    const char* initial;
-    std::function<void(HWND)> act;
-    const char* text;
-    DWORD start;
-    DWORD end;
-  };
-  const Case cases[] = {
+  Check({
       {"typing at the start", "abc", [](HWND) { InjectText("xy"); }, "xyabc", 2, 2},
       {"end then type", "abc", [](HWND) { Press(VK_END); InjectText("!"); }, "abc!", 4, 4},
       {"backspace at the start", "abc", [](HWND) { Press(VK_BACK); }, "abc", 0, 0},
@@ -90,17 +105,7 @@ TEST_F(Edit, KeysEditTheLine) {
       {"undo twice redoes", "abc", [](HWND) { InjectText("x"); Press('Z', false, true); Press('Z', false, true); },
        "xabc", 1, 1},
       {"undo", "abc", [](HWND) { Press(VK_DELETE); Press('Z', false, true); }, "abc", 0, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HWND edit = MakeEdit(c.initial);
-    c.act(edit);
-    Pump();
-    EXPECT_EQ(Text(edit), c.text);
-    EXPECT_EQ(Selection(edit), std::make_pair(c.start, c.end));
-    DestroyWindow(edit);
-    Pump();
-  }
+  }, 0);
 }
 
 TEST_F(Edit, SetSelEdges) {
@@ -213,6 +218,125 @@ TEST_F(Edit, PasswordShowsStarsAndKeepsTheClipboard) {
   Make("Edit", "******", WS_BORDER, 6, {10, 10, 210, 34});
   EXPECT_EQ(hidden, shot());
   EXPECT_NE(std::count(hidden.begin(), hidden.end(), GetSysColor(COLOR_WINDOWTEXT)), 0);
+}
+
+TEST_F(Edit, SeveralLinesBreakAtReturn) {
+  auto at = [](HWND e, DWORD position) { SendMessageA(e, EM_SETSEL, position, position); };
+  Check({
+      {"return breaks the line", "ab", [](HWND) { Press(VK_END); Press(VK_RETURN); InjectText("c"); }, "ab\r\nc", 5,
+       5},
+      {"backspace joins the lines", "ab\r\ncd", [&](HWND e) { at(e, 4); Press(VK_BACK); }, "abcd", 2, 2},
+      {"delete joins the lines", "ab\r\ncd", [&](HWND e) { at(e, 2); Press(VK_DELETE); }, "abcd", 2, 2},
+      {"right steps over the break", "ab\r\ncd", [&](HWND e) { at(e, 2); Press(VK_RIGHT); }, "ab\r\ncd", 4, 4},
+      {"left steps back over it", "ab\r\ncd", [&](HWND e) { at(e, 4); Press(VK_LEFT); }, "ab\r\ncd", 2, 2},
+      {"down keeps the column", "abc\r\nxyz", [&](HWND e) { at(e, 2); Press(VK_DOWN); }, "abc\r\nxyz", 7, 7},
+      {"down to a shorter line stops at its end", "abcdef\r\nxy", [&](HWND e) { at(e, 5); Press(VK_DOWN); },
+       "abcdef\r\nxy", 10, 10},
+      {"up from the first line stays in it", "abc\r\nxyz", [&](HWND e) { at(e, 1); Press(VK_UP); }, "abc\r\nxyz", 1,
+       1},
+      {"home stays in the line", "ab\r\ncdef", [&](HWND e) { at(e, 6); Press(VK_HOME); }, "ab\r\ncdef", 4, 4},
+      {"end stays in the line", "ab\r\ncdef", [&](HWND e) { at(e, 1); Press(VK_END); }, "ab\r\ncdef", 2, 2},
+      {"control+end goes to the end of the text", "ab\r\ncd", [](HWND) { Press(VK_END, false, true); },
+       "ab\r\ncd", 6, 6},
+      {"shift+down selects to the next line", "ab\r\ncd", [](HWND) { Press(VK_DOWN, true); }, "ab\r\ncd", 0, 4},
+      {"pasting keeps the breaks", "",
+       [this](HWND) { PutOnClipboard(parent, "A\r\nB"); Press('V', false, true); }, "A\r\nB", 4, 4},
+  }, ES_MULTILINE | ES_AUTOVSCROLL);
+}
+
+TEST_F(Edit, AnswersAboutItsLines) {
+  HWND edit = MakeEdit("one\r\ntwo words\r\n\r\nlast", ES_MULTILINE);
+  EXPECT_EQ(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), 4);
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LRESULT answer;
+  };
+  const Case cases[] = {
+      {EM_LINEINDEX, 0, 0},       {EM_LINEINDEX, 1, 5},       {EM_LINEINDEX, 2, 16},     {EM_LINEINDEX, 3, 18},
+      {EM_LINEINDEX, 4, -1},      {EM_LINELENGTH, 7, 9},      {EM_LINELENGTH, 16, 0},    {EM_LINELENGTH, 99, 4},
+      {EM_LINEFROMCHAR, 4, 0},    {EM_LINEFROMCHAR, 5, 1},    {EM_LINEFROMCHAR, 18, 3},  {EM_LINEFROMCHAR, 99, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.message << " " << c.wParam);
+    EXPECT_EQ(SendMessageA(edit, c.message, c.wParam, 0), c.answer);
+  }
+  // -1 asks about the caret's line.
+  SendMessageA(edit, EM_SETSEL, 7, 7);
+  EXPECT_EQ(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(-1), 0), 5);
+  EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(-1), 0), 9);
+  EXPECT_EQ(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
+  // A line is copied as far as the buffer says it has room, unterminated.
+  char line[8] = "\x04\0xxxxx";
+  EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 4);
+  EXPECT_EQ(std::string(line, 6), std::string("two xx"));
+  EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 9, reinterpret_cast<LPARAM>(line)), 0);
+  // One line: the line breaks are text.
+  HWND single = MakeEdit("a\r\nb");
+  EXPECT_EQ(SendMessageA(single, EM_GETLINECOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(single, EM_LINELENGTH, 0, 0), 4);
+}
+
+TEST_F(Edit, ScrollsItsLinesToKeepTheCaretInView) {
+  std::string text = "0";
+  for (char line = '1'; line <= '9'; ++line) text += std::string("\r\n") + line;
+  HWND edit = Make("Edit", text.c_str(), ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER, 5, {10, 10, 210, 60});
+  SetFocus(edit);
+  Pump();
+  auto first = [&] { return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+  RECT client;
+  GetClientRect(edit, &client);
+  auto caretInside = [&] {
+    POINT caret{};
+    GetCaretPos(&caret);
+    return caret.y >= 0 && caret.y < client.bottom;
+  };
+  EXPECT_EQ(first(), 0);
+  Press(VK_END, false, true);
+  int last = first();
+  EXPECT_GT(last, 0);
+  EXPECT_LT(last, 9);
+  EXPECT_TRUE(caretInside());
+  EXPECT_EQ(GetScrollPos(edit, SB_VERT), last);
+  // The bar and the wheel scroll without moving the caret, never past the last page.
+  SendMessageA(edit, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(first(), last);
+  SendMessageA(edit, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(first(), 0);
+  SendMessageA(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(first(), 1);
+  EXPECT_EQ(Selection(edit), std::make_pair(DWORD(text.size()), DWORD(text.size())));
+  InjectMouseMove(kOrigin + 50, kOrigin + 30);
+  InjectMouseWheel(-WHEEL_DELTA);
+  Pump();
+  EXPECT_EQ(first(), std::min(4, last));
+  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(first(), last);
+  Press(VK_HOME, false, true);
+  EXPECT_EQ(first(), 0);
+  EXPECT_TRUE(caretInside());
+  // A click on a scrolled view lands on the line shown there.
+  SendMessageA(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+  ClickAt(11 + 1, 11 + 1);
+  EXPECT_EQ(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 1);
+}
+
+TEST_F(Edit, OnlyAControlThatWantsReturnTakesEnterFromADialog) {
+  struct Case {
+    DWORD style;
+    bool wants;
+  };
+  const Case cases[] = {{0, false}, {ES_WANTRETURN, false}, {ES_MULTILINE, false}, {ES_MULTILINE | ES_WANTRETURN, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND edit = MakeEdit("", c.style);
+    MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    MSG tab{edit, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_EQ((SendMessageA(edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE) != 0,
+              c.wants);
+    EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) & DLGC_WANTMESSAGE, 0);
+    DestroyWindow(edit);
+  }
 }
 
 TEST_F(Edit, ClickPlacesTheCaret) {

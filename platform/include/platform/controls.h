@@ -174,9 +174,15 @@ constexpr WORD STN_DBLCLK = 1;
 
 // Edit styles.
 constexpr DWORD ES_LEFT = 0x0000;
+// Several lines, broken at "\r\n"; lines are not wrapped, and the control
+// scrolls both ways to keep the caret in view.
+constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
+// In a dialog, Enter breaks the line instead of pressing the default button.
+constexpr DWORD ES_WANTRETURN = 0x1000;
 
 // wParam and lParam point at DWORDs for the start and end (either may be
 // null); answers MAKELONG(start, end), clipped to 16 bits.
@@ -184,11 +190,23 @@ constexpr UINT EM_GETSEL = 0x00B0;
 // wParam the start, lParam the end; a start of -1 removes the selection and
 // an end of -1 runs it to the end of the text.
 constexpr UINT EM_SETSEL = 0x00B1;
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+// wParam a line, -1 for the caret's; answers where it starts, -1 past the last.
+constexpr UINT EM_LINEINDEX = 0x00BB;
+// wParam a character position, -1 for the caret's; answers the length of its line.
+constexpr UINT EM_LINELENGTH = 0x00C1;
+// wParam a line; lParam a buffer whose first WORD holds its size. Copies
+// the line without a terminator and answers how much it copied.
+constexpr UINT EM_GETLINE = 0x00C4;
 // wParam the most characters the control takes; 0 for the largest amount.
 constexpr UINT EM_LIMITTEXT = 0x00C5;
 constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 constexpr UINT EM_CANUNDO = 0x00C6;
 constexpr UINT EM_UNDO = 0x00C7;
+// wParam a character position, -1 for the selection's start; answers its line.
+constexpr UINT EM_LINEFROMCHAR = 0x00C9;
+constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 

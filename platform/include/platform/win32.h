@@ -19,5 +19,6 @@
 #include "platform/notify.h"
 #include "platform/commctrl_views.h"
 #include "platform/commctrl_bars.h"
+#include "platform/listcontrols.h"
 #include "platform/dialogs.h"
 #include "platform/mdi.h"

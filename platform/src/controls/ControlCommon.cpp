@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi.h"
+
 namespace platform {
 
 std::string ControlText(HWND window) {
@@ -40,11 +42,43 @@ int ControlDc::TextHeight() const {
   return metrics.tmHeight;
 }
 
-void NotifyParent(HWND window, WORD code) {
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return;
+std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index) {
+  LRESULT length = SendMessageA(control, lengthMessage, static_cast<WPARAM>(index), 0);
+  if (length < 0) return "";
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessageA(control, textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+int FontHeight(HWND window, HFONT font) { return ControlDc(window, font).TextHeight(); }
+
+int ScrollTarget(HWND window, WORD code, int top, int page, int last) {
+  switch (code) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{};
+      info.cbSize = sizeof(info);
+      info.fMask = SIF_TRACKPOS;
+      GetScrollInfo(window, SB_VERT, &info);
+      return info.nTrackPos;
+    }
+    default: return top;
+  }
+}
+
+void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
+
+void NotifyOwner(HWND owner, HWND window, WORD code) {
+  if (owner == nullptr) return;
   WORD id = static_cast<WORD>(GetWindowLongPtrA(window, GWLP_ID));
-  SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
+  SendMessageA(owner, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(window.value));
 }
 
 LRESULT NotifyParent(HWND window, UINT code, NMHDR& header) {

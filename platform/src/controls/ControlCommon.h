@@ -49,9 +49,21 @@ class ControlDc {
   bool owned_;
   HGDIOBJ oldFont_{};
 };
+// An item's text from a list control, asked with its length and text
+// messages (LB_GETTEXTLEN and LB_GETTEXT, or the CB_ pair); empty for a bad index.
+std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index);
+
+// The first line (or item) a WM_VSCROLL code asks a scrolled view to show,
+// from the one shown now, a page and the last first one; not yet clamped.
+int ScrollTarget(HWND window, WORD code, int top, int page, int last);
+
+// The height of the font's characters (the system font's for none).
+int FontHeight(HWND window, HFONT font);
 
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
+// The same to another window: a combo box's list tells its combo box.
+void NotifyOwner(HWND owner, HWND window, WORD code);
 
 // WM_NOTIFY to the parent: fills the header with the control, its id and
 // this code, and answers what the parent answered (0 without a parent).

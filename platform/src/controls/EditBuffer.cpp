@@ -21,6 +21,18 @@ void EditBuffer::MoveCaret(size_t caret, bool extend) {
   if (!extend) anchor_ = caret_;
 }
 
+size_t EditBuffer::Before(size_t position) const {
+  if (position == 0) return 0;
+  if (position >= 2 && text_.compare(position - 2, 2, "\r\n") == 0) return position - 2;
+  return position - 1;
+}
+
+size_t EditBuffer::After(size_t position) const {
+  if (position >= text_.size()) return text_.size();
+  if (text_.compare(position, 2, "\r\n") == 0) return position + 2;
+  return position + 1;
+}
+
 void EditBuffer::RememberForUndo() {
   undoText_ = text_;
   undoAnchor_ = anchor_;
@@ -44,7 +56,7 @@ bool EditBuffer::ReplaceSelection(const std::string& text, bool* truncated) {
 bool EditBuffer::DeleteBackward() {
   if (!HasSelection()) {
     if (caret_ == 0) return false;
-    anchor_ = caret_ - 1;
+    anchor_ = Before(caret_);
   }
   return ReplaceSelection("");
 }
@@ -52,7 +64,7 @@ bool EditBuffer::DeleteBackward() {
 bool EditBuffer::DeleteForward() {
   if (!HasSelection()) {
     if (caret_ == text_.size()) return false;
-    anchor_ = caret_ + 1;
+    anchor_ = After(caret_);
   }
   return ReplaceSelection("");
 }

@@ -1,5 +1,5 @@
-// A single line of edit text with its selection, its length limit and one
-// step of undo, apart from any window.
+// Edit text with its selection, its length limit and one step of undo,
+// apart from any window. A line break ("\r\n") is one step for the caret.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,10 @@ class EditBuffer {
   size_t SelectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
   bool HasSelection() const { return anchor_ != caret_; }
   std::string Selected() const { return text_.substr(SelectionStart(), SelectionEnd() - SelectionStart()); }
+
+  // The caret position one step before (after) this one.
+  size_t Before(size_t position) const;
+  size_t After(size_t position) const;
 
   // Replaces everything and forgets the undo step; the caret goes to the start.
   void SetText(const std::string& text);

@@ -15,7 +15,9 @@ void RegisterStandardClasses() {
   for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
                              Entry{"ScrollBar", ScrollBarProc}, Entry{"MDIClient", MdiClientProc},
                              Entry{UPDOWN_CLASSA, UpDownProc}, Entry{ANIMATE_CLASSA, AnimateProc},
-                             Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc}}) {
+                             Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc},
+                             Entry{"ListBox", ListBoxProc}, Entry{"ComboLBox", ComboListProc},
+                             Entry{"ComboBox", ComboBoxProc}, Entry{"ComboBoxEx32", ComboBoxExProc}}) {
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_GLOBALCLASS | CS_DBLCLKS;
