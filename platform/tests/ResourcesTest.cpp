@@ -153,6 +153,44 @@ TEST(ResourceMenus, LoadedWithNestingAndStates) {
   EXPECT_FALSE(LoadMenuA(Program(), MAKEINTRESOURCEA(128)));  // an accelerator table
 }
 
+TEST(ResourceMenus, EachTopLevelWindowOfAClassGetsItsOwnClassMenu) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = Program();
+  windowClass.lpszClassName = "WithClassMenu";
+  windowClass.lpszMenuName = MAKEINTRESOURCEA(118);
+  ASSERT_TRUE(RegisterClassA(&windowClass));
+  auto make = [](DWORD style, HWND parent, HMENU menu) {
+    return CreateWindowExA(0, "WithClassMenu", "", style, 0, 0, 300, 200, parent, menu, Program(), nullptr);
+  };
+  HWND first = make(WS_OVERLAPPEDWINDOW, nullptr, nullptr);
+  HWND second = make(WS_OVERLAPPEDWINDOW, nullptr, nullptr);
+  HMENU given = CreateMenu();
+  HWND withOwn = make(WS_OVERLAPPEDWINDOW, nullptr, given);
+  HWND child = make(WS_CHILD, first, HMENU(9u));
+  HMENU firstMenu = GetMenu(first);
+  ASSERT_TRUE(firstMenu);
+  ASSERT_TRUE(GetMenu(second));
+  EXPECT_NE(GetMenu(second), firstMenu);
+  EXPECT_EQ(GetMenuItemCount(firstMenu), 2);
+  EXPECT_EQ(GetMenu(withOwn), given);
+  EXPECT_EQ(GetDlgCtrlID(child), 9);
+  // The bar is measured in from the start.
+  RECT client;
+  GetClientRect(first, &client);
+  RECT adjusted = client;
+  AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  EXPECT_EQ(adjusted.bottom - adjusted.top, 200);
+
+  DestroyWindow(first);
+  EXPECT_EQ(GetMenuItemCount(firstMenu), -1);
+  EXPECT_GT(GetMenuItemCount(GetMenu(second)), 0);
+  DestroyWindow(second);
+  DestroyWindow(withOwn);
+  EXPECT_EQ(GetMenuItemCount(given), -1);
+  UnregisterClassA("WithClassMenu", Program());
+}
+
 TEST(ResourceMenus, IndirectFromATemplate) {
   // One popup "P" holding "A" (id 5, checked) as its last item.
   const WORD menuTemplate[] = {0, 0, MF_POPUP | MF_END, u'P', 0, MF_END | MF_CHECKED, 5, u'A', 0};

@@ -1,5 +1,6 @@
 #include "window/DefaultInput.h"
 
+#include "menus/MenuLoop.h"
 #include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -7,6 +8,12 @@
 namespace platform {
 
 namespace {
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+constexpr LPARAM kWasDown = LPARAM{1} << 30;
+
+// Per thread, as each thread has its own keyboard input.
+thread_local bool menuKeyAlone = false;
+
 struct Shape {
   RECT window;  // screen coordinates
   RECT client;  // screen coordinates
@@ -136,6 +143,7 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
     return SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(code - HTLEFT + 1), lParam);
   }
   if (code == HTCLOSE) return SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+  if (code == HTMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
   if (code == HTVSCROLL || code == HTHSCROLL) {
     ScrollBars::Click(window, code == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return 0;
@@ -179,18 +187,48 @@ LRESULT DefaultInput::SysCommand(HWND window, WPARAM command, LPARAM lParam) {
     case SC_CLOSE:
       SendMessageA(window, WM_CLOSE, 0, 0);
       return 0;
+    case SC_MOUSEMENU:
+      MenuLoop::TrackBarByMouse(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case SC_KEYMENU:
+      KeyMenu(window, lParam);
+      return 0;
     default:
       return 0;
   }
 }
 
 LRESULT DefaultInput::SysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  // Alt or F10 pressed and let go with nothing between opens the menu bar.
+  menuKeyAlone = (key == VK_MENU || key == VK_F10) && (lParam & kWasDown) == 0;
   if (key == VK_F4 && (lParam & kAltDown) != 0) {
     HWND top = GetAncestor(window, GA_ROOT);
     SendMessageA(top ? top : window, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   return 0;
+}
+
+LRESULT DefaultInput::SysKeyUp(HWND window, WPARAM key) {
+  bool alone = menuKeyAlone && (key == VK_MENU || key == VK_F10);
+  menuKeyAlone = false;
+  if (alone) SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return 0;
+}
+
+LRESULT DefaultInput::SysChar(HWND window, WPARAM character, LPARAM lParam) {
+  menuKeyAlone = false;
+  if ((lParam & kAltDown) != 0) SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(character));
+  return 0;
+}
+
+void DefaultInput::KeyMenu(HWND window, LPARAM key) {
+  // A window without a bar of its own hands the keys to its parent, so a
+  // mnemonic typed in any child reaches the frame's menu.
+  if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0) {
+    SendMessageA(GetParent(window), WM_SYSCOMMAND, SC_KEYMENU, key);
+    return;
+  }
+  if (GetMenu(window)) MenuLoop::TrackBarByKey(window, static_cast<char>(key));
 }
 
 }  // namespace platform
