@@ -53,6 +53,75 @@ bool StateOf(HWND window, int bar, Window::ScrollBar* state, DWORD* style) {
 }
 
 void Redraw(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+
+int Along(HWND window, int bar, const RECT& rect, POINT screen) {
+  RECT windowRect;
+  GetWindowRect(window, &windowRect);
+  return bar == SB_HORZ ? screen.x - windowRect.left - rect.left : screen.y - windowRect.top - rect.top;
+}
+
+// The position a thumb dragged to this point along the bar stands for, the
+// thumb held grab pixels from its start.
+int DraggedPos(const Window::ScrollBar& state, const Layout& layout, int bar, int along, int grab) {
+  int room = Length(layout.bar, bar) - 2 * layout.arrow - layout.thumbLength;
+  if (room <= 0) return state.min;
+  int offset = std::clamp(along - grab - layout.arrow, 0, room);
+  int travel = LastPos(state) - state.min;
+  return state.min + static_cast<int>((static_cast<int64_t>(offset) * travel + room / 2) / room);
+}
+
+// Follows the held thumb until the button comes up: SB_THUMBTRACK for each
+// new position on the way, SB_THUMBPOSITION with the last one, then
+// SB_ENDSCROLL. The position also stands as the bar's track position.
+void TrackThumb(HWND window, int bar, const RECT& rect, int grab) {
+  UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+  Window::ScrollBar state;
+  DWORD style;
+  if (!StateOf(window, bar, &state, &style)) return;
+  int last = state.pos;
+  auto setTrackPos = [&](int pos) {
+    std::lock_guard lock(WindowTree::Lock());
+    if (auto found = WindowTree::Find(window)) found->scrollBars[bar].trackPos = pos;
+  };
+  setTrackPos(last);
+  auto follow = [&](POINT screen) {
+    if (!StateOf(window, bar, &state, &style)) return;
+    int pos = DraggedPos(state, LayoutOf(rect, bar, state), bar, Along(window, bar, rect, screen), grab);
+    if (pos == last) return;
+    last = pos;
+    setTrackPos(pos);
+    SendMessageA(window, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
+  };
+  SetCapture(window);
+  MSG msg;
+  bool quit = false;
+  while (GetCapture() == window && IsWindow(window)) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) break;
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+      follow(msg.pt);
+    } else if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+      follow(msg.pt);
+      break;
+    } else if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  if (!IsWindow(window)) return;
+  SendMessageA(window, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(last)), 0);
+  SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  // A quit request seen inside the loop belongs to the loop outside it.
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
 }  // namespace
 
 RECT ScrollBars::BarRect(HWND window, int bar) {
@@ -70,9 +139,7 @@ void ScrollBars::Click(HWND window, int bar, POINT screen) {
   DWORD style;
   if (!StateOf(window, bar, &state, &style) || state.disabled) return;
   RECT rect = BarRect(window, bar);
-  RECT windowRect;
-  GetWindowRect(window, &windowRect);
-  int along = bar == SB_HORZ ? screen.x - windowRect.left - rect.left : screen.y - windowRect.top - rect.top;
+  int along = Along(window, bar, rect, screen);
   Layout layout = LayoutOf(rect, bar, state);
   int length = Length(rect, bar);
   WORD code;
@@ -85,6 +152,7 @@ void ScrollBars::Click(HWND window, int bar, POINT screen) {
   } else if (along >= layout.thumbStart + layout.thumbLength) {
     code = SB_PAGEDOWN;
   } else {
+    if (NeedsBar(state)) TrackThumb(window, bar, rect, along - layout.thumbStart);
     return;
   }
   UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
