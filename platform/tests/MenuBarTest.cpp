@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -28,9 +29,15 @@ struct MenuBarFixture : ::testing::Test {
       case WM_COMMAND:
         commands.push_back(LOWORD(wParam));
         return 0;
+      case WM_SYSCOMMAND:
+        // Menu commands are only noted, so the frame stays as it is.
+        if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU) break;
+        sysCommands.push_back(wParam & 0xFFF0);
+        return 0;
       default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcA(window, message, wParam, lParam);
   }
   // Runs once the popup just announced is on the screen.
   static void CALLBACK Later(HWND, UINT, UINT_PTR id, DWORD) {
@@ -42,6 +49,7 @@ struct MenuBarFixture : ::testing::Test {
   void SetUp() override {
     seen.clear();
     commands.clear();
+    sysCommands.clear();
     whileOpen = nullptr;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = Proc;
@@ -78,7 +86,7 @@ struct MenuBarFixture : ::testing::Test {
     Keys({key});
     InjectKey(VK_MENU, false);
   }
-  static void Click(POINT at) { ::Click(MouseButton::Left, at.x, at.y); }
+  static void Click(POINT at, DWORD time = 0) { ::Click(MouseButton::Left, at.x, at.y, time); }
   // A screen point a few pixels into a bar title: titles follow each other
   // from the left, each as wide as its text and 6 pixels either side.
   POINT BarPoint(int position) const {
@@ -110,6 +118,7 @@ struct MenuBarFixture : ::testing::Test {
 
   static inline std::vector<Seen> seen;
   static inline std::vector<WORD> commands;
+  static inline std::vector<WPARAM> sysCommands;
   static inline std::function<void()> whileOpen;
   HMENU bar;
   HMENU file;
@@ -253,6 +262,36 @@ TEST_F(MenuBarFixture, TheBarIsDrawnUnderTheCaptionWithTheOpenTitleHighlighted) 
   POINT origin{0, 0};
   ClientToScreen(frame, &origin);
   EXPECT_EQ(origin.y, title.y - 5 + GetSystemMetrics(SM_CYMENU));
+}
+
+TEST_F(MenuBarFixture, TheSystemMenuOpensFromAltSpaceAndTheCaptionIcon) {
+  POINT icon{100 + GetSystemMetrics(SM_CXFRAME) + 5, 100 + GetSystemMetrics(SM_CYFRAME) + 9};
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    std::vector<WPARAM> sysCommands;
+  };
+  const Case cases[] = {
+      {"a mnemonic chooses", [] { AltWith(VK_SPACE), Keys({'N'}); }, {SC_MINIMIZE}},
+      {"Restore is grayed for a normal window", [] { AltWith(VK_SPACE), Keys({'R', VK_ESCAPE}); }, {}},
+      {"the first item is selected, down moves on", [] { AltWith(VK_SPACE), Keys({VK_DOWN, VK_RETURN}); },
+       {SC_MOVE}},
+      {"a press on the icon opens it", [icon] { Click(icon, 7000000), Keys({'C'}); }, {SC_CLOSE}},
+      {"a double click on the icon closes", [icon] { Click(icon, 7010000), Click(icon, 7010100); }, {SC_CLOSE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    sysCommands.clear();
+    c.input();
+    Pump();
+    EXPECT_EQ(sysCommands, c.sysCommands);
+    EXPECT_TRUE(commands.empty());
+    auto popup = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_INITMENUPOPUP; });
+    ASSERT_NE(popup, seen.end());
+    EXPECT_EQ(HIWORD(popup->lParam), TRUE);  // the system menu
+    EXPECT_FALSE(FindWindowA("#32768", nullptr));
+  }
 }
 
 TEST_F(MenuBarFixture, AMnemonicTypedInAChildReachesTheFrame) {

@@ -22,10 +22,12 @@ inline void Keys(std::initializer_list<UINT> keys) {
   }
 }
 
-inline void Click(MouseButton button, int x, int y) {
-  InjectMouseMove(x, y);
-  InjectMouseButton(button, true);
-  InjectMouseButton(button, false);
+// Times are GetTickCount milliseconds, 0 for now; presses far enough apart
+// in time never pair into a double click.
+inline void Click(MouseButton button, int x, int y, DWORD time = 0) {
+  InjectMouseMove(x, y, time);
+  InjectMouseButton(button, true, time);
+  InjectMouseButton(button, false, time);
 }
 
 inline COLORREF ScreenPixel(int x, int y) {

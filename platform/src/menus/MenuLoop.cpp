@@ -92,9 +92,15 @@ bool IsButtonDown(UINT message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
     case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK:
       return true;
     default:
       return false;
@@ -105,6 +111,11 @@ class Tracker {
  public:
   Tracker(HWND owner, UINT flags, HMENU bar)
       : owner_(owner), notify_((flags & TPM_NONOTIFY) == 0), rightButton_((flags & TPM_RIGHTBUTTON) != 0), bar_(bar) {}
+
+  void MarkSystemMenu() {
+    systemMenu_ = true;
+    openedAt_ = static_cast<DWORD>(GetMessageTime());
+  }
 
   void Begin(HMENU first) {
     RegisterPopupClass();
@@ -117,7 +128,8 @@ class Tracker {
 
   bool OpenPopup(HMENU menu, WORD position, POINT at, const RECT* exclude) {
     if (notify_) {
-      SendMessageA(owner_, WM_INITMENUPOPUP, static_cast<WPARAM>(menu.raw()), MAKELPARAM(position, FALSE));
+      SendMessageA(owner_, WM_INITMENUPOPUP, static_cast<WPARAM>(menu.raw()),
+                   MAKELPARAM(position, systemMenu_ && levels_.empty() ? TRUE : FALSE));
     }
     auto level = std::make_unique<Level>();
     level->menu = menu;
@@ -173,6 +185,8 @@ class Tracker {
     SelectBar(index);
     OpenBarPopup(false);
   }
+
+  void SelectFirst() { Step(0, 1); }
 
   size_t BarMnemonic(char key) const { return MnemonicIn(BarTexts(), key); }
 
@@ -263,7 +277,11 @@ class Tracker {
         break;
     }
     if (!IsButtonDown(msg.message)) return;
-    if (nowhere) {
+    if (nowhere && systemMenu_ && msg.time - openedAt_ <= GetDoubleClickTime() &&
+        SendMessageA(owner_, WM_NCHITTEST, 0, MAKELPARAM(msg.pt.x, msg.pt.y)) == HTSYSMENU) {
+      // The second press of a double click on the icon that opened it.
+      Choose(static_cast<UINT>(SC_CLOSE));
+    } else if (nowhere) {
       done_ = true;
     } else if (target.barItem != kNone) {
       // A press on the open item's title closes the menu.
@@ -484,6 +502,8 @@ class Tracker {
   }
 
   HWND owner_;
+  bool systemMenu_ = false;
+  DWORD openedAt_ = 0;
   bool notify_;
   bool rightButton_;
   HMENU bar_;
@@ -502,6 +522,15 @@ MenuLoop::Choice MenuLoop::TrackPopup(HMENU menu, UINT flags, POINT at, const RE
   Tracker tracker(owner, flags, HMENU());
   tracker.Begin(menu);
   tracker.OpenPopup(menu, 0, at, exclude);
+  tracker.Run();
+  return tracker.choice();
+}
+
+MenuLoop::Choice MenuLoop::TrackSystemMenu(HMENU menu, POINT at, HWND owner) {
+  Tracker tracker(owner, 0, HMENU());
+  tracker.MarkSystemMenu();
+  tracker.Begin(menu);
+  if (tracker.OpenPopup(menu, 0, at, nullptr)) tracker.SelectFirst();
   tracker.Run();
   return tracker.choice();
 }

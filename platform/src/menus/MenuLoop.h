@@ -17,6 +17,9 @@ class MenuLoop {
     UINT command = 0;
   };
   static Choice TrackPopup(HMENU menu, UINT flags, POINT at, const RECT* exclude, HWND owner);
+  // A window's system menu: WM_INITMENUPOPUP says so, the first item is
+  // selected, and a second quick press on the caption icon chooses SC_CLOSE.
+  static Choice TrackSystemMenu(HMENU menu, POINT at, HWND owner);
   // The bar of the window, opened by a press at a screen point on it; a
   // chosen item is posted to the window as WM_COMMAND.
   static void TrackBarByMouse(HWND window, POINT screen);

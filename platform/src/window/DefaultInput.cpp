@@ -1,6 +1,7 @@
 #include "window/DefaultInput.h"
 
 #include "menus/MenuLoop.h"
+#include "menus/SystemMenu.h"
 #include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -144,6 +145,10 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
   }
   if (code == HTCLOSE) return SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
   if (code == HTMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+  if (code == HTSYSMENU) {
+    SystemMenu::Track(window);
+    return 0;
+  }
   if (code == HTVSCROLL || code == HTHSCROLL) {
     ScrollBars::Click(window, code == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return 0;
@@ -228,7 +233,11 @@ void DefaultInput::KeyMenu(HWND window, LPARAM key) {
     SendMessageA(GetParent(window), WM_SYSCOMMAND, SC_KEYMENU, key);
     return;
   }
-  if (GetMenu(window)) MenuLoop::TrackBarByKey(window, static_cast<char>(key));
+  if (key == ' ') {
+    SystemMenu::Track(window);
+  } else if (GetMenu(window)) {
+    MenuLoop::TrackBarByKey(window, static_cast<char>(key));
+  }
 }
 
 }  // namespace platform
