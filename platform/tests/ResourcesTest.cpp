@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -226,10 +227,16 @@ TEST(ResourceDialogs, TemplateHeaderAndItems) {
 struct AcceleratorFixture : ::testing::Test {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) commands.push_back(wParam);
+    if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
+      inits.push_back(message);
+      if (message == WM_INITMENUPOPUP && grayWhenAsked) EnableMenuItem(GetMenu(window), 57600, MF_GRAYED);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
   }
   void SetUp() override {
     commands.clear();
+    inits.clear();
+    grayWhenAsked = false;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = Proc;
     windowClass.lpszClassName = "AcceleratorTarget";
@@ -264,6 +271,8 @@ struct AcceleratorFixture : ::testing::Test {
     Pump();
   }
   static inline std::vector<WPARAM> commands;
+  static inline std::vector<UINT> inits;
+  static inline bool grayWhenAsked = false;
   HWND window;
   HACCEL table;
 };
@@ -290,6 +299,42 @@ TEST_F(AcceleratorFixture, KeysWithTheirModifiersSendCommands) {
     commands.clear();
     Press(c.modifiers, c.key);
     EXPECT_EQ(commands, c.commands);
+  }
+}
+
+TEST_F(AcceleratorFixture, ACommandOnTheMenuBarAsksTheMenuFirst) {
+  // Menu 118 holds New (57600) under File; F1 (57667) is on no menu.
+  HMENU bar = LoadMenuA(Program(), MAKEINTRESOURCEA(118));
+  ASSERT_TRUE(SetMenu(window, bar));
+  const std::vector<UINT> asked = {WM_INITMENU, WM_INITMENUPOPUP};
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    UINT key;
+    std::vector<WPARAM> commands;
+    std::vector<UINT> inits;
+  };
+  const Case cases[] = {
+      {"an enabled item", [] {}, 'N', {MAKEWPARAM(57600, 1)}, asked},
+      {"a command on no menu", [] {}, VK_F1, {MAKEWPARAM(57667, 1)}, {}},
+      {"grayed while the menu is asked", [] { grayWhenAsked = true; }, 'N', {}, asked},
+      {"a grayed item", [bar] { EnableMenuItem(bar, 57600, MF_GRAYED); }, 'N', {}, asked},
+      {"a minimized window takes no menu command", [this] { ShowWindow(window, SW_MINIMIZE); }, 'N', {}, asked},
+      {"but other commands", [this] { ShowWindow(window, SW_MINIMIZE); }, VK_F1, {MAKEWPARAM(57667, 1)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableMenuItem(bar, 57600, MF_ENABLED);
+    ShowWindow(window, SW_RESTORE);
+    SetFocus(window);
+    Pump();
+    grayWhenAsked = false;
+    c.before();
+    commands.clear();
+    inits.clear();
+    Press(c.key == 'N' ? std::initializer_list<UINT>{VK_CONTROL} : std::initializer_list<UINT>{}, c.key);
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_EQ(inits, c.inits);
   }
 }
 
