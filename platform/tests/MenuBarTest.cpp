@@ -294,6 +294,32 @@ TEST_F(MenuBarFixture, TheSystemMenuOpensFromAltSpaceAndTheCaptionIcon) {
   }
 }
 
+TEST_F(MenuBarFixture, AClientEdgeSitsInsideTheBarAndTheCaption) {
+  HMENU own = CreateMenu();
+  AppendMenuA(own, MF_STRING, 1, "&One");
+  HWND edged = CreateWindowExA(WS_EX_CLIENTEDGE, "BarFrame", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 300, 200,
+                               nullptr, own, nullptr, nullptr);
+  int frameTop = 100 + GetSystemMetrics(SM_CYFRAME);
+  int barTop = frameTop + GetSystemMetrics(SM_CYCAPTION);
+  int left = 500 + GetSystemMetrics(SM_CXFRAME);
+  struct Case {
+    int x;
+    int y;
+    LRESULT hit;
+  };
+  const Case cases[] = {
+      {left + 100, frameTop, HTCAPTION},
+      {left + 2, barTop, HTMENU},
+      {left + 2, barTop + GetSystemMetrics(SM_CYMENU) - 1, HTMENU},
+      {left + 100, barTop + GetSystemMetrics(SM_CYMENU), HTBORDER},  // the client edge
+      {left + 100, barTop + GetSystemMetrics(SM_CYMENU) + 2, HTCLIENT},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DefWindowProcA(edged, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+  }
+  DestroyWindow(edged);
+}
+
 TEST_F(MenuBarFixture, AMnemonicTypedInAChildReachesTheFrame) {
   WNDCLASSA childClass{};
   childClass.lpfnWndProc = DefWindowProcA;

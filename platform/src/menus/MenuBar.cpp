@@ -22,12 +22,10 @@ BarShape ShapeOf(HWND window) {
   if (found == nullptr || !found->menu || (found->style & WS_CHILD) != 0 || (found->style & WS_MINIMIZE) != 0) {
     return BarShape{};
   }
-  // Client edges lie inside the bar's band, so only the outer frame counts.
-  DWORD frameStyle = found->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE);
-  RECT insets = WindowFrame::Insets(found->style, frameStyle, false);
+  int border = WindowFrame::OuterBorderWidth(found->style, found->exStyle);
+  int top = border + WindowFrame::CaptionHeight(found->style, found->exStyle);
   int width = found->rect.right - found->rect.left;
-  RECT band{insets.left, insets.top, std::max(insets.left, width - insets.right),
-            insets.top + GetSystemMetrics(SM_CYMENU)};
+  RECT band{border, top, std::max(border, width - border), top + GetSystemMetrics(SM_CYMENU)};
   return BarShape{band, found->menu};
 }
 }  // namespace

@@ -23,10 +23,8 @@ void SystemMenu::Track(HWND window) {
   SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
   RECT frame;
   GetWindowRect(window, &frame);
-  int border = WindowFrame::BorderWidth(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
-  int caption = WindowFrame::HasCaption(style)
-                    ? GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION)
-                    : 0;
+  int border = WindowFrame::OuterBorderWidth(style, exStyle);
+  int caption = WindowFrame::CaptionHeight(style, exStyle);
   MenuLoop::Choice choice = MenuLoop::TrackSystemMenu(menu, POINT{frame.left + border, frame.top + border + caption}, window);
   DestroyMenu(menu);
   if (choice.chosen && IsWindow(window)) SendMessageA(window, WM_SYSCOMMAND, choice.command, 0);

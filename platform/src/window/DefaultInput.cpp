@@ -90,7 +90,7 @@ LRESULT DefaultInput::HitTest(HWND window, POINT at) {
   if (!ShapeOf(window, &shape) || !PtInRect(&shape.window, at)) return HTNOWHERE;
   if (PtInRect(&shape.client, at)) return HTCLIENT;
   if ((shape.style & WS_MINIMIZE) != 0) return HTCAPTION;
-  int border = WindowFrame::BorderWidth(shape.style, shape.exStyle);
+  int border = WindowFrame::OuterBorderWidth(shape.style, shape.exStyle);
   if ((shape.style & WS_THICKFRAME) != 0 && (shape.style & WS_MAXIMIZE) == 0) {
     LRESULT edge = FrameEdge(shape, at, border);
     if (edge != HTNOWHERE) return edge;
@@ -99,7 +99,7 @@ LRESULT DefaultInput::HitTest(HWND window, POINT at) {
   InflateRect(&inner, -border, -border);
   if (!PtInRect(&inner, at)) return HTBORDER;
   if (WindowFrame::HasCaption(shape.style)) {
-    int height = GetSystemMetrics((shape.exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+    int height = WindowFrame::CaptionHeight(shape.style, shape.exStyle);
     RECT caption{inner.left, inner.top, inner.right, inner.top + height};
     if (PtInRect(&caption, at)) return CaptionPart(shape, at, caption);
     inner.top = caption.bottom;

@@ -43,7 +43,7 @@ void FramePainter::Paint(HWND window, bool active) {
   }
   HDC dc = GetWindowDC(window);
   RECT rect = bounds;
-  int border = WindowFrame::BorderWidth(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  int border = WindowFrame::OuterBorderWidth(style, exStyle);
   if ((style & (WS_THICKFRAME | WS_DLGFRAME)) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0) {
     DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
     Band(dc, &rect, border - 2, (style & WS_THICKFRAME) != 0 ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
@@ -52,7 +52,7 @@ void FramePainter::Paint(HWND window, bool active) {
     Band(dc, &rect, border, COLOR_WINDOWFRAME);
   }
   if (WindowFrame::HasCaption(style)) {
-    int height = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+    int height = WindowFrame::CaptionHeight(style, exStyle);
     RECT caption{rect.left, rect.top, rect.right, rect.top + height - 1};
     bool small = (exStyle & WS_EX_TOOLWINDOW) != 0;
     UINT flags = DC_TEXT | (active ? DC_ACTIVE : 0) | (small ? DC_SMALLCAP : 0);
