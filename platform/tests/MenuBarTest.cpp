@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MenuTestInput.h"
+#include "menus/MenuBar.h"
 
 namespace {
 
@@ -318,6 +319,30 @@ TEST_F(MenuBarFixture, AClientEdgeSitsInsideTheBarAndTheCaption) {
     EXPECT_EQ(DefWindowProcA(edged, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
   }
   DestroyWindow(edged);
+}
+
+TEST_F(MenuBarFixture, RightJustifiedTitlesLineUpAtTheFarEnd) {
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  info.fType = MFT_RIGHTJUSTIFY;
+  ASSERT_TRUE(SetMenuItemInfoA(bar, 1, TRUE, &info));
+  DrawMenuBar(frame);
+  RECT band = platform::MenuBar::Band(frame);
+  std::vector<platform::MenuBar::Entry> entries = platform::MenuBar::Layout(frame);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].rect.left, band.left);
+  EXPECT_EQ(entries[2].rect.right, band.right);
+  EXPECT_EQ(entries[1].rect.right, entries[2].rect.left);
+  EXPECT_GT(entries[1].rect.left, entries[0].rect.right);
+  // The title is found where it is drawn.
+  RECT window;
+  GetWindowRect(frame, &window);
+  POINT help{window.left + entries[2].rect.left + 3, window.top + band.top + 5};
+  EXPECT_EQ(platform::MenuBar::ItemAt(frame, help), 2u);
+  Click(help);
+  Pump();
+  EXPECT_EQ(commands, std::vector<WORD>{300});
 }
 
 TEST_F(MenuBarFixture, AMnemonicTypedInAChildReachesTheFrame) {
