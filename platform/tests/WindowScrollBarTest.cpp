@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/gdi.h"
 #include "platform/window.h"
 
 namespace {
 
 std::vector<WORD> scrolls;
 std::vector<std::pair<WORD, WORD>> thumbMoves;
+std::function<void()> onThumbTrack;
 
 LRESULT CALLBACK Scroller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_VSCROLL) scrolls.push_back(LOWORD(wParam));
   if (message == WM_VSCROLL && (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION)) {
     thumbMoves.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    if (LOWORD(wParam) == SB_THUMBTRACK && onThumbTrack) onThumbTrack();
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -128,6 +132,40 @@ TEST_F(WindowScrollBar, TheThumbFollowsTheMouseUntilReleased) {
     EXPECT_EQ(track.nTrackPos, c.expected.back().second);
     EXPECT_EQ(GetCapture(), nullptr);
   }
+}
+
+TEST_F(WindowScrollBar, TheHeldThumbIsDrawnWhereTheMouseTakesIt) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  // The thumb is 33 pixels long; its last row is the dark edge. At 0 it
+  // ends 48 below the bar's top, at 40 it ends 115 below.
+  auto pixel = [](int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF color = GetPixel(screen, 100 + 200 - 8, 100 + y);
+    ReleaseDC(nullptr, screen);
+    return color;
+  };
+  COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+  ASSERT_EQ(pixel(48), dark);
+  COLORREF oldEnd = 0;
+  COLORREF newEnd = 0;
+  onThumbTrack = [&] {
+    oldEnd = pixel(48);
+    newEnd = pixel(115);
+  };
+  int x = 100 + 200 - 8;
+  InjectMouseMove(x, 100 + 21, 8000000);
+  InjectMouseButton(MouseButton::Left, true, 8000000);
+  InjectMouseMove(x, 100 + 21 + 67, 8000000);
+  InjectMouseButton(MouseButton::Left, false, 8000000);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  onThumbTrack = nullptr;
+  EXPECT_NE(oldEnd, dark);
+  EXPECT_EQ(newEnd, dark);
+  // Let go, the thumb shows the position again, which nobody moved.
+  EXPECT_EQ(pixel(48), dark);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ Layout LayoutOf(const RECT& bar, int which, const Window::ScrollBar& state) {
                               : GetSystemMetrics(SM_CXHTHUMB);
   thumb = std::clamp(thumb, std::min(8, track), track);
   int travel = LastPos(state) - state.min;
-  int start = arrow + (travel > 0 ? static_cast<int>(static_cast<int64_t>(track - thumb) * (state.pos - state.min) / travel)
+  int shown = state.tracking ? state.trackPos : state.pos;
+  int start = arrow + (travel > 0 ? static_cast<int>(static_cast<int64_t>(track - thumb) * (shown - state.min) / travel)
                                   : 0);
   return Layout{bar, arrow, start, thumb};
 }
@@ -79,17 +80,27 @@ void TrackThumb(HWND window, int bar, const RECT& rect, int grab) {
   DWORD style;
   if (!StateOf(window, bar, &state, &style)) return;
   int last = state.pos;
-  auto setTrackPos = [&](int pos) {
-    std::lock_guard lock(WindowTree::Lock());
-    if (auto found = WindowTree::Find(window)) found->scrollBars[bar].trackPos = pos;
+  // The held thumb is drawn where the mouse takes it, whatever the window
+  // does with the positions it is told.
+  auto setTrackPos = [&](int pos, bool tracking) {
+    {
+      std::lock_guard lock(WindowTree::Lock());
+      auto found = WindowTree::Find(window);
+      if (found == nullptr) return;
+      found->scrollBars[bar].trackPos = pos;
+      found->scrollBars[bar].tracking = tracking;
+    }
+    HDC dc = GetWindowDC(window);
+    ScrollBars::Paint(window, dc, bar);
+    ReleaseDC(window, dc);
   };
-  setTrackPos(last);
+  setTrackPos(last, true);
   auto follow = [&](POINT screen) {
     if (!StateOf(window, bar, &state, &style)) return;
     int pos = DraggedPos(state, LayoutOf(rect, bar, state), bar, Along(window, bar, rect, screen), grab);
     if (pos == last) return;
     last = pos;
-    setTrackPos(pos);
+    setTrackPos(pos, true);
     SendMessageA(window, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
   };
   SetCapture(window);
@@ -117,6 +128,7 @@ void TrackThumb(HWND window, int bar, const RECT& rect, int grab) {
   }
   if (GetCapture() == window) ReleaseCapture();
   if (!IsWindow(window)) return;
+  setTrackPos(last, false);
   SendMessageA(window, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(last)), 0);
   SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
   // A quit request seen inside the loop belongs to the loop outside it.
