@@ -143,6 +143,22 @@ TEST_F(MenuBarFixture, KeyboardChoosesThroughTheBarAndItsSubmenus) {
       {"right on a plain item goes to the next title", [] { AltWith('F'), Keys({VK_RIGHT, VK_RETURN}); }, {200}},
       {"left from the first title wraps to a plain command", [] { AltWith('F'), Keys({VK_LEFT, VK_RETURN}); }, {300}},
       {"Alt alone selects the bar, down opens it", [] { Keys({VK_MENU, VK_RIGHT, VK_DOWN, VK_RETURN}); }, {200}},
+      {"Alt held long enough to repeat is still alone",
+       [] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+         Keys({VK_RETURN, VK_RETURN});
+       },
+       {100}},
+      {"Alt with another key between opens nothing",
+       [] {
+         InjectKey(VK_MENU, true);
+         Keys({VK_F1});
+         InjectKey(VK_MENU, false);
+         Keys({VK_RETURN});
+       },
+       {}},
       {"F10 alone selects the bar", [] { Keys({VK_F10, VK_RETURN, VK_RETURN}); }, {100}},
       {"a letter chooses a plain title", [] { Keys({VK_MENU, 'H'}); }, {300}},
       {"escape backs out one level at a time", [] { AltWith('F'), Keys({'R', VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}); }, {}},

@@ -204,8 +204,13 @@ LRESULT DefaultInput::SysCommand(HWND window, WPARAM command, LPARAM lParam) {
 }
 
 LRESULT DefaultInput::SysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  // Alt or F10 pressed and let go with nothing between opens the menu bar.
-  menuKeyAlone = (key == VK_MENU || key == VK_F10) && (lParam & kWasDown) == 0;
+  // Alt or F10 pressed and let go with nothing between opens the menu bar;
+  // the key's own repeats while it is held are no other key.
+  if (key != VK_MENU && key != VK_F10) {
+    menuKeyAlone = false;
+  } else if ((lParam & kWasDown) == 0) {
+    menuKeyAlone = true;
+  }
   if (key == VK_F4 && (lParam & kAltDown) != 0) {
     HWND top = GetAncestor(window, GA_ROOT);
     SendMessageA(top ? top : window, WM_SYSCOMMAND, SC_CLOSE, 0);
