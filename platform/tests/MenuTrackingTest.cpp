@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/win32.h"
+#include "MenuTestInput.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct TrackingFixture : ::testing::Test {
     switch (message) {
       case WM_INITMENUPOPUP:
         seen.push_back(message);
-        if (whileOpen) whileOpen();
+        if (whileOpen) std::exchange(whileOpen, nullptr)();
         return 0;
       case WM_COMMAND:
         commands.push_back(wParam);
@@ -23,6 +24,7 @@ struct TrackingFixture : ::testing::Test {
         if (HIWORD(wParam) != 0xFFFF) selected.push_back(LOWORD(wParam));
         return 0;
       case WM_ENTERMENULOOP:
+      case WM_INITMENU:
       case WM_EXITMENULOOP:
         seen.push_back(message);
         return 0;
@@ -54,24 +56,6 @@ struct TrackingFixture : ::testing::Test {
     DestroyMenu(menu);
     DestroyWindow(owner);
     Pump();
-  }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  static void Keys(std::initializer_list<UINT> keys) {
-    for (UINT key : keys) {
-      InjectKey(key, true);
-      InjectKey(key, false);
-    }
-  }
-  static void Click(MouseButton button, int x, int y) {
-    InjectMouseMove(x, y);
-    InjectMouseButton(button, true);
-    InjectMouseButton(button, false);
   }
   static inline std::vector<UINT> seen;
   static inline std::vector<WPARAM> commands;
@@ -121,7 +105,7 @@ TEST_F(TrackingFixture, WithoutReturnCmdTheCommandIsPosted) {
   EXPECT_TRUE(commands.empty());  // posted, not sent
   Pump();
   EXPECT_EQ(commands, std::vector<WPARAM>{MAKEWPARAM(100, 0)});
-  EXPECT_EQ(seen, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP}));
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_EXITMENULOOP}));
   EXPECT_EQ(selected, std::vector<WORD>{100});
 }
 
@@ -141,12 +125,6 @@ struct PopupPixels {
   COLORREF below = 0;
   static inline PopupPixels* current = nullptr;
 
-  static COLORREF ScreenPixel(int x, int y) {
-    HDC screen = GetDC(nullptr);
-    COLORREF color = GetPixel(screen, x, y);
-    ReleaseDC(nullptr, screen);
-    return color;
-  }
   static void CALLBACK Look(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     HWND popup = FindWindowA("#32768", nullptr);
@@ -173,6 +151,59 @@ TEST_F(TrackingFixture, TheOpenMenuIsDrawnOnTheDesktop) {
   EXPECT_EQ(pixels.lastRow, GetSysColor(COLOR_MENU));
   EXPECT_NE(pixels.below, GetSysColor(COLOR_MENU));
   EXPECT_FALSE(FindWindowA("#32768", nullptr));
+}
+
+void CALLBACK ClickFirstRowOfTheNewestPopup(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  RECT rect;
+  GetWindowRect(FindWindowA("#32768", nullptr), &rect);
+  Click(MouseButton::Left, rect.left + 10, rect.top + 3 + 9);
+}
+
+TEST_F(TrackingFixture, SubmenusOpenFromTheKeysAndTheMouse) {
+  // New, Open (grayed), separator, Close, More > (Deep 120, Deeper > (Deepest 130)).
+  HMENU more = CreatePopupMenu();
+  HMENU deeper = CreatePopupMenu();
+  AppendMenuA(deeper, MF_STRING, 130, "Dee&pest");
+  AppendMenuA(more, MF_STRING, 120, "&Deep");
+  AppendMenuA(more, MF_POPUP, static_cast<UINT_PTR>(deeper.raw()), "Dee&per");
+  AppendMenuA(menu, MF_POPUP, static_cast<UINT_PTR>(more.raw()), "&More");
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    BOOL answer;
+    size_t popupsOpened;
+  };
+  // The popup lies at (100, 100); its rows start below the 3-pixel frame,
+  // 18 pixels each, 8 for the separator, so More is 62 to 80 down.
+  const Case cases[] = {
+      {"right opens the submenu at its first item", [] { Keys({VK_UP, VK_RIGHT, VK_RETURN}); }, 120, 2},
+      {"return opens it too", [] { Keys({VK_UP, VK_RETURN, VK_DOWN, VK_RETURN, VK_RETURN}); }, 130, 3},
+      {"mnemonics go down the levels", [] { Keys({'M', 'P', 'P'}); }, 130, 3},
+      {"left and escape close one level", [] { Keys({'M', 'P', VK_LEFT, VK_ESCAPE, VK_UP, VK_RETURN}); }, 102, 3},
+      {"right on a plain item does nothing", [] { Keys({VK_DOWN, VK_RIGHT, VK_RETURN}); }, 100, 1},
+      {"hovering opens the submenu, a click in it chooses",
+       [] {
+         InjectMouseMove(110, 100 + 3 + 71);
+         // Once the submenu is on the screen, a click on its first row.
+         whileOpen = [] { SetTimer(nullptr, 0, 1, ClickFirstRowOfTheNewestPopup); };
+       },
+       120, 2},
+      {"the submenu closes when the mouse goes back to another item",
+       [] {
+         InjectMouseMove(110, 100 + 3 + 71);
+         whileOpen = [] { Click(MouseButton::Left, 110, 100 + 3 + 9); };
+       },
+       100, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    whileOpen = c.input;
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, owner, nullptr), c.answer);
+    EXPECT_EQ(static_cast<size_t>(std::count(seen.begin(), seen.end(), WM_INITMENUPOPUP)), c.popupsOpened);
+    EXPECT_FALSE(FindWindowA("#32768", nullptr));
+  }
 }
 
 TEST_F(TrackingFixture, RefusesBadMenusAndOwners) {

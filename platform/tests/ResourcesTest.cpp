@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -153,6 +154,44 @@ TEST(ResourceMenus, LoadedWithNestingAndStates) {
   EXPECT_FALSE(LoadMenuA(Program(), MAKEINTRESOURCEA(128)));  // an accelerator table
 }
 
+TEST(ResourceMenus, EachTopLevelWindowOfAClassGetsItsOwnClassMenu) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = Program();
+  windowClass.lpszClassName = "WithClassMenu";
+  windowClass.lpszMenuName = MAKEINTRESOURCEA(118);
+  ASSERT_TRUE(RegisterClassA(&windowClass));
+  auto make = [](DWORD style, HWND parent, HMENU menu) {
+    return CreateWindowExA(0, "WithClassMenu", "", style, 0, 0, 300, 200, parent, menu, Program(), nullptr);
+  };
+  HWND first = make(WS_OVERLAPPEDWINDOW, nullptr, nullptr);
+  HWND second = make(WS_OVERLAPPEDWINDOW, nullptr, nullptr);
+  HMENU given = CreateMenu();
+  HWND withOwn = make(WS_OVERLAPPEDWINDOW, nullptr, given);
+  HWND child = make(WS_CHILD, first, HMENU(9u));
+  HMENU firstMenu = GetMenu(first);
+  ASSERT_TRUE(firstMenu);
+  ASSERT_TRUE(GetMenu(second));
+  EXPECT_NE(GetMenu(second), firstMenu);
+  EXPECT_EQ(GetMenuItemCount(firstMenu), 2);
+  EXPECT_EQ(GetMenu(withOwn), given);
+  EXPECT_EQ(GetDlgCtrlID(child), 9);
+  // The bar is measured in from the start.
+  RECT client;
+  GetClientRect(first, &client);
+  RECT adjusted = client;
+  AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  EXPECT_EQ(adjusted.bottom - adjusted.top, 200);
+
+  DestroyWindow(first);
+  EXPECT_EQ(GetMenuItemCount(firstMenu), -1);
+  EXPECT_GT(GetMenuItemCount(GetMenu(second)), 0);
+  DestroyWindow(second);
+  DestroyWindow(withOwn);
+  EXPECT_EQ(GetMenuItemCount(given), -1);
+  UnregisterClassA("WithClassMenu", Program());
+}
+
 TEST(ResourceMenus, IndirectFromATemplate) {
   // One popup "P" holding "A" (id 5, checked) as its last item.
   const WORD menuTemplate[] = {0, 0, MF_POPUP | MF_END, u'P', 0, MF_END | MF_CHECKED, 5, u'A', 0};
@@ -188,10 +227,16 @@ TEST(ResourceDialogs, TemplateHeaderAndItems) {
 struct AcceleratorFixture : ::testing::Test {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) commands.push_back(wParam);
+    if (message == WM_INITMENU || message == WM_INITMENUPOPUP) {
+      inits.push_back(message);
+      if (message == WM_INITMENUPOPUP && grayWhenAsked) EnableMenuItem(GetMenu(window), 57600, MF_GRAYED);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
   }
   void SetUp() override {
     commands.clear();
+    inits.clear();
+    grayWhenAsked = false;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = Proc;
     windowClass.lpszClassName = "AcceleratorTarget";
@@ -226,6 +271,8 @@ struct AcceleratorFixture : ::testing::Test {
     Pump();
   }
   static inline std::vector<WPARAM> commands;
+  static inline std::vector<UINT> inits;
+  static inline bool grayWhenAsked = false;
   HWND window;
   HACCEL table;
 };
@@ -252,6 +299,42 @@ TEST_F(AcceleratorFixture, KeysWithTheirModifiersSendCommands) {
     commands.clear();
     Press(c.modifiers, c.key);
     EXPECT_EQ(commands, c.commands);
+  }
+}
+
+TEST_F(AcceleratorFixture, ACommandOnTheMenuBarAsksTheMenuFirst) {
+  // Menu 118 holds New (57600) under File; F1 (57667) is on no menu.
+  HMENU bar = LoadMenuA(Program(), MAKEINTRESOURCEA(118));
+  ASSERT_TRUE(SetMenu(window, bar));
+  const std::vector<UINT> asked = {WM_INITMENU, WM_INITMENUPOPUP};
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    UINT key;
+    std::vector<WPARAM> commands;
+    std::vector<UINT> inits;
+  };
+  const Case cases[] = {
+      {"an enabled item", [] {}, 'N', {MAKEWPARAM(57600, 1)}, asked},
+      {"a command on no menu", [] {}, VK_F1, {MAKEWPARAM(57667, 1)}, {}},
+      {"grayed while the menu is asked", [] { grayWhenAsked = true; }, 'N', {}, asked},
+      {"a grayed item", [bar] { EnableMenuItem(bar, 57600, MF_GRAYED); }, 'N', {}, asked},
+      {"a minimized window takes no menu command", [this] { ShowWindow(window, SW_MINIMIZE); }, 'N', {}, asked},
+      {"but other commands", [this] { ShowWindow(window, SW_MINIMIZE); }, VK_F1, {MAKEWPARAM(57667, 1)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableMenuItem(bar, 57600, MF_ENABLED);
+    ShowWindow(window, SW_RESTORE);
+    SetFocus(window);
+    Pump();
+    grayWhenAsked = false;
+    c.before();
+    commands.clear();
+    inits.clear();
+    Press(c.key == 'N' ? std::initializer_list<UINT>{VK_CONTROL} : std::initializer_list<UINT>{}, c.key);
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_EQ(inits, c.inits);
   }
 }
 

@@ -176,6 +176,82 @@ TEST_F(WindowPaint, FramesShowTheirCaptionInTheActivationColours) {
   Pump();
 }
 
+TEST_F(WindowPaint, DrawCaptionFillsShadesAndWritesTheWindowText) {
+  HWND window = Popup("Face", 0, RECT{0, 0, 50, 50});
+  SetWindowTextA(window, "MMMM");
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 16);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const RECT band{0, 0, 200, 16};
+  auto textPixels = [&](COLORREF color) {
+    int count = 0;
+    for (int x = 0; x < 100; ++x) {
+      for (int y = 0; y < 16; ++y) count += GetPixel(dc, x, y) == color ? 1 : 0;
+    }
+    return count;
+  };
+  struct Case {
+    const char* what;
+    UINT flags;
+    int left;
+    int right;
+    int text;
+  };
+  const Case cases[] = {
+      {"active, plain", DC_ACTIVE, COLOR_ACTIVECAPTION, COLOR_ACTIVECAPTION, -1},
+      {"inactive, plain", 0, COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTION, -1},
+      {"active, shaded", DC_ACTIVE | DC_GRADIENT, COLOR_ACTIVECAPTION, COLOR_GRADIENTACTIVECAPTION, -1},
+      {"inactive, shaded", DC_GRADIENT, COLOR_INACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION, -1},
+      {"small caption with text", DC_ACTIVE | DC_SMALLCAP | DC_TEXT, COLOR_ACTIVECAPTION, COLOR_ACTIVECAPTION,
+       COLOR_CAPTIONTEXT},
+      {"inactive text", DC_TEXT, COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTION, COLOR_INACTIVECAPTIONTEXT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(DrawCaption(window, dc, &band, c.flags));
+    EXPECT_EQ(GetPixel(dc, 0, 8), GetSysColor(c.left));
+    EXPECT_EQ(GetPixel(dc, 199, 8), GetSysColor(c.right));
+    EXPECT_EQ(GetPixel(dc, 199, 0), GetSysColor(c.right));
+    if (c.text >= 0) {
+      EXPECT_GT(textPixels(GetSysColor(c.text)), 10);
+    } else {
+      EXPECT_EQ(textPixels(GetSysColor(COLOR_CAPTIONTEXT)), 0);
+    }
+  }
+  // A bold caption is darker with ink than a small one.
+  DrawCaption(window, dc, &band, DC_ACTIVE | DC_SMALLCAP | DC_TEXT);
+  int small = textPixels(GetSysColor(COLOR_CAPTIONTEXT));
+  DrawCaption(window, dc, &band, DC_ACTIVE | DC_TEXT);
+  EXPECT_GT(textPixels(GetSysColor(COLOR_CAPTIONTEXT)), small);
+  EXPECT_FALSE(DrawCaption(window, dc, nullptr, DC_ACTIVE));
+  EXPECT_FALSE(DrawCaption(HWND(0x12345678u), dc, &band, DC_ACTIVE));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DestroyWindow(window);
+}
+
+TEST_F(WindowPaint, CaptionButtonsSitAtTheRightEnd) {
+  HWND window = CreateWindowExA(0, "Face", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 600, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  Pump();
+  int top = 600 + GetSystemMetrics(SM_CYFRAME);
+  int right = 300 + 300 - GetSystemMetrics(SM_CXFRAME);
+  int button = GetSystemMetrics(SM_CXSIZE);
+  // Each button is a raised face between the caption's colour.
+  const int buttonCentres[] = {right - button / 2, right - button - button / 2, right - 2 * button - button / 2};
+  for (int x : buttonCentres) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(DefWindowProcA(window, WM_NCHITTEST, 0, MAKELPARAM(x, top + 9)) == HTCAPTION, false);
+    EXPECT_EQ(ScreenPixel(x - 5, top + 4), GetSysColor(COLOR_BTNFACE));
+  }
+  EXPECT_EQ(ScreenPixel(right - 3 * button - 12, top + 9), GetSysColor(COLOR_ACTIVECAPTION));
+  DestroyWindow(window);
+  Pump();
+}
+
 TEST_F(WindowPaint, ScrollingMovesThePixelsAndInvalidatesWhatIsUncovered) {
   HWND window = Popup("Red", WS_VISIBLE, RECT{500, 100, 600, 200});
   Pump();

@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/gdi.h"
 #include "platform/window.h"
 
 namespace {
 
 std::vector<WORD> scrolls;
+std::vector<std::pair<WORD, WORD>> thumbMoves;
+std::function<void()> onThumbTrack;
 
 LRESULT CALLBACK Scroller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_VSCROLL) scrolls.push_back(LOWORD(wParam));
+  if (message == WM_VSCROLL && (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION)) {
+    thumbMoves.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    if (LOWORD(wParam) == SB_THUMBTRACK && onThumbTrack) onThumbTrack();
+  }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -26,6 +35,7 @@ class WindowScrollBar : public ::testing::Test {
     window = CreateWindowExA(0, "Scroller", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, nullptr, nullptr, nullptr,
                              nullptr);
     scrolls.clear();
+    thumbMoves.clear();
   }
   void TearDown() override { DestroyWindow(window); }
   HWND window;
@@ -109,6 +119,82 @@ TEST_F(WindowScrollBar, TheBoxBetweenTwoBarsSizesASizableWindow) {
     EXPECT_EQ(after.bottom - before.bottom, c.grows);
     DestroyWindow(sizable);
   }
+}
+
+TEST_F(WindowScrollBar, TheThumbFollowsTheMouseUntilReleased) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  // 168 pixels between the arrows, a thumb of 33 for a page of 20 in 100:
+  // 135 pixels of travel for the positions 0 to 80.
+  struct Case {
+    const char* what;
+    std::vector<int> movesBelowGrab;  // pixels down from where the thumb was held
+    std::vector<std::pair<WORD, WORD>> expected;
+  };
+  const Case cases[] = {
+      {"half way and on to the end",
+       {67, 170},  // the second one is down on the lower arrow
+       {{SB_THUMBTRACK, 40}, {SB_THUMBTRACK, 80}, {SB_THUMBPOSITION, 80}}},
+      {"above the start stays at the start", {-50}, {{SB_THUMBPOSITION, 0}}},
+      {"small moves inside one position send it once", {1, 2}, {{SB_THUMBTRACK, 1}, {SB_THUMBPOSITION, 1}}},
+  };
+  int x = 100 + 200 - 8;
+  int grabbed = 100 + 16 + 5;
+  DWORD time = 6000000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetScrollPos(window, SB_VERT, 0, TRUE);
+    scrolls.clear();
+    thumbMoves.clear();
+    InjectMouseMove(x, grabbed, time);
+    InjectMouseButton(MouseButton::Left, true, time);
+    for (int move : c.movesBelowGrab) InjectMouseMove(x, grabbed + move, time);
+    InjectMouseButton(MouseButton::Left, false, time);
+    time += 2000;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(thumbMoves, c.expected);
+    ASSERT_FALSE(scrolls.empty());
+    EXPECT_EQ(scrolls.back(), SB_ENDSCROLL);
+    SCROLLINFO track{sizeof(track), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(window, SB_VERT, &track);
+    EXPECT_EQ(track.nTrackPos, c.expected.back().second);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+TEST_F(WindowScrollBar, TheHeldThumbIsDrawnWhereTheMouseTakesIt) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  // The thumb is 33 pixels long; its last row is the dark edge. At 0 it
+  // ends 48 below the bar's top, at 40 it ends 115 below.
+  auto pixel = [](int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF color = GetPixel(screen, 100 + 200 - 8, 100 + y);
+    ReleaseDC(nullptr, screen);
+    return color;
+  };
+  COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+  ASSERT_EQ(pixel(48), dark);
+  COLORREF oldEnd = 0;
+  COLORREF newEnd = 0;
+  onThumbTrack = [&] {
+    oldEnd = pixel(48);
+    newEnd = pixel(115);
+  };
+  int x = 100 + 200 - 8;
+  InjectMouseMove(x, 100 + 21, 8000000);
+  InjectMouseButton(MouseButton::Left, true, 8000000);
+  InjectMouseMove(x, 100 + 21 + 67, 8000000);
+  InjectMouseButton(MouseButton::Left, false, 8000000);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  onThumbTrack = nullptr;
+  EXPECT_NE(oldEnd, dark);
+  EXPECT_EQ(newEnd, dark);
+  // Let go, the thumb shows the position again, which nobody moved.
+  EXPECT_EQ(pixel(48), dark);
 }
 
 }  // namespace

@@ -145,7 +145,12 @@ constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112;
+constexpr int PHYSICALOFFSETY = 113;
 constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 1;
 constexpr int RC_BITMAP64 = 8;
 constexpr int RC_DI_BITMAP = 0x80;
@@ -326,6 +331,34 @@ HBRUSH GetSysColorBrush(int index);
 // Objects and device contexts.
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
+
+// Printer device contexts. There is one printer, whatever the names say: a
+// US Letter page at 300 dots per inch with a quarter inch unprintable at
+// each edge; the DC draws on the printable part. The device mode is not
+// read. Each ended page is written as a PNG file into the folder named by
+// CORV_PRINT_DIR, when it is set, and dropped otherwise.
+struct DEVMODEA;
+struct DEVMODEW;
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMODEW* mode);
+// In-memory only: natural layout, cbSize is checked against this sizeof.
+struct DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;
+  LPCSTR lpszDatatype;
+  DWORD fwType;
+};
+constexpr int SP_ERROR = -1;
+// Each answers SP_ERROR (with the last error set) out of order: a page only
+// inside a document, a document only on a printer DC and one at a time.
+// StartDocA answers the job's id. AbortDoc, and deleting the DC before
+// EndDoc, remove the pages the job has written.
+int StartDocA(HDC dc, const DOCINFOA* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);

@@ -509,6 +509,10 @@ constexpr WPARAM SC_MOVE = 0xF010;
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr WPARAM SC_MAXIMIZE = 0xF030;
 constexpr WPARAM SC_CLOSE = 0xF060;
+// The menu bar opened by a press on it (lParam the screen point) or from the
+// keyboard (lParam the mnemonic typed with Alt, 0 for Alt or F10 alone).
+constexpr WPARAM SC_MOUSEMENU = 0xF090;
+constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 
 // WM_SIZING edges
@@ -752,6 +756,16 @@ HMONITOR MonitorFromWindow(HWND window, DWORD flags);
 // Takes a MONITORINFO or, by its cbSize, a MONITORINFOEXA.
 BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM lParam);
+
+// DrawCaption flags.
+constexpr UINT DC_ACTIVE = 0x0001;
+constexpr UINT DC_SMALLCAP = 0x0002;
+constexpr UINT DC_ICON = 0x0004;
+constexpr UINT DC_TEXT = 0x0008;
+constexpr UINT DC_GRADIENT = 0x0020;
+// A caption bar of the window in the rectangle: the active or inactive
+// fill (shaded with DC_GRADIENT), the small icon and the window text.
+BOOL DrawCaption(HWND window, HDC dc, const RECT* rect, UINT flags);
 
 // System parameters
 constexpr UINT SPI_GETWORKAREA = 0x0030;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "gdi/DeviceContext.h"
+#include "gdi/PrintJob.h"
 
 namespace platform {
 
@@ -27,7 +28,12 @@ void SetScreenSize(int width, int height) {
 using namespace platform;
 
 int GetDeviceCaps(HDC dc, int index) {
-  if (!DeviceContext::Find(dc)) return 0;
+  auto found = DeviceContext::Find(dc);
+  if (found == nullptr) return 0;
+  if (found->printer != nullptr) {
+    int answer = PrinterPage::Caps(index);
+    if (answer >= 0) return answer;
+  }
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;

@@ -26,6 +26,7 @@ class Bitmap;
 class Brush;
 class Font;
 class Pen;
+class PrintJob;
 
 struct DcState {
   std::shared_ptr<Pen> pen;
@@ -72,6 +73,8 @@ class DeviceContext : public PlatformObject {
 
   DcState state;
   std::vector<DcState> saved;
+  // The document a printer DC prints; null for every other DC.
+  std::shared_ptr<PrintJob> printer;
 
  private:
   bool memory_ = false;

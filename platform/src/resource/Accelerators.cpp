@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/HandleTable.h"
+#include "menus/AcceleratorMenu.h"
 #include "platform/errors.h"
 #include "platform/kernel.h"
 #include "resource/ResourceDirectory.h"
@@ -90,7 +91,10 @@ int TranslateAcceleratorA(HWND window, HACCEL handle, LPMSG message) {
   if (window == nullptr || message == nullptr) return 0;
   for (const ACCEL& entry : table->entries) {
     if (Matches(entry, *message)) {
-      SendMessageA(window, WM_COMMAND, MAKEWPARAM(entry.cmd, kFromAccelerator), 0);
+      // The key is taken even when its menu item refuses the command.
+      if (platform::AcceleratorMenu::CommandAllowed(window, entry.cmd)) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(entry.cmd, kFromAccelerator), 0);
+      }
       return 1;
     }
   }

@@ -135,6 +135,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return platform::DefaultInput::SysCommand(window, wParam, lParam);
     case WM_SYSKEYDOWN:
       return platform::DefaultInput::SysKeyDown(window, wParam, lParam);
+    case WM_SYSKEYUP:
+      return platform::DefaultInput::SysKeyUp(window, wParam);
+    case WM_SYSCHAR:
+      return platform::DefaultInput::SysChar(window, wParam, lParam);
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window)) SetFocus(window);
       return 0;

@@ -1,5 +1,7 @@
 #include "window/DefaultInput.h"
 
+#include "menus/MenuLoop.h"
+#include "menus/SystemMenu.h"
 #include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -7,6 +9,12 @@
 namespace platform {
 
 namespace {
+constexpr LPARAM kAltDown = LPARAM{1} << 29;
+constexpr LPARAM kWasDown = LPARAM{1} << 30;
+
+// Per thread, as each thread has its own keyboard input.
+thread_local bool menuKeyAlone = false;
+
 struct Shape {
   RECT window;  // screen coordinates
   RECT client;  // screen coordinates
@@ -82,7 +90,7 @@ LRESULT DefaultInput::HitTest(HWND window, POINT at) {
   if (!ShapeOf(window, &shape) || !PtInRect(&shape.window, at)) return HTNOWHERE;
   if (PtInRect(&shape.client, at)) return HTCLIENT;
   if ((shape.style & WS_MINIMIZE) != 0) return HTCAPTION;
-  int border = WindowFrame::BorderWidth(shape.style, shape.exStyle);
+  int border = WindowFrame::OuterBorderWidth(shape.style, shape.exStyle);
   if ((shape.style & WS_THICKFRAME) != 0 && (shape.style & WS_MAXIMIZE) == 0) {
     LRESULT edge = FrameEdge(shape, at, border);
     if (edge != HTNOWHERE) return edge;
@@ -91,7 +99,7 @@ LRESULT DefaultInput::HitTest(HWND window, POINT at) {
   InflateRect(&inner, -border, -border);
   if (!PtInRect(&inner, at)) return HTBORDER;
   if (WindowFrame::HasCaption(shape.style)) {
-    int height = GetSystemMetrics((shape.exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+    int height = WindowFrame::CaptionHeight(shape.style, shape.exStyle);
     RECT caption{inner.left, inner.top, inner.right, inner.top + height};
     if (PtInRect(&caption, at)) return CaptionPart(shape, at, caption);
     inner.top = caption.bottom;
@@ -136,6 +144,11 @@ LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam
     return SendMessageA(window, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(code - HTLEFT + 1), lParam);
   }
   if (code == HTCLOSE) return SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
+  if (code == HTMENU) return SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+  if (code == HTSYSMENU) {
+    SystemMenu::Track(window);
+    return 0;
+  }
   if (code == HTVSCROLL || code == HTHSCROLL) {
     ScrollBars::Click(window, code == HTVSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     return 0;
@@ -187,18 +200,57 @@ LRESULT DefaultInput::SysCommand(HWND window, WPARAM command, LPARAM lParam) {
     case SC_CLOSE:
       SendMessageA(window, WM_CLOSE, 0, 0);
       return 0;
+    case SC_MOUSEMENU:
+      MenuLoop::TrackBarByMouse(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case SC_KEYMENU:
+      KeyMenu(window, lParam);
+      return 0;
     default:
       return 0;
   }
 }
 
 LRESULT DefaultInput::SysKeyDown(HWND window, WPARAM key, LPARAM lParam) {
-  constexpr LPARAM kAltDown = LPARAM{1} << 29;
+  // Alt or F10 pressed and let go with nothing between opens the menu bar;
+  // the key's own repeats while it is held are no other key.
+  if (key != VK_MENU && key != VK_F10) {
+    menuKeyAlone = false;
+  } else if ((lParam & kWasDown) == 0) {
+    menuKeyAlone = true;
+  }
   if (key == VK_F4 && (lParam & kAltDown) != 0) {
     HWND top = GetAncestor(window, GA_ROOT);
     SendMessageA(top ? top : window, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
   return 0;
+}
+
+LRESULT DefaultInput::SysKeyUp(HWND window, WPARAM key) {
+  bool alone = menuKeyAlone && (key == VK_MENU || key == VK_F10);
+  menuKeyAlone = false;
+  if (alone) SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+  return 0;
+}
+
+LRESULT DefaultInput::SysChar(HWND window, WPARAM character, LPARAM lParam) {
+  menuKeyAlone = false;
+  if ((lParam & kAltDown) != 0) SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(character));
+  return 0;
+}
+
+void DefaultInput::KeyMenu(HWND window, LPARAM key) {
+  // A window without a bar of its own hands the keys to its parent, so a
+  // mnemonic typed in any child reaches the frame's menu.
+  if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0) {
+    SendMessageA(GetParent(window), WM_SYSCOMMAND, SC_KEYMENU, key);
+    return;
+  }
+  if (key == ' ') {
+    SystemMenu::Track(window);
+  } else if (GetMenu(window)) {
+    MenuLoop::TrackBarByKey(window, static_cast<char>(key));
+  }
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "window/FramePainter.h"
 
-#include <string>
-
+#include "menus/MenuBar.h"
 #include "platform/gdi.h"
+#include "window/CaptionPainter.h"
 #include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -29,7 +29,7 @@ void FramePainter::Paint(HWND window, bool active) {
   DWORD exStyle;
   RECT bounds;
   RECT client;
-  std::string text;
+  bool menu;
   {
     std::lock_guard lock(WindowTree::Lock());
     auto found = WindowTree::Find(window);
@@ -39,11 +39,11 @@ void FramePainter::Paint(HWND window, bool active) {
     bounds = RECT{0, 0, found->rect.right - found->rect.left, found->rect.bottom - found->rect.top};
     client = found->client;
     OffsetRect(&client, -found->rect.left, -found->rect.top);
-    text = found->text;
+    menu = found->menu && (style & WS_CHILD) == 0;
   }
   HDC dc = GetWindowDC(window);
   RECT rect = bounds;
-  int border = WindowFrame::BorderWidth(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  int border = WindowFrame::OuterBorderWidth(style, exStyle);
   if ((style & (WS_THICKFRAME | WS_DLGFRAME)) != 0 || (exStyle & WS_EX_DLGMODALFRAME) != 0) {
     DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
     Band(dc, &rect, border - 2, (style & WS_THICKFRAME) != 0 ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
@@ -52,16 +52,19 @@ void FramePainter::Paint(HWND window, bool active) {
     Band(dc, &rect, border, COLOR_WINDOWFRAME);
   }
   if (WindowFrame::HasCaption(style)) {
-    int height = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+    int height = WindowFrame::CaptionHeight(style, exStyle);
     RECT caption{rect.left, rect.top, rect.right, rect.top + height - 1};
-    Fill(dc, caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    bool small = (exStyle & WS_EX_TOOLWINDOW) != 0;
+    UINT flags = DC_TEXT | (active ? DC_ACTIVE : 0) | (small ? DC_SMALLCAP : 0);
+    if ((style & WS_SYSMENU) != 0 && !small) flags |= DC_ICON;
+    DrawCaption(window, dc, &caption, flags);
+    CaptionPainter::Buttons(dc, caption, style, exStyle);
     Fill(dc, RECT{rect.left, caption.bottom, rect.right, caption.bottom + 1}, COLOR_3DFACE);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    RECT label = caption;
-    label.left += 4;
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     rect.top += height;
+  }
+  if (menu) {
+    MenuBar::Paint(window, dc);
+    rect.top += GetSystemMetrics(SM_CYMENU);
   }
   if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
     DrawEdge(dc, &rect, EDGE_SUNKEN, BF_RECT | BF_ADJUST);

@@ -39,7 +39,8 @@ Layout LayoutOf(const RECT& bar, int which, const Window::ScrollBar& state) {
                               : GetSystemMetrics(SM_CXHTHUMB);
   thumb = std::clamp(thumb, std::min(8, track), track);
   int travel = LastPos(state) - state.min;
-  int start = arrow + (travel > 0 ? static_cast<int>(static_cast<int64_t>(track - thumb) * (state.pos - state.min) / travel)
+  int shown = state.tracking ? state.trackPos : state.pos;
+  int start = arrow + (travel > 0 ? static_cast<int>(static_cast<int64_t>(track - thumb) * (shown - state.min) / travel)
                                   : 0);
   return Layout{bar, arrow, start, thumb};
 }
@@ -54,6 +55,76 @@ bool StateOf(HWND window, int bar, Window::ScrollBar* state, DWORD* style) {
 }
 
 void Redraw(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+
+int Along(HWND window, int bar, const RECT& rect, POINT screen) {
+  RECT windowRect;
+  GetWindowRect(window, &windowRect);
+  return bar == SB_HORZ ? screen.x - windowRect.left - rect.left : screen.y - windowRect.top - rect.top;
+}
+
+// Follows the held thumb until the button comes up: SB_THUMBTRACK for each
+// new position on the way, SB_THUMBPOSITION with the last one, then
+// SB_ENDSCROLL. The position also stands as the bar's track position.
+void TrackThumb(HWND window, int bar, const RECT& rect, int grab) {
+  UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+  Window::ScrollBar state;
+  DWORD style;
+  if (!StateOf(window, bar, &state, &style)) return;
+  int last = state.pos;
+  // The held thumb is drawn where the mouse takes it, whatever the window
+  // does with the positions it is told.
+  auto setTrackPos = [&](int pos, bool tracking) {
+    {
+      std::lock_guard lock(WindowTree::Lock());
+      auto found = WindowTree::Find(window);
+      if (found == nullptr) return;
+      found->scrollBars[bar].trackPos = pos;
+      found->scrollBars[bar].tracking = tracking;
+    }
+    HDC dc = GetWindowDC(window);
+    ScrollBars::Paint(window, dc, bar);
+    ReleaseDC(window, dc);
+  };
+  setTrackPos(last, true);
+  auto follow = [&](POINT screen) {
+    if (!StateOf(window, bar, &state, &style)) return;
+    int pos = ScrollBars::PosForThumbAt(rect, bar, state, Along(window, bar, rect, screen) - grab);
+    if (pos == last) return;
+    last = pos;
+    setTrackPos(pos, true);
+    SendMessageA(window, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
+  };
+  SetCapture(window);
+  MSG msg;
+  bool quit = false;
+  while (GetCapture() == window && IsWindow(window)) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) break;
+      WaitMessage();
+      continue;
+    }
+    if (msg.message == WM_QUIT) {
+      quit = true;
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+      follow(msg.pt);
+    } else if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+      follow(msg.pt);
+      break;
+    } else if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  if (GetCapture() == window) ReleaseCapture();
+  if (!IsWindow(window)) return;
+  setTrackPos(last, false);
+  SendMessageA(window, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(last)), 0);
+  SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  // A quit request seen inside the loop belongs to the loop outside it.
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+}
 }  // namespace
 
 RECT ScrollBars::BarRect(HWND window, int bar) {
@@ -74,7 +145,10 @@ void ScrollBars::Click(HWND window, int bar, POINT screen) {
   RECT windowRect;
   GetWindowRect(window, &windowRect);
   WORD code = PartAt(rect, bar, state, POINT{screen.x - windowRect.left, screen.y - windowRect.top});
-  if (code == SB_THUMBTRACK) return;
+  if (code == SB_THUMBTRACK) {
+    if (NeedsBar(state)) TrackThumb(window, bar, rect, Along(window, bar, rect, screen) - ThumbStart(rect, bar, state));
+    return;
+  }
   UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
   SendMessageA(window, message, MAKEWPARAM(code, 0), 0);
   SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);

@@ -43,6 +43,7 @@ class Window : public PlatformObject {
     int pos = 0;
     int trackPos = 0;
     bool disabled = false;
+    bool tracking = false;  // the thumb is held and drawn at trackPos
   } scrollBars[2];
   // What needs painting, in client coordinates, and how.
   Region update;

@@ -6,6 +6,8 @@
 #include "kernel/ThreadState.h"
 #include "mdi/MdiClient.h"
 #include "messages/QueueRegistry.h"
+#include "platform/menus.h"
+#include "platform/resources.h"
 #include "window/MessageRouter.h"
 #include "window/WindowEvents.h"
 #include "window/WindowTree.h"
@@ -118,6 +120,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (child) {
     window->id = static_cast<LONG_PTR>(menu.raw());
   } else {
+    // A top-level window given no menu gets its own copy of the class menu.
+    if (!menu && (windowClass->menuId != 0 || !windowClass->menuName.empty())) {
+      LPCSTR name = windowClass->menuId != 0 ? MAKEINTRESOURCEA(windowClass->menuId) : windowClass->menuName.c_str();
+      menu = LoadMenuA(windowClass->instance, name);
+      create.hMenu = menu;
+    }
     window->menu = menu;
   }
   window->instance = instance;

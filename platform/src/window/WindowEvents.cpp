@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "messages/QueueRegistry.h"
+#include "platform/menus.h"
 #include "window/Activation.h"
 #include "window/InputState.h"
 #include "window/WindowFrame.h"
@@ -179,6 +180,8 @@ void WindowEvents::Forget(HWND window) {
     }
   }
   --found->windowClass->windows;
+  // The menu bar goes with its window; one taken off with SetMenu stays.
+  if (found->menu && (found->style & WS_CHILD) == 0) DestroyMenu(found->menu);
   if (auto queue = QueueRegistry::Find(found->threadId)) queue->KillWindowTimers(window);
 }
 

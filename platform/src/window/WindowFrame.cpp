@@ -19,9 +19,7 @@ int WindowFrame::BorderWidth(DWORD style, DWORD exStyle) {
 RECT WindowFrame::Insets(DWORD style, DWORD exStyle, bool menu) {
   int border = BorderWidth(style, exStyle);
   RECT insets{border, border, border, border};
-  if (HasCaption(style)) {
-    insets.top += GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
-  }
+  insets.top += CaptionHeight(style, exStyle);
   if (menu && (style & WS_CHILD) == 0) insets.top += GetSystemMetrics(SM_CYMENU);
   return insets;
 }

@@ -16,7 +16,17 @@ class WindowFrame {
   static RECT ClientOf(const RECT& window, DWORD style, DWORD exStyle, bool menu);
   // Thickness of the border part of the frame alone (no caption).
   static int BorderWidth(DWORD style, DWORD exStyle);
+  // The same without the client edges, which lie inside the caption and
+  // the menu bar.
+  static int OuterBorderWidth(DWORD style, DWORD exStyle) {
+    return BorderWidth(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  }
   static bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+  // The caption bar's height, small for tool windows; 0 without a caption.
+  static int CaptionHeight(DWORD style, DWORD exStyle) {
+    if (!HasCaption(style)) return 0;
+    return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+  }
 };
 
 }  // namespace platform
