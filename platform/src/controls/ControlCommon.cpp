@@ -73,6 +73,33 @@ int ScrollTarget(HWND window, WORD code, int top, int page, int last) {
   }
 }
 
+bool ScrollCodeOfKey(WPARAM key, WORD* code) {
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT:
+      *code = SB_LINEUP;
+      return true;
+    case VK_DOWN:
+    case VK_RIGHT:
+      *code = SB_LINEDOWN;
+      return true;
+    case VK_PRIOR:
+      *code = SB_PAGEUP;
+      return true;
+    case VK_NEXT:
+      *code = SB_PAGEDOWN;
+      return true;
+    case VK_HOME:
+      *code = SB_TOP;
+      return true;
+    case VK_END:
+      *code = SB_BOTTOM;
+      return true;
+    default:
+      return false;
+  }
+}
+
 void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
 
 void NotifyOwner(HWND owner, HWND window, WORD code) {

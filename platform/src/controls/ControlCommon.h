@@ -60,6 +60,10 @@ int ScrollTarget(HWND window, WORD code, int top, int page, int last);
 // The height of the font's characters (the system font's for none).
 int FontHeight(HWND window, HFONT font);
 
+// The scroll code an arrow, page, Home or End key asks of a bar or slider;
+// false for any other key.
+bool ScrollCodeOfKey(WPARAM key, WORD* code);
+
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
 // The same to another window: a combo box's list tells its combo box.

@@ -159,33 +159,6 @@ void Release(HWND window, ScrollBarState& state) {
   Notify(window, SB_ENDSCROLL);
 }
 
-// Arrows, pages, Home and End, as the bar's presses would ask.
-bool KeyCode(WPARAM key, WORD* code) {
-  switch (key) {
-    case VK_UP:
-    case VK_LEFT:
-      *code = SB_LINEUP;
-      return true;
-    case VK_DOWN:
-    case VK_RIGHT:
-      *code = SB_LINEDOWN;
-      return true;
-    case VK_PRIOR:
-      *code = SB_PAGEUP;
-      return true;
-    case VK_NEXT:
-      *code = SB_PAGEDOWN;
-      return true;
-    case VK_HOME:
-      *code = SB_TOP;
-      return true;
-    case VK_END:
-      *code = SB_BOTTOM;
-      return true;
-    default:
-      return false;
-  }
-}
 
 LRESULT SetInfo(HWND window, ScrollBarState& state, WPARAM redraw, const SCROLLINFO* info) {
   if (info == nullptr) return 0;
@@ -232,10 +205,10 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       Release(window, *state);
       return 0;
     case WM_KEYDOWN:
-      if (WORD code; !IsSizeBox(window) && IsWindowEnabled(window) && KeyCode(wParam, &code)) Notify(window, code);
+      if (WORD code; !IsSizeBox(window) && IsWindowEnabled(window) && ScrollCodeOfKey(wParam, &code)) Notify(window, code);
       return 0;
     case WM_KEYUP:
-      if (WORD code; !IsSizeBox(window) && KeyCode(wParam, &code)) Notify(window, SB_ENDSCROLL);
+      if (WORD code; !IsSizeBox(window) && ScrollCodeOfKey(wParam, &code)) Notify(window, SB_ENDSCROLL);
       return 0;
     case WM_SETCURSOR:
       if (IsSizeBox(window) && !ParentMaximized(window)) {

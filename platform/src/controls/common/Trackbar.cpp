@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Keys step a trackbar with the scroll bar's codes.
+static_assert(TB_LINEUP == SB_LINEUP && TB_LINEDOWN == SB_LINEDOWN && TB_PAGEUP == SB_PAGEUP &&
+              TB_PAGEDOWN == SB_PAGEDOWN && TB_TOP == SB_TOP && TB_BOTTOM == SB_BOTTOM);
+
 namespace {
 
 constexpr int kMargin = 8;
@@ -135,32 +139,6 @@ void Step(HWND window, TrackbarState& state, WORD code) {
   Tell(window, code);
 }
 
-bool KeyCode(WPARAM key, WORD* code) {
-  switch (key) {
-    case VK_LEFT:
-    case VK_UP:
-      *code = TB_LINEUP;
-      return true;
-    case VK_RIGHT:
-    case VK_DOWN:
-      *code = TB_LINEDOWN;
-      return true;
-    case VK_PRIOR:
-      *code = TB_PAGEUP;
-      return true;
-    case VK_NEXT:
-      *code = TB_PAGEDOWN;
-      return true;
-    case VK_HOME:
-      *code = TB_TOP;
-      return true;
-    case VK_END:
-      *code = TB_BOTTOM;
-      return true;
-    default:
-      return false;
-  }
-}
 
 void ButtonDown(HWND window, TrackbarState& state, LPARAM lParam) {
   SetFocus(window);
@@ -306,12 +284,12 @@ LRESULT CALLBACK TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
       }
       WORD code;
-      if (KeyCode(wParam, &code)) Step(window, *state, code);
+      if (ScrollCodeOfKey(wParam, &code)) Step(window, *state, code);
       return 0;
     }
     case WM_KEYUP: {
       WORD code;
-      if (KeyCode(wParam, &code)) Tell(window, TB_ENDTRACK);
+      if (ScrollCodeOfKey(wParam, &code)) Tell(window, TB_ENDTRACK);
       return 0;
     }
     case TBM_GETPOS:
