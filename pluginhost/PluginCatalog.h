@@ -100,6 +100,36 @@ class PluginCatalog {
   Status RestoreParams(const void* record, uint32_t size, uint32_t* categoryMask, int32_t* index,
                        PluginFoundSink* sink);
 
+  // A dialog's plug-in combo box carries catalogue indices as item data, and
+  // the dialog keeps one set per item in sets. Operations that take an index
+  // find its item by that data and answer 0x40002, touching nothing, when no
+  // item has it, the index names no entry or the item has no set.
+  Status FindComboItem(HWND combo, int32_t index, int32_t* item) const;
+  // sets becomes n sets, set i a copy of item i's entry's start values;
+  // 0x40002 with sets unchanged when one of the first n items names no entry,
+  // 0x20002 out of memory.
+  Status InitComboSets(HWND combo, std::vector<ParameterSet>& sets, int32_t n) const;
+  // Each item's entry's start values become a copy of the item's set. Checked
+  // first: 0x40002 with nothing stored when an item names no entry or has no set.
+  Status StoreComboSets(HWND combo, const std::vector<ParameterSet>& sets);
+  // The plug-in's current values replace the item's set when they differ from
+  // it (in count, type, number, bytes or text; limits and flags do not count),
+  // and changed says whether they did.
+  Status CaptureComboParams(HWND combo, int32_t index, std::vector<ParameterSet>& sets, BOOL* changed);
+  // An empty set is filled from the plug-in's current values; any other is
+  // pushed into the plug-in with page update. 0x40002 when it refuses.
+  Status PushComboParams(HWND combo, int32_t index, std::vector<ParameterSet>& sets);
+  // The dialog preset record of the item's set, allocated with MemAlloc for
+  // the caller to free; 0x20002 when it cannot be allocated.
+  Status SnapshotComboItem(void** record, uint32_t* size, HWND combo, int32_t index,
+                           const std::vector<ParameterSet>& sets) const;
+  // Reads the record's set into the combo item of the plug-in it names within
+  // the mask (a set of no values leaves the item's set as it was). 0x40002 with
+  // item -1 and every set unchanged for an unknown name, a plug-in not in the
+  // combo or a damaged record.
+  Status RestoreComboItem(const void* record, uint32_t size, HWND combo, uint32_t categoryMask,
+                          std::vector<ParameterSet>& sets, int32_t* item);
+
   // The entry's stored sets under HKEY_CURRENT_USER. A preset that does not
   // fit is ignored and the defaults stay; 0x20002 out of memory.
   Status LoadPresets(PluginEntry& entry);
@@ -110,6 +140,8 @@ class PluginCatalog {
   Status LoadClass(REFCLSID clsid, const char* name);
   void CheckStoredCounts(PluginEntry& entry);
   HostInfo HostInfoFor(const PluginEntry& entry, uint32_t eraseFlag) const;
+  // The combo item of an entry index, bounded by the number of sets.
+  Status ComboItemOf(HWND combo, int32_t index, size_t setCount, int32_t* item) const;
 
   std::vector<std::unique_ptr<PluginEntry>> entries_;
   uint32_t eraseFlag_;

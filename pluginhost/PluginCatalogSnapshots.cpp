@@ -1,7 +1,8 @@
-// The panel preset record: the entry's name, the caller's category mask and
-// the plug-in's current values. Little-endian, no padding; a bytes or text
-// value is stored as its length and content, any other value as the whole
-// in-memory record.
+// The preset records, little-endian and without padding, both led by the
+// entry's name. The panel record carries the caller's category mask and the
+// plug-in's current values: a bytes or text value as its length and content,
+// any other value as the whole in-memory record. The dialog record carries
+// the combo item's set as a parameter blob.
 #include <cstring>
 
 #include "framework/core/Memory.h"
@@ -12,6 +13,15 @@
 namespace {
 
 constexpr uint32_t kInlineValueSize = sizeof(ParamValue);
+
+// The name field: twice the name's length plus 2 bytes, zero-padded.
+uint32_t NameFieldSize(const char* name) { return static_cast<uint32_t>(2 * std::strlen(name) + 2); }
+
+uint8_t* PutNameField(uint8_t* at, const char* name, uint32_t nameBytes) {
+  std::memcpy(at, &nameBytes, 4);
+  std::memcpy(at + 4, name, std::strlen(name));
+  return at + 4 + nameBytes;
+}
 
 bool HasBlock(uint32_t type) { return type == kParamBytes || type == kParamWideString; }
 
@@ -80,6 +90,15 @@ Status ReadSnapshotValue(RecordReader& reader, ParamValue& value) {
   return kStatusOk;
 }
 
+// The name, or null for a field that runs past the record or holds no end.
+const char* TakeName(RecordReader& reader) {
+  uint32_t nameBytes = 0;
+  if (!reader.Get(&nameBytes)) return nullptr;
+  const uint8_t* name = reader.Take(nameBytes);
+  if (!name || std::memchr(name, 0, nameBytes) == nullptr) return nullptr;
+  return reinterpret_cast<const char*>(name);
+}
+
 }  // namespace
 
 Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t index, uint32_t categoryMask) const {
@@ -95,20 +114,17 @@ Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t inde
   settings->Release();
   if (FAILED(hr) || count < 0 || (count > 0 && !values)) return kStatusFailed;
 
-  const uint32_t nameBytes = static_cast<uint32_t>(2 * std::strlen(found->name) + 2);
+  const uint32_t nameBytes = NameFieldSize(found->name);
   const uint64_t total = RecordSize(nameBytes, values, count);
   if (total > UINT32_MAX) return kStatusFailed;
   auto* out = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(total)));
   if (!out) return kStatusFailed;
   std::memset(out, 0, static_cast<size_t>(total));
-  uint8_t* at = out;
+  uint8_t* at = PutNameField(out, found->name, nameBytes);
   auto put = [&at](const void* data, size_t bytes) {
     if (bytes) std::memcpy(at, data, bytes);
     at += bytes;
   };
-  put(&nameBytes, 4);
-  std::memcpy(at, found->name, std::strlen(found->name));
-  at += nameBytes;
   put(&categoryMask, 4);
   put(&count, 4);
   for (int32_t n = 0; n < count; ++n) {
@@ -135,12 +151,9 @@ Status PluginCatalog::RestoreParams(const void* record, uint32_t size, uint32_t*
                                     PluginFoundSink* sink) {
   *index = kNoEntry;
   RecordReader reader(static_cast<const uint8_t*>(record), record ? size : 0);
-  uint32_t nameBytes = 0;
-  const uint8_t* name = nullptr;
-  if (!reader.Get(&nameBytes) || !(name = reader.Take(nameBytes)) || !reader.Get(categoryMask)) return kStatusFailed;
-  // The name must end inside its field.
-  if (std::memchr(name, 0, nameBytes) == nullptr) return kStatusFailed;
-  if (FindByName(index, reinterpret_cast<const char*>(name), *categoryMask) != kStatusOk) return kStatusFailed;
+  const char* name = TakeName(reader);
+  if (!name || !reader.Get(categoryMask)) return kStatusFailed;
+  if (FindByName(index, name, *categoryMask) != kStatusOk) return kStatusFailed;
   IPluginSettings* settings =
       QueryPlugin<IPluginSettings>(entries_[static_cast<size_t>(*index)]->instance, IID_IPluginSettings);
   if (!settings) return kStatusFailed;
@@ -162,4 +175,49 @@ Status PluginCatalog::RestoreParams(const void* record, uint32_t size, uint32_t*
   ParamValue::DestroyArray(values);
   settings->Release();
   return status;
+}
+
+Status PluginCatalog::SnapshotComboItem(void** record, uint32_t* size, HWND combo, int32_t index,
+                                        const std::vector<ParameterSet>& sets) const {
+  *record = nullptr;
+  *size = 0;
+  int32_t item = kNoEntry;
+  if (ComboItemOf(combo, index, sets.size(), &item) != kStatusOk) return kStatusFailed;
+  const ParameterSet& set = sets[static_cast<size_t>(item)];
+  const char* name = entry(index)->name;
+  const uint32_t nameBytes = NameFieldSize(name);
+  uint32_t blobSize = 0;
+  set.BlobSize(&blobSize);
+  const uint64_t total = 4 + uint64_t{nameBytes} + 4 + blobSize;
+  if (total > UINT32_MAX) return kStatusFailed;
+  auto* out = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(total)));
+  if (!out) return kStatusOutOfMemory;
+  std::memset(out, 0, static_cast<size_t>(total));
+  uint8_t* at = PutNameField(out, name, nameBytes);
+  std::memcpy(at, &blobSize, 4);
+  set.WriteBlob(at + 4, blobSize);
+  *record = out;
+  *size = static_cast<uint32_t>(total);
+  return kStatusOk;
+}
+
+Status PluginCatalog::RestoreComboItem(const void* record, uint32_t size, HWND combo, uint32_t categoryMask,
+                                       std::vector<ParameterSet>& sets, int32_t* item) {
+  *item = kNoEntry;
+  RecordReader reader(static_cast<const uint8_t*>(record), record ? size : 0);
+  const char* name = TakeName(reader);
+  int32_t index = kNoEntry;
+  if (!name || FindByName(&index, name, categoryMask) != kStatusOk) return kStatusFailed;
+  int32_t found = kNoEntry;
+  if (ComboItemOf(combo, index, sets.size(), &found) != kStatusOk) return kStatusFailed;
+  uint32_t blobSize = 0;
+  const uint8_t* blob = nullptr;
+  if (!reader.Get(&blobSize) || !(blob = reader.Take(blobSize))) return kStatusFailed;
+  // Read aside, so a damaged blob leaves the item's set as it was.
+  ParameterSet read;
+  const Status status = read.ReadBlob(blob, blobSize);
+  if (status != kStatusOk) return status;
+  if (!read.empty()) sets[static_cast<size_t>(found)] = std::move(read);
+  *item = found;
+  return kStatusOk;
 }
