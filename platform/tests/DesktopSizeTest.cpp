@@ -86,4 +86,38 @@ TEST(DesktopSize, ANewSizeReachesTheMetricsTheSurfaceAndEveryWindow) {
   DestroyWindow(window);
 }
 
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Grown and shrunk, the desktop refits maximized windows to itself and
+// leaves the others where they are; a refitted window still restores to
+// where it was.
+TEST(DesktopSize, MaximizedWindowsTakeTheNewScreen) {
+  ASSERT_TRUE(SetDesktopSize(1024, 768));
+  HWND maximized = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 40, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+  HWND normal = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 70, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  ShowWindow(maximized, SW_SHOWMAXIMIZED);
+  for (SIZE size : {SIZE{1600, 900}, SIZE{640, 480}}) {
+    ASSERT_TRUE(SetDesktopSize(size.cx, size.cy));
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    RECT expected{-frame, -frame, GetSystemMetrics(SM_CXMAXIMIZED) - frame, GetSystemMetrics(SM_CYMAXIMIZED) - frame};
+    RECT shown;
+    GetWindowRect(maximized, &shown);
+    EXPECT_TRUE(SameRect(shown, expected)) << size.cx << "x" << size.cy << ": " << shown.right << "x" << shown.bottom;
+    EXPECT_TRUE(IsZoomed(maximized));
+    GetWindowRect(normal, &shown);
+    EXPECT_TRUE(SameRect(shown, RECT{60, 70, 360, 270})) << size.cx << "x" << size.cy;
+  }
+  ShowWindow(maximized, SW_RESTORE);
+  RECT restored;
+  GetWindowRect(maximized, &restored);
+  EXPECT_TRUE(SameRect(restored, RECT{50, 40, 350, 240}));
+  DestroyWindow(maximized);
+  DestroyWindow(normal);
+  Pump();
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include "display/Display.h"
 #include "messages/HostEvents.h"
 #include "platform/messages.h"
+#include "platform/resources.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -27,8 +29,10 @@ class CountingHost : public platform::HostEventSource {
     }
     return kInterval;
   }
+  void CursorChanged() override { ++cursorChanges; }
   static constexpr DWORD kInterval = 5;
   int serves = 0;
+  int cursorChanges = 0;
   int bringOn = 0;
   bool lookInside = false;
   UINT nestedAnswer = 0;
@@ -140,6 +144,22 @@ TEST_F(HostEvents, ServingTheHostKeepsTheCallersTimeout) {
   EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 60, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
   EXPECT_GE(host_.serves, 2);
+}
+
+// The host hears of each new cursor at once, without waiting for a serve.
+TEST_F(HostEvents, ANewCursorIsToldToTheHostAndTheSameOneIsNot) {
+  HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+  HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+  SetCursor(arrow);
+  host_.cursorChanges = 0;
+  SetCursor(arrow);
+  EXPECT_EQ(host_.cursorChanges, 0);
+  SetCursor(cross);
+  EXPECT_EQ(host_.cursorChanges, 1);
+  SetCursor(nullptr);
+  EXPECT_EQ(host_.cursorChanges, 2);
+  SetCursor(arrow);
+  EXPECT_EQ(host_.serves, 0);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "platform/clipboard.h"
 #include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 
@@ -426,6 +428,72 @@ TEST_F(SdlDisplay, ClosingTheHostWindowAsksTheWindowsToClose) {
   Push(quit);
   PumpFor(20);
   EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CLOSE}));
+}
+
+POINT ScreenPoint(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  return at;
+}
+
+unsigned SetWaitCursor(void*) {
+  SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+  return 0;
+}
+
+// A frame holding an edit field and a window whose class cursor is the
+// program's own; the host's pointer follows what the mouse is over.
+TEST_F(SdlDisplay, TheHostPointerFollowsTheCursorWindowsSet) {
+  HCURSOR own = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2));
+  ASSERT_TRUE(own);
+  WNDCLASSA ownClass{};
+  ownClass.lpfnWndProc = DefWindowProcA;
+  ownClass.hCursor = own;
+  ownClass.lpszClassName = "SdlOwnCursor";
+  RegisterClassA(&ownClass);
+  HWND frame = CreateWindowExA(0, "SdlRecorder", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 24, frame, HMENU(1u), nullptr, nullptr);
+  CreateWindowExA(0, "SdlOwnCursor", "", WS_CHILD | WS_VISIBLE, 150, 10, 100, 50, frame, HMENU(2u), nullptr, nullptr);
+  PumpFor(20);
+
+  auto pointerAt = [](POINT at) {
+    InjectMouseMove(at.x, at.y);
+    return SDL_GetCursor();
+  };
+  SDL_Cursor* inEdit = pointerAt(ScreenPoint(edit, 20, 10));
+  SDL_Cursor* onEdge = pointerAt(POINT{301, 350});
+  SDL_Cursor* onOwn = pointerAt(ScreenPoint(frame, 200, 30));
+  EXPECT_NE(inEdit, SDL_GetDefaultCursor());
+  EXPECT_NE(onEdge, inEdit);
+  EXPECT_NE(onOwn, inEdit);
+  EXPECT_NE(onOwn, onEdge);
+  EXPECT_NE(onOwn, SDL_GetDefaultCursor());
+  // Each cursor is made into a pointer once.
+  EXPECT_EQ(pointerAt(ScreenPoint(edit, 50, 5)), inEdit);
+
+  // No cursor hides the pointer.
+  SetCursor(nullptr);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  SetCursor(own);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_GetCursor(), onOwn);
+
+  // Another thread's cursor shows at the next serve.
+  HANDLE thread(static_cast<uint32_t>(_beginthreadex(nullptr, 0, SetWaitCursor, nullptr, 0, nullptr)));
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  PumpFor(30);
+  SDL_Cursor* waiting = SDL_GetCursor();
+  EXPECT_NE(waiting, onOwn);
+  EXPECT_NE(waiting, SDL_GetDefaultCursor());
+
+  // A destroyed cursor's pointer goes with it.
+  SetCursor(own);
+  ASSERT_TRUE(DestroyIcon(own));
+  PumpFor(30);
+  EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+  DestroyWindow(frame);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 #include "window/InputState.h"
 #include "window/WindowTree.h"
@@ -424,6 +425,30 @@ TEST_F(WindowInput, ClientCursorComesFromTheClass) {
   GetCursorPos(&pos);
   EXPECT_EQ(pos.x, 354);
   SetClassLongPtrA(right, GCLP_HCURSOR, 0);
+}
+
+// The frame's class cursor is the hand; its edit field, its frame edges and
+// the bare desktop choose their own.
+TEST_F(WindowInput, TheCursorFollowsWhatTheMouseIsOver) {
+  SetClassLongPtrA(frame, GCLP_HCURSOR, static_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_HAND).raw()));
+  HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 150, 100, 30, frame, HMENU(3u), nullptr, nullptr);
+  struct Case {
+    POINT at;
+    LPCSTR cursor;
+  };
+  const Case cases[] = {
+      {{150, 285}, IDC_IBEAM},    {{300, 300}, IDC_HAND},     {{150, 110}, IDC_ARROW},  {{101, 200}, IDC_SIZEWE},
+      {{498, 200}, IDC_SIZEWE},   {{300, 101}, IDC_SIZENS},   {{300, 398}, IDC_SIZENS}, {{101, 101}, IDC_SIZENWSE},
+      {{498, 398}, IDC_SIZENWSE}, {{498, 101}, IDC_SIZENESW}, {{101, 398}, IDC_SIZENESW}, {{50, 50}, IDC_ARROW},
+      {{490, 112}, IDC_ARROW},
+  };
+  for (const Case& c : cases) {
+    SetCursor(nullptr);
+    InjectMouseMove(c.at.x, c.at.y);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.at.x << "," << c.at.y;
+  }
+  DestroyWindow(edit);
+  SetClassLongPtrA(frame, GCLP_HCURSOR, 0);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ void InjectText(LPCSTR text);
 BOOL InjectDropFiles(const std::vector<std::string>& paths);
 
 // The desktop's size, 1280 x 800 unless CORV_DESKTOP_SIZE (as "1600x900")
-// says otherwise. A new size repaints every window; FALSE with
-// ERROR_INVALID_PARAMETER for a side below 1 or above kMaxDesktopSide.
+// says otherwise. A new size refits maximized windows to it and repaints
+// every window; FALSE with ERROR_INVALID_PARAMETER for a side below 1 or
+// above kMaxDesktopSide.
 constexpr int kMaxDesktopSide = 8192;
 BOOL SetDesktopSize(int width, int height);
 

@@ -25,6 +25,7 @@ void RegisterStandardClasses() {
     // Every control keeps its state behind one pointer in its extra bytes.
     info.cbWndExtra = sizeof(LONG_PTR);
     info.lpszClassName = entry.name;
+    info.hCursor = LoadCursorA(nullptr, entry.proc == EditProc ? IDC_IBEAM : IDC_ARROW);
     ClassTable::Register(info);
   }
   RegisterBarClasses();

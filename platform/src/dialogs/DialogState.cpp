@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/resources.h"
+
 namespace platform {
 
 namespace {
@@ -28,6 +30,7 @@ void RegisterDialogClass() {
     dialogClass.cbWndExtra = DLGWINDOWEXTRA;
     dialogClass.hbrBackground = HBRUSH{static_cast<uint32_t>(COLOR_3DFACE + 1)};
     dialogClass.lpszClassName = WC_DIALOG;
+    dialogClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     RegisterClassA(&dialogClass);
   });
 }

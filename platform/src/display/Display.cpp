@@ -38,13 +38,22 @@ std::optional<DisplayKind> Display::Choose(const char* setting, bool hostHasDisp
   return std::nullopt;
 }
 
-DWORD Display::Serve() {
+bool Display::OnOwnerThread() {
   // The main thread owns the desktop, as a program's first thread runs its
   // user interface.
   thread_local const bool owner = gettid() == getpid();
-  if (!owner) return INFINITE;
+  return owner;
+}
+
+DWORD Display::Serve() {
+  if (!OnOwnerThread()) return INFINITE;
   if (backend_ == nullptr) backend_ = Start();
   return backend_->Serve();
+}
+
+void Display::CursorChanged() {
+  // Other threads' cursors show at the owner's next serve.
+  if (OnOwnerThread() && backend_ != nullptr) backend_->FollowCursor();
 }
 
 std::unique_ptr<DisplayBackend> Display::Start() {

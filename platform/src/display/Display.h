@@ -23,8 +23,10 @@ class Display : public HostEventSource {
   static std::optional<DisplayKind> Choose(const char* setting, bool hostHasDisplay);
 
   DWORD Serve() override;
+  void CursorChanged() override;
 
  private:
+  static bool OnOwnerThread();
   static std::unique_ptr<DisplayBackend> Start();
 
   std::unique_ptr<DisplayBackend> backend_;  // touched by the main thread only

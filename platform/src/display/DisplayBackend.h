@@ -13,6 +13,8 @@ class DisplayBackend {
   // Hands the host's waiting events to the window manager and shows what
   // the desktop changed. Answers how long until it wants calling again.
   virtual DWORD Serve() = 0;
+  // Shows the cursor SetCursor set last, if it shows one.
+  virtual void FollowCursor() = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@ namespace platform {
 class HeadlessDisplay : public DisplayBackend {
  public:
   DWORD Serve() override;
+  void FollowCursor() override;
 };
 
 }  // namespace platform

@@ -64,7 +64,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   return std::unique_ptr<SdlDisplay>(new SdlDisplay(window));
 }
 
-SdlDisplay::SdlDisplay(SDL_Window* window) : window_(window), changes_(DesktopSurface::TrackChanges()) {
+SdlDisplay::SdlDisplay(SDL_Window* window)
+    : window_(window), changes_(DesktopSurface::TrackChanges()), cursors_(std::make_unique<SdlCursors>()) {
   std::shared_ptr<Surface> desktop = DesktopSurface::Get();
   size_ = SIZE{desktop->Width(), desktop->Height()};
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -75,6 +76,7 @@ SdlDisplay::SdlDisplay(SDL_Window* window) : window_(window), changes_(DesktopSu
 }
 
 SdlDisplay::~SdlDisplay() {
+  cursors_.reset();
   SetClipboardHost(nullptr);
   SetHostTypesText(false);
   SDL_StopTextInput();
@@ -88,8 +90,14 @@ DWORD SdlDisplay::Serve() {
   GiveHostText();
   if (takeHostText_) TakeHostText();
   FollowDesktopSize();
+  FollowCursor();
   Present();
   return kPollMilliseconds;
+}
+
+void SdlDisplay::FollowCursor() {
+  cursors_->Sweep();
+  cursors_->Show(GetCursor());
 }
 
 void SdlDisplay::Deliver(const SDL_Event& event) {

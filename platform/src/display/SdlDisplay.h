@@ -1,7 +1,8 @@
 // The desktop in one SDL2 window of the host, as large as the desktop: the
 // window's mouse, keyboard, typed text, wheel, dropped files and clipboard
 // text go into the window manager, and what the desktop changed is copied
-// to the window. Control+Shift+F12 saves the desktop as a PNG.
+// to the window, which shows the cursor the desktop's windows set.
+// Control+Shift+F12 saves the desktop as a PNG.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "display/DisplayBackend.h"
+#include "display/SdlCursors.h"
 #include "gdi/ChangedArea.h"
 
 namespace platform {
@@ -25,6 +27,7 @@ class SdlDisplay : public DisplayBackend {
   ~SdlDisplay() override;
 
   DWORD Serve() override;
+  void FollowCursor() override;
 
  private:
   explicit SdlDisplay(SDL_Window* window);
@@ -44,6 +47,7 @@ class SdlDisplay : public DisplayBackend {
 
   SDL_Window* window_;
   std::shared_ptr<ChangedArea> changes_;
+  std::unique_ptr<SdlCursors> cursors_;  // freed before SDL closes
   SIZE size_;                      // the size last asked of the window
   std::vector<std::string> drop_;  // the files of a drop still coming in
   std::bitset<256> keysDown_;      // pressed here, released when focus goes

@@ -22,4 +22,9 @@ DWORD ServeHostEvents() {
   return due;
 }
 
+void HostCursorChanged() {
+  HostEventSource* source = installed;
+  if (source != nullptr) source->CursorChanged();
+}
+
 }  // namespace platform

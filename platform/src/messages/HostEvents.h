@@ -18,6 +18,9 @@ class HostEventSource {
   // calling thread may sleep before the next call (INFINITE: as long as it
   // likes).
   virtual DWORD Serve() = 0;
+  // SetCursor changed the desktop's cursor. Called on any thread; the owner
+  // shows it at once, so a cursor set before a long task shows during it.
+  virtual void CursorChanged() = 0;
 };
 
 // Null takes the source away.
@@ -26,5 +29,7 @@ void InstallHostEventSource(HostEventSource* source);
 // another, in order: a window procedure that looks at its queue while they
 // are delivered serves none (and is told INFINITE).
 DWORD ServeHostEvents();
+// Tells the installed source the cursor changed.
+void HostCursorChanged();
 
 }  // namespace platform

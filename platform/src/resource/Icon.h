@@ -18,6 +18,7 @@ class Icon : public PlatformObject {
   POINT hotSpot{};
   bool cursor = false;
   bool shared = false;
+  WORD systemId = 0;  // the IDI_ or IDC_ number of a system one
   std::vector<COLORREF> colors;     // top row first; black where masked
   std::vector<uint8_t> transparent;  // 1 where the destination stays
 

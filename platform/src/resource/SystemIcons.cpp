@@ -202,6 +202,7 @@ HICON SystemIcon(WORD id, bool cursor) {
   if (found != made->end()) return found->second;
   std::shared_ptr<Icon> icon = cursor ? PaintCursor(id) : PaintIcon(id);
   if (icon == nullptr) return nullptr;
+  icon->systemId = id;
   HICON handle = Icon::Add(std::move(icon));
   made->emplace(std::make_pair(cursor, id), handle);
   return handle;

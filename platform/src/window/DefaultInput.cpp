@@ -2,6 +2,7 @@
 
 #include "menus/MenuLoop.h"
 #include "menus/SystemMenu.h"
+#include "platform/resources.h"
 #include "window/ScrollBars.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -125,15 +126,52 @@ LRESULT DefaultInput::MouseActivate(HWND window, WPARAM wParam, LPARAM lParam) {
   return MA_ACTIVATE;
 }
 
+namespace {
+// The system cursor of a part of the frame: the size arrows on a sizing
+// edge or corner, the arrow anywhere else.
+LPCSTR FrameCursor(LRESULT hit, DWORD style) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT:
+      return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM:
+      return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      return IDC_SIZENESW;
+    case HTSIZE:
+      return (style & WS_THICKFRAME) != 0 ? IDC_SIZENWSE : IDC_ARROW;
+    default:
+      return IDC_ARROW;
+  }
+}
+
+bool IsButtonDown(UINT mouseMessage) {
+  return mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_RBUTTONDOWN || mouseMessage == WM_MBUTTONDOWN;
+}
+}  // namespace
+
 LRESULT DefaultInput::SetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
   Shape shape;
   if (!ShapeOf(window, &shape)) return FALSE;
   if (IsChildWindow(shape) && SendMessageA(shape.parent, WM_SETCURSOR, wParam, lParam) != 0) return TRUE;
-  if (static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))) == HTCLIENT && shape.classCursor) {
+  // A parent asked on a child's behalf leaves the cursor to the child, or
+  // every control would show its dialog's class cursor.
+  if (static_cast<uint32_t>(wParam) != window.raw()) return FALSE;
+  auto hit = static_cast<LRESULT>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))));
+  auto mouseMessage = static_cast<UINT>(HIWORD(static_cast<DWORD_PTR>(lParam)));
+  if (hit == HTCLIENT) {
+    if (!shape.classCursor) return FALSE;
     ::SetCursor(shape.classCursor);
     return TRUE;
   }
-  return FALSE;
+  if (hit == HTERROR && IsButtonDown(mouseMessage)) MessageBeep(0);
+  ::SetCursor(LoadCursorA(nullptr, FrameCursor(hit, shape.style)));
+  return TRUE;
 }
 
 LRESULT DefaultInput::NonClientButtonDown(HWND window, WPARAM hit, LPARAM lParam) {

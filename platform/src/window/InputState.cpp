@@ -5,12 +5,18 @@
 
 #include "messages/QueueHooks.h"
 #include "messages/ThreadQueue.h"
+#include "platform/resources.h"
 #include "window/WindowTree.h"
 
 namespace platform {
 
 InputState& InputState::Get() {
-  static InputState* state = new InputState;
+  // The mouse starts as the arrow.
+  static InputState* state = [] {
+    auto* made = new InputState;
+    made->cursor = LoadCursorA(nullptr, IDC_ARROW);
+    return made;
+  }();
   return *state;
 }
 

@@ -3,7 +3,9 @@
 // setting, mouse activation, double clicks and leave tracking.
 #include <cstdlib>
 
+#include "messages/HostEvents.h"
 #include "platform/desktop.h"
+#include "platform/resources.h"
 #include "window/Activation.h"
 #include "window/InputState.h"
 #include "window/WindowEvents.h"
@@ -52,7 +54,12 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time) {
 constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 void SetCursorFor(const Target& target, UINT mouseMessage) {
-  if (!target.window || GetCapture()) return;
+  if (GetCapture()) return;
+  // The bare desktop shows the arrow.
+  if (!target.window) {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    return;
+  }
   SendMessageA(target.window, WM_SETCURSOR, static_cast<WPARAM>(target.window.raw()),
                MAKELPARAM(static_cast<WORD>(target.hit), static_cast<WORD>(mouseMessage)));
 }
@@ -257,9 +264,13 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
 BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  std::lock_guard lock(WindowTree::Lock());
-  HCURSOR old = InputState::Get().cursor;
-  InputState::Get().cursor = cursor;
+  HCURSOR old;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    old = InputState::Get().cursor;
+    InputState::Get().cursor = cursor;
+  }
+  if (cursor != old) platform::HostCursorChanged();
   return old;
 }
 

@@ -6,6 +6,7 @@
 #include "window/Painting.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
+#include "window/WindowPlacement.h"
 #include "window/WindowTree.h"
 
 using platform::Window;
@@ -14,10 +15,9 @@ using platform::WindowTree;
 namespace {
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
+}  // namespace
 
-// The rectangle of a maximized window: its parent's client area with the
-// frame pushed outside it.
-RECT MaximizedRect(HWND window) {
+RECT platform::MaximizedRect(HWND window) {
   HWND parent;
   DWORD style;
   DWORD exStyle;
@@ -41,6 +41,7 @@ RECT MaximizedRect(HWND window) {
   return RECT{-border, -(insets.top), area.right + border, area.bottom + border};
 }
 
+namespace {
 RECT MinimizedRect(HWND window) {
   std::lock_guard lock(WindowTree::Lock());
   auto found = WindowTree::Find(window);
@@ -179,7 +180,7 @@ BOOL ShowWindow(HWND window, int command) {
     case SW_SHOWMAXIMIZED:
       if (!maximized) {
         newState = WS_MAXIMIZE;
-        target = MaximizedRect(window);
+        target = platform::MaximizedRect(window);
         place = true;
       }
       break;

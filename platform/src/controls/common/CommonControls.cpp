@@ -25,6 +25,7 @@ void RegisterBarClasses() {
     info.lpfnWndProc = entry.proc;
     info.cbWndExtra = sizeof(LONG_PTR);
     info.lpszClassName = entry.name;
+    info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     ClassTable::Register(info);
   }
 }
