@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/BarButton.h"
 #include "menus/MenuBar.h"
 #include "menus/PopupView.h"
 #include "platform/gdi.h"
@@ -190,6 +191,19 @@ class Tracker {
 
   size_t BarMnemonic(char key) const { return MnemonicIn(BarTexts(), key); }
 
+  // What Alt selects: the first title, passing over a maximized child's
+  // icon, which is one step to the left.
+  size_t FirstTitle() const {
+    std::vector<MenuBar::Entry> entries = BarEntries();
+    size_t icon = kNone;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (MenuBar::IsButton(entries[i].item)) continue;
+      if (!MenuBar::IsSystemIcon(entries[i].item)) return i;
+      if (icon == kNone) icon = i;
+    }
+    return icon;
+  }
+
   MenuLoop::Choice choice() const { return choice_; }
 
   // The bar item shown selected carries MFS_HILITE while the loop runs.
@@ -247,7 +261,11 @@ class Tracker {
       }
       return target;
     }
-    if (bar_) target.barItem = MenuBar::ItemAt(owner_, screen);
+    if (!bar_) return target;
+    // The buttons are pressed on their own, not from an open menu.
+    size_t item = MenuBar::ItemAt(owner_, screen);
+    std::vector<MenuBar::Entry> entries = BarEntries();
+    if (item < entries.size() && !MenuBar::IsButton(entries[item].item)) target.barItem = item;
     return target;
   }
 
@@ -478,14 +496,20 @@ class Tracker {
     return texts;
   }
 
+  // The arrows step over the buttons, which the mouse alone presses.
   void MoveBar(int direction) {
     std::vector<MenuBar::Entry> entries = BarEntries();
-    if (entries.empty()) return;
     size_t count = entries.size();
-    bool wasOpen = !levels_.empty();
-    CloseFrom(0);
-    SelectBar(barHot_ == kNone ? 0 : (barHot_ + count + direction) % count);
-    if (wasOpen) OpenBarPopup(true);
+    size_t at = barHot_;
+    for (size_t tries = 0; tries < count; ++tries) {
+      at = at == kNone ? 0 : (at + count + direction) % count;
+      if (MenuBar::IsButton(entries[at].item)) continue;
+      bool wasOpen = !levels_.empty();
+      CloseFrom(0);
+      SelectBar(at);
+      if (wasOpen) OpenBarPopup(true);
+      return;
+    }
   }
 
   void OpenBarPopup(bool selectFirst) {
@@ -539,6 +563,12 @@ void MenuLoop::TrackBarByMouse(HWND window, POINT screen) {
   HMENU bar = GetMenu(window);
   size_t index = MenuBar::ItemAt(window, screen);
   if (!bar || index == kNone) return;
+  std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
+  if (index < entries.size() && MenuBar::IsButton(entries[index].item)) {
+    const MenuItem& button = entries[index].item;
+    if (PopupView::Choosable(button) && BarButton::Track(window, index)) PostChoice(window, Choice{true, button.id});
+    return;
+  }
   Tracker tracker(window, 0, bar);
   tracker.Begin(bar);
   tracker.PressBar(index);
@@ -550,7 +580,7 @@ void MenuLoop::TrackBarByKey(HWND window, char key) {
   HMENU bar = GetMenu(window);
   if (!bar || GetMenuItemCount(bar) <= 0) return;
   Tracker tracker(window, 0, bar);
-  size_t index = key != 0 ? tracker.BarMnemonic(key) : 0;
+  size_t index = key != 0 ? tracker.BarMnemonic(key) : tracker.FirstTitle();
   if (index == kNone) return;
   tracker.Begin(bar);
   tracker.SelectBar(index);
