@@ -239,6 +239,41 @@ TEST_F(MdiMenuBar, APressedButtonIsPushedOnlyWhileTheMouseIsOnIt) {
   EXPECT_FALSE(IsWindow(document));
 }
 
+TEST_F(MdiMenuBar, APressOnAButtonEndsAnOpenMenuAndPressesTheButton) {
+  struct Case {
+    const char* what;
+    bool byMouse;  // else Alt and the mnemonic opened File
+    bool releasedOnIt;
+  };
+  const Case cases[] = {
+      {"File opened by a click, close let go on", true, true},
+      {"File opened from the keys, close let go on", false, true},
+      {"close let go off it", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    RECT band = Band();
+    POINT off{(band.left + band.right) / 2, band.top + 5};
+    POINT release = c.releasedOnIt ? Middle(kClose) : off;
+    whileOpen = [this, release] {
+      Press(Middle(kClose));
+      Release(release);
+    };
+    if (c.byMouse) {
+      Click(MouseButton::Left, band.left + 30, band.top + 5);  // on File, right of the icon
+    } else {
+      InjectKey(VK_MENU, true);
+      Keys({'F'});
+      InjectKey(VK_MENU, false);
+    }
+    Pump();
+    EXPECT_FALSE(FindWindowA("#32768", nullptr));
+    EXPECT_EQ(sysCommands, c.releasedOnIt ? std::vector<WPARAM>{SC_CLOSE} : std::vector<WPARAM>{});
+    EXPECT_EQ(IsWindow(document), !c.releasedOnIt);
+  }
+}
+
 TEST_F(MdiMenuBar, TheIconOpensTheChildsSystemMenuUnderIt) {
   RECT popup{};
   whileOpen = [&] {

@@ -205,6 +205,7 @@ class Tracker {
   }
 
   MenuLoop::Choice choice() const { return choice_; }
+  size_t buttonPressed() const { return buttonPressed_; }
 
   // The bar item shown selected carries MFS_HILITE while the loop runs.
   void SelectBar(size_t index) {
@@ -244,6 +245,7 @@ class Tracker {
     size_t level = kNone;  // the popup under the point
     size_t row = kNone;    // its row there
     size_t barItem = kNone;
+    size_t button = kNone;  // a bar button, which ends the menu to be pressed
   };
 
   Target TargetAt(POINT screen) const {
@@ -262,16 +264,20 @@ class Tracker {
       return target;
     }
     if (!bar_) return target;
-    // The buttons are pressed on their own, not from an open menu.
     size_t item = MenuBar::ItemAt(owner_, screen);
     std::vector<MenuBar::Entry> entries = BarEntries();
-    if (item < entries.size() && !MenuBar::IsButton(entries[item].item)) target.barItem = item;
+    if (item >= entries.size()) return target;
+    if (MenuBar::IsButton(entries[item].item)) {
+      target.button = item;
+    } else {
+      target.barItem = item;
+    }
     return target;
   }
 
   void Mouse(const MSG& msg) {
     Target target = TargetAt(msg.pt);
-    bool nowhere = target.level == kNone && target.barItem == kNone;
+    bool nowhere = target.level == kNone && target.barItem == kNone && target.button == kNone;
     switch (msg.message) {
       case WM_MOUSEMOVE:
       case WM_NCMOUSEMOVE:
@@ -300,6 +306,10 @@ class Tracker {
       // The second press of a double click on the icon that opened it.
       Choose(static_cast<UINT>(SC_CLOSE));
     } else if (nowhere) {
+      done_ = true;
+    } else if (target.button != kNone) {
+      // The menu ends and the button is pressed on its own, by the left button.
+      if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) buttonPressed_ = target.button;
       done_ = true;
     } else if (target.barItem != kNone) {
       // A press on the open item's title closes the menu.
@@ -534,11 +544,30 @@ class Tracker {
   size_t barHot_ = kNone;
   std::vector<std::unique_ptr<Level>> levels_;
   MenuLoop::Choice choice_;
+  size_t buttonPressed_ = kNone;
   bool done_ = false;
 };
 
 void PostChoice(HWND window, const MenuLoop::Choice& choice) {
   if (choice.chosen) PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(choice.command), 0), 0);
+}
+
+// A bar button pressed with the left mouse button: its command is posted
+// as a menu choice once it is let go over the button.
+void PressButton(HWND window, size_t index) {
+  std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
+  if (index >= entries.size()) return;
+  const MenuItem& button = entries[index].item;
+  if (PopupView::Choosable(button) && BarButton::Track(window, index)) {
+    PostChoice(window, MenuLoop::Choice{true, button.id});
+  }
+}
+
+// The end of a bar's loop: its choice posted, or the button it ended for
+// pressed.
+void Finish(HWND window, const Tracker& tracker) {
+  PostChoice(window, tracker.choice());
+  if (tracker.buttonPressed() != kNone) PressButton(window, tracker.buttonPressed());
 }
 }  // namespace
 
@@ -565,15 +594,14 @@ void MenuLoop::TrackBarByMouse(HWND window, POINT screen) {
   if (!bar || index == kNone) return;
   std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
   if (index < entries.size() && MenuBar::IsButton(entries[index].item)) {
-    const MenuItem& button = entries[index].item;
-    if (PopupView::Choosable(button) && BarButton::Track(window, index)) PostChoice(window, Choice{true, button.id});
+    PressButton(window, index);
     return;
   }
   Tracker tracker(window, 0, bar);
   tracker.Begin(bar);
   tracker.PressBar(index);
   tracker.Run();
-  PostChoice(window, tracker.choice());
+  Finish(window, tracker);
 }
 
 void MenuLoop::TrackBarByKey(HWND window, char key) {
@@ -586,7 +614,7 @@ void MenuLoop::TrackBarByKey(HWND window, char key) {
   tracker.SelectBar(index);
   if (key != 0) tracker.ActivateBarItem();
   tracker.Run();
-  PostChoice(window, tracker.choice());
+  Finish(window, tracker);
 }
 
 }  // namespace platform
