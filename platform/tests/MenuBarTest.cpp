@@ -25,7 +25,7 @@ struct MenuBarFixture : ::testing::Test {
       case WM_ENTERMENULOOP:
       case WM_EXITMENULOOP:
         seen.push_back(Seen{message, wParam, lParam});
-        if (message == WM_INITMENUPOPUP && whileOpen) SetTimer(nullptr, 0, 1, Later);
+        if (message == WM_INITMENUPOPUP) StartWhileOpen();
         return 0;
       case WM_COMMAND:
         commands.push_back(LOWORD(wParam));
@@ -39,13 +39,6 @@ struct MenuBarFixture : ::testing::Test {
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-  }
-  // Runs once the popup just announced is on the screen.
-  static void CALLBACK Later(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    auto action = std::move(whileOpen);
-    whileOpen = nullptr;
-    if (action) action();
   }
   void SetUp() override {
     seen.clear();
@@ -120,7 +113,6 @@ struct MenuBarFixture : ::testing::Test {
   static inline std::vector<Seen> seen;
   static inline std::vector<WORD> commands;
   static inline std::vector<WPARAM> sysCommands;
-  static inline std::function<void()> whileOpen;
   HMENU bar;
   HMENU file;
   HMENU recent;

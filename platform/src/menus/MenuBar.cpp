@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/resources.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -10,6 +11,61 @@ namespace platform {
 
 namespace {
 constexpr int kItemPadding = 6;
+constexpr int kIconMargin = 2;
+// A button face is this much narrower and lower than the menu-bar button
+// size, which holds the space around it.
+constexpr int kFaceShrinkX = 2;
+constexpr int kFaceShrinkY = 4;
+
+struct ButtonPicture {
+  HBITMAP bitmap;
+  UINT glyph;
+  int gapBefore;  // close stands apart from the other two, as in the caption
+};
+constexpr ButtonPicture kButtons[] = {{HBMMENU_MBAR_MINIMIZE, DFCS_CAPTIONMIN, 0},
+                                      {HBMMENU_MBAR_RESTORE, DFCS_CAPTIONRESTORE, 0},
+                                      {HBMMENU_MBAR_CLOSE, DFCS_CAPTIONCLOSE, 2}};
+
+const ButtonPicture* ButtonOf(const MenuItem& item) {
+  for (const ButtonPicture& button : kButtons) {
+    if (item.bitmap == button.bitmap) return &button;
+  }
+  return nullptr;
+}
+
+int ItemWidth(HDC dc, const MenuItem& item) {
+  if (MenuBar::IsSystemIcon(item)) return GetSystemMetrics(SM_CXSMICON) + 2 * kIconMargin;
+  if (const ButtonPicture* button = ButtonOf(item)) {
+    return GetSystemMetrics(SM_CXMENUSIZE) - kFaceShrinkX + button->gapBefore;
+  }
+  RECT text{0, 0, 0, 0};
+  DrawTextA(dc, item.text.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
+  return text.right + 2 * kItemPadding;
+}
+
+// The child's small icon, else its class icon, else the default one.
+HICON IconOf(HWND child) {
+  auto icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICONSM)));
+  if (!icon) icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICON)));
+  return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+void PaintSystemIcon(HDC dc, const RECT& rect, const MenuItem& item) {
+  if ((item.state & MFS_HILITE) != 0) FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
+  int size = std::min<int>(GetSystemMetrics(SM_CXSMICON), rect.bottom - rect.top);
+  HICON icon = IconOf(HWND(static_cast<uint32_t>(item.data)));
+  DrawIconEx(dc, rect.left + kIconMargin, rect.top + (rect.bottom - rect.top - size) / 2, icon, size, size, 0,
+             nullptr, DI_NORMAL);
+}
+
+void PaintButton(HDC dc, const RECT& rect, const MenuItem& item, const ButtonPicture& button) {
+  int height = GetSystemMetrics(SM_CYMENUSIZE) - kFaceShrinkY;
+  int top = rect.top + (rect.bottom - rect.top - height) / 2;
+  RECT face{rect.left + button.gapBefore, top, rect.right, top + height};
+  UINT state = button.glyph | ((item.state & MFS_HILITE) != 0 ? DFCS_PUSHED : 0) |
+               ((item.state & (MF_GRAYED | MF_DISABLED)) != 0 ? DFCS_INACTIVE : 0);
+  DrawFrameControl(dc, &face, DFC_CAPTION, state);
+}
 
 struct BarShape {
   RECT band{};
@@ -46,9 +102,7 @@ std::vector<MenuBar::Entry> MenuBar::Layout(HWND window) {
   HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   int x = shape.band.left;
   for (Entry& entry : entries) {
-    RECT text{0, 0, 0, 0};
-    DrawTextA(dc, entry.item.text.c_str(), -1, &text, DT_SINGLELINE | DT_CALCRECT);
-    int width = text.right + 2 * kItemPadding;
+    int width = ItemWidth(dc, entry.item);
     entry.rect = RECT{x, shape.band.top, x + width, shape.band.bottom};
     x += width;
   }
@@ -73,6 +127,16 @@ void MenuBar::Paint(HWND window, HDC dc) {
   for (const Entry& entry : Layout(window)) {
     RECT rect;
     if (!IntersectRect(&rect, &entry.rect, &band)) continue;
+    // A picture is shown whole or not at all.
+    bool whole = EqualRect(&rect, &entry.rect) != FALSE;
+    if (IsSystemIcon(entry.item)) {
+      if (whole) PaintSystemIcon(dc, entry.rect, entry.item);
+      continue;
+    }
+    if (const ButtonPicture* button = ButtonOf(entry.item)) {
+      if (whole) PaintButton(dc, entry.rect, entry.item, *button);
+      continue;
+    }
     bool hot = (entry.item.state & MFS_HILITE) != 0;
     bool grayed = (entry.item.state & (MF_GRAYED | MF_DISABLED)) != 0;
     if (hot) FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -88,6 +152,8 @@ void MenuBar::Redraw(HWND window) {
   Paint(window, dc);
   ReleaseDC(window, dc);
 }
+
+bool MenuBar::IsButton(const MenuItem& item) { return ButtonOf(item) != nullptr; }
 
 size_t MenuBar::ItemAt(HWND window, POINT screen) {
   RECT frame;

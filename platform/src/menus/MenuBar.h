@@ -1,7 +1,9 @@
 // The menu bar of a top-level window: its items laid out along the band
 // under the caption, painted there, and found under the mouse. An item the
 // menu loop has open carries MFS_HILITE and is drawn in the highlight
-// colours.
+// colours. The items a maximized MDI child lends the bar show pictures: its
+// system menu as its small icon, and its minimize, restore and close
+// buttons as caption buttons, drawn pushed while they carry MFS_HILITE.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,9 @@ class MenuBar {
   static void Redraw(HWND window);
   // The position of the item under a screen point, SIZE_MAX for none.
   static size_t ItemAt(HWND window, POINT screen);
+  static bool IsSystemIcon(const MenuItem& item) { return item.bitmap == HBMMENU_SYSTEM; }
+  // A minimize, restore or close button rather than a title.
+  static bool IsButton(const MenuItem& item);
 };
 
 }  // namespace platform

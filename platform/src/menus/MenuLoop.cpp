@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/BarButton.h"
 #include "menus/MenuBar.h"
 #include "menus/PopupView.h"
 #include "platform/gdi.h"
@@ -190,7 +191,21 @@ class Tracker {
 
   size_t BarMnemonic(char key) const { return MnemonicIn(BarTexts(), key); }
 
+  // What Alt selects: the first title, passing over a maximized child's
+  // icon, which is one step to the left.
+  size_t FirstTitle() const {
+    std::vector<MenuBar::Entry> entries = BarEntries();
+    size_t icon = kNone;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      if (MenuBar::IsButton(entries[i].item)) continue;
+      if (!MenuBar::IsSystemIcon(entries[i].item)) return i;
+      if (icon == kNone) icon = i;
+    }
+    return icon;
+  }
+
   MenuLoop::Choice choice() const { return choice_; }
+  size_t buttonPressed() const { return buttonPressed_; }
 
   // The bar item shown selected carries MFS_HILITE while the loop runs.
   void SelectBar(size_t index) {
@@ -230,6 +245,7 @@ class Tracker {
     size_t level = kNone;  // the popup under the point
     size_t row = kNone;    // its row there
     size_t barItem = kNone;
+    size_t button = kNone;  // a bar button, which ends the menu to be pressed
   };
 
   Target TargetAt(POINT screen) const {
@@ -247,13 +263,21 @@ class Tracker {
       }
       return target;
     }
-    if (bar_) target.barItem = MenuBar::ItemAt(owner_, screen);
+    if (!bar_) return target;
+    size_t item = MenuBar::ItemAt(owner_, screen);
+    std::vector<MenuBar::Entry> entries = BarEntries();
+    if (item >= entries.size()) return target;
+    if (MenuBar::IsButton(entries[item].item)) {
+      target.button = item;
+    } else {
+      target.barItem = item;
+    }
     return target;
   }
 
   void Mouse(const MSG& msg) {
     Target target = TargetAt(msg.pt);
-    bool nowhere = target.level == kNone && target.barItem == kNone;
+    bool nowhere = target.level == kNone && target.barItem == kNone && target.button == kNone;
     switch (msg.message) {
       case WM_MOUSEMOVE:
       case WM_NCMOUSEMOVE:
@@ -282,6 +306,10 @@ class Tracker {
       // The second press of a double click on the icon that opened it.
       Choose(static_cast<UINT>(SC_CLOSE));
     } else if (nowhere) {
+      done_ = true;
+    } else if (target.button != kNone) {
+      // The menu ends and the button is pressed on its own, by the left button.
+      if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN) buttonPressed_ = target.button;
       done_ = true;
     } else if (target.barItem != kNone) {
       // A press on the open item's title closes the menu.
@@ -478,14 +506,20 @@ class Tracker {
     return texts;
   }
 
+  // The arrows step over the buttons, which the mouse alone presses.
   void MoveBar(int direction) {
     std::vector<MenuBar::Entry> entries = BarEntries();
-    if (entries.empty()) return;
     size_t count = entries.size();
-    bool wasOpen = !levels_.empty();
-    CloseFrom(0);
-    SelectBar(barHot_ == kNone ? 0 : (barHot_ + count + direction) % count);
-    if (wasOpen) OpenBarPopup(true);
+    size_t at = barHot_;
+    for (size_t tries = 0; tries < count; ++tries) {
+      at = at == kNone ? 0 : (at + count + direction) % count;
+      if (MenuBar::IsButton(entries[at].item)) continue;
+      bool wasOpen = !levels_.empty();
+      CloseFrom(0);
+      SelectBar(at);
+      if (wasOpen) OpenBarPopup(true);
+      return;
+    }
   }
 
   void OpenBarPopup(bool selectFirst) {
@@ -510,11 +544,30 @@ class Tracker {
   size_t barHot_ = kNone;
   std::vector<std::unique_ptr<Level>> levels_;
   MenuLoop::Choice choice_;
+  size_t buttonPressed_ = kNone;
   bool done_ = false;
 };
 
 void PostChoice(HWND window, const MenuLoop::Choice& choice) {
   if (choice.chosen) PostMessageA(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(choice.command), 0), 0);
+}
+
+// A bar button pressed with the left mouse button: its command is posted
+// as a menu choice once it is let go over the button.
+void PressButton(HWND window, size_t index) {
+  std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
+  if (index >= entries.size()) return;
+  const MenuItem& button = entries[index].item;
+  if (PopupView::Choosable(button) && BarButton::Track(window, index)) {
+    PostChoice(window, MenuLoop::Choice{true, button.id});
+  }
+}
+
+// The end of a bar's loop: its choice posted, or the button it ended for
+// pressed.
+void Finish(HWND window, const Tracker& tracker) {
+  PostChoice(window, tracker.choice());
+  if (tracker.buttonPressed() != kNone) PressButton(window, tracker.buttonPressed());
 }
 }  // namespace
 
@@ -539,24 +592,29 @@ void MenuLoop::TrackBarByMouse(HWND window, POINT screen) {
   HMENU bar = GetMenu(window);
   size_t index = MenuBar::ItemAt(window, screen);
   if (!bar || index == kNone) return;
+  std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
+  if (index < entries.size() && MenuBar::IsButton(entries[index].item)) {
+    PressButton(window, index);
+    return;
+  }
   Tracker tracker(window, 0, bar);
   tracker.Begin(bar);
   tracker.PressBar(index);
   tracker.Run();
-  PostChoice(window, tracker.choice());
+  Finish(window, tracker);
 }
 
 void MenuLoop::TrackBarByKey(HWND window, char key) {
   HMENU bar = GetMenu(window);
   if (!bar || GetMenuItemCount(bar) <= 0) return;
   Tracker tracker(window, 0, bar);
-  size_t index = key != 0 ? tracker.BarMnemonic(key) : 0;
+  size_t index = key != 0 ? tracker.BarMnemonic(key) : tracker.FirstTitle();
   if (index == kNone) return;
   tracker.Begin(bar);
   tracker.SelectBar(index);
   if (key != 0) tracker.ActivateBarItem();
   tracker.Run();
-  PostChoice(window, tracker.choice());
+  Finish(window, tracker);
 }
 
 }  // namespace platform
