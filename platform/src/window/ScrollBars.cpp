@@ -4,6 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "window/MouseDrag.h"
 #include "window/WindowTree.h"
 
 namespace platform {
@@ -94,36 +95,11 @@ void TrackThumb(HWND window, int bar, const RECT& rect, int grab) {
     setTrackPos(pos, true);
     SendMessageA(window, message, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(pos)), 0);
   };
-  SetCapture(window);
-  MSG msg;
-  bool quit = false;
-  while (GetCapture() == window && IsWindow(window)) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) break;
-      WaitMessage();
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      quit = true;
-      break;
-    }
-    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-      follow(msg.pt);
-    } else if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
-      follow(msg.pt);
-      break;
-    } else if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  if (GetCapture() == window) ReleaseCapture();
+  MouseDrag::Follow(window, follow, MouseDrag::Dispatch);
   if (!IsWindow(window)) return;
   setTrackPos(last, false);
   SendMessageA(window, message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(last)), 0);
   SendMessageA(window, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-  // A quit request seen inside the loop belongs to the loop outside it.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "window/DefaultInput.h"
+#include "window/MouseDrag.h"
 #include "window/WindowEvents.h"
 
 namespace platform {
@@ -56,43 +57,14 @@ void DefaultInput::MoveOrSize(HWND window, WPARAM command, LPARAM pressedAt) {
     SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | (sizing ? 0 : SWP_NOSIZE));
   };
-  MSG msg;
-  bool quit = false;
-  while (GetCapture() == window && IsWindow(window)) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      // A release over no window reaches no queue; the button state tells.
-      if ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) {
-        POINT at;
-        GetCursorPos(&at);
-        follow(at);
-        break;
-      }
-      WaitMessage();
-      continue;
-    }
-    if (msg.message == WM_QUIT) {
-      quit = true;
-      break;
-    }
-    if (CallMsgFilterA(&msg, MSGF_SIZE)) continue;
-    if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-      follow(msg.pt);
-    } else if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
-      follow(msg.pt);
-      break;
-    } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      SetWindowPos(window, nullptr, startRect.left, startRect.top, startRect.right - startRect.left,
-                   startRect.bottom - startRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      break;
-    } else {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
-  if (GetCapture() == window) ReleaseCapture();
+  auto other = [&](const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) return MouseDrag::Dispatch(msg);
+    SetWindowPos(window, nullptr, startRect.left, startRect.top, startRect.right - startRect.left,
+                 startRect.bottom - startRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return false;
+  };
+  MouseDrag::Follow(window, follow, other, MSGF_SIZE);
   SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
-  // A quit request seen inside the loop belongs to the loop outside it.
-  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
 }  // namespace platform
