@@ -48,6 +48,11 @@ LRESULT DefaultDialogBehaviour(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       HWND target = lParam ? HWND{static_cast<uint32_t>(wParam)}
                            : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
       FocusControl(dialog, target);
+      // A field reached from the keyboard shows all its text chosen, so
+      // typing replaces it.
+      if (target && GetFocus() == target && (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+        SendMessageA(target, EM_SETSEL, 0, -1);
+      }
       return 0;
     }
     case WM_CLOSE: {
