@@ -296,6 +296,36 @@ TEST_F(Dialogs, StandardButtonsFollowTheDefaultIdAndTheirMnemonics) {
   EXPECT_EQ(LOWORD(commands.back()), 3);
 }
 
+TEST_F(Dialogs, TheDarkFrameFollowsTheFocusedPushButton) {
+  Open(204);
+  auto framed = [&](int id) {
+    return (static_cast<DWORD>(GetWindowLongPtrA(Item(id), GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  struct Case {
+    const char* what;
+    void (*move)(HWND dialog);
+    bool okFramed;
+    bool cancelFramed;
+  };
+  const Case cases[] = {
+      {"Tab onto Cancel", [](HWND) { Press(VK_TAB); }, false, true},
+      {"Tab onto the check box", [](HWND) { Press(VK_TAB); }, true, false},
+      {"the message naming Cancel",
+       [](HWND d) { SendMessageA(d, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(d, IDCANCEL).raw()), TRUE); }, false,
+       true},
+      {"Shift+Tab back onto OK", [](HWND) { Press(VK_TAB, true); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move(dialog);
+    Pump(dialog);
+    EXPECT_EQ(framed(IDOK), c.okFramed);
+    EXPECT_EQ(framed(IDCANCEL), c.cancelFramed);
+    // The default id stays what the dialog set.
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), IDOK);
+  }
+}
+
 TEST_F(Dialogs, FieldsReachedFromTheKeyboardHaveAllTheirTextChosen) {
   Open(206);
   auto chosen = [&](int id) {
