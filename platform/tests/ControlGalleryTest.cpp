@@ -16,6 +16,7 @@ namespace {
 
 constexpr WORD kGallery = 100;
 constexpr int kUpDownBuddy = 12, kUpDown = 13, kCheck = 14, kRadioOne = 15, kList = 17, kLines = 18;
+constexpr int kGroup = 19;
 constexpr int kCombo = 20, kScroll = 21, kTrackbar = 22, kTabs = 23, kListView = 24, kComboEx = 25;
 constexpr int kAnimation = 26;
 constexpr int kCheckBoxSide = 13;
@@ -148,7 +149,8 @@ TEST_F(ControlGallery, KeyPixelsShowEachControlsState) {
       {"the trackbar thumb's face over the channel", kTrackbar, {(thumb.left + thumb.right) / 2, thumbMiddle},
        COLOR_3DFACE},
       {"the trackbar thumb's dark edge", kTrackbar, {thumb.right - 1, thumbMiddle}, COLOR_3DDKSHADOW},
-      {"the selected tab's raised top", kTabs, {(firstTab.left + firstTab.right) / 2, firstTab.top - 1}, COLOR_3DHILIGHT},
+      {"the selected tab's raised top", kTabs, {(firstTab.left + firstTab.right) / 2, firstTab.top - 1},
+       COLOR_3DHILIGHT},
       {"above the other tab", kTabs, {(secondTab.left + secondTab.right) / 2, secondTab.top - 1}, COLOR_3DFACE},
       {"the selected tab opening into the panel", kTabs, {(firstTab.left + firstTab.right) / 2, firstTab.bottom + 1},
        COLOR_3DFACE},
@@ -173,4 +175,11 @@ TEST_F(ControlGallery, TheCheckBoxShowsItsMark) {
   EXPECT_EQ(At(kCheck, 3, boxTop + 3), GetSysColor(COLOR_WINDOW));
 }
 
+
+TEST_F(ControlGallery, RepaintingTheGroupBoxLeavesTheControlsItHolds) {
+  RECT combo = Client(kCombo);
+  InvalidateRect(Item(kGroup), nullptr, TRUE);
+  UpdateWindow(Item(kGroup));
+  EXPECT_EQ(At(kCombo, 5, combo.bottom / 2), GetSysColor(COLOR_WINDOW));
+}
 }  // namespace
