@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/commctrl_bars.h"
 #include "platform/commctrl_views.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr WORD kGallery = 100;
 constexpr int kUpDownBuddy = 12, kUpDown = 13, kCheck = 14, kRadioOne = 15, kList = 17, kLines = 18;
-constexpr int kGroup = 19;
 constexpr int kCombo = 20, kScroll = 21, kTrackbar = 22, kTabs = 23, kListView = 24, kComboEx = 25;
 constexpr int kAnimation = 26;
 constexpr int kCheckBoxSide = 13;
@@ -121,6 +121,26 @@ class ControlGallery : public ::testing::Test {
     SendDlgItemMessageA(dialog, id, message, index, reinterpret_cast<LPARAM>(&rect));
     return rect;
   }
+  // What the screen shows over the dialog's window rectangle, a row at a time
+  // from the top.
+  static std::vector<uint32_t> Snapshot(RECT area) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HDC screen = GetDC(nullptr);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> shown(pixels, pixels + static_cast<size_t>(width) * height);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return shown;
+  }
   static inline HWND dialog{};
 };
 
@@ -176,10 +196,20 @@ TEST_F(ControlGallery, TheCheckBoxShowsItsMark) {
 }
 
 
-TEST_F(ControlGallery, RepaintingTheGroupBoxLeavesTheControlsItHolds) {
-  RECT combo = Client(kCombo);
-  InvalidateRect(Item(kGroup), nullptr, TRUE);
-  UpdateWindow(Item(kGroup));
-  EXPECT_EQ(At(kCombo, 5, combo.bottom / 2), GetSysColor(COLOR_WINDOW));
+// A repaint of any one control, done again, shows what was there: nothing it
+// draws spills onto its neighbours or wipes what lies beneath it.
+TEST_F(ControlGallery, RepaintingAnyControlLeavesThePictureAsItWas) {
+  RECT area;
+  GetWindowRect(dialog, &area);
+  const std::vector<uint32_t> picture = Snapshot(area);
+  for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    SCOPED_TRACE(GetDlgCtrlID(control));
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<uint32_t> after = Snapshot(area);
+    size_t changed = 0;
+    for (size_t i = 0; i < picture.size(); ++i) changed += after[i] != picture[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u);
+  }
 }
+
 }  // namespace
