@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/DialogTemplate.h"
+#include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
@@ -292,6 +294,73 @@ TEST_F(Dialogs, StandardButtonsFollowTheDefaultIdAndTheirMnemonics) {
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(LOWORD(commands.front()), IDOK);
   EXPECT_EQ(LOWORD(commands.back()), 3);
+}
+
+TEST_F(Dialogs, TheDarkFrameFollowsTheFocusedPushButton) {
+  Open(204);
+  auto framed = [&](int id) {
+    return (static_cast<DWORD>(GetWindowLongPtrA(Item(id), GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  struct Case {
+    const char* what;
+    void (*move)(HWND dialog);
+    bool okFramed;
+    bool cancelFramed;
+  };
+  const Case cases[] = {
+      {"Tab onto Cancel", [](HWND) { Press(VK_TAB); }, false, true},
+      {"Tab onto the check box", [](HWND) { Press(VK_TAB); }, true, false},
+      {"the message naming Cancel",
+       [](HWND d) { SendMessageA(d, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(d, IDCANCEL).raw()), TRUE); }, false,
+       true},
+      {"Shift+Tab back onto OK", [](HWND) { Press(VK_TAB, true); }, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move(dialog);
+    Pump(dialog);
+    EXPECT_EQ(framed(IDOK), c.okFramed);
+    EXPECT_EQ(framed(IDCANCEL), c.cancelFramed);
+    // The default id stays what the dialog set.
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), IDOK);
+  }
+}
+
+TEST_F(Dialogs, FieldsReachedFromTheKeyboardHaveAllTheirTextChosen) {
+  Open(206);
+  auto chosen = [&](int id) {
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::pair<DWORD, DWORD>{start, end};
+  };
+  using Selection = std::pair<DWORD, DWORD>;
+  // The dialog's first focus counts as reaching the field.
+  EXPECT_EQ(GetFocus(), Item(601));
+  EXPECT_EQ(chosen(601), Selection(0, 5));
+  struct Case {
+    const char* what;
+    void (*move)(HWND dialog);
+    int focus;
+    Selection selection;
+  };
+  const Case cases[] = {
+      {"Tab", [](HWND) { Press(VK_TAB); }, 602, {0, 6}},
+      {"Shift+Tab", [](HWND) { Press(VK_TAB, true); }, 601, {0, 5}},
+      {"the next control message", [](HWND d) { SendMessageA(d, WM_NEXTDLGCTL, 0, FALSE); }, 602, {0, 6}},
+      {"the message naming a control",
+       [](HWND d) { SendMessageA(d, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(d, 601).raw()), TRUE); }, 601,
+       {0, 5}},
+      // Focus given directly, as a click gives it, keeps the caret where it was.
+      {"SetFocus", [](HWND d) { SetFocus(GetDlgItem(d, 602)); }, 602, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int id : {601, 602}) SendDlgItemMessageA(dialog, id, EM_SETSEL, 1, 1);
+    c.move(dialog);
+    Pump(dialog);
+    EXPECT_EQ(GetFocus(), Item(c.focus));
+    EXPECT_EQ(chosen(c.focus), c.selection);
+  }
 }
 
 TEST_F(Dialogs, ButtonChecksById) {

@@ -306,12 +306,14 @@ TEST_F(TabControl, OldValuesComeBack) {
 TEST_F(TabControl, SelectedTabOpensIntoThePanel) {
   HWND tabs = MakeTabs(0, 2);
   UpdateWindow(tabs);
-  // Screen pixels just below the tabs' bottom edge: the panel's raised top
-  // line runs under the second tab, and the first opens into the panel.
-  int below = kOrigin + 10 + 22;
+  // Both lines of the panel's raised top edge, just below the tabs: they run
+  // under the second tab, and the first opens through them into the panel.
   COLORREF face = GetSysColor(COLOR_BTNFACE);
-  EXPECT_EQ(ScreenPixel(kOrigin + 10 + 30, below), face);
-  EXPECT_NE(ScreenPixel(kOrigin + 10 + 90, below), face);
+  for (int below : {22, 23}) {
+    SCOPED_TRACE(below);
+    EXPECT_EQ(ScreenPixel(kOrigin + 10 + 30, kOrigin + 10 + below), face);
+    EXPECT_NE(ScreenPixel(kOrigin + 10 + 90, kOrigin + 10 + below), face);
+  }
 }
 
 }  // namespace

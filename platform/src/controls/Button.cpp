@@ -159,8 +159,9 @@ void PaintCheck(HDC dc, HWND window, const ButtonState& state, RECT client) {
   }
 }
 
+// Only the frame and the label: the controls the group holds lie under it in
+// the parent, and repainting the group must not wipe them.
 void PaintGroup(HDC dc, HWND window, RECT client) {
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
   std::string text = ControlText(window);
   SIZE size{};
   GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);

@@ -13,14 +13,28 @@ bool AnswersDirectly(UINT message) {
          message == WM_CTLCOLORSCROLLBAR || message == WM_CTLCOLORSTATIC;
 }
 
-// Only push buttons change their look with the default id.
-void SetDefaultButton(HWND dialog, int id, bool isDefault) {
-  HWND button = id ? GetDlgItem(dialog, id) : HWND{};
-  if (!button) return;
+// Only push buttons change their look.
+void FrameButton(HWND button, bool isDefault) {
   LRESULT code = SendMessageA(button, WM_GETDLGCODE, 0, 0);
   if (code & (isDefault ? DLGC_UNDEFPUSHBUTTON : DLGC_DEFPUSHBUTTON)) {
     SendMessageA(button, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
+}
+
+void SetDefaultButton(HWND dialog, int id, bool isDefault) {
+  HWND button = id ? GetDlgItem(dialog, id) : HWND{};
+  if (button) FrameButton(button, isDefault);
+}
+
+// The dark frame marks the button Enter would press: the focused push button,
+// or the default one while the focus is elsewhere.
+void FrameDefaultFor(HWND dialog, HWND focus, WORD defaultId) {
+  bool onPushButton = (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+  HWND framed = onPushButton ? focus : (defaultId ? GetDlgItem(dialog, defaultId) : HWND{});
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child != framed) FrameButton(child, false);
+  }
+  if (framed) FrameButton(framed, true);
 }
 
 void FocusControl(HWND dialog, HWND control) {
@@ -48,6 +62,11 @@ LRESULT DefaultDialogBehaviour(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       HWND target = lParam ? HWND{static_cast<uint32_t>(wParam)}
                            : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
       FocusControl(dialog, target);
+      if (!target || GetFocus() != target) return 0;
+      if (state) FrameDefaultFor(dialog, target, state->defaultId);
+      // A field reached from the keyboard shows all its text chosen, so
+      // typing replaces it.
+      if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(target, EM_SETSEL, 0, -1);
       return 0;
     }
     case WM_CLOSE: {

@@ -96,7 +96,7 @@ HWND Build(HINSTANCE instance, const DialogTemplate& parsed, HWND parent, DLGPRO
   if (!IsWindow(dialog)) return nullptr;
   if (modal && state->ended) return dialog;
   if (modal || (parsed.header.style & WS_VISIBLE) != 0) ShowWindow(dialog, SW_SHOWNORMAL);
-  if (wantsFocus && first) SetFocus(first);
+  if (wantsFocus && first) SendMessageA(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(first.value), TRUE);
   return dialog;
 }
 

@@ -19,7 +19,8 @@ constexpr int kTabsLeft = 2;
 constexpr int kTabsTop = 2;
 constexpr int kSelectedRaise = 2;
 // The display area lies inside the frame's 2 pixels and 2 more of margin.
-constexpr int kPanelInset = 4;
+constexpr int kPanelEdge = 2;
+constexpr int kPanelInset = kPanelEdge + 2;
 constexpr int kButtonSpacing = 3;
 constexpr int kDefaultFixedWidth = 96;
 constexpr SIZE kDefaultPadding{6, 3};
@@ -230,7 +231,7 @@ void PaintTabs(HWND window, const TabState& state, const Layout& layout, HDC dc,
       // Stands out above its neighbours and opens into the panel below.
       InflateRect(&rect, kSelectedRaise, 0);
       rect.top -= kSelectedRaise;
-      rect.bottom += 1;
+      rect.bottom += kPanelEdge;
       FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
     }
     DrawEdge(dc, &rect, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
