@@ -92,8 +92,9 @@ class BitmapSurface : public ISelection, public RefObject {
   HRESULT WriteMask(FilterBlock* block, uint32_t mergeCode) override;
   HRESULT Reserved(void*) override { return S_OK; }
   HRESULT GetBounds(RECT* bounds) override;
-  // With progress bound: part `current` of `parts` reported to the owning
-  // content's progress owner; E_FAIL once the user cancelled.
+  // While bound: the fraction of the current part, as a share of all parts,
+  // reported to the owning content's progress owner; E_FAIL once the user
+  // cancelled.
   HRESULT Progress(float fraction) override;
 
   // While a selection filter runs on this surface its progress reports go to
@@ -134,7 +135,6 @@ class BitmapSurface : public ISelection, public RefObject {
   BufferHandle m_mask;
   BufferHandle m_pixels;
   char m_name[kNameSize] = {};
-  bool m_progressOn = false;
   uint32_t m_progressPart = 0;
   uint32_t m_progressParts = 1;
   RefPtr<DocData> m_progressOwner;

@@ -4,9 +4,8 @@
 #include "imaging/DocData.h"
 
 HRESULT BitmapSurface::Progress(float fraction) {
-  if (!m_progressOn || !m_progressOwner) return S_OK;
-  const float parts = static_cast<float>(m_progressParts);
-  const float done = fraction / parts + static_cast<float>(m_progressPart) / parts;
+  if (!m_progressOwner) return S_OK;
+  const float done = (static_cast<float>(m_progressPart) + fraction) / static_cast<float>(m_progressParts);
   return m_progressOwner->ReportProgress(done) == kStatusOk ? S_OK : E_FAIL;
 }
 
@@ -14,11 +13,9 @@ void BitmapSurface::BindProgress(DocData* owner, uint32_t parts) {
   m_progressOwner.Set(owner);
   m_progressParts = parts > 0 ? parts : 1;
   m_progressPart = 0;
-  m_progressOn = true;
 }
 
 void BitmapSurface::UnbindProgress() {
-  m_progressOn = false;
   m_progressPart = 0;
   m_progressParts = 1;
   m_progressOwner.Set(nullptr);
