@@ -40,20 +40,19 @@ BOOL String::EllipsizeWith(int width, HFONT font, const String& ellipsis) {
     Empty();
     return TRUE;
   }
-  // Growing steps stop at the end of the text, so no probe measures past it.
-  const int length = GetLength();
-  int low = 0;
-  int high = length;
-  while (high - low > 0) {
-    if (TextWidth(font, m_chars, high) <= room) {
-      const int step = (high - low + 1) / 2;
-      low = high;
-      high = high + step < length ? high + step : length;
+  // The longest start that fits: no characters always do, the whole text
+  // does not.
+  int fits = 0;
+  int tooLong = GetLength();
+  while (tooLong - fits > 1) {
+    const int middle = fits + (tooLong - fits) / 2;
+    if (TextWidth(font, m_chars, middle) <= room) {
+      fits = middle;
     } else {
-      high = low + (high - low) / 2;
+      tooLong = middle;
     }
   }
-  *this = Left(high) + ellipsis;
+  *this = Left(fits) + ellipsis;
   return TRUE;
 }
 
