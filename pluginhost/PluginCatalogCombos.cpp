@@ -53,16 +53,6 @@ bool SameValues(const ParameterSet& set, const ParamValue* values, int32_t count
   return true;
 }
 
-// The plug-in's current values; 0x40002 when it cannot be asked.
-Status ReadCurrentValues(IPlugin* instance, ParamValue** values, int32_t* count) {
-  IPluginSettings* settings = QueryPlugin<IPluginSettings>(instance, IID_IPluginSettings);
-  if (!settings) return kStatusFailed;
-  const HRESULT hr = settings->GetParams(values, count);
-  settings->Release();
-  if (FAILED(hr) || *count < 0 || (*count > 0 && !*values)) return kStatusFailed;
-  return kStatusOk;
-}
-
 }  // namespace
 
 Status PluginCatalog::FindComboItem(HWND combo, int32_t index, int32_t* item) const {
@@ -105,10 +95,11 @@ Status PluginCatalog::StoreComboSets(HWND combo, const std::vector<ParameterSet>
     if (!entry(ItemIndex(combo, item))) return kStatusFailed;
   }
   for (int32_t item = 0; item < items; ++item) {
-    // Copied aside first: a failed copy must not wipe the stored values.
-    ParameterSet copy;
-    if (copy.CopyFrom(sets[static_cast<size_t>(item)]) != kStatusOk) return kStatusOutOfMemory;
-    entry(ItemIndex(combo, item))->StartParams = std::move(copy);
+    // Assigning keeps the stored values when the copy fails.
+    const ParameterSet& set = sets[static_cast<size_t>(item)];
+    if (entry(ItemIndex(combo, item))->StartParams.Assign(set.values(), set.count()) != kStatusOk) {
+      return kStatusOutOfMemory;
+    }
   }
   return kStatusOk;
 }
@@ -119,12 +110,11 @@ Status PluginCatalog::CaptureComboParams(HWND combo, int32_t index, std::vector<
   if (ComboItemOf(combo, index, sets.size(), &item) != kStatusOk) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t valueCount = 0;
-  if (ReadCurrentValues(entry(index)->instance, &values, &valueCount) != kStatusOk) return kStatusFailed;
+  if (CurrentValues(*entry(index), &values, &valueCount) != kStatusOk) return kStatusFailed;
   ParameterSet& set = sets[static_cast<size_t>(item)];
   if (SameValues(set, values, valueCount)) return kStatusOk;
-  ParameterSet copy;
-  if (copy.Assign(values, valueCount) != kStatusOk) return kStatusOutOfMemory;
-  set = std::move(copy);
+  const Status status = set.Assign(values, valueCount);
+  if (status != kStatusOk) return status;
   *changed = TRUE;
   return kStatusOk;
 }
@@ -133,14 +123,14 @@ Status PluginCatalog::PushComboParams(HWND combo, int32_t index, std::vector<Par
   int32_t item = kNoEntry;
   if (ComboItemOf(combo, index, sets.size(), &item) != kStatusOk) return kStatusFailed;
   ParameterSet& set = sets[static_cast<size_t>(item)];
-  IPlugin* instance = entry(index)->instance;
+  const PluginEntry& found = *entry(index);
   if (set.empty()) {
     ParamValue* values = nullptr;
     int32_t valueCount = 0;
-    if (ReadCurrentValues(instance, &values, &valueCount) != kStatusOk) return kStatusFailed;
+    if (CurrentValues(found, &values, &valueCount) != kStatusOk) return kStatusFailed;
     return set.Assign(values, valueCount);
   }
-  IPluginSettings* settings = QueryPlugin<IPluginSettings>(instance, IID_IPluginSettings);
+  IPluginSettings* settings = QueryPlugin<IPluginSettings>(found.instance, IID_IPluginSettings);
   if (!settings) return kStatusFailed;
   const HRESULT hr = settings->SetParams(set.values(), set.count(), TRUE);
   settings->Release();

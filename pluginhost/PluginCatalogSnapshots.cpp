@@ -106,13 +106,9 @@ Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t inde
   *size = 0;
   const PluginEntry* found = entry(index);
   if (!found) return kStatusFailed;
-  IPluginSettings* settings = QueryPlugin<IPluginSettings>(found->instance, IID_IPluginSettings);
-  if (!settings) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t count = 0;
-  const HRESULT hr = settings->GetParams(&values, &count);
-  settings->Release();
-  if (FAILED(hr) || count < 0 || (count > 0 && !values)) return kStatusFailed;
+  if (CurrentValues(*found, &values, &count) != kStatusOk) return kStatusFailed;
 
   const uint32_t nameBytes = NameFieldSize(found->name);
   const uint64_t total = RecordSize(nameBytes, values, count);
