@@ -64,7 +64,7 @@ Status ColorList::PasteFromClipboard() {
   const UINT privateFormat = RegisterClipboardFormatA(kPrivatePaletteFormatName);
   PaletteBlockFormat format = PaletteBlockFormat::Private;
   HANDLE block = privateFormat != 0 ? GetClipboardData(privateFormat) : nullptr;
-  if (privateFormat != 0 && !block) {
+  if (!block) {
     format = PaletteBlockFormat::Standard;
     block = GetClipboardData(CF_PALETTE);
   }
