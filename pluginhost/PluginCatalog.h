@@ -140,8 +140,6 @@ class PluginCatalog {
   Status LoadClass(REFCLSID clsid, const char* name);
   void CheckStoredCounts(PluginEntry& entry);
   HostInfo HostInfoFor(const PluginEntry& entry, uint32_t eraseFlag) const;
-  // The plug-in's current values, which it keeps; 0x40002 when it cannot be asked.
-  static Status CurrentValues(const PluginEntry& entry, ParamValue** values, int32_t* count);
   // The combo item of an entry index, bounded by the number of sets.
   Status ComboItemOf(HWND combo, int32_t index, size_t setCount, int32_t* item) const;
 

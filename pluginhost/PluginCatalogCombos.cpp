@@ -110,7 +110,7 @@ Status PluginCatalog::CaptureComboParams(HWND combo, int32_t index, std::vector<
   if (ComboItemOf(combo, index, sets.size(), &item) != kStatusOk) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t valueCount = 0;
-  if (CurrentValues(*entry(index), &values, &valueCount) != kStatusOk) return kStatusFailed;
+  if (CurrentPluginValues(entry(index)->instance, &values, &valueCount) != kStatusOk) return kStatusFailed;
   ParameterSet& set = sets[static_cast<size_t>(item)];
   if (SameValues(set, values, valueCount)) return kStatusOk;
   const Status status = set.Assign(values, valueCount);
@@ -127,7 +127,7 @@ Status PluginCatalog::PushComboParams(HWND combo, int32_t index, std::vector<Par
   if (set.empty()) {
     ParamValue* values = nullptr;
     int32_t valueCount = 0;
-    if (CurrentValues(found, &values, &valueCount) != kStatusOk) return kStatusFailed;
+    if (CurrentPluginValues(found.instance, &values, &valueCount) != kStatusOk) return kStatusFailed;
     return set.Assign(values, valueCount);
   }
   IPluginSettings* settings = QueryPlugin<IPluginSettings>(found.instance, IID_IPluginSettings);

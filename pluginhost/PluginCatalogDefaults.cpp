@@ -13,13 +13,10 @@ namespace {
 // The save options a fresh export filter makes of a file's parameters.
 Status TranslateFileParams(IExportFilter* filter, const ParameterSet& file, ParameterSet& options) {
   if (FAILED(filter->SetExportParams(file.values(), file.count(), FALSE))) return kStatusFailed;
-  IPluginSettings* settings = QueryPlugin<IPluginSettings>(filter, IID_IPluginSettings);
-  if (!settings) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t count = 0;
-  const Status status = SUCCEEDED(settings->GetParams(&values, &count)) ? options.Assign(values, count) : kStatusFailed;
-  settings->Release();
-  return status;
+  if (CurrentPluginValues(filter, &values, &count) != kStatusOk) return kStatusFailed;
+  return options.Assign(values, count);
 }
 
 }  // namespace

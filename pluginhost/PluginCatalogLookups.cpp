@@ -216,15 +216,6 @@ Status PluginCatalog::GetParamCount(int32_t index, int32_t* n) const {
   return kStatusOk;
 }
 
-Status PluginCatalog::CurrentValues(const PluginEntry& entry, ParamValue** values, int32_t* count) {
-  IPluginSettings* settings = QueryPlugin<IPluginSettings>(entry.instance, IID_IPluginSettings);
-  if (!settings) return kStatusFailed;
-  const HRESULT hr = settings->GetParams(values, count);
-  settings->Release();
-  if (FAILED(hr) || *count < 0 || (*count > 0 && !*values)) return kStatusFailed;
-  return kStatusOk;
-}
-
 Status PluginCatalog::CopyAllStartParams(std::vector<ParameterSet>& sets) const {
   std::vector<ParameterSet> copies(entries_.size());
   for (size_t n = 0; n < entries_.size(); ++n) {

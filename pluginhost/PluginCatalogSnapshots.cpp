@@ -108,7 +108,7 @@ Status PluginCatalog::SnapshotParams(void** record, uint32_t* size, int32_t inde
   if (!found) return kStatusFailed;
   ParamValue* values = nullptr;
   int32_t count = 0;
-  if (CurrentValues(*found, &values, &count) != kStatusOk) return kStatusFailed;
+  if (CurrentPluginValues(found->instance, &values, &count) != kStatusOk) return kStatusFailed;
 
   const uint32_t nameBytes = NameFieldSize(found->name);
   const uint64_t total = RecordSize(nameBytes, values, count);
