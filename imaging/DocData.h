@@ -140,6 +140,8 @@ class DocData : public DocDataBase, public IDocumentSource {
   bool HasExclusiveLayer() const;
   // Every selected frame and layer exists.
   bool SelectionInRange(const FrameLayerSelection& selection) const;
+  // ReportProgress of `done` steps out of `total`.
+  Status ReportSteps(int64_t done, int64_t total) const;
 
   BufferManager& m_manager;
   BitmapSurface m_selection;

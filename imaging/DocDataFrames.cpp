@@ -188,8 +188,7 @@ Status DocData::ResizeCanvas(int32_t width, int32_t height, const RECT* rect, in
         status = m_manager.MarkModified(cell);
       }
       if (status == kStatusOk) {
-        const int64_t done = LayerCount() * f + l;
-        status = ReportProgress(static_cast<float>(done) / static_cast<float>(LayerCount() * FrameCount()));
+        status = ReportSteps(LayerCount() * f + l, LayerCount() * FrameCount());
       }
       if (status != kStatusOk) {
         return status;
@@ -316,7 +315,7 @@ Status DocData::InsertFramesFrom(int64_t framePosition, int32_t layerPosition, c
         status = MarkCellModified(layer, frame);
       }
       if (status == kStatusOk) {
-        status = ReportProgress(static_cast<float>(layers * k + l) / static_cast<float>(layers * srcFrames));
+        status = ReportSteps(layers * k + l, layers * srcFrames);
       }
       if (status != kStatusOk) {
         return status;

@@ -93,7 +93,7 @@ Status DocData::MergeLayers(const FrameLayerSelection& selection) {
         status = source->CompositeOnto(target.Get(), nullptr, Layer(layer).blend);
       }
       if (status == kStatusOk) {
-        status = ReportProgress(static_cast<float>(f * n + s) / static_cast<float>(n * frames));
+        status = ReportSteps(f * n + s, n * frames);
       }
     }
     if (status != kStatusOk) {
@@ -149,7 +149,7 @@ Status DocData::SlideLayers(const FrameLayerSelection& selection, int32_t offset
         }
       }
     }
-    const Status reported = ReportProgress(static_cast<float>(p) / static_cast<float>(n));
+    const Status reported = ReportSteps(p, n);
     if (reported != kStatusOk) {
       return reported;
     }

@@ -204,6 +204,10 @@ Status DocData::ReportProgress(float fraction) const {
   return m_progressOwner ? m_progressOwner->ReportProgress(fraction) : kStatusOk;
 }
 
+Status DocData::ReportSteps(int64_t done, int64_t total) const {
+  return ReportProgress(static_cast<float>(done) / static_cast<float>(total));
+}
+
 HRESULT DocData::Progress(float fraction) {
   return ReportProgress(fraction) == kStatusOk ? S_OK : E_FAIL;
 }
