@@ -59,6 +59,18 @@ inline LRESULT CALLBACK BarParentProc(HWND window, UINT message, WPARAM wParam, 
   }
 }
 
+// Whether any pixel inside a tooltip's border differs from its background.
+inline bool TipShowsText(HWND tooltip) {
+  RECT tip;
+  GetWindowRect(tooltip, &tip);
+  for (int y = tip.top + 1; y < tip.bottom - 1; ++y) {
+    for (int x = tip.left + 1; x < tip.right - 1; ++x) {
+      if (ScreenPixel(x, y) != GetSysColor(COLOR_INFOBK)) return true;
+    }
+  }
+  return false;
+}
+
 // Tooltips wait the double-click time; the tests make it short, and long
 // where they look before it has passed, so that a slow pump cannot miss it.
 constexpr UINT kHoverDelay = 40;

@@ -191,18 +191,6 @@ TEST_F(Tooltip, MovingToAnotherToolShowsItsText) {
                                           {tooltip, 2, TTN_SHOW}}));
 }
 
-// Whether any pixel inside the tip's border differs from its background.
-bool TipShowsText(HWND tooltip) {
-  RECT tip;
-  GetWindowRect(tooltip, &tip);
-  for (int y = tip.top + 1; y < tip.bottom - 1; ++y) {
-    for (int x = tip.left + 1; x < tip.right - 1; ++x) {
-      if (ScreenPixel(x, y) != GetSysColor(COLOR_INFOBK)) return true;
-    }
-  }
-  return false;
-}
-
 TEST_F(Tooltip, TheToolsWindowMaySizeAndDrawTheTip) {
   struct Asked {
     DWORD stage;

@@ -59,7 +59,9 @@ constexpr DWORD TCS_FORCELABELLEFT = 0x0020;
 constexpr DWORD TCS_HOTTRACK = 0x0040;
 constexpr DWORD TCS_BUTTONS = 0x0100;
 constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
-// Taken, though the tabs show no tooltips of their own yet.
+// At creation: a tooltip with one callback tool per tab, known by the tab's
+// index. Its TTN_GETDISPINFOA, TTN_SHOW and TTN_POP go on to the parent with
+// hwndFrom the tooltip; a tip pops when its tab moves to another index.
 constexpr DWORD TCS_TOOLTIPS = 0x4000;
 // Clicks select without taking the focus.
 constexpr DWORD TCS_FOCUSNEVER = 0x8000;
@@ -91,6 +93,8 @@ constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
 constexpr UINT TCM_SETITEMSIZE = TCM_FIRST + 41;
 // lParam MAKELPARAM(horizontal, vertical) room around icon and label.
 constexpr UINT TCM_SETPADDING = TCM_FIRST + 43;
+// Answers the tooltip TCS_TOOLTIPS made, null without the style.
+constexpr UINT TCM_GETTOOLTIPS = TCM_FIRST + 45;
 constexpr UINT TCM_GETCURFOCUS = TCM_FIRST + 47;
 // Without TCS_BUTTONS the focused tab is the selected one, so this selects
 // it with both notifications; buttons keep focus and selection apart.

@@ -1,11 +1,13 @@
 // The tab control: one row of tabs (or push-like buttons) with text and an
 // optional image each, over a framed display area. The parent learns of
-// every selection a user makes through TCN_SELCHANGING and TCN_SELCHANGE.
+// every selection a user makes through TCN_SELCHANGING and TCN_SELCHANGE;
+// with TCS_TOOLTIPS it asks the parent for each tab's tip.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "controls/ControlCommon.h"
+#include "controls/common/ControlTooltip.h"
 #include "controls/common/ViewClasses.h"
 #include "platform/gdi.h"
 
@@ -43,6 +45,7 @@ struct TabState {
   SIZE padding = kDefaultPadding;
   int minTabWidth = -1;
   DWORD exStyle = 0;
+  HWND tooltip{};
 };
 
 TabState* State(HWND window) { return reinterpret_cast<TabState*>(GetWindowLongPtrA(window, 0)); }
@@ -122,6 +125,48 @@ Hit HitTest(HWND window, const TabState& state, POINT point) {
 
 bool ValidIndex(const TabState& state, WPARAM index) { return index < state.tabs.size(); }
 
+// A tab's tool is known to the tooltip by the tab's index.
+TTTOOLINFOA TabTool(HWND window, size_t index) {
+  TTTOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = window;
+  info.uId = index;
+  info.lpszText = LPSTR_TEXTCALLBACKA;
+  return info;
+}
+
+size_t ToolCount(const TabState& state) {
+  return static_cast<size_t>(SendMessageA(state.tooltip, TTM_GETTOOLCOUNT, 0, 0));
+}
+
+// The tools of the tabs from `first` on, whose indexes now name other tabs:
+// a tip showing for one of them would show the wrong tab's text, so it pops.
+void DropToolsFrom(HWND window, const TabState& state, size_t first) {
+  if (state.tooltip == nullptr) return;
+  for (size_t index = ToolCount(state); index > first; --index) {
+    TTTOOLINFOA info = TabTool(window, index - 1);
+    SendMessageA(state.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+// Gives every tab a tool over its rectangle, adding the tools missing.
+void UpdateTools(HWND window, const TabState& state) {
+  if (state.tooltip == nullptr) return;
+  Layout layout = Arrange(window, state);
+  size_t existing = ToolCount(state);
+  for (size_t index = 0; index < layout.tabs.size(); ++index) {
+    TTTOOLINFOA info = TabTool(window, index);
+    info.rect = layout.tabs[index];
+    SendMessageA(state.tooltip, index < existing ? TTM_NEWTOOLRECTA : TTM_ADDTOOLA, 0,
+                 reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+void LayoutChanged(HWND window, const TabState& state) {
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateTools(window, state);
+}
+
 // A selection the user asked for: the parent may refuse it first.
 void SelectByUser(HWND window, int index) {
   TabState* state = State(window);
@@ -160,7 +205,8 @@ LRESULT Insert(HWND window, TabState& state, WPARAM index, const TCITEMA* item) 
     if (at <= state.selected) ++state.selected;
     if (at <= state.focused) ++state.focused;
   }
-  InvalidateRect(window, nullptr, TRUE);
+  DropToolsFrom(window, state, static_cast<size_t>(at));
+  LayoutChanged(window, state);
   return at;
 }
 
@@ -282,7 +328,7 @@ LRESULT ItemMessage(HWND window, TabState& state, UINT message, WPARAM wParam, L
       auto* item = reinterpret_cast<const TCITEMA*>(lParam);
       if (item == nullptr || !ValidIndex(state, wParam)) return FALSE;
       ApplyItem(state.tabs[wParam], *item);
-      InvalidateRect(window, nullptr, TRUE);
+      LayoutChanged(window, state);
       return TRUE;
     }
     case TCM_DELETEITEM: {
@@ -292,12 +338,14 @@ LRESULT ItemMessage(HWND window, TabState& state, UINT message, WPARAM wParam, L
       state.selected = AfterRemoval(state.selected, removed);
       state.focused = AfterRemoval(state.focused, removed);
       state.hot = -1;
-      InvalidateRect(window, nullptr, TRUE);
+      DropToolsFrom(window, state, wParam);
+      LayoutChanged(window, state);
       return TRUE;
     }
     case TCM_DELETEALLITEMS:
       state.tabs.clear();
       state.selected = state.focused = state.hot = -1;
+      DropToolsFrom(window, state, 0);
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     default:
@@ -310,8 +358,23 @@ LRESULT ItemMessage(HWND window, TabState& state, UINT message, WPARAM wParam, L
 LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   TabState* state = AttachedState<TabState>(window, message);
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  if (LRESULT result; CommonMessage(window, message, wParam, lParam, state->font, result)) return result;
+  if (LRESULT result; CommonMessage(window, message, wParam, lParam, state->font, result)) {
+    if (message == WM_SETFONT) UpdateTools(window, *state);
+    return result;
+  }
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    RelayToTooltip(window, state->tooltip, message, wParam, lParam);
+  }
   switch (message) {
+    case WM_CREATE:
+      if ((Style(window) & TCS_TOOLTIPS) != 0) state->tooltip = CreateControlTooltip(window);
+      return 0;
+    case WM_DESTROY:
+      if (state->tooltip != nullptr) DestroyWindow(state->tooltip);
+      state->tooltip = HWND{};
+      return 0;
+    case WM_NOTIFY:
+      return PassTooltipNotice(window, state->tooltip, wParam, lParam);
     case WM_PAINT:
       Paint(window, *state);
       return 0;
@@ -320,6 +383,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SIZE:
     case WM_STYLECHANGED:
       InvalidateRect(window, nullptr, FALSE);
+      UpdateTools(window, *state);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
@@ -353,7 +417,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case TCM_SETIMAGELIST: {
       HIMAGELIST old = state->images;
       state->images = HIMAGELIST{static_cast<uint32_t>(lParam)};
-      InvalidateRect(window, nullptr, TRUE);
+      LayoutChanged(window, *state);
       return static_cast<LRESULT>(old.value);
     }
     case TCM_GETITEMCOUNT:
@@ -387,13 +451,15 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case TCM_SETITEMSIZE: {
       SIZE old = state->itemSize;
       state->itemSize = SIZE{LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam))};
-      InvalidateRect(window, nullptr, TRUE);
+      LayoutChanged(window, *state);
       return MAKELRESULT(static_cast<WORD>(old.cx), static_cast<WORD>(old.cy));
     }
     case TCM_SETPADDING:
       state->padding = SIZE{LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam))};
-      InvalidateRect(window, nullptr, TRUE);
+      LayoutChanged(window, *state);
       return 0;
+    case TCM_GETTOOLTIPS:
+      return static_cast<LRESULT>(state->tooltip.raw());
     case TCM_GETCURFOCUS:
       return state->focused;
     case TCM_SETCURFOCUS:
@@ -408,7 +474,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case TCM_SETMINTABWIDTH: {
       int old = state->minTabWidth;
       state->minTabWidth = static_cast<int>(lParam);
-      InvalidateRect(window, nullptr, TRUE);
+      LayoutChanged(window, *state);
       return old;
     }
     case TCM_SETEXTENDEDSTYLE: {

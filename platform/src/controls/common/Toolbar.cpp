@@ -7,6 +7,7 @@
 
 #include "controls/ControlCommon.h"
 #include "controls/common/BarClasses.h"
+#include "controls/common/ControlTooltip.h"
 
 namespace platform {
 
@@ -364,22 +365,8 @@ void SetHot(HWND window, ToolbarState& state, int index) {
   TrackMouseEvent(&track);
 }
 
-void RelayToTooltip(HWND window, const ToolbarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (state.tooltip == nullptr) return;
-  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
-  GetCursorPos(&msg.pt);
-  SendMessageA(state.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-}
-
-void MakeTooltip(HWND window, ToolbarState& state) {
-  if ((Style(window) & TBSTYLE_TOOLTIPS) == 0) return;
-  state.tooltip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
-                                  nullptr, nullptr);
-}
-
 LRESULT MouseMessage(HWND window, ToolbarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-  RelayToTooltip(window, state, message, wParam, lParam);
+  RelayToTooltip(window, state.tooltip, message, wParam, lParam);
   if (!IsWindowEnabled(window)) return 0;
   int under = ButtonAt(state, lParam);
   switch (message) {
@@ -418,7 +405,7 @@ LRESULT CALLBACK ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
-      MakeTooltip(window, *state);
+      if ((Style(window) & TBSTYLE_TOOLTIPS) != 0) state->tooltip = CreateControlTooltip(window);
       return 0;
     case WM_DESTROY:
       if (state->tooltip != nullptr) DestroyWindow(state->tooltip);
@@ -453,15 +440,8 @@ LRESULT CALLBACK ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
       return MouseMessage(window, *state, message, wParam, lParam);
-    case WM_NOTIFY: {
-      // The tooltip asks its tool's window, which is the toolbar; the
-      // parent is the one that knows the texts.
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header == nullptr || header->hwndFrom != state->tooltip) return 0;
-      if (header->code != TTN_GETDISPINFOA && header->code != TTN_SHOW && header->code != TTN_POP) return 0;
-      HWND parent = GetParent(window);
-      return parent != nullptr ? SendMessageA(parent, WM_NOTIFY, wParam, lParam) : 0;
-    }
+    case WM_NOTIFY:
+      return PassTooltipNotice(window, state->tooltip, wParam, lParam);
     case TB_BUTTONSTRUCTSIZE:
       state->structSize = static_cast<UINT>(wParam);
       return 0;
