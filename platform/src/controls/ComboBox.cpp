@@ -2,7 +2,7 @@
 // drop-down list the chosen item drawn in place) over a list that is always
 // shown (simple) or drops down as a popup, with the CBN_ notifications.
 #include <algorithm>
-#include <cstring>
+#include <climits>
 #include <string>
 
 #include "controls/ControlCommon.h"
@@ -357,14 +357,6 @@ LRESULT Relay(HWND window, UINT message, LPARAM lParam) {
   return SendMessageA(parent, message, id, lParam);
 }
 
-LRESULT CopyOut(const std::string& text, WPARAM size, LPARAM buffer) {
-  if (size == 0 || buffer == 0) return 0;
-  size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
-  std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), count);
-  reinterpret_cast<char*>(buffer)[count] = '\0';
-  return static_cast<LRESULT>(count);
-}
-
 // The edit field leaves the keys that move through the list to its combo box.
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = GetParent(edit);
@@ -479,7 +471,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     }
     case WM_GETTEXT:
-      return CopyOut(Text(*state), wParam, lParam);
+      return CopyTextOut(Text(*state), reinterpret_cast<LPSTR>(lParam),
+                         static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(Text(*state).size());
     case WM_GETDLGCODE: {
