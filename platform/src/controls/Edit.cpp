@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMargin = 1;
 constexpr char kPasswordChar = '*';
-constexpr int kWheelLines = 3;
 
 struct EditState {
   EditBuffer buffer;
@@ -68,14 +67,10 @@ size_t VisibleLines(HWND window, const EditState& state) {
 }
 
 void UpdateScrollBar(HWND window, const EditState& state, size_t lineCount) {
-  if (!state.scrollBar) return;
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMax = static_cast<int>(lineCount) - 1;
-  info.nPage = static_cast<UINT>(VisibleLines(window, state));
-  info.nPos = static_cast<int>(state.topLine);
-  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  if (state.scrollBar) {
+    SetVerticalBar(window, static_cast<int>(lineCount), static_cast<int>(VisibleLines(window, state)),
+                   static_cast<int>(state.topLine));
+  }
 }
 
 // Where the caret is: its line and its x in that line, unscrolled.
@@ -451,10 +446,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (MultiLine(window)) Scroll(window, *state, LOWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL:
-      if (MultiLine(window)) {
-        ScrollTo(window, *state,
-                 static_cast<int>(state->topLine) - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines);
-      }
+      if (MultiLine(window)) ScrollTo(window, *state, WheelTarget(static_cast<int>(state->topLine), wParam));
       return 0;
     case WM_SIZE:
       PlaceCaret(window, *state);
