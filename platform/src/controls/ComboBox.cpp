@@ -188,7 +188,7 @@ void Paint(HWND window, ComboState& state) {
       HWND parent = GetParent(window);
       if (parent != nullptr) SendMessageA(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     } else {
-      HGDIOBJ old = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
+      ControlDc fontDc(window, state.font, dc);
       if (highlighted) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -197,7 +197,6 @@ void Paint(HWND window, ComboState& state) {
       label.left += 2;
       DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       if (highlighted) DrawFocusRect(dc, &text);
-      if (old != nullptr) SelectObject(dc, old);
     }
   }
   if (Kind(window) != CBS_SIMPLE) {
