@@ -2,7 +2,7 @@
 // drop-down list the chosen item drawn in place) over a list that is always
 // shown (simple) or drops down as a popup, with the CBN_ notifications.
 #include <algorithm>
-#include <cstring>
+#include <climits>
 #include <string>
 
 #include "controls/ControlCommon.h"
@@ -188,7 +188,7 @@ void Paint(HWND window, ComboState& state) {
       HWND parent = GetParent(window);
       if (parent != nullptr) SendMessageA(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     } else {
-      HGDIOBJ old = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
+      ControlDc fontDc(window, state.font, dc);
       if (highlighted) FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
@@ -197,7 +197,6 @@ void Paint(HWND window, ComboState& state) {
       label.left += 2;
       DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
       if (highlighted) DrawFocusRect(dc, &text);
-      if (old != nullptr) SelectObject(dc, old);
     }
   }
   if (Kind(window) != CBS_SIMPLE) {
@@ -357,14 +356,6 @@ LRESULT Relay(HWND window, UINT message, LPARAM lParam) {
   return SendMessageA(parent, message, id, lParam);
 }
 
-LRESULT CopyOut(const std::string& text, WPARAM size, LPARAM buffer) {
-  if (size == 0 || buffer == 0) return 0;
-  size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
-  std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), count);
-  reinterpret_cast<char*>(buffer)[count] = '\0';
-  return static_cast<LRESULT>(count);
-}
-
 // The edit field leaves the keys that move through the list to its combo box.
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND combo = GetParent(edit);
@@ -479,7 +470,8 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return TRUE;
     }
     case WM_GETTEXT:
-      return CopyOut(Text(*state), wParam, lParam);
+      return CopyTextOut(Text(*state), reinterpret_cast<LPSTR>(lParam),
+                         static_cast<int>(std::min<WPARAM>(wParam, INT_MAX)));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(Text(*state).size());
     case WM_GETDLGCODE: {

@@ -65,7 +65,7 @@ std::string ItemText(const ComboExState& state, int index) {
   return ItemTextOf(state.combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
 }
 
-void DrawItem(const ComboExState& state, const DRAWITEMSTRUCT& item) {
+void DrawItem(HWND window, const ComboExState& state, const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   RECT rect = item.rcItem;
   FillRect(dc, &rect, GetSysColorBrush(COLOR_WINDOW));
@@ -83,10 +83,9 @@ void DrawItem(const ComboExState& state, const DRAWITEMSTRUCT& item) {
     // Room for an image even where there is none, so the texts line up.
     x += size.cx + kTextGap;
   }
-  HGDIOBJ old = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
+  ControlDc fontDc(window, state.font, dc);
   std::string text = ItemText(state, index);
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SIZE extent = fontDc.Measure(text);
   RECT label{x, rect.top, std::min<int>(rect.right, x + extent.cx + 2 * kImageMargin), rect.bottom};
   if (selected) FillRect(dc, &label, GetSysColorBrush(COLOR_HIGHLIGHT));
   SetBkMode(dc, TRANSPARENT);
@@ -97,7 +96,6 @@ void DrawItem(const ComboExState& state, const DRAWITEMSTRUCT& item) {
   textRect.left += kImageMargin;
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &label);
-  if (old != nullptr) SelectObject(dc, old);
 }
 
 LRESULT InsertItem(ComboExState& state, const COMBOBOXEXITEMA* item) {
@@ -175,7 +173,7 @@ LRESULT CALLBACK ComboBoxExProc(HWND window, UINT message, WPARAM wParam, LPARAM
       reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(ItemHeight(window, *state));
       return TRUE;
     case WM_DRAWITEM:
-      DrawItem(*state, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+      DrawItem(window, *state, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case CBEM_INSERTITEM:
       return InsertItem(*state, reinterpret_cast<const COMBOBOXEXITEMA*>(lParam));

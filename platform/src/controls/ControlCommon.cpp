@@ -73,6 +73,21 @@ int ScrollTarget(HWND window, WORD code, int top, int page, int last) {
   }
 }
 
+int WheelTarget(int top, WPARAM wParam) {
+  constexpr int kWheelLines = 3;
+  return top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines;
+}
+
+void SetVerticalBar(HWND window, int count, int page, int top) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = count - 1;
+  info.nPage = static_cast<UINT>(page);
+  info.nPos = top;
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+}
+
 bool ScrollCodeOfKey(WPARAM key, WORD* code) {
   switch (key) {
     case VK_UP:

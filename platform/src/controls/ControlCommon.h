@@ -57,6 +57,14 @@ std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int i
 // from the one shown now, a page and the last first one; not yet clamped.
 int ScrollTarget(HWND window, WORD code, int top, int page, int last);
 
+// The first line (or item) a turn of the mouse wheel (WM_MOUSEWHEEL's
+// wParam) asks a scrolled view to show; not yet clamped.
+int WheelTarget(int top, WPARAM wParam);
+
+// A vertical scroll bar over `count` lines (or items), `page` of them shown
+// from `top` on.
+void SetVerticalBar(HWND window, int count, int page, int top);
+
 // The height of the font's characters (the system font's for none).
 int FontHeight(HWND window, HFONT font);
 

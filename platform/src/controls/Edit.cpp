@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMargin = 1;
 constexpr char kPasswordChar = '*';
-constexpr int kWheelLines = 3;
 
 struct EditState {
   EditBuffer buffer;
@@ -49,17 +48,6 @@ std::string Shown(HWND window, const EditState& state) {
   return state.buffer.Text();
 }
 
-// Runs f with a DC holding the control's font.
-template <typename F>
-auto WithFont(HWND window, const EditState& state, F f) {
-  HDC dc = GetDC(window);
-  HGDIOBJ old = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
-  auto result = f(dc);
-  if (old != nullptr) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return result;
-}
-
 EditLines LinesOf(HWND window, const std::string& shown) { return EditLines(shown, MultiLine(window)); }
 
 // The width of a line's first `count` characters.
@@ -69,15 +57,7 @@ int Extent(HDC dc, const std::string& text, const EditLine& line, size_t count) 
   return size.cx;
 }
 
-int LineHeight(HDC dc) {
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  return metrics.tmHeight;
-}
-
-int LineHeightOf(HWND window, const EditState& state) {
-  return std::max(1, WithFont(window, state, [](HDC dc) { return LineHeight(dc); }));
-}
+int LineHeightOf(HWND window, const EditState& state) { return std::max(1, FontHeight(window, state.font)); }
 
 // Whole lines the client area shows; at least one.
 size_t VisibleLines(HWND window, const EditState& state) {
@@ -87,14 +67,10 @@ size_t VisibleLines(HWND window, const EditState& state) {
 }
 
 void UpdateScrollBar(HWND window, const EditState& state, size_t lineCount) {
-  if (!state.scrollBar) return;
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMax = static_cast<int>(lineCount) - 1;
-  info.nPage = static_cast<UINT>(VisibleLines(window, state));
-  info.nPos = static_cast<int>(state.topLine);
-  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  if (state.scrollBar) {
+    SetVerticalBar(window, static_cast<int>(lineCount), static_cast<int>(VisibleLines(window, state)),
+                   static_cast<int>(state.topLine));
+  }
 }
 
 // Where the caret is: its line and its x in that line, unscrolled.
@@ -108,15 +84,13 @@ CaretSpot CaretAt(HWND window, const EditState& state) {
   EditLines lines = LinesOf(window, shown);
   size_t caret = state.buffer.Caret();
   size_t line = lines.LineOf(caret);
-  int x = WithFont(window, state,
-                   [&](HDC dc) { return Extent(dc, shown, lines.At(line), caret - lines.At(line).start); });
-  return CaretSpot{line, x};
+  ControlDc dc(window, state.font);
+  return CaretSpot{line, Extent(dc.Get(), shown, lines.At(line), caret - lines.At(line).start)};
 }
 
-// The caret where the text now is, without scrolling to it.
-void PutCaret(HWND window, const EditState& state) {
+// The caret at its spot in the text as it is scrolled now.
+void PutCaret(HWND window, const EditState& state, CaretSpot spot) {
   if (!state.focused) return;
-  CaretSpot spot = CaretAt(window, state);
   int line = static_cast<int>(spot.line) - static_cast<int>(state.topLine);
   SetCaretPos(kMargin + spot.x - state.scroll, kMargin + line * LineHeightOf(window, state));
 }
@@ -133,7 +107,7 @@ void PlaceCaret(HWND window, EditState& state) {
   if (spot.line < state.topLine) state.topLine = spot.line;
   if (spot.line >= state.topLine + visible) state.topLine = spot.line - visible + 1;
   UpdateScrollBar(window, state, LinesOf(window, Shown(window, state)).Count());
-  PutCaret(window, state);
+  PutCaret(window, state, spot);
 }
 
 // Shows the lines from `top` on, as far as there are lines to fill the view.
@@ -143,7 +117,7 @@ void ScrollTo(HWND window, EditState& state, int top) {
   int last = count > visible ? static_cast<int>(count - visible) : 0;
   state.topLine = static_cast<size_t>(std::clamp(top, 0, last));
   UpdateScrollBar(window, state, count);
-  PutCaret(window, state);
+  PutCaret(window, state, CaretAt(window, state));
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -152,20 +126,16 @@ void Scroll(HWND window, EditState& state, WORD code) {
   ScrollTo(window, state, ScrollTarget(window, code, static_cast<int>(state.topLine), page, INT_MAX));
 }
 
-void Paint(HWND window, EditState& state) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
+// The lines shown, each in its selected and unselected runs.
+void PaintText(HWND window, const EditState& state, HDC dc, RECT client) {
+  ControlDc fontDc(window, state.font, dc);
   bool readOnly = ReadOnly(window);
-  FillRect(dc, &client, GetSysColorBrush(readOnly ? COLOR_BTNFACE : COLOR_WINDOW));
-  HGDIOBJ old = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
   std::string shown = Shown(window, state);
   EditLines lines = LinesOf(window, shown);
   size_t start = state.focused ? state.buffer.SelectionStart() : 0;
   size_t end = state.focused ? state.buffer.SelectionEnd() : 0;
   int x = kMargin - state.scroll;
-  int height = LineHeight(dc);
+  int height = fontDc.TextHeight();
   SetBkMode(dc, OPAQUE);
   struct Run {
     size_t from;
@@ -188,7 +158,15 @@ void Paint(HWND window, EditState& state) {
                static_cast<int>(to - from));
     }
   }
-  if (old != nullptr) SelectObject(dc, old);
+}
+
+void Paint(HWND window, const EditState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(ReadOnly(window) ? COLOR_BTNFACE : COLOR_WINDOW));
+  PaintText(window, state, dc, client);
   EndPaint(window, &paint);
 }
 
@@ -197,14 +175,13 @@ size_t PositionInLine(HWND window, const EditState& state, size_t index, int x) 
   std::string shown = Shown(window, state);
   EditLines lines = LinesOf(window, shown);
   const EditLine& line = lines.At(std::min(index, lines.Count() - 1));
-  return WithFont(window, state, [&](HDC dc) {
-    for (size_t i = 0; i < line.length; ++i) {
-      int left = Extent(dc, shown, line, i);
-      int right = Extent(dc, shown, line, i + 1);
-      if (x < (left + right) / 2) return line.start + i;
-    }
-    return line.End();
-  });
+  ControlDc dc(window, state.font);
+  for (size_t i = 0; i < line.length; ++i) {
+    int left = Extent(dc.Get(), shown, line, i);
+    int right = Extent(dc.Get(), shown, line, i + 1);
+    if (x < (left + right) / 2) return line.start + i;
+  }
+  return line.End();
 }
 
 // The caret position nearest a client point.
@@ -430,16 +407,14 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                          msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (wantsReturn ? DLGC_WANTMESSAGE : 0);
     }
-    case WM_SETFOCUS: {
+    case WM_SETFOCUS:
       state->focused = true;
-      int height = WithFont(window, *state, [](HDC dc) { return LineHeight(dc); });
-      CreateCaret(window, nullptr, 1, height);
+      CreateCaret(window, nullptr, 1, FontHeight(window, state->font));
       PlaceCaret(window, *state);
       ShowCaret(window);
       InvalidateRect(window, nullptr, TRUE);
       NotifyParent(window, EN_SETFOCUS);
       return 0;
-    }
     case WM_KILLFOCUS:
       state->focused = false;
       DestroyCaret();
@@ -471,10 +446,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (MultiLine(window)) Scroll(window, *state, LOWORD(wParam));
       return 0;
     case WM_MOUSEWHEEL:
-      if (MultiLine(window)) {
-        ScrollTo(window, *state,
-                 static_cast<int>(state->topLine) - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines);
-      }
+      if (MultiLine(window)) ScrollTo(window, *state, WheelTarget(static_cast<int>(state->topLine), wParam));
       return 0;
     case WM_SIZE:
       PlaceCaret(window, *state);

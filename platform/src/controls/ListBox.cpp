@@ -17,7 +17,6 @@ namespace platform {
 namespace {
 
 constexpr int kTextMargin = 2;
-constexpr int kWheelLines = 3;
 
 struct ListBoxState {
   ListItems items;
@@ -62,14 +61,7 @@ int VisibleCount(HWND window, ListBoxState& state) {
 }
 
 void UpdateScrollBar(HWND window, ListBoxState& state) {
-  if (!state.scrollBar) return;
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMax = state.items.Count() - 1;
-  info.nPage = static_cast<UINT>(VisibleCount(window, state));
-  info.nPos = state.top;
-  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  if (state.scrollBar) SetVerticalBar(window, state.items.Count(), VisibleCount(window, state), state.top);
 }
 
 void ScrollTo(HWND window, ListBoxState& state, int top) {
@@ -261,7 +253,7 @@ LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, boo
       if (GetCapture() == window) ReleaseCapture();
       return 0;
     case WM_MOUSEWHEEL:
-      ScrollTo(window, *state, state->top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelLines);
+      ScrollTo(window, *state, WheelTarget(state->top, wParam));
       return 0;
     case WM_VSCROLL:
       Scroll(window, *state, LOWORD(wParam));

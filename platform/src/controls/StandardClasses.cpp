@@ -11,8 +11,9 @@ void RegisterStandardClasses() {
   struct Entry {
     LPCSTR name;
     WNDPROC proc;
+    LPCSTR cursor = IDC_ARROW;
   };
-  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc},
+  for (const Entry& entry : {Entry{"Button", ButtonProc}, Entry{"Static", StaticProc}, Entry{"Edit", EditProc, IDC_IBEAM},
                              Entry{"ScrollBar", ScrollBarProc}, Entry{"MDIClient", MdiClientProc},
                              Entry{UPDOWN_CLASSA, UpDownProc}, Entry{ANIMATE_CLASSA, AnimateProc},
                              Entry{WC_TABCONTROLA, TabControlProc}, Entry{WC_LISTVIEWA, ListViewProc},
@@ -25,7 +26,7 @@ void RegisterStandardClasses() {
     // Every control keeps its state behind one pointer in its extra bytes.
     info.cbWndExtra = sizeof(LONG_PTR);
     info.lpszClassName = entry.name;
-    info.hCursor = LoadCursorA(nullptr, entry.proc == EditProc ? IDC_IBEAM : IDC_ARROW);
+    info.hCursor = LoadCursorA(nullptr, entry.cursor);
     ClassTable::Register(info);
   }
   RegisterBarClasses();
