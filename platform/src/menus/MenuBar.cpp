@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/resources.h"
+#include "window/CaptionPainter.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -43,10 +44,9 @@ int ItemWidth(HDC dc, const MenuItem& item) {
   return text.right + 2 * kItemPadding;
 }
 
-// The child's small icon, else its class icon, else the default one.
+// The child's caption icon, else the default one.
 HICON IconOf(HWND child) {
-  auto icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICONSM)));
-  if (!icon) icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICON)));
+  HICON icon = CaptionPainter::SmallIcon(child);
   return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
 }
 
