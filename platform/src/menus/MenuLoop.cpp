@@ -9,6 +9,7 @@
 #include "menus/BarButton.h"
 #include "menus/MenuBar.h"
 #include "menus/PopupView.h"
+#include "messages/MessageKinds.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
 
@@ -83,11 +84,6 @@ size_t MnemonicIn(const std::vector<std::string>& texts, char key) {
   return kNone;
 }
 
-bool IsMouse(UINT message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
-}
-
 bool IsButtonDown(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -159,7 +155,7 @@ class Tracker {
         break;
       }
       if (!IsWindow(owner_)) break;
-      if (IsMouse(msg.message)) {
+      if (IsMouseMessage(msg.message)) {
         Mouse(msg);
       } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         Key(msg);
