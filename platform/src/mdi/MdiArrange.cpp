@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window/WindowPlacement.h"
+
 namespace platform {
 
 namespace {
@@ -133,11 +135,8 @@ RECT MdiArrange::DefaultPlace(HWND client, const MdiClientState& state, const MD
   return RECT{left, top, left + width, top + height};
 }
 
-void MdiArrange::FitMaximized(HWND client, HWND child) {
-  RECT area;
-  GetClientRect(client, &area);
-  AdjustWindowRectEx(&area, static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE)));
+void MdiArrange::FitMaximized(HWND child) {
+  RECT area = MaximizedRect(child);
   SetWindowPos(child, nullptr, area.left, area.top, Width(area), Height(area), kPlaceOnly);
 }
 

@@ -14,7 +14,7 @@ class MdiArrange {
   // Where a new child goes when it asks for the default place or size.
   static RECT DefaultPlace(HWND client, const MdiClientState& state, const MDICREATESTRUCTA& create);
   // A maximized child covers the client area with its frame outside it.
-  static void FitMaximized(HWND client, HWND child);
+  static void FitMaximized(HWND child);
 };
 
 }  // namespace platform

@@ -121,7 +121,7 @@ void Pressed(HWND client, MdiClientState& state, WPARAM wParam, LPARAM lParam) {
 }
 
 void Resized(HWND client, MdiClientState& state) {
-  if (state.active && IsZoomed(state.active)) MdiArrange::FitMaximized(client, state.active);
+  if (state.active && IsZoomed(state.active)) MdiArrange::FitMaximized(state.active);
   MdiArrange::ArrangeIcons(client, state);
 }
 
