@@ -1,7 +1,6 @@
 #include "menus/MenuLoop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "messages/MessageKinds.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "window/Mnemonic.h"
 
 namespace platform {
 
@@ -72,14 +72,8 @@ POINT Place(POINT at, SIZE size, const RECT* exclude) {
 }
 
 size_t MnemonicIn(const std::vector<std::string>& texts, char key) {
-  int wanted = std::tolower(static_cast<unsigned char>(key));
   for (size_t i = 0; i < texts.size(); ++i) {
-    const std::string& text = texts[i];
-    for (size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size(); at = text.find('&', at + 2)) {
-      if (text[at + 1] == '&') continue;
-      if (std::tolower(static_cast<unsigned char>(text[at + 1])) == wanted) return i;
-      break;
-    }
+    if (NamesKey(texts[i].c_str(), key)) return i;
   }
   return kNone;
 }
