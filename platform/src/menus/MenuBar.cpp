@@ -153,6 +153,19 @@ void MenuBar::Redraw(HWND window) {
   ReleaseDC(window, dc);
 }
 
+void MenuBar::Highlight(HWND window, size_t index) {
+  {
+    std::lock_guard lock(Menu::Lock());
+    if (auto menu = Menu::Find(GetMenu(window))) {
+      for (size_t i = 0; i < menu->items.size(); ++i) {
+        UINT& state = menu->items[i].state;
+        state = i == index ? state | MFS_HILITE : state & ~MFS_HILITE;
+      }
+    }
+  }
+  Redraw(window);
+}
+
 bool MenuBar::IsButton(const MenuItem& item) { return ButtonOf(item) != nullptr; }
 
 size_t MenuBar::ItemAt(HWND window, POINT screen) {

@@ -200,20 +200,8 @@ class Tracker {
   // The bar item shown selected carries MFS_HILITE while the loop runs.
   void SelectBar(size_t index) {
     if (index == barHot_) return;
-    {
-      std::lock_guard lock(Menu::Lock());
-      if (auto menu = Menu::Find(bar_)) {
-        for (size_t i = 0; i < menu->items.size(); ++i) {
-          if (i == index) {
-            menu->items[i].state |= MFS_HILITE;
-          } else {
-            menu->items[i].state &= ~MFS_HILITE;
-          }
-        }
-      }
-    }
     barHot_ = index;
-    MenuBar::Redraw(owner_);
+    MenuBar::Highlight(owner_, index);
     std::vector<MenuBar::Entry> entries = BarEntries();
     if (index < entries.size()) Selected(entries[index].item, index, bar_);
   }
