@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/WindowPlacement.h"
-
 namespace platform {
 
 namespace {
@@ -133,11 +131,6 @@ RECT MdiArrange::DefaultPlace(HWND client, const MdiClientState& state, const MD
   int width = defaultSize ? Width(area) * 3 / 4 : std::clamp(create.cx, 0, kLimit);
   int height = defaultSize ? Height(area) * 3 / 4 : std::clamp(create.cy, 0, kLimit);
   return RECT{left, top, left + width, top + height};
-}
-
-void MdiArrange::FitMaximized(HWND child) {
-  RECT area = MaximizedRect(child);
-  SetWindowPos(child, nullptr, area.left, area.top, Width(area), Height(area), kPlaceOnly);
 }
 
 }  // namespace platform
