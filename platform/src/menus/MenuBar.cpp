@@ -168,13 +168,14 @@ void MenuBar::Highlight(HWND window, size_t index) {
 
 bool MenuBar::IsButton(const MenuItem& item) { return ButtonOf(item) != nullptr; }
 
-size_t MenuBar::ItemAt(HWND window, POINT screen) {
+size_t MenuBar::ItemAt(HWND window, POINT screen) { return ItemAt(window, Layout(window), screen); }
+
+size_t MenuBar::ItemAt(HWND window, const std::vector<Entry>& entries, POINT screen) {
   RECT frame;
   if (!GetWindowRect(window, &frame)) return SIZE_MAX;
   POINT at{screen.x - frame.left, screen.y - frame.top};
   RECT band = Band(window);
   if (!PtInRect(&band, at)) return SIZE_MAX;
-  std::vector<Entry> entries = Layout(window);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (PtInRect(&entries[i].rect, at)) return i;
   }

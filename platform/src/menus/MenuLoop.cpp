@@ -242,8 +242,8 @@ class Tracker {
       return target;
     }
     if (!bar_) return target;
-    size_t item = MenuBar::ItemAt(owner_, screen);
     std::vector<MenuBar::Entry> entries = BarEntries();
+    size_t item = MenuBar::ItemAt(owner_, entries, screen);
     if (item >= entries.size()) return target;
     if (MenuBar::IsButton(entries[item].item)) {
       target.button = item;
@@ -568,10 +568,10 @@ MenuLoop::Choice MenuLoop::TrackSystemMenu(HMENU menu, POINT at, HWND owner) {
 
 void MenuLoop::TrackBarByMouse(HWND window, POINT screen) {
   HMENU bar = GetMenu(window);
-  size_t index = MenuBar::ItemAt(window, screen);
-  if (!bar || index == kNone) return;
   std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
-  if (index < entries.size() && MenuBar::IsButton(entries[index].item)) {
+  size_t index = MenuBar::ItemAt(window, entries, screen);
+  if (!bar || index == kNone) return;
+  if (MenuBar::IsButton(entries[index].item)) {
     PressButton(window, index);
     return;
   }
