@@ -1,10 +1,10 @@
 // Keyboard navigation of dialogs: tab stops, groups, and the keys a dialog
 // answers for its controls.
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "dialogs/DialogState.h"
+#include "window/Mnemonic.h"
 
 namespace platform {
 namespace {
@@ -110,15 +110,7 @@ bool HandleKey(HWND dialog, MSG* msg) {
 bool HasMnemonic(HWND control, char key) {
   char text[256];
   GetWindowTextA(control, text, sizeof text);
-  for (const char* at = text; *at; ++at) {
-    if (*at != '&') continue;
-    if (at[1] == '&') {
-      ++at;
-      continue;
-    }
-    return at[1] && std::tolower(static_cast<unsigned char>(at[1])) == std::tolower(static_cast<unsigned char>(key));
-  }
-  return false;
+  return NamesKey(text, key);
 }
 
 // A typed character that names a control: a push button is pressed, another

@@ -110,11 +110,10 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
     return platform::OutOfOrder();
   }
   job->inDocument = true;
-  job->id = ++lastJob;
   job->pages = 0;
   job->name = platform::SafeName(info->lpszDocName);
   job->written.clear();
-  return job->id;
+  return ++lastJob;
 }
 
 int StartPage(HDC dc) {

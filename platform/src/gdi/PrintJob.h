@@ -28,7 +28,6 @@ class PrintJob {
 
   bool inDocument = false;
   bool inPage = false;
-  int id = 0;
   int pages = 0;
   std::string name;  // the document name, made safe for a file name
   std::vector<std::string> written;

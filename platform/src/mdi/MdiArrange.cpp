@@ -133,12 +133,4 @@ RECT MdiArrange::DefaultPlace(HWND client, const MdiClientState& state, const MD
   return RECT{left, top, left + width, top + height};
 }
 
-void MdiArrange::FitMaximized(HWND client, HWND child) {
-  RECT area;
-  GetClientRect(client, &area);
-  AdjustWindowRectEx(&area, static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE)));
-  SetWindowPos(child, nullptr, area.left, area.top, Width(area), Height(area), kPlaceOnly);
-}
-
 }  // namespace platform

@@ -1,5 +1,5 @@
 // Placing a client's children: cascade, tiles, the row of icons along the
-// bottom, and the size of a maximized child.
+// bottom, and where a new child goes.
 #pragma once
 
 #include "mdi/MdiClient.h"
@@ -13,8 +13,6 @@ class MdiArrange {
   static void ArrangeIcons(HWND client, MdiClientState& state);
   // Where a new child goes when it asks for the default place or size.
   static RECT DefaultPlace(HWND client, const MdiClientState& state, const MDICREATESTRUCTA& create);
-  // A maximized child covers the client area with its frame outside it.
-  static void FitMaximized(HWND client, HWND child);
 };
 
 }  // namespace platform

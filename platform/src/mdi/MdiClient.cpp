@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "window/WindowPlacement.h"
 
 namespace platform {
 
@@ -121,7 +122,7 @@ void Pressed(HWND client, MdiClientState& state, WPARAM wParam, LPARAM lParam) {
 }
 
 void Resized(HWND client, MdiClientState& state) {
-  if (state.active && IsZoomed(state.active)) MdiArrange::FitMaximized(client, state.active);
+  if (state.active && IsZoomed(state.active)) RefitMaximized(state.active);
   MdiArrange::ArrangeIcons(client, state);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/gdi.h"
 #include "platform/resources.h"
+#include "window/CaptionPainter.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -43,10 +44,9 @@ int ItemWidth(HDC dc, const MenuItem& item) {
   return text.right + 2 * kItemPadding;
 }
 
-// The child's small icon, else its class icon, else the default one.
+// The child's caption icon, else the default one.
 HICON IconOf(HWND child) {
-  auto icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICONSM)));
-  if (!icon) icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(child, GCLP_HICON)));
+  HICON icon = CaptionPainter::SmallIcon(child);
   return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
 }
 
@@ -153,15 +153,29 @@ void MenuBar::Redraw(HWND window) {
   ReleaseDC(window, dc);
 }
 
+void MenuBar::Highlight(HWND window, size_t index) {
+  {
+    std::lock_guard lock(Menu::Lock());
+    if (auto menu = Menu::Find(GetMenu(window))) {
+      for (size_t i = 0; i < menu->items.size(); ++i) {
+        UINT& state = menu->items[i].state;
+        state = i == index ? state | MFS_HILITE : state & ~MFS_HILITE;
+      }
+    }
+  }
+  Redraw(window);
+}
+
 bool MenuBar::IsButton(const MenuItem& item) { return ButtonOf(item) != nullptr; }
 
-size_t MenuBar::ItemAt(HWND window, POINT screen) {
+size_t MenuBar::ItemAt(HWND window, POINT screen) { return ItemAt(window, Layout(window), screen); }
+
+size_t MenuBar::ItemAt(HWND window, const std::vector<Entry>& entries, POINT screen) {
   RECT frame;
   if (!GetWindowRect(window, &frame)) return SIZE_MAX;
   POINT at{screen.x - frame.left, screen.y - frame.top};
   RECT band = Band(window);
   if (!PtInRect(&band, at)) return SIZE_MAX;
-  std::vector<Entry> entries = Layout(window);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (PtInRect(&entries[i].rect, at)) return i;
   }

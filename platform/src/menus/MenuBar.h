@@ -26,8 +26,13 @@ class MenuBar {
   static void Paint(HWND window, HDC windowDc);
   // Paints the bar now, through the window's own DC.
   static void Redraw(HWND window);
+  // The item at this position alone carries MFS_HILITE (SIZE_MAX: none),
+  // and the bar is painted again.
+  static void Highlight(HWND window, size_t index);
   // The position of the item under a screen point, SIZE_MAX for none.
   static size_t ItemAt(HWND window, POINT screen);
+  // The same among entries the caller laid out already.
+  static size_t ItemAt(HWND window, const std::vector<Entry>& entries, POINT screen);
   static bool IsSystemIcon(const MenuItem& item) { return item.bitmap == HBMMENU_SYSTEM; }
   // A minimize, restore or close button rather than a title.
   static bool IsButton(const MenuItem& item);

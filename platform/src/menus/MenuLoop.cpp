@@ -1,7 +1,6 @@
 #include "menus/MenuLoop.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +8,10 @@
 #include "menus/BarButton.h"
 #include "menus/MenuBar.h"
 #include "menus/PopupView.h"
+#include "messages/MessageKinds.h"
 #include "platform/gdi.h"
 #include "platform/messages.h"
+#include "window/Mnemonic.h"
 
 namespace platform {
 
@@ -71,21 +72,10 @@ POINT Place(POINT at, SIZE size, const RECT* exclude) {
 }
 
 size_t MnemonicIn(const std::vector<std::string>& texts, char key) {
-  int wanted = std::tolower(static_cast<unsigned char>(key));
   for (size_t i = 0; i < texts.size(); ++i) {
-    const std::string& text = texts[i];
-    for (size_t at = text.find('&'); at != std::string::npos && at + 1 < text.size(); at = text.find('&', at + 2)) {
-      if (text[at + 1] == '&') continue;
-      if (std::tolower(static_cast<unsigned char>(text[at + 1])) == wanted) return i;
-      break;
-    }
+    if (NamesKey(texts[i].c_str(), key)) return i;
   }
   return kNone;
-}
-
-bool IsMouse(UINT message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 
 bool IsButtonDown(UINT message) {
@@ -159,7 +149,7 @@ class Tracker {
         break;
       }
       if (!IsWindow(owner_)) break;
-      if (IsMouse(msg.message)) {
+      if (IsMouseMessage(msg.message)) {
         Mouse(msg);
       } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         Key(msg);
@@ -210,20 +200,8 @@ class Tracker {
   // The bar item shown selected carries MFS_HILITE while the loop runs.
   void SelectBar(size_t index) {
     if (index == barHot_) return;
-    {
-      std::lock_guard lock(Menu::Lock());
-      if (auto menu = Menu::Find(bar_)) {
-        for (size_t i = 0; i < menu->items.size(); ++i) {
-          if (i == index) {
-            menu->items[i].state |= MFS_HILITE;
-          } else {
-            menu->items[i].state &= ~MFS_HILITE;
-          }
-        }
-      }
-    }
     barHot_ = index;
-    MenuBar::Redraw(owner_);
+    MenuBar::Highlight(owner_, index);
     std::vector<MenuBar::Entry> entries = BarEntries();
     if (index < entries.size()) Selected(entries[index].item, index, bar_);
   }
@@ -264,8 +242,8 @@ class Tracker {
       return target;
     }
     if (!bar_) return target;
-    size_t item = MenuBar::ItemAt(owner_, screen);
     std::vector<MenuBar::Entry> entries = BarEntries();
+    size_t item = MenuBar::ItemAt(owner_, entries, screen);
     if (item >= entries.size()) return target;
     if (MenuBar::IsButton(entries[item].item)) {
       target.button = item;
@@ -590,10 +568,10 @@ MenuLoop::Choice MenuLoop::TrackSystemMenu(HMENU menu, POINT at, HWND owner) {
 
 void MenuLoop::TrackBarByMouse(HWND window, POINT screen) {
   HMENU bar = GetMenu(window);
-  size_t index = MenuBar::ItemAt(window, screen);
-  if (!bar || index == kNone) return;
   std::vector<MenuBar::Entry> entries = MenuBar::Layout(window);
-  if (index < entries.size() && MenuBar::IsButton(entries[index].item)) {
+  size_t index = MenuBar::ItemAt(window, entries, screen);
+  if (!bar || index == kNone) return;
+  if (MenuBar::IsButton(entries[index].item)) {
     PressButton(window, index);
     return;
   }

@@ -70,6 +70,11 @@ void CaptionPainter::Buttons(HDC dc, const RECT& caption, DWORD style, DWORD exS
   DrawFrameControl(dc, &minimize, DFC_CAPTION, minGlyph | ((style & WS_MINIMIZEBOX) != 0 ? 0 : DFCS_INACTIVE));
 }
 
+HICON CaptionPainter::SmallIcon(HWND window) {
+  auto icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(window, GCLP_HICONSM)));
+  return icon ? icon : HICON(static_cast<uint32_t>(GetClassLongPtrA(window, GCLP_HICON)));
+}
+
 }  // namespace platform
 
 BOOL DrawCaption(HWND window, HDC dc, const RECT* rect, UINT flags) {
@@ -87,8 +92,7 @@ BOOL DrawCaption(HWND window, HDC dc, const RECT* rect, UINT flags) {
   RECT label = *rect;
   label.left += platform::kTextIndent;
   if ((flags & DC_ICON) != 0) {
-    auto icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(window, GCLP_HICONSM)));
-    if (!icon) icon = HICON(static_cast<uint32_t>(GetClassLongPtrA(window, GCLP_HICON)));
+    HICON icon = platform::CaptionPainter::SmallIcon(window);
     int size = std::min<int>(GetSystemMetrics(SM_CXSMICON), rect->bottom - rect->top);
     if (icon) DrawIconEx(dc, label.left, rect->top + (rect->bottom - rect->top - size) / 2, icon, size, size, 0, nullptr, DI_NORMAL);
     label.left += size + platform::kTextIndent;

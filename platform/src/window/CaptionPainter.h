@@ -11,6 +11,8 @@ class CaptionPainter {
  public:
   // The close, maximize or restore, and minimize buttons of the style.
   static void Buttons(HDC dc, const RECT& caption, DWORD style, DWORD exStyle);
+  // The class's small icon, else its icon; null when it has neither.
+  static HICON SmallIcon(HWND window);
 };
 
 }  // namespace platform

@@ -58,10 +58,7 @@ BOOL SetDesktopSize(int width, int height) {
   platform::WindowTree::ResizeDesktop(width, height);
   // Maximized windows take the new screen, as on a host whose screen changed.
   for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
-    if (!IsZoomed(window)) continue;
-    RECT area = platform::MaximizedRect(window);
-    SetWindowPos(window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (IsZoomed(window)) platform::RefitMaximized(window);
   }
   // The surface is made again at the new size, so every window paints anew.
   RedrawWindow(GetDesktopWindow(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

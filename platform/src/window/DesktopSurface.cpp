@@ -18,6 +18,13 @@ Desktop& State() {
   static Desktop* desktop = new Desktop;
   return *desktop;
 }
+
+// Drawing on the surface notes its changes there from now on; all of it
+// counts as changed first.
+void Watch(Surface& surface, ChangedArea& changes) {
+  surface.SetChangedArea(&changes);
+  changes.Add(surface.Bounds());
+}
 }  // namespace
 
 std::shared_ptr<Surface> DesktopSurface::Get() {
@@ -32,10 +39,7 @@ std::shared_ptr<Surface> DesktopSurface::Get() {
     // A new desktop shows its background until windows paint over it.
     uint32_t background = PixelFromColor(GetSysColor(COLOR_BACKGROUND));
     for (int y = 0; y < height; ++y) std::fill_n(surface->Row(y), width, background);
-    if (desktop.changes != nullptr) {
-      surface->SetChangedArea(desktop.changes.get());
-      desktop.changes->Add(surface->Bounds());
-    }
+    if (desktop.changes != nullptr) Watch(*surface, *desktop.changes);
   }
   return surface;
 }
@@ -46,8 +50,7 @@ std::shared_ptr<ChangedArea> DesktopSurface::TrackChanges() {
   Desktop& desktop = State();
   if (desktop.changes == nullptr) {
     desktop.changes = std::make_shared<ChangedArea>();
-    surface->SetChangedArea(desktop.changes.get());
-    desktop.changes->Add(surface->Bounds());
+    Watch(*surface, *desktop.changes);
   }
   return desktop.changes;
 }

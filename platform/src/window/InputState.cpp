@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "messages/MessageKinds.h"
 #include "messages/QueueHooks.h"
 #include "messages/ThreadQueue.h"
 #include "platform/resources.h"
@@ -27,9 +28,7 @@ constexpr size_t kMaxPendingInput = 1024;
 thread_local std::optional<std::array<BYTE, 256>> threadKeys;
 
 bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || IsMouseMessage(message);
 }
 
 bool Same(const MSG& a, const MSG& b) {

@@ -1,15 +1,8 @@
 #include "window/MouseDrag.h"
 
-#include "platform/messages.h"
+#include "messages/MessageKinds.h"
 
 namespace platform {
-
-namespace {
-bool IsMouseMessage(UINT message) {
-  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
-}
-}  // namespace
 
 bool MouseDrag::Dispatch(const MSG& msg) {
   TranslateMessage(&msg);

@@ -41,6 +41,11 @@ RECT platform::MaximizedRect(HWND window) {
   return RECT{-border, -(insets.top), area.right + border, area.bottom + border};
 }
 
+void platform::RefitMaximized(HWND window) {
+  RECT area = MaximizedRect(window);
+  SetWindowPos(window, nullptr, area.left, area.top, Width(area), Height(area), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 namespace {
 RECT MinimizedRect(HWND window) {
   std::lock_guard lock(WindowTree::Lock());
