@@ -109,12 +109,15 @@ void NotifyOwner(HWND owner, HWND window, WORD code) {
 }
 
 LRESULT NotifyParent(HWND window, UINT code, NMHDR& header) {
-  header.hwndFrom = window;
-  header.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID));
+  return SendNotify(GetParent(window), window, static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID)), code, header);
+}
+
+LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header) {
+  header.hwndFrom = from;
+  header.idFrom = id;
   header.code = code;
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return 0;
-  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  if (to == nullptr) return 0;
+  return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
 }
 
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {

@@ -72,6 +72,9 @@ void NotifyOwner(HWND owner, HWND window, WORD code);
 // WM_NOTIFY to the parent: fills the header with the control, its id and
 // this code, and answers what the parent answered (0 without a parent).
 LRESULT NotifyParent(HWND window, UINT code, NMHDR& header);
+// The same to another window under another id: a tooltip tells its tool's
+// window, naming the tool.
+LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header);
 
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.

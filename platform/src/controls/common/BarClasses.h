@@ -1,5 +1,5 @@
 // The toolbar, status bar, tooltip and trackbar classes, registered with the
-// standard controls, and the WM_NOTIFY plumbing they share.
+// standard controls, and the painting pieces they share.
 #pragma once
 
 #include "platform/commctrl_bars.h"
@@ -18,11 +18,5 @@ HFONT FontOrDefault(HFONT font);
 
 // BeginPaint with the client area filled in the face colour.
 HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
-
-// Fills the header and sends WM_NOTIFY to `to`; 0 when there is no one to
-// tell.
-LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR* header);
-// The same from a control, with its id, to its parent.
-LRESULT NotifyParentOf(HWND control, UINT code, NMHDR* header);
 
 }  // namespace platform

@@ -39,19 +39,6 @@ HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
   return dc;
 }
 
-LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR* header) {
-  if (to == nullptr) return 0;
-  header->hwndFrom = from;
-  header->idFrom = id;
-  header->code = code;
-  return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
-}
-
-LRESULT NotifyParentOf(HWND control, UINT code, NMHDR* header) {
-  return SendNotify(GetParent(control), control, static_cast<UINT_PTR>(GetWindowLongPtrA(control, GWLP_ID)), code,
-                    header);
-}
-
 }  // namespace platform
 
 void InitCommonControls() {}

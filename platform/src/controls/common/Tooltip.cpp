@@ -156,7 +156,7 @@ void UnsubclassTool(HWND tool, HWND tip) {
   Subclasses().erase(found);
 }
 
-LRESULT NotifyTool(HWND tip, const Tool& tool, UINT code, NMHDR* header) {
+LRESULT NotifyTool(HWND tip, const Tool& tool, UINT code, NMHDR& header) {
   return SendNotify(tool.hwnd, tip, tool.id, code, header);
 }
 
@@ -166,7 +166,7 @@ void Pop(HWND tip, TooltipState& state) {
   ShowWindow(tip, SW_HIDE);
   if (state.current < 0) return;
   NMHDR header{};
-  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_POP, &header);
+  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_POP, header);
 }
 
 void SetCurrent(HWND tip, TooltipState& state, int tool) {
@@ -207,7 +207,7 @@ std::string TextOf(HWND tip, const Tool& tool) {
   info.hinst = tool.instance;
   info.uFlags = tool.flags;
   info.lParam = tool.lParam;
-  NotifyTool(tip, tool, TTN_GETDISPINFOA, &info.hdr);
+  NotifyTool(tip, tool, TTN_GETDISPINFOA, info.hdr);
   info.szText[kTextBuffer - 1] = '\0';
   return ResolveText(info.lpszText, info.hinst);
 }
@@ -223,7 +223,7 @@ RECT Measure(HWND tip, const TooltipState& state, const Tool& tool, const std::s
   draw.nmcd.hdc = dc;
   draw.nmcd.rc = rect;
   draw.uDrawFlags = DT_CALCRECT | DrawFlags(tip);
-  NotifyTool(tip, tool, NM_CUSTOMDRAW, &draw.nmcd.hdr);
+  NotifyTool(tip, tool, NM_CUSTOMDRAW, draw.nmcd.hdr);
   SelectObject(dc, oldFont);
   ReleaseDC(tip, dc);
   return draw.nmcd.rc;
@@ -253,7 +253,7 @@ void Show(HWND tip, TooltipState& state) {
   state.text = text;
   SetWindowPos(tip, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
   NMHDR header{};
-  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_SHOW, &header);
+  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_SHOW, header);
   if (!StillWanted(state)) return;
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
@@ -281,7 +281,7 @@ LRESULT AskPaint(HWND tip, const TooltipState& state, DWORD stage, HDC dc, RECT 
   draw.nmcd.hdc = dc;
   draw.nmcd.rc = rect;
   draw.uDrawFlags = DrawFlags(tip);
-  return NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], NM_CUSTOMDRAW, &draw.nmcd.hdr);
+  return NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], NM_CUSTOMDRAW, draw.nmcd.hdr);
 }
 
 void Paint(HWND tip, const TooltipState& state) {

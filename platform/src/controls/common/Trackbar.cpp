@@ -177,7 +177,7 @@ void ButtonUp(HWND window, TrackbarState& state, bool cancelled) {
   if (GetCapture() == window) ReleaseCapture();
   if (cancelled) return;
   NMHDR header{};
-  NotifyParentOf(window, NM_RELEASEDCAPTURE, &header);
+  NotifyParent(window, NM_RELEASEDCAPTURE, header);
 }
 
 LRESULT AskParent(HWND window, DWORD stage, HDC dc, RECT rect, DWORD_PTR part, UINT itemState) {
@@ -187,7 +187,7 @@ LRESULT AskParent(HWND window, DWORD stage, HDC dc, RECT rect, DWORD_PTR part, U
   draw.rc = rect;
   draw.dwItemSpec = part;
   draw.uItemState = itemState;
-  return NotifyParentOf(window, NM_CUSTOMDRAW, &draw.hdr);
+  return NotifyParent(window, NM_CUSTOMDRAW, draw.hdr);
 }
 
 void DrawTicks(HWND window, HDC dc, const TrackbarState& state, RECT lying) {
