@@ -38,18 +38,8 @@ struct StatusState {
 
 DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 
-int TextHeight(HWND window, const StatusState& state) {
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(state.font));
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return metrics.tmHeight;
-}
-
 int BarHeight(HWND window, const StatusState& state) {
-  return std::max(TextHeight(window, state), kIconSize) + 2 * (kBorderY + kEdge);
+  return std::max(FontHeight(window, FontOrDefault(state.font)), kIconSize) + 2 * (kBorderY + kEdge);
 }
 
 int GripWidth(HWND window) {

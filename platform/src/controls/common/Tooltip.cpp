@@ -2,7 +2,6 @@
 // relayed to it (or taken from a subclassed tool window), the show and pop
 // delays, and the tip drawn with its text.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -214,18 +213,15 @@ std::string TextOf(HWND tip, const Tool& tool) {
 
 // The client size the text needs, as the tool's window may change it.
 RECT Measure(HWND tip, const TooltipState& state, const Tool& tool, const std::string& text) {
-  HDC dc = GetDC(tip);
-  HGDIOBJ oldFont = SelectObject(dc, FontOrDefault(state.font));
+  ControlDc dc(tip, FontOrDefault(state.font));
   RECT rect{0, 0, 0, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DrawFlags(tip));
+  DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DrawFlags(tip));
   NMTTCUSTOMDRAW draw{};
   draw.nmcd.dwDrawStage = CDDS_PREPAINT;
-  draw.nmcd.hdc = dc;
+  draw.nmcd.hdc = dc.Get();
   draw.nmcd.rc = rect;
   draw.uDrawFlags = DT_CALCRECT | DrawFlags(tip);
   NotifyTool(tip, tool, NM_CUSTOMDRAW, draw.nmcd.hdr);
-  SelectObject(dc, oldFont);
-  ReleaseDC(tip, dc);
   return draw.nmcd.rc;
 }
 
@@ -339,9 +335,7 @@ BOOL EnumTool(const TooltipState& state, WPARAM index, TTTOOLINFOA* info) {
   if (tool.callback) {
     info->lpszText = LPSTR_TEXTCALLBACKA;
   } else if (buffer) {
-    size_t length = std::min(tool.text.size(), kTextBuffer - 1);
-    std::memcpy(info->lpszText, tool.text.data(), length);
-    info->lpszText[length] = '\0';
+    CopyTextOut(tool.text, info->lpszText, static_cast<int>(kTextBuffer));
   }
   return TRUE;
 }
