@@ -19,4 +19,8 @@ HFONT FontOrDefault(HFONT font);
 // BeginPaint with the client area filled in the face colour.
 HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
 
+// Hands a tooltip a mouse message of a tool's window as TTM_RELAYEVENT,
+// with the message time and the cursor's place.
+void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace platform

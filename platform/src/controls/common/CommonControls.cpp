@@ -39,6 +39,12 @@ HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
   return dc;
 }
 
+void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
+  GetCursorPos(&msg.pt);
+  SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
 }  // namespace platform
 
 void InitCommonControls() {}

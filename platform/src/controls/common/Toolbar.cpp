@@ -364,13 +364,6 @@ void SetHot(HWND window, ToolbarState& state, int index) {
   TrackMouseEvent(&track);
 }
 
-void RelayToTooltip(HWND window, const ToolbarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (state.tooltip == nullptr) return;
-  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
-  GetCursorPos(&msg.pt);
-  SendMessageA(state.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-}
-
 void MakeTooltip(HWND window, ToolbarState& state) {
   if ((Style(window) & TBSTYLE_TOOLTIPS) == 0) return;
   state.tooltip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP,
@@ -379,7 +372,7 @@ void MakeTooltip(HWND window, ToolbarState& state) {
 }
 
 LRESULT MouseMessage(HWND window, ToolbarState& state, UINT message, WPARAM wParam, LPARAM lParam) {
-  RelayToTooltip(window, state, message, wParam, lParam);
+  if (state.tooltip != nullptr) RelayMouseMessage(state.tooltip, window, message, wParam, lParam);
   if (!IsWindowEnabled(window)) return 0;
   int under = ButtonAt(state, lParam);
   switch (message) {

@@ -121,9 +121,7 @@ LRESULT CALLBACK RelayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_NCDESTROY) Subclasses().erase(found);
   }
   if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
-    GetCursorPos(&msg.pt);
-    for (HWND tip : tips) SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    for (HWND tip : tips) RelayMouseMessage(tip, window, message, wParam, lParam);
   }
   return CallWindowProcA(original, window, message, wParam, lParam);
 }
