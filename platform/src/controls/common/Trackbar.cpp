@@ -139,7 +139,6 @@ void Step(HWND window, TrackbarState& state, WORD code) {
   Tell(window, code);
 }
 
-
 void ButtonDown(HWND window, TrackbarState& state, LPARAM lParam) {
   SetFocus(window);
   POINT at = Turned(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
