@@ -120,6 +120,24 @@ LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header) {
   return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
 }
 
+void DrawSizeGrip(HDC dc, const RECT& area) {
+  int size = std::min(area.right - area.left, area.bottom - area.top);
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT));
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
+  HGDIOBJ old = SelectObject(dc, light);
+  for (int offset = size - 2; offset > 2; offset -= 4) {
+    for (int line = 0; line < 3; ++line) {
+      SelectObject(dc, line == 0 ? light : dark);
+      int d = offset - line;
+      MoveToEx(dc, area.right - d, area.bottom, nullptr);
+      LineTo(dc, area.right, area.bottom - d);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(light);
+  DeleteObject(dark);
+}
+
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {
   switch (message) {
     case WM_SETFONT:

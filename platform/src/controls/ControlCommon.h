@@ -76,6 +76,10 @@ LRESULT NotifyParent(HWND window, UINT code, NMHDR& header);
 // window, naming the tool.
 LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header);
 
+// Ridges across the lower right corner of the area, light above dark, as a
+// window's sizing corner is drawn.
+void DrawSizeGrip(HDC dc, const RECT& area);
+
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result);
