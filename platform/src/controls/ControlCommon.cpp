@@ -100,6 +100,13 @@ bool ScrollCodeOfKey(WPARAM key, WORD* code) {
   }
 }
 
+void NotifyScroll(HWND window, bool vertical, WORD code, int position) {
+  HWND parent = GetParent(window);
+  if (parent == nullptr) return;
+  SendMessageA(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)),
+               static_cast<LPARAM>(window.raw()));
+}
+
 void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
 
 void NotifyOwner(HWND owner, HWND window, WORD code) {

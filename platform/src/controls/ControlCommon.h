@@ -64,6 +64,10 @@ int FontHeight(HWND window, HFONT font);
 // false for any other key.
 bool ScrollCodeOfKey(WPARAM key, WORD* code);
 
+// WM_VSCROLL (or WM_HSCROLL) to the parent with the code, the position in
+// the high word and the control as lParam.
+void NotifyScroll(HWND window, bool vertical, WORD code, int position);
+
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
 // The same to another window: a combo box's list tells its combo box.

@@ -50,12 +50,7 @@ Window::ScrollBar Shown(HWND window, const ScrollBarState& state) {
   return shown;
 }
 
-void Notify(HWND window, WORD code, int pos = 0) {
-  HWND parent = GetParent(window);
-  if (!parent) return;
-  UINT message = Orientation(window) == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-  SendMessageA(parent, message, MAKEWPARAM(code, static_cast<WORD>(pos)), static_cast<LPARAM>(window.raw()));
-}
+void Notify(HWND window, WORD code, int pos = 0) { NotifyScroll(window, Orientation(window) == SB_VERT, code, pos); }
 
 bool ParentMaximized(HWND window) {
   HWND parent = GetParent(window);

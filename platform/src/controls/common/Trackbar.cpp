@@ -96,12 +96,7 @@ int PositionAt(HWND window, const TrackbarState& state, int centre) {
   return static_cast<int>(std::clamp<int64_t>(state.minimum + offset, state.minimum, state.maximum));
 }
 
-void Tell(HWND window, WORD code, int position = 0) {
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return;
-  SendMessageA(parent, IsVertical(window) ? WM_VSCROLL : WM_HSCROLL,
-               MAKEWPARAM(code, static_cast<WORD>(static_cast<SHORT>(position))), static_cast<LPARAM>(window.raw()));
-}
+void Tell(HWND window, WORD code, int position = 0) { NotifyScroll(window, IsVertical(window), code, position); }
 
 void SetPosition(HWND window, TrackbarState& state, int64_t position) {
   int clamped = static_cast<int>(std::clamp<int64_t>(position, state.minimum, state.maximum));
