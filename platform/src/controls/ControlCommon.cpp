@@ -51,6 +51,13 @@ std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int i
   return text;
 }
 
+HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
+  HDC dc = BeginPaint(window, paint);
+  GetClientRect(window, client);
+  FillRect(dc, client, GetSysColorBrush(COLOR_3DFACE));
+  return dc;
+}
+
 int FontHeight(HWND window, HFONT font) { return ControlDc(window, font).TextHeight(); }
 
 int ScrollTarget(HWND window, WORD code, int top, int page, int last) {

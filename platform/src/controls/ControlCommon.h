@@ -57,6 +57,9 @@ std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int i
 // from the one shown now, a page and the last first one; not yet clamped.
 int ScrollTarget(HWND window, WORD code, int top, int page, int last);
 
+// BeginPaint with the client area filled in the face colour.
+HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
+
 // The height of the font's characters (the system font's for none).
 int FontHeight(HWND window, HFONT font);
 

@@ -16,9 +16,6 @@ void RegisterBarClasses();
 // The control's font, or the default GUI font while it has none.
 HFONT FontOrDefault(HFONT font);
 
-// BeginPaint with the client area filled in the face colour.
-HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
-
 // Hands a tooltip a mouse message of a tool's window as TTM_RELAYEVENT,
 // with the message time and the cursor's place.
 void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -32,13 +32,6 @@ void RegisterBarClasses() {
 
 HFONT FontOrDefault(HFONT font) { return font != nullptr ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
 
-HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
-  HDC dc = BeginPaint(window, paint);
-  GetClientRect(window, client);
-  FillRect(dc, client, GetSysColorBrush(COLOR_3DFACE));
-  return dc;
-}
-
 void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
   GetCursorPos(&msg.pt);
