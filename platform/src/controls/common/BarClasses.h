@@ -1,5 +1,6 @@
 // The toolbar, status bar, tooltip and trackbar classes, registered with the
-// standard controls, and the painting pieces they share.
+// standard controls, their default font and the relay of mouse messages to
+// a tooltip.
 #pragma once
 
 #include "platform/commctrl_bars.h"
