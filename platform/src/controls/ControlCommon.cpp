@@ -51,6 +51,13 @@ std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int i
   return text;
 }
 
+HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
+  HDC dc = BeginPaint(window, paint);
+  GetClientRect(window, client);
+  FillRect(dc, client, GetSysColorBrush(COLOR_3DFACE));
+  return dc;
+}
+
 int FontHeight(HWND window, HFONT font) { return ControlDc(window, font).TextHeight(); }
 
 int ScrollTarget(HWND window, WORD code, int top, int page, int last) {
@@ -115,6 +122,13 @@ bool ScrollCodeOfKey(WPARAM key, WORD* code) {
   }
 }
 
+void NotifyScroll(HWND window, bool vertical, WORD code, int position) {
+  HWND parent = GetParent(window);
+  if (parent == nullptr) return;
+  SendMessageA(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)),
+               static_cast<LPARAM>(window.raw()));
+}
+
 void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }
 
 void NotifyOwner(HWND owner, HWND window, WORD code) {
@@ -124,12 +138,33 @@ void NotifyOwner(HWND owner, HWND window, WORD code) {
 }
 
 LRESULT NotifyParent(HWND window, UINT code, NMHDR& header) {
-  header.hwndFrom = window;
-  header.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID));
+  return SendNotify(GetParent(window), window, static_cast<UINT_PTR>(GetWindowLongPtrA(window, GWLP_ID)), code, header);
+}
+
+LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header) {
+  header.hwndFrom = from;
+  header.idFrom = id;
   header.code = code;
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return 0;
-  return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  if (to == nullptr) return 0;
+  return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+}
+
+void DrawSizeGrip(HDC dc, const RECT& area) {
+  int size = std::min(area.right - area.left, area.bottom - area.top);
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT));
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
+  HGDIOBJ old = SelectObject(dc, light);
+  for (int offset = size - 2; offset > 2; offset -= 4) {
+    for (int line = 0; line < 3; ++line) {
+      SelectObject(dc, line == 0 ? light : dark);
+      int d = offset - line;
+      MoveToEx(dc, area.right - d, area.bottom, nullptr);
+      LineTo(dc, area.right, area.bottom - d);
+    }
+  }
+  SelectObject(dc, old);
+  DeleteObject(light);
+  DeleteObject(dark);
 }
 
 bool CommonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, HFONT& font, LRESULT& result) {

@@ -65,12 +65,19 @@ int WheelTarget(int top, WPARAM wParam);
 // from `top` on.
 void SetVerticalBar(HWND window, int count, int page, int top);
 
+// BeginPaint with the client area filled in the face colour.
+HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
+
 // The height of the font's characters (the system font's for none).
 int FontHeight(HWND window, HFONT font);
 
 // The scroll code an arrow, page, Home or End key asks of a bar or slider;
 // false for any other key.
 bool ScrollCodeOfKey(WPARAM key, WORD* code);
+
+// WM_VSCROLL (or WM_HSCROLL) to the parent with the code, the position in
+// the high word and the control as lParam.
+void NotifyScroll(HWND window, bool vertical, WORD code, int position);
 
 // WM_COMMAND to the parent with the control's id and this code.
 void NotifyParent(HWND window, WORD code);
@@ -80,6 +87,13 @@ void NotifyOwner(HWND owner, HWND window, WORD code);
 // WM_NOTIFY to the parent: fills the header with the control, its id and
 // this code, and answers what the parent answered (0 without a parent).
 LRESULT NotifyParent(HWND window, UINT code, NMHDR& header);
+// The same to another window under another id: a tooltip tells its tool's
+// window, naming the tool.
+LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR& header);
+
+// Ridges across the lower right corner of the area, light above dark, as a
+// window's sizing corner is drawn.
+void DrawSizeGrip(HDC dc, const RECT& area);
 
 // Handles WM_SETFONT, WM_GETFONT, WM_SETTEXT and WM_ENABLE for a control
 // that keeps its font in `font`; false for any other message.

@@ -50,32 +50,7 @@ Window::ScrollBar Shown(HWND window, const ScrollBarState& state) {
   return shown;
 }
 
-void Notify(HWND window, WORD code, int pos = 0) {
-  HWND parent = GetParent(window);
-  if (!parent) return;
-  UINT message = Orientation(window) == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-  SendMessageA(parent, message, MAKEWPARAM(code, static_cast<WORD>(pos)), static_cast<LPARAM>(window.raw()));
-}
-
-// Ridges across the lower right corner, light above dark, as a window's
-// sizing corner is drawn.
-void PaintGrip(HDC dc, const RECT& area) {
-  int size = std::min(area.right - area.left, area.bottom - area.top);
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT));
-  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
-  HGDIOBJ old = SelectObject(dc, light);
-  for (int offset = size - 2; offset > 2; offset -= 4) {
-    for (int line = 0; line < 3; ++line) {
-      SelectObject(dc, line == 0 ? light : dark);
-      int d = offset - line;
-      MoveToEx(dc, area.right - d, area.bottom, nullptr);
-      LineTo(dc, area.right, area.bottom - d);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteObject(light);
-  DeleteObject(dark);
-}
+void Notify(HWND window, WORD code, int pos = 0) { NotifyScroll(window, Orientation(window) == SB_VERT, code, pos); }
 
 bool ParentMaximized(HWND window) {
   HWND parent = GetParent(window);
@@ -88,7 +63,7 @@ void Paint(HWND window, const ScrollBarState& state) {
   RECT area = Area(window);
   if (IsSizeBox(window)) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_3DFACE));
-    if ((Style(window) & SBS_SIZEGRIP) != 0 && !ParentMaximized(window)) PaintGrip(dc, area);
+    if ((Style(window) & SBS_SIZEGRIP) != 0 && !ParentMaximized(window)) DrawSizeGrip(dc, area);
   } else {
     ScrollBars::Draw(dc, area, Orientation(window), Shown(window, state),
                      ControlColors::Ask(window, WM_CTLCOLORSCROLLBAR, dc));

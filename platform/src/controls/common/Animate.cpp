@@ -84,10 +84,8 @@ void NextFrame(HWND window, AnimateState& state) {
 
 void Paint(HWND window, const AnimateState& state) {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
   RECT client;
-  GetClientRect(window, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HDC dc = BeginFacePaint(window, &paint, &client);
   if (state.clip) state.clip->Draw(dc, state.frame, 0, 0);
   EndPaint(window, &paint);
 }

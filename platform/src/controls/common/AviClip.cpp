@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "gdi/DibFormat.h"
+
 namespace platform {
 
 namespace {
@@ -68,8 +70,7 @@ struct Found {
 };
 
 size_t FrameBytes(const BITMAPINFOHEADER& header) {
-  size_t stride = ((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-  return stride * static_cast<size_t>(header.biHeight);
+  return DibFormat::AlignedRowBytes(header.biWidth, header.biBitCount) * static_cast<size_t>(header.biHeight);
 }
 
 bool IsVideoFrame(std::string_view id, int stream) {

@@ -1,5 +1,6 @@
 // The toolbar, status bar, tooltip and trackbar classes, registered with the
-// standard controls, and the WM_NOTIFY plumbing they share.
+// standard controls, their default font and the relay of mouse messages to
+// a tooltip.
 #pragma once
 
 #include "platform/commctrl_bars.h"
@@ -16,13 +17,8 @@ void RegisterBarClasses();
 // The control's font, or the default GUI font while it has none.
 HFONT FontOrDefault(HFONT font);
 
-// BeginPaint with the client area filled in the face colour.
-HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client);
-
-// Fills the header and sends WM_NOTIFY to `to`; 0 when there is no one to
-// tell.
-LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR* header);
-// The same from a control, with its id, to its parent.
-LRESULT NotifyParentOf(HWND control, UINT code, NMHDR* header);
+// Hands a tooltip a mouse message of a tool's window as TTM_RELAYEVENT,
+// with the message time and the cursor's place.
+void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform

@@ -32,24 +32,10 @@ void RegisterBarClasses() {
 
 HFONT FontOrDefault(HFONT font) { return font != nullptr ? font : HFONT(GetStockObject(DEFAULT_GUI_FONT)); }
 
-HDC BeginFacePaint(HWND window, PAINTSTRUCT* paint, RECT* client) {
-  HDC dc = BeginPaint(window, paint);
-  GetClientRect(window, client);
-  FillRect(dc, client, GetSysColorBrush(COLOR_3DFACE));
-  return dc;
-}
-
-LRESULT SendNotify(HWND to, HWND from, UINT_PTR id, UINT code, NMHDR* header) {
-  if (to == nullptr) return 0;
-  header->hwndFrom = from;
-  header->idFrom = id;
-  header->code = code;
-  return SendMessageA(to, WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
-}
-
-LRESULT NotifyParentOf(HWND control, UINT code, NMHDR* header) {
-  return SendNotify(GetParent(control), control, static_cast<UINT_PTR>(GetWindowLongPtrA(control, GWLP_ID)), code,
-                    header);
+void RelayMouseMessage(HWND tip, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
+  GetCursorPos(&msg.pt);
+  SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 }  // namespace platform

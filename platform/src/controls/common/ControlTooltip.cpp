@@ -1,6 +1,7 @@
 // The tooltip a control keeps for its own parts.
 #include "controls/common/ControlTooltip.h"
 
+#include "controls/common/BarClasses.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -12,10 +13,7 @@ HWND CreateControlTooltip(HWND control) {
 }
 
 void RelayToTooltip(HWND control, HWND tooltip, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (tooltip == nullptr) return;
-  MSG msg{control, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
-  GetCursorPos(&msg.pt);
-  SendMessageA(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+  if (tooltip != nullptr) RelayMouseMessage(tooltip, control, message, wParam, lParam);
 }
 
 LRESULT PassTooltipNotice(HWND control, HWND tooltip, WPARAM wParam, LPARAM lParam) {

@@ -103,37 +103,8 @@ void Key(HWND window, WPARAM key) {
 void Scroll(HWND window, WORD request) {
   ListViewState* state = ListState(window);
   if (state == nullptr) return;
-  int rows = VisibleRows(window, MeasureList(window, *state));
-  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(window, SB_VERT, &info);
-  int top = state->topIndex;
-  switch (request) {
-    case SB_LINEUP:
-      --top;
-      break;
-    case SB_LINEDOWN:
-      ++top;
-      break;
-    case SB_PAGEUP:
-      top -= std::max(1, rows);
-      break;
-    case SB_PAGEDOWN:
-      top += std::max(1, rows);
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      top = info.nTrackPos;
-      break;
-    case SB_TOP:
-      top = 0;
-      break;
-    case SB_BOTTOM:
-      top = Count(*state);
-      break;
-    default:
-      return;
-  }
-  ScrollTo(window, top);
+  int rows = std::max(1, VisibleRows(window, MeasureList(window, *state)));
+  ScrollTo(window, ScrollTarget(window, request, state->topIndex, rows, Count(*state)));
 }
 
 void FocusChanged(HWND window, ListViewState& state, bool focused) {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kCheckImageSize = 16;
 constexpr int kCheckBoxSize = 13;
+// State images of the check boxes.
 constexpr UINT kUnchecked = 1;
+constexpr UINT kChecked = 2;
 // Room kept ahead for LVM_SETITEMCOUNT is bounded, so a wild count cannot
 // ask for memory that is never filled.
 constexpr size_t kMostReservedItems = 65536;
@@ -20,15 +22,14 @@ bool ValidItem(const ListViewState& state, int index) {
   return index >= 0 && static_cast<size_t>(index) < state.items.size();
 }
 
-// Sets the bits of one item and tells the parent; false when nothing
-// changed or the item is gone.
-bool ApplyState(HWND window, int index, UINT bits, UINT mask) {
+// Sets the bits of one item and tells the parent when they changed.
+void ApplyState(HWND window, int index, UINT bits, UINT mask) {
   ListViewState* state = ListState(window);
-  if (state == nullptr || !ValidItem(*state, index)) return false;
+  if (state == nullptr || !ValidItem(*state, index)) return;
   ListItem& item = state->items[static_cast<size_t>(index)];
   UINT old = item.state;
   UINT now = (old & ~mask) | (bits & mask);
-  if (now == old) return false;
+  if (now == old) return;
   item.state = now;
   InvalidateRect(window, nullptr, FALSE);
   NMLISTVIEW change{};
@@ -38,7 +39,6 @@ bool ApplyState(HWND window, int index, UINT bits, UINT mask) {
   change.uChanged = LVIF_STATE;
   change.lParam = item.param;
   NotifyParent(window, LVN_ITEMCHANGED, change.hdr);
-  return true;
 }
 
 // Two 16 x 16 images: an empty and a checked box, on the window colour.
@@ -235,8 +235,9 @@ void SelectOnly(HWND window, int index) {
 void ToggleCheck(HWND window, int index) {
   ListViewState* state = ListState(window);
   if (state == nullptr || !ValidItem(*state, index)) return;
-  UINT checked = (state->items[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
-  ChangeItemState(window, index, INDEXTOSTATEIMAGEMASK(checked ? kUnchecked : 2), LVIS_STATEIMAGEMASK);
+  UINT image = state->items[static_cast<size_t>(index)].state & LVIS_STATEIMAGEMASK;
+  bool checked = image == INDEXTOSTATEIMAGEMASK(kChecked);
+  ChangeItemState(window, index, INDEXTOSTATEIMAGEMASK(checked ? kUnchecked : kChecked), LVIS_STATEIMAGEMASK);
 }
 
 DWORD SetListExStyle(HWND window, ListViewState& state, DWORD mask, DWORD bits) {

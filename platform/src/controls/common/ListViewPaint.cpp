@@ -88,11 +88,9 @@ void PaintReportRow(HDC dc, const ListViewState& state, const ListItem& item, co
   }
 }
 
-}  // namespace
-
-void PaintList(HWND window, const ListViewState& state) {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
+// The control's font stays selected only in here, so it is out of the DC
+// again before EndPaint gives the DC up.
+void PaintContents(HWND window, const ListViewState& state, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
@@ -122,6 +120,14 @@ void PaintList(HWND window, const ListViewState& state) {
     }
     if (state.hasFocus && (item.state & LVIS_FOCUSED) != 0) DrawFocusRect(dc, &place.label);
   }
+}
+
+}  // namespace
+
+void PaintList(HWND window, const ListViewState& state) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  PaintContents(window, state, dc);
   EndPaint(window, &paint);
 }
 

@@ -38,18 +38,8 @@ struct StatusState {
 
 DWORD Style(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 
-int TextHeight(HWND window, const StatusState& state) {
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(state.font));
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return metrics.tmHeight;
-}
-
 int BarHeight(HWND window, const StatusState& state) {
-  return std::max(TextHeight(window, state), kIconSize) + 2 * (kBorderY + kEdge);
+  return std::max(FontHeight(window, FontOrDefault(state.font)), kIconSize) + 2 * (kBorderY + kEdge);
 }
 
 int GripWidth(HWND window) {
@@ -103,24 +93,10 @@ void DrawPart(HDC dc, const Part& part, RECT rect, bool edges) {
             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-// Three pairs of diagonal lines in the bottom right corner.
 void DrawGrip(HWND window, HDC dc, RECT client) {
   int size = GripWidth(window);
   if (size == 0) return;
-  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT));
-  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
-  HGDIOBJ old = SelectObject(dc, dark);
-  for (int step = 3; step < size; step += 4) {
-    for (int line = 0; line < 2; ++line) {
-      SelectObject(dc, line == 0 ? light : dark);
-      int offset = step + line;
-      MoveToEx(dc, client.right - offset, client.bottom - 1, nullptr);
-      LineTo(dc, client.right, client.bottom - 1 - offset);
-    }
-  }
-  SelectObject(dc, old);
-  DeleteObject(light);
-  DeleteObject(dark);
+  DrawSizeGrip(dc, RECT{client.right - size, client.bottom - size, client.right, client.bottom});
 }
 
 void Paint(HWND window, const StatusState& state) {

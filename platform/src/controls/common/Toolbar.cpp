@@ -56,17 +56,21 @@ int ItemWidth(const ToolbarState& state, const TBBUTTON& row) {
 
 int TopMargin(HWND window) { return (Style(window) & CCS_NODIVIDER) != 0 ? 0 : kDividerHeight; }
 
+// A button's tool is known to the tooltip by the button's command id and
+// covers the button's place (none while it is hidden).
+void SendTool(HWND window, const ToolbarState& state, const Button& button, UINT message) {
+  if (state.tooltip == nullptr || IsSeparator(button.row)) return;
+  TTTOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = window;
+  info.uId = static_cast<UINT_PTR>(button.row.idCommand);
+  info.rect = button.rect;
+  info.lpszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(state.tooltip, message, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 void UpdateTools(HWND window, const ToolbarState& state) {
-  if (state.tooltip == nullptr) return;
-  for (const Button& button : state.buttons) {
-    if (IsSeparator(button.row)) continue;
-    TTTOOLINFOA info{};
-    info.cbSize = sizeof info;
-    info.hwnd = window;
-    info.uId = static_cast<UINT_PTR>(button.row.idCommand);
-    info.rect = IsHidden(button.row) ? RECT{} : button.rect;
-    SendMessageA(state.tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&info));
-  }
+  for (const Button& button : state.buttons) SendTool(window, state, button, TTM_NEWTOOLRECTA);
 }
 
 // Places every button. A wrapable toolbar breaks its rows at its width (at
@@ -227,24 +231,11 @@ int AddBitmap(HWND window, ToolbarState& state, int count, const TBADDBITMAP* ad
   return first;
 }
 
-// A button's tool is known to the tooltip by the button's command id.
-void SendTool(HWND window, const ToolbarState& state, const TBBUTTON& row, UINT message) {
-  if (state.tooltip == nullptr || IsSeparator(row)) return;
-  TTTOOLINFOA info{};
-  info.cbSize = sizeof info;
-  info.hwnd = window;
-  info.uId = static_cast<UINT_PTR>(row.idCommand);
-  info.lpszText = LPSTR_TEXTCALLBACKA;
-  SendMessageA(state.tooltip, message, 0, reinterpret_cast<LPARAM>(&info));
-}
-
-void AddTool(HWND window, const ToolbarState& state, const TBBUTTON& row) { SendTool(window, state, row, TTM_ADDTOOLA); }
-
 BOOL AddButtons(HWND window, ToolbarState& state, WPARAM count, const TBBUTTON* rows) {
   if (state.structSize != sizeof(TBBUTTON) || (count > 0 && rows == nullptr)) return FALSE;
   for (WPARAM i = 0; i < count; ++i) {
     state.buttons.push_back(Button{rows[i], RECT{}});
-    AddTool(window, state, rows[i]);
+    SendTool(window, state, state.buttons.back(), TTM_ADDTOOLA);
   }
   Layout(window, state);
   return TRUE;
@@ -272,16 +263,17 @@ LRESULT GetButtonInfo(const ToolbarState& state, WPARAM wParam, TBBUTTONINFOA* i
 BOOL SetButtonInfo(HWND window, ToolbarState& state, WPARAM wParam, const TBBUTTONINFOA* info) {
   int index = InfoTarget(state, wParam, info);
   if (index < 0) return FALSE;
-  TBBUTTON& row = state.buttons[static_cast<size_t>(index)].row;
+  Button& button = state.buttons[static_cast<size_t>(index)];
+  TBBUTTON& row = button.row;
   BYTE oldState = row.fsState;
   bool newTool = (info->dwMask & (TBIF_COMMAND | TBIF_STYLE)) != 0;
-  if (newTool) SendTool(window, state, row, TTM_DELTOOLA);
+  if (newTool) SendTool(window, state, button, TTM_DELTOOLA);
   if ((info->dwMask & TBIF_COMMAND) != 0) row.idCommand = info->idCommand;
   if ((info->dwMask & TBIF_IMAGE) != 0) row.iBitmap = info->iImage;
   if ((info->dwMask & TBIF_STATE) != 0) row.fsState = info->fsState;
   if ((info->dwMask & TBIF_STYLE) != 0) row.fsStyle = info->fsStyle;
   if ((info->dwMask & TBIF_LPARAM) != 0) row.dwData = info->lParam;
-  if (newTool) AddTool(window, state, row);
+  if (newTool) SendTool(window, state, button, TTM_ADDTOOLA);
   if (newTool || ((oldState ^ row.fsState) & TBSTATE_HIDDEN) != 0) {
     Layout(window, state);
   } else {

@@ -2,7 +2,6 @@
 // relayed to it (or taken from a subclassed tool window), the show and pop
 // delays, and the tip drawn with its text.
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -122,9 +121,7 @@ LRESULT CALLBACK RelayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_NCDESTROY) Subclasses().erase(found);
   }
   if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
-    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), POINT{}};
-    GetCursorPos(&msg.pt);
-    for (HWND tip : tips) SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    for (HWND tip : tips) RelayMouseMessage(tip, window, message, wParam, lParam);
   }
   return CallWindowProcA(original, window, message, wParam, lParam);
 }
@@ -156,7 +153,7 @@ void UnsubclassTool(HWND tool, HWND tip) {
   Subclasses().erase(found);
 }
 
-LRESULT NotifyTool(HWND tip, const Tool& tool, UINT code, NMHDR* header) {
+LRESULT NotifyTool(HWND tip, const Tool& tool, UINT code, NMHDR& header) {
   return SendNotify(tool.hwnd, tip, tool.id, code, header);
 }
 
@@ -166,7 +163,7 @@ void Pop(HWND tip, TooltipState& state) {
   ShowWindow(tip, SW_HIDE);
   if (state.current < 0) return;
   NMHDR header{};
-  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_POP, &header);
+  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_POP, header);
 }
 
 void SetCurrent(HWND tip, TooltipState& state, int tool) {
@@ -207,25 +204,22 @@ std::string TextOf(HWND tip, const Tool& tool) {
   info.hinst = tool.instance;
   info.uFlags = tool.flags;
   info.lParam = tool.lParam;
-  NotifyTool(tip, tool, TTN_GETDISPINFOA, &info.hdr);
+  NotifyTool(tip, tool, TTN_GETDISPINFOA, info.hdr);
   info.szText[kTextBuffer - 1] = '\0';
   return ResolveText(info.lpszText, info.hinst);
 }
 
 // The client size the text needs, as the tool's window may change it.
 RECT Measure(HWND tip, const TooltipState& state, const Tool& tool, const std::string& text) {
-  HDC dc = GetDC(tip);
-  HGDIOBJ oldFont = SelectObject(dc, FontOrDefault(state.font));
+  ControlDc dc(tip, FontOrDefault(state.font));
   RECT rect{0, 0, 0, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DrawFlags(tip));
+  DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DrawFlags(tip));
   NMTTCUSTOMDRAW draw{};
   draw.nmcd.dwDrawStage = CDDS_PREPAINT;
-  draw.nmcd.hdc = dc;
+  draw.nmcd.hdc = dc.Get();
   draw.nmcd.rc = rect;
   draw.uDrawFlags = DT_CALCRECT | DrawFlags(tip);
-  NotifyTool(tip, tool, NM_CUSTOMDRAW, &draw.nmcd.hdr);
-  SelectObject(dc, oldFont);
-  ReleaseDC(tip, dc);
+  NotifyTool(tip, tool, NM_CUSTOMDRAW, draw.nmcd.hdr);
   return draw.nmcd.rc;
 }
 
@@ -253,7 +247,7 @@ void Show(HWND tip, TooltipState& state) {
   state.text = text;
   SetWindowPos(tip, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
   NMHDR header{};
-  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_SHOW, &header);
+  NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], TTN_SHOW, header);
   if (!StillWanted(state)) return;
   SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(tip, nullptr, TRUE);
@@ -281,7 +275,7 @@ LRESULT AskPaint(HWND tip, const TooltipState& state, DWORD stage, HDC dc, RECT 
   draw.nmcd.hdc = dc;
   draw.nmcd.rc = rect;
   draw.uDrawFlags = DrawFlags(tip);
-  return NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], NM_CUSTOMDRAW, &draw.nmcd.hdr);
+  return NotifyTool(tip, state.tools[static_cast<size_t>(state.current)], NM_CUSTOMDRAW, draw.nmcd.hdr);
 }
 
 void Paint(HWND tip, const TooltipState& state) {
@@ -339,9 +333,7 @@ BOOL EnumTool(const TooltipState& state, WPARAM index, TTTOOLINFOA* info) {
   if (tool.callback) {
     info->lpszText = LPSTR_TEXTCALLBACKA;
   } else if (buffer) {
-    size_t length = std::min(tool.text.size(), kTextBuffer - 1);
-    std::memcpy(info->lpszText, tool.text.data(), length);
-    info->lpszText[length] = '\0';
+    CopyTextOut(tool.text, info->lpszText, static_cast<int>(kTextBuffer));
   }
   return TRUE;
 }

@@ -96,12 +96,7 @@ int PositionAt(HWND window, const TrackbarState& state, int centre) {
   return static_cast<int>(std::clamp<int64_t>(state.minimum + offset, state.minimum, state.maximum));
 }
 
-void Tell(HWND window, WORD code, int position = 0) {
-  HWND parent = GetParent(window);
-  if (parent == nullptr) return;
-  SendMessageA(parent, IsVertical(window) ? WM_VSCROLL : WM_HSCROLL,
-               MAKEWPARAM(code, static_cast<WORD>(static_cast<SHORT>(position))), static_cast<LPARAM>(window.raw()));
-}
+void Tell(HWND window, WORD code, int position = 0) { NotifyScroll(window, IsVertical(window), code, position); }
 
 void SetPosition(HWND window, TrackbarState& state, int64_t position) {
   int clamped = static_cast<int>(std::clamp<int64_t>(position, state.minimum, state.maximum));
@@ -138,7 +133,6 @@ void Step(HWND window, TrackbarState& state, WORD code) {
   SetPosition(window, state, position);
   Tell(window, code);
 }
-
 
 void ButtonDown(HWND window, TrackbarState& state, LPARAM lParam) {
   SetFocus(window);
@@ -177,7 +171,7 @@ void ButtonUp(HWND window, TrackbarState& state, bool cancelled) {
   if (GetCapture() == window) ReleaseCapture();
   if (cancelled) return;
   NMHDR header{};
-  NotifyParentOf(window, NM_RELEASEDCAPTURE, &header);
+  NotifyParent(window, NM_RELEASEDCAPTURE, header);
 }
 
 LRESULT AskParent(HWND window, DWORD stage, HDC dc, RECT rect, DWORD_PTR part, UINT itemState) {
@@ -187,7 +181,7 @@ LRESULT AskParent(HWND window, DWORD stage, HDC dc, RECT rect, DWORD_PTR part, U
   draw.rc = rect;
   draw.dwItemSpec = part;
   draw.uItemState = itemState;
-  return NotifyParentOf(window, NM_CUSTOMDRAW, &draw.hdr);
+  return NotifyParent(window, NM_CUSTOMDRAW, draw.hdr);
 }
 
 void DrawTicks(HWND window, HDC dc, const TrackbarState& state, RECT lying) {

@@ -18,7 +18,7 @@ constexpr UINT kFirstRepeatDelay = 500;
 constexpr UINT kRepeatDelay = 100;
 
 struct UpDownState {
-  // The documented default range runs backwards, from 100 down to 0.
+  // The default range runs backwards, from 100 down to 0.
   int minimum = 100;
   int maximum = 0;
   int position = 0;
