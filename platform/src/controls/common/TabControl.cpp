@@ -287,10 +287,8 @@ void PaintTabs(HWND window, const TabState& state, const Layout& layout, HDC dc,
 
 void Paint(HWND window, const TabState& state) {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
   RECT client;
-  GetClientRect(window, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  HDC dc = BeginFacePaint(window, &paint, &client);
   HGDIOBJ oldFont = state.font != nullptr ? SelectObject(dc, state.font) : HGDIOBJ{};
   Layout layout = Arrange(window, state, dc);
   if (Buttons(window)) {
