@@ -1,6 +1,6 @@
 // Pixels per second of every blend operation at 8 and 16 bits per channel,
 // with a memcpy of the same bytes measured beside each as the physical limit.
-#include "imaging/BlendOps.h"
+#include "imaging/pixels/BlendOps.h"
 
 #include <benchmark/benchmark.h>
 

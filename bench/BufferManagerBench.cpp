@@ -1,15 +1,15 @@
 // Lock and unlock of buffers already in memory, the shallow copy of a
 // 500-frame document, and swap-out and swap-in throughput beside writing and
 // reading the same bytes straight to the same folder.
-#include "imaging/BufferManager.h"
+#include "imaging/buffers/BufferManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/core/File.h"
-#include "imaging/DocData.h"
+#include "framework/core/io/File.h"
+#include "imaging/document/DocData.h"
 #include "platform/timers.h"
 
 namespace {

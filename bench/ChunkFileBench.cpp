@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/core/ChunkFile.h"
+#include "framework/core/io/ChunkFile.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <jpeglib.h>
 
-#include "framework/core/DataStream.h"
-#include "framework/core/JpegDecode.h"
-#include "framework/core/JpegErrorManager.h"
+#include "framework/core/io/DataStream.h"
+#include "framework/core/io/JpegDecode.h"
+#include "framework/core/io/JpegErrorManager.h"
 
 namespace {
 

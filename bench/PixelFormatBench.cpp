@@ -1,8 +1,8 @@
 // Pixels per second of fetching spans from and storing spans into every pixel
 // format at both span widths, with a memcpy of the span's bytes measured
 // beside each as the physical limit.
-#include "imaging/InversePalette.h"
-#include "imaging/SpanConverters.h"
+#include "imaging/pixels/InversePalette.h"
+#include "imaging/pixels/SpanConverters.h"
 
 #include <benchmark/benchmark.h>
 

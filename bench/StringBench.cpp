@@ -1,7 +1,7 @@
 // Throughput of the shared copy-on-write String: appends and copies.
 #include <benchmark/benchmark.h>
 
-#include "framework/core/String.h"
+#include "framework/core/base/String.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include "framework/core/File.h"
-#include "framework/core/RefPtr.h"
-#include "imaging/BlendDesc.h"
-#include "imaging/TiledBitmap.h"
+#include "framework/core/io/File.h"
+#include "framework/core/base/RefPtr.h"
+#include "imaging/pixels/BlendDesc.h"
+#include "imaging/tiles/TiledBitmap.h"
 
 namespace {
 

@@ -17,14 +17,16 @@ function(corv_collect_sources out_var folder)
 endfunction()
 
 # corv_add_tests(LABEL <module> LIBS <libs...> [FOLDER <dir>] [INCLUDES <dirs...>])
-# One test executable and one CTest test per *Test.cpp file in the folder
-# (default: tests/ of the calling folder), labelled with the module name.
+# One test executable and one CTest test per *Test.cpp file in the folder's
+# area subfolders (default: tests/ of the calling folder), labelled with the
+# module name; helpers/, resources/ and data/ hold no tests.
 function(corv_add_tests)
   cmake_parse_arguments(ARG "" "LABEL;FOLDER" "LIBS;INCLUDES" ${ARGN})
   if(NOT ARG_FOLDER)
     set(ARG_FOLDER ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
-  file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_FOLDER}/*Test.cpp)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${ARG_FOLDER}/*Test.cpp)
+  list(FILTER test_sources EXCLUDE REGEX "^${ARG_FOLDER}/(.*/)?(helpers|resources|data)/")
   foreach(source IN LISTS test_sources)
     get_filename_component(name ${source} NAME_WE)
     set(target ${ARG_LABEL}_${name})

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "framework/controls/NumberFormatCode.h"
-#include "framework/core/DurationText.h"
-#include "framework/core/FrameworkStatus.h"
-#include "framework/core/LengthNm.h"
-#include "framework/core/NumberGrouping.h"
-#include "framework/core/NumberScan.h"
-#include "framework/core/TimeSpan.h"
-#include "framework/core/Truncate.h"
+#include "framework/core/base/DurationText.h"
+#include "framework/core/base/FrameworkStatus.h"
+#include "framework/core/base/LengthNm.h"
+#include "framework/core/base/NumberGrouping.h"
+#include "framework/core/base/NumberScan.h"
+#include "framework/core/base/TimeSpan.h"
+#include "framework/core/base/Truncate.h"
 
 namespace {
 

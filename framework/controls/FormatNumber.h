@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "framework/core/String.h"
+#include "framework/core/base/String.h"
 
 // 0, or 0xa0002 (out unchanged) for a code above NF_MEMORY.
 int32_t FormatNumber(String& out, double value, uint32_t code, int decimals);

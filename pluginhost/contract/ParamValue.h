@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "framework/core/Memory.h"
+#include "framework/core/base/Memory.h"
 #include "platform/types.h"
 
 enum ParamType : uint32_t {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/controls/NumberFormatCode.h"
-#include "framework/core/NumberGrouping.h"
+#include "framework/core/base/NumberGrouping.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
-#include "platform/tests/TemporaryRegistry.h"
-#include "pluginhost/PluginCatalog.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
+#include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/tests/helpers/TestPluginServer.h"
 

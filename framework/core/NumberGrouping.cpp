@@ -1,9 +1,0 @@
-#include "framework/core/NumberGrouping.h"
-
-namespace {
-NumberGrouping g_grouping;
-}
-
-const NumberGrouping& GetNumberGrouping() { return g_grouping; }
-
-void SetNumberGrouping(const NumberGrouping& grouping) { g_grouping = grouping; }

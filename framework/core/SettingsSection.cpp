@@ -1,9 +1,0 @@
-#include "framework/core/SettingsSection.h"
-
-int SettingsSection::Load(const char*) {
-  return 0;
-}
-
-int SettingsSection::Save(const char*) {
-  return 0;
-}

@@ -1,0 +1,17 @@
+#include "framework/core/io/JpegErrorManager.h"
+
+#include <csetjmp>
+
+namespace {
+
+[[noreturn]] void ReturnToGlue(j_common_ptr cinfo) {
+  std::longjmp(JpegErrors(cinfo)->jump, 1);
+}
+
+}  // namespace
+
+jpeg_error_mgr* JpegStdError(JpegErrorManager* manager) {
+  jpeg_error_mgr* library = jpeg_std_error(&manager->library);
+  library->error_exit = ReturnToGlue;
+  return library;
+}

@@ -1,0 +1,333 @@
+#include "imaging/pixels/BlendOps.h"
+
+#include "imaging/pixels/BlendPixel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+template <uint32_t Mode>
+void ModeSpan32(const SpanCompositor& c, void* dst, const void* src) {
+  const auto in = blend_pixel::InputsOf8(c.blendDesc);
+  auto* d = static_cast<uint32_t*>(dst);
+  const auto* s = static_cast<const uint32_t*>(src);
+  for (uint32_t i = 0; i < c.n; ++i) {
+    uint8_t dp[4];
+    uint8_t sp[4];
+    std::memcpy(dp, &d[i], 4);
+    std::memcpy(sp, &s[i], 4);
+    blend_pixel::BlendPixel<uint8_t>(Mode, in, dp, sp);
+    std::memcpy(&d[i], dp, 4);
+  }
+}
+
+template <uint32_t Mode>
+void ModeSpan64(const SpanCompositor& c, void* dst, const void* src) {
+  const auto in = blend_pixel::InputsOf16(c.blendDesc);
+  auto* d = static_cast<uint16_t*>(dst);
+  const auto* s = static_cast<const uint16_t*>(src);
+  for (uint32_t i = 0; i < c.n; ++i) blend_pixel::BlendPixel<uint16_t>(Mode, in, d + 4 * i, s + 4 * i);
+}
+
+void Unchanged(const SpanCompositor&, void*, const void*) {}
+
+// Exact floor(x / 255) for x below 66299 and floor(x / 65535) for every
+// 32-bit x up to 65535^2, the ranges the products below stay in.
+inline uint32_t Div255(uint32_t x) { return (x * 32897u) >> 23; }
+inline uint32_t Div65535(uint32_t x) { return (x + 1 + (x >> 16)) >> 16; }
+
+// A u32 as a double through the signed conversion, which vectorises where
+// the unsigned one does not.
+inline double WideDouble(uint32_t n) { return static_cast<double>(static_cast<int32_t>(n ^ 0x80000000u)) + 2147483648.0; }
+
+// One pixel word of a span width: a BGRA u32 of bytes or four u16 in a u64.
+// The source weight's division is done in floating point so it vectorises:
+// with the numerator below 2^16 (2^32) and a divisor of 1 to 255 (65535) the
+// rounding error of a single (double) precision quotient stays under 1/a, so
+// the truncated quotient equals the integer one.
+struct Pixel32 {
+  using Word = uint32_t;
+  static constexpr uint32_t kMax = 255;
+  static constexpr int kBits = 8;
+  static uint32_t Div(uint32_t x) { return Div255(x); }
+  static uint32_t Quotient(uint32_t n, uint32_t a) {
+    const float q = static_cast<float>(static_cast<int32_t>(n)) / static_cast<float>(static_cast<int32_t>(a));
+    return static_cast<uint32_t>(static_cast<int32_t>(q));
+  }
+};
+
+struct Pixel64 {
+  using Word = uint64_t;
+  static constexpr uint32_t kMax = 65535;
+  static constexpr int kBits = 16;
+  static uint32_t Div(uint32_t x) { return Div65535(x); }
+  static uint32_t Quotient(uint32_t n, uint32_t a) {
+    return static_cast<uint32_t>(static_cast<int32_t>(WideDouble(n) / static_cast<double>(static_cast<int32_t>(a))));
+  }
+};
+
+// The per-channel function of a layer-form mode, written without branches
+// so that whole spans vectorise.
+template <uint32_t Mode, typename P>
+inline uint32_t LayerChannel(uint32_t d, uint32_t s) {
+  constexpr uint32_t M = P::kMax;
+  constexpr uint32_t half = (M + 1) / 2;
+  if constexpr (Mode == kBlendDifference) return d > s ? d - s : s - d;
+  else if constexpr (Mode == kBlendLighten) return d > s ? d : s;
+  else if constexpr (Mode == kBlendDarken) return d < s ? d : s;
+  else if constexpr (Mode == kBlendMultiply) return P::Div(s * d);
+  else if constexpr (Mode == kBlendAdd) return d + s < M ? d + s : M;
+  else if constexpr (Mode == kBlendSubtract) return d > s ? d - s : 0;
+  else if constexpr (Mode == kBlendAnd) return d & s;
+  else if constexpr (Mode == kBlendOr) return d | s;
+  else if constexpr (Mode == kBlendXor) return d ^ s;
+  else if constexpr (Mode == kBlendScreen) return M - P::Div((M - s) * (M - d));
+  else if constexpr (Mode == kBlendOverlay) return d < half ? P::Div(2 * d * s) : M - P::Div(2 * (M - d) * (M - s));
+  else if constexpr (Mode == kBlendHardLight) return s < half ? P::Div(2 * s * d) : M - 2 * P::Div((M - s) * (M - d));
+  else if constexpr (Mode == kBlendSoftLight) return d < half ? P::Div(s * d) : P::Div((M - s) * (M - d));
+  else return s;  // Normal and Normal keeping the destination alpha
+}
+
+// Soft light, Dodge and Burn on 32-bit spans write their result straight
+// from d, s and the source weight t. Their quotients are taken in single
+// precision as well: every numerator is below 2^24, so the quotient errs by
+// less than 1/den.
+inline int32_t Quotient8(int32_t n, int32_t den) {
+  return static_cast<int32_t>(static_cast<float>(n) / static_cast<float>(den));
+}
+
+template <uint32_t Mode>
+inline uint32_t DirectChannel8(uint32_t dc, uint32_t sc, uint32_t tc) {
+  const auto d = static_cast<int32_t>(dc);
+  const auto s = static_cast<int32_t>(sc);
+  const auto t = static_cast<int32_t>(tc);
+  int32_t r;
+  if constexpr (Mode == kBlendSoftLight) {
+    // Both sides are computed and one is kept by a mask, the select the
+    // vectoriser can take; the other side's operands may be negative.
+    const int32_t dark = std::max(d - (Quotient8((255 - d) * (127 - s) * t, s + (255 - t) + 1) >> 8), 0);
+    const int32_t light = std::min(d + (Quotient8((s - 128) * t * d, (255 - t) - s + 384) >> 8), 255);
+    const int32_t takeDark = -static_cast<int32_t>(s < 128);
+    r = (dark & takeDark) | (light & ~takeDark);
+  } else if constexpr (Mode == kBlendDodge) {
+    r = std::min(d + (Quotient8(d * s * t, (255 - t) - s + 256) >> 8), 255);
+  } else {
+    r = std::max(d - (Quotient8((255 - d) * (255 - s) * t, s + (255 - t) + 1) >> 8), 0);
+  }
+  return static_cast<uint32_t>(r);
+}
+
+// What an operation reads of the blend description, at the span's width.
+struct BlendInputs {
+  uint32_t o;
+  uint32_t k[4];
+};
+
+template <typename P>
+BlendInputs InputsOf(const BlendDesc& desc) {
+  if constexpr (P::kMax == 255) return {desc.opacity8, {desc.color8[0], desc.color8[1], desc.color8[2], desc.color8[3]}};
+  else return {desc.opacity16, {desc.color16[0], desc.color16[1], desc.color16[2], desc.color16[3]}};
+}
+
+// Channel c (0 blue to 3 alpha) of a pixel word, and a word from four channels.
+template <typename P>
+inline uint32_t Ch(typename P::Word word, int c) {
+  return static_cast<uint32_t>(word >> (c * P::kBits)) & P::kMax;
+}
+
+template <typename P>
+constexpr typename P::Word Pack(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
+  using Word = typename P::Word;
+  return static_cast<Word>(b) | (static_cast<Word>(g) << P::kBits) | (static_cast<Word>(r) << (2 * P::kBits)) |
+         (static_cast<Word>(a) << (3 * P::kBits));
+}
+
+// The mask select that keeps a pixel whose new alpha is 0.
+template <typename P>
+inline typename P::Word KeepWhere(bool keep, typename P::Word old, typename P::Word blended) {
+  using Word = typename P::Word;
+  const Word mask = Word{0} - static_cast<Word>(keep);
+  return (old & mask) | (blended & ~mask);
+}
+
+// Steps 1 to 4 of the layer form: the new alpha a and the source weight t.
+// a never exceeds the channel maximum and is at least the coverage, so the
+// quotient stays below twice the maximum.
+template <typename P>
+inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint32_t& t) {
+  const uint32_t coverage = sA * o;
+  const uint32_t w = P::Div(coverage);
+  a = (dA - P::Div(dA * w) + w) & P::kMax;
+  t = P::Quotient(coverage, a + static_cast<uint32_t>(a == 0)) & P::kMax;
+}
+
+// The layer-form modes.
+template <uint32_t Mode>
+struct LayerOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+    constexpr bool kDirect = M == 255 && (Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight);
+    const uint32_t dA = Ch<P>(dp, 3);
+    uint32_t a;
+    uint32_t t;
+    LayerWeights<P>(in.o, dA, Ch<P>(sp, 3), a, t);
+    uint32_t out[3];
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t d = Ch<P>(dp, c);
+      const uint32_t s = Ch<P>(sp, c);
+      if constexpr (kDirect) out[c] = DirectChannel8<Mode>(d, s, t);
+      else out[c] = P::Div(LayerChannel<Mode, P>(d, s) * t + d * (M - t));
+    }
+    return KeepWhere<P>(a == 0, dp, Pack<P>(out[0], out[1], out[2], kSetsAlpha ? a : dA));
+  }
+};
+
+struct OverOpaqueOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    const uint32_t w = P::Div(Ch<P>(sp, 3) * in.o);
+    uint32_t out[3];
+    for (int c = 0; c < 3; ++c) out[c] = P::Div(Ch<P>(dp, c) * (M - w) + Ch<P>(sp, c) * w);
+    return Pack<P>(out[0], out[1], out[2], M);
+  }
+};
+
+struct CrossFadeOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    uint32_t out[4];
+    for (int c = 0; c < 4; ++c) out[c] = P::Div(Ch<P>(sp, c) * in.o + Ch<P>(dp, c) * (M - in.o));
+    return Pack<P>(out[0], out[1], out[2], out[3]);
+  }
+};
+
+struct ColorByCoverageOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    uint32_t a;
+    uint32_t t;
+    LayerWeights<P>(in.o, Ch<P>(dp, 3), Ch<P>(sp, 3), a, t);
+    uint32_t out[4];
+    for (int c = 0; c < 4; ++c) out[c] = P::Div(in.k[c] * t + Ch<P>(dp, c) * (M - t));
+    return KeepWhere<P>(a == 0, dp, Pack<P>(out[0], out[1], out[2], out[3]));
+  }
+};
+
+struct CopyColorOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs&) {
+    constexpr typename P::Word kAlpha = Pack<P>(0, 0, 0, P::kMax);
+    return (sp & ~kAlpha) | (dp & kAlpha);
+  }
+};
+
+// The weight can pass the channel maximum at 8 bits over a nearly
+// transparent destination; it never means more than the whole source.
+struct NormalLargerAlphaOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    const uint32_t dA = Ch<P>(dp, 3);
+    const uint32_t sA = Ch<P>(sp, 3);
+    uint32_t weight = in.o * sA;
+    uint32_t k = P::Div(weight);
+    if constexpr (M == 65535) {
+      const bool below = dA <= sA;
+      weight = below ? in.o * M : weight;
+      k = below ? in.o : k;
+    }
+    const uint32_t a = dA - P::Div(dA * k) + k;
+    const uint32_t q = P::Quotient(weight, a + static_cast<uint32_t>(a == 0));
+    const uint32_t t = q < M ? q : M;
+    uint32_t out[3];
+    for (int c = 0; c < 3; ++c) out[c] = P::Div(Ch<P>(sp, c) * t + Ch<P>(dp, c) * (M - t));
+    const uint32_t alpha = dA > sA ? dA : sA;
+    const typename P::Word kept = Pack<P>(Ch<P>(dp, 0), Ch<P>(dp, 1), Ch<P>(dp, 2), alpha);
+    return KeepWhere<P>(a == 0, kept, Pack<P>(out[0], out[1], out[2], alpha));
+  }
+};
+
+struct ColorByAlphaOp {
+  template <typename P>
+  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
+    constexpr uint32_t M = P::kMax;
+    const uint32_t sA = Ch<P>(sp, 3);
+    const uint32_t w = P::Div(in.o * sA);
+    uint32_t out[3];
+    for (int c = 0; c < 3; ++c) out[c] = P::Div(Ch<P>(dp, c) * (M - w) + in.k[c] * w);
+    return Pack<P>(out[0], out[1], out[2], P::Div((M - sA) * Ch<P>(dp, 3) + in.k[3] * sA));
+  }
+};
+
+// One loop for all the hand-shaped operations, written so the compiler
+// vectorises it: whole pixels in integer lanes, no branch. Where the
+// processor has AVX2 the loader picks a build with eight lanes and native
+// 32-bit multiplies.
+template <typename P, typename Op>
+__attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+  using Word = typename P::Word;
+  auto* __restrict d = static_cast<uint8_t*>(dst);
+  const auto* __restrict s = static_cast<const uint8_t*>(src);
+  const BlendInputs in = InputsOf<P>(c.blendDesc);
+  const uint32_t n = c.n;
+  for (uint32_t i = 0; i < n; ++i) {
+    Word dp;
+    Word sp;
+    std::memcpy(&dp, d + size_t{i} * sizeof(Word), sizeof(Word));
+    std::memcpy(&sp, s + size_t{i} * sizeof(Word), sizeof(Word));
+    const Word result = Op::template Apply<P>(dp, sp, in);
+    std::memcpy(d + size_t{i} * sizeof(Word), &result, sizeof(Word));
+  }
+}
+
+// An empty call may come with empty spans.
+template <typename P>
+void CopySpan(const SpanCompositor& c, void* dst, const void* src) {
+  if (c.n != 0) std::memcpy(dst, src, size_t{c.n} * sizeof(typename P::Word));
+}
+
+// Premultiplied-over and, at 16 bits, Dodge and Burn keep the plain
+// per-pixel loop: the first wraps on sources brighter than their alpha as
+// its arithmetic says, the others need quotients up to 2^32 that the vector
+// units cannot floor under strict floating-point rules.
+template <typename P, uint32_t Mode>
+constexpr SpanBlendFn Choose() {
+  constexpr bool kWide = P::kMax == 65535;
+  if constexpr (Mode == 0 || (Mode >= 5 && Mode <= 8) || Mode == 10) return &Unchanged;
+  else if constexpr (Mode == kBlendCopy) return &CopySpan<P>;
+  else if constexpr (Mode == kBlendOverOpaque) return &WordSpan<P, OverOpaqueOp>;
+  else if constexpr (Mode == kBlendCrossFade) return &WordSpan<P, CrossFadeOp>;
+  else if constexpr (Mode == kBlendColorByCoverage) return &WordSpan<P, ColorByCoverageOp>;
+  else if constexpr (Mode == kBlendCopyColor) return &WordSpan<P, CopyColorOp>;
+  else if constexpr (Mode == kBlendNormalLargerAlpha) return &WordSpan<P, NormalLargerAlphaOp>;
+  else if constexpr (Mode == kBlendColorByAlpha) return &WordSpan<P, ColorByAlphaOp>;
+  else if constexpr (Mode == kBlendPremultipliedOverOpaque || (kWide && (Mode == kBlendDodge || Mode == kBlendBurn))) {
+    if constexpr (kWide) return &ModeSpan64<Mode>;
+    else return &ModeSpan32<Mode>;
+  } else {
+    return &WordSpan<P, LayerOp<Mode>>;
+  }
+}
+
+template <typename P, size_t... Modes>
+constexpr std::array<SpanBlendFn, kBlendModeCount> Build(std::index_sequence<Modes...>) {
+  return {Choose<P, Modes>()...};
+}
+
+constexpr auto kOps32 = Build<Pixel32>(std::make_index_sequence<kBlendModeCount>());
+constexpr auto kOps64 = Build<Pixel64>(std::make_index_sequence<kBlendModeCount>());
+
+}  // namespace
+
+SpanBlendFn BlendOperation(uint32_t mode, bool wideSpans) {
+  if (mode >= kBlendModeCount) return nullptr;
+  return wideSpans ? kOps64[mode] : kOps32[mode];
+}

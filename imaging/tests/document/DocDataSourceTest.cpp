@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/document/DocData.h"
+#include "imaging/tests/helpers/DocTestHelpers.h"
+#include "imaging/tests/helpers/FakeImportReader.h"
+
+namespace {
+
+class DocDataSourceTest : public ::testing::Test {
+ protected:
+  BufferManager manager;
+};
+
+// Records the file task's steps and reports; cancelled from the step or the
+// report numbered cancelAt on.
+class RecordingFileChannel : public FileProgress {
+ public:
+  Status SetStep(uint32_t step) override {
+    steps.push_back(step);
+    return steps.size() >= cancelAtStep ? kStatusCancelled : kStatusOk;
+  }
+  Status ReportProgress(float fraction) override {
+    fractions.push_back(fraction);
+    return fractions.size() >= cancelAtReport ? kStatusCancelled : kStatusOk;
+  }
+
+  std::vector<uint32_t> steps;
+  std::vector<float> fractions;
+  size_t cancelAtStep = SIZE_MAX;
+  size_t cancelAtReport = SIZE_MAX;
+};
+
+bool CellHolds(BufferManager& manager, const BufferHandle& cell, uint32_t frame, uint32_t layer) {
+  RefPtr<TiledBitmap> bitmap;
+  if (manager.Lock(bitmap, cell) != 0) return false;
+  for (int32_t y = 0; y < bitmap->Height(); ++y) {
+    for (int32_t x = 0; x < bitmap->Width(); ++x) {
+      if (Pixel32(*bitmap, x, y) != FakeImportReader::PixelOf(frame, layer, uint32_t(x), uint32_t(y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(DocDataSourceTest, AStillImageIsReadAtOnceAndLetsTheReaderGo) {
+  FakeImportReader reader(30, 12, 2, 3);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  EXPECT_EQ(doc->LayerCount(), 2);
+  EXPECT_EQ(doc->FrameCount(), 3);
+  EXPECT_EQ(reader.reads.load(), 6);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(reader.references.load(), 0);
+  EXPECT_EQ(doc->SourceId(), 0u);
+  EXPECT_STREQ(doc->Layer(0).name, "L0");
+  EXPECT_STREQ(doc->Layer(1).name, "L1");
+  EXPECT_EQ(doc->NewLayerCounter(), 1u);
+  EXPECT_EQ(doc->Frame(2).delay.nanoseconds, 3000);
+  EXPECT_TRUE(CellHolds(manager, *doc->Cell(2, 1), 2, 1));
+}
+
+TEST_F(DocDataSourceTest, AnAnimationIsReadCellByCellOnDemand) {
+  FakeImportReader reader(16, 8, 1, 4);
+  reader.info.flags = kImageIsAnimation;
+  reader.info.firstSourceFrame = 5;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  EXPECT_EQ(reader.reads.load(), 0);
+  EXPECT_NE(doc->SourceId(), 0u);
+  EXPECT_TRUE(CellHolds(manager, *doc->Cell(2, 0), 7, 0));
+  EXPECT_EQ(reader.reads.load(), 1);
+  doc.Set(nullptr);
+  EXPECT_EQ(reader.closes.load(), 1);
+  EXPECT_EQ(reader.references.load(), 0);
+}
+
+TEST_F(DocDataSourceTest, LoadingStepsTheFileTaskPerCellAndStopsWhenCancelled) {
+  FakeImportReader reader(8, 4, 2, 3);
+  reader.reportProgress = true;
+  RecordingFileChannel channel;
+  manager.SetFileProgress(&channel);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), kStatusOk);
+  EXPECT_EQ(channel.steps, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(channel.fractions, std::vector<float>(6, 0.5f));
+
+  RecordingFileChannel cancelled;
+  cancelled.cancelAtStep = 3;
+  manager.SetFileProgress(&cancelled);
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusCancelled);
+  EXPECT_EQ(cancelled.steps.size(), 3u);
+
+  // A cancelled report stops the reader, and its failure fails the load.
+  RecordingFileChannel stopped;
+  stopped.cancelAtReport = 2;
+  manager.SetFileProgress(&stopped);
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusSourceFailed);
+  EXPECT_EQ(stopped.fractions.size(), 2u);
+  EXPECT_EQ(stopped.steps.size(), 1u);
+  manager.SetFileProgress(nullptr);
+}
+
+TEST_F(DocDataSourceTest, TheFilesParametersStayWithTheContentAndItsCopies) {
+  FakeImportReader reader(8, 4, 1, 1);
+  ParamValue found;
+  found.SetType(kParamInt);
+  found.i = {42, 0, 100};
+  ASSERT_EQ(reader.fileParams.Assign(&found, 1), kStatusOk);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), kStatusOk);
+  ASSERT_EQ(doc->FileParams().count(), 1);
+  EXPECT_EQ(doc->FileParams().values()[0].i.value, 42);
+  EXPECT_NE(doc->FileParams().values(), reader.fileParams.values());
+
+  RefPtr<DocData> copy(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*copy, false), kStatusOk);
+  ASSERT_EQ(copy->FileParams().count(), 1);
+  EXPECT_NE(copy->FileParams().values(), doc->FileParams().values());
+  EXPECT_EQ(copy->FileParams().values()[0].i.value, 42);
+
+  reader.failParams = true;
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), kStatusSourceFailed);
+}
+
+TEST_F(DocDataSourceTest, ImplausibleDescriptionsAreRefusedBeforeAnythingIsBuilt) {
+  struct Case {
+    uint32_t format, width, height, layers, frames;
+  };
+  for (const Case& c : {Case{8, 0, 10, 1, 1}, Case{8, 10, 10001, 1, 1}, Case{8, 10, 10, 0, 1}, Case{8, 10, 10, 101, 1},
+                        Case{8, 10, 10, 1, 0}, Case{8, 10, 10, 1, 0xFFFFFFFF}, Case{12, 10, 10, 1, 1}}) {
+    FakeImportReader reader(c.width, c.height, c.layers, c.frames);
+    reader.info.pixelFormat = c.format;
+    RefPtr<DocData> doc(new DocData(manager));
+    EXPECT_EQ(doc->LoadFromReader(&reader, 0), 0x3e80002u) << c.width << " " << c.layers << " " << c.frames;
+    EXPECT_EQ(doc->LayerCount(), 0);
+    EXPECT_EQ(reader.references.load(), 0);
+    EXPECT_EQ(reader.reads.load(), 0);
+  }
+}
+
+TEST_F(DocDataSourceTest, AReadErrorFailsTheLoadInsteadOfGivingABlankFrame) {
+  FakeImportReader reader(16, 8, 1, 2);
+  reader.failReads = true;
+  RefPtr<DocData> doc(new DocData(manager));
+  EXPECT_EQ(doc->LoadFromReader(&reader, 0), 0x3e80002u);
+}
+
+TEST_F(DocDataSourceTest, RecordsCrossInBothDirections) {
+  FakeImportReader reader(16, 8, 2, 2);
+  reader.longNames = true;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 2), 0u);
+  EXPECT_EQ(std::string(doc->GetFrameName(0)), std::string(39, 'a'));
+
+  FrameInfo frame;
+  EXPECT_EQ(doc->GetFrameInfo(2, &frame), E_INVALIDARG);
+  EXPECT_EQ(frame.delayNs, 0);
+  EXPECT_EQ(frame.name[0], 0);
+  ASSERT_EQ(doc->GetFrameInfo(1, &frame), S_OK);
+  EXPECT_EQ(frame.delayNs, 2000);
+
+  struct Case {
+    uint32_t mode, index;
+  };
+  for (const Case& c : {Case{4, 10}, Case{25, 24}, Case{11, 10}, Case{3, 3}, Case{5, 4}}) {
+    doc->Layer(1).blend.mode = c.mode;
+    LayerInfo info;
+    ASSERT_EQ(doc->GetLayerInfo(1, &info), S_OK);
+    EXPECT_EQ(info.blendIndex, c.index) << c.mode;
+  }
+  LayerInfo info;
+  EXPECT_EQ(doc->GetLayerInfo(2, &info), E_INVALIDARG);
+  ASSERT_EQ(doc->GetLayerInfo(0, &info), S_OK);
+  EXPECT_EQ(info.flags, uint32_t{kLayerInfoVisible});
+  info.blendIndex = 24;
+  info.flags = kLayerInfoExclusive;
+  doc->SetLayerFromInfo(1, info);
+  EXPECT_EQ(doc->Layer(1).blend.mode, 25u);
+  EXPECT_EQ(doc->Layer(1).flags, kLayerExclusive);
+  info.blendIndex = 30;
+  doc->Layer(1).blend.mode = 11;
+  doc->SetLayerFromInfo(1, info);
+  EXPECT_EQ(doc->Layer(1).blend.mode, 11u);
+  uint32_t option = 0;
+  EXPECT_EQ(doc->GetOption(&option), E_NOTIMPL);
+  EXPECT_EQ(option, 1u);
+}
+
+TEST_F(DocDataSourceTest, ReadPixelsFillsNoMoreThanTheDestination) {
+  FakeImportReader reader(16, 8, 1, 1);
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  std::vector<uint32_t> pixels(16 * 8 + 4, 0xDEADBEEFu);
+  PixelRequest request{};
+  request.pixelFormat = 8;
+  request.layer = kAllShownLayers;
+  request.buffer = pixels.data();
+  request.bufferSize = 16 * 4 * 3;
+  ASSERT_EQ(doc->ReadPixels(&request, nullptr), S_OK);
+  for (uint32_t x = 0; x < 16; ++x) EXPECT_EQ(pixels[x], FakeImportReader::PixelOf(0, 0, x, 0));
+  EXPECT_EQ(pixels[16 * 2], FakeImportReader::PixelOf(0, 0, 0, 2));
+  EXPECT_EQ(pixels[16 * 3], 0xDEADBEEFu);
+  request.frame = 1;
+  EXPECT_EQ(doc->ReadPixels(&request, nullptr), E_FAIL);
+  EXPECT_EQ(doc->ReadPixels(nullptr, nullptr), E_FAIL);
+}
+
+struct PaletteOf256 {
+  PaletteBuffer header{256, 0, 0};
+  uint32_t entries[256];
+};
+
+TEST_F(DocDataSourceTest, PalettesByKindAndBackgroundMode) {
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->Create(SmallImage(1, 2, 8, 8)), 0u);
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(doc->LockCell(cell, 0, 1), 0u);
+    for (int32_t x = 0; x < 8; ++x) SetPixel32(*cell, x, 0, 0xFFFFFFFFu);
+    doc->MarkCellModified(0, 1);
+  }
+  struct Case {
+    uint32_t kind, colors, mode;
+    HRESULT result;
+    uint32_t count;
+  };
+  for (const Case& c : {Case{kPaletteWindows16, 256, kBackgroundFlattenOpaque, S_OK, 16},
+                        Case{kPaletteWindows16, 256, kBackgroundKeepTransparent, S_OK, 17},
+                        Case{kPaletteWebsafe, 256, kBackgroundFlattenOpaque, S_OK, 216},
+                        Case{kPaletteAdaptive, 16, kBackgroundFlattenOpaque, S_OK, 2},
+                        Case{kPaletteGrayscale, 4, kBackgroundFlattenOpaque, S_OK, 4},
+                        Case{kPaletteWindows16, 8, kBackgroundFlattenOpaque, S_OK, 2},
+                        Case{kPaletteNone, 8, kBackgroundFlattenOpaque, S_OK, 0},
+                        Case{7, 8, kBackgroundFlattenOpaque, E_FAIL, 0}}) {
+    PaletteOf256 palette;
+    PaletteRequest request{0, 1, kAllShownLayers, c.kind, c.colors, c.mode};
+    EXPECT_EQ(doc->GetPalette(&palette.header, &request), c.result) << c.kind << " " << c.mode;
+    EXPECT_EQ(palette.header.count, c.count) << c.kind << " " << c.mode;
+    if (c.count == 17) {
+      EXPECT_EQ(palette.entries[16], 0u);
+    }
+  }
+}
+
+}  // namespace

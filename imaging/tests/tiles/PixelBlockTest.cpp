@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "imaging/pixels/BlendDesc.h"
+#include "imaging/pixels/MaskedMix.h"
+#include "imaging/pixels/SpanCompositor.h"
+#include "imaging/base/Status.h"
+#include "imaging/tiles/TiledBitmap.h"
+#include "imaging/tests/helpers/TiledTestPixels.h"
+#include "platform/errors.h"
+#include "pluginhost/contract/FilterBlock.h"
+
+namespace {
+
+FilterBlock Block(RECT area, int32_t kind, void* pixels) {
+  FilterBlock block;
+  block.area = area;
+  block.kind = kind;
+  block.pixels = pixels;
+  return block;
+}
+
+TEST(PixelBlockTest, ReadBlockZeroesOrClampsOutsideTheBitmap) {
+  TiledBitmap bitmap;
+  MakeRandom32(bitmap, 70, 40, 32, 11);
+  std::vector<uint32_t> plain(6 * 4), clamped(6 * 4);
+  FilterBlock a = Block({-2, 30, 4, 34}, kBlockPixels32, plain.data());
+  FilterBlock b = Block({-2, 30, 4, 34}, kBlockPixels32, clamped.data());
+  ASSERT_EQ(bitmap.ReadBlock(&a), kStatusOk);
+  ASSERT_EQ(bitmap.ReadBlockClamped(&b), kStatusOk);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 6; ++x) {
+      const uint32_t inside = Pixel32(bitmap, std::max(x - 2, 0), 30 + y);
+      EXPECT_EQ(plain[size_t(y * 6 + x)], x < 2 ? 0u : inside);
+      EXPECT_EQ(clamped[size_t(y * 6 + x)], inside);
+    }
+  }
+  // A corner beyond right and bottom repeats the corner pixel in both directions.
+  std::vector<uint32_t> corner(3 * 3);
+  FilterBlock c = Block({69, 39, 72, 42}, kBlockPixels32, corner.data());
+  ASSERT_EQ(bitmap.ReadBlockClamped(&c), kStatusOk);
+  for (uint32_t pixel : corner) EXPECT_EQ(pixel, Pixel32(bitmap, 69, 39));
+}
+
+TEST(PixelBlockTest, BlockEntirelyOutsideAndBadBlocks) {
+  TiledBitmap bitmap;
+  MakeRandom32(bitmap, 20, 20, 32, 12);
+  std::vector<uint32_t> pixels(4, 0xABCDEF01u);
+  FilterBlock outside = Block({30, 0, 32, 2}, kBlockPixels32, pixels.data());
+  EXPECT_EQ(bitmap.ReadBlockClamped(&outside), kStatusFailed);
+  for (uint32_t p : pixels) EXPECT_EQ(p, 0xABCDEF01u);
+  EXPECT_EQ(bitmap.ReadBlock(&outside), kStatusFailed);
+  for (uint32_t p : pixels) EXPECT_EQ(p, 0u);
+
+  EXPECT_EQ(bitmap.ReadBlock(nullptr), Status(E_FAIL));
+  FilterBlock noPixels = Block({0, 0, 2, 2}, kBlockPixels32, nullptr);
+  EXPECT_EQ(bitmap.ReadBlock(&noPixels), Status(E_FAIL));
+  FilterBlock badKind = Block({0, 0, 2, 2}, 2, pixels.data());
+  EXPECT_EQ(bitmap.ReadBlock(&badKind), kStatusFailed);
+  EXPECT_EQ(bitmap.CompositeBlock(&badKind, FullBlend(11), kSpanFlags32), kStatusFailed);
+  // An inverted area is empty: nothing is cleared or written.
+  pixels.assign(4, 7);
+  FilterBlock inverted = Block({5, 5, 3, 3}, kBlockPixels32, pixels.data());
+  EXPECT_EQ(bitmap.ReadBlock(&inverted), kStatusFailed);
+  EXPECT_EQ(bitmap.CompositeBlock(&inverted, FullBlend(27), kSpanFlags32), kStatusFailed);
+  for (uint32_t p : pixels) EXPECT_EQ(p, 7u);
+}
+
+TEST(PixelBlockTest, BlocksReadAndWrittenBackStayUnchangedAt8And16Bits) {
+  TiledBitmap narrow;
+  MakeRandom32(narrow, 100, 70, 64, 13);
+  const RECT area = {-3, 5, 90, 69};
+  std::vector<uint32_t> before;
+  for (int32_t y = 0; y < 70; ++y)
+    for (int32_t x = 0; x < 100; ++x) before.push_back(Pixel32(narrow, x, y));
+  std::vector<uint32_t> block32(93 * 64);
+  FilterBlock a = Block(area, kBlockPixels32, block32.data());
+  ASSERT_EQ(narrow.ReadBlock(&a), kStatusOk);
+  ASSERT_EQ(narrow.CompositeBlock(&a, FullBlend(27), kSpanFlags32), kStatusOk);
+  for (int32_t y = 0; y < 70; ++y)
+    for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(Pixel32(narrow, x, y), before[size_t(y * 100 + x)]);
+
+  TiledBitmap wide;
+  ASSERT_EQ(wide.Create(9, 100, 70, 64, 1, 75, 75), kStatusOk);
+  wide.AllocateAllTiles(true);
+  std::mt19937 random(14);
+  for (int32_t i = 0; i < wide.TileCount(); ++i) {
+    auto* words = reinterpret_cast<uint16_t*>(wide.Tile(i)->pixels);
+    for (int32_t k = 0; k < wide.TileBytes() / 2; ++k) words[k] = uint16_t(random());
+  }
+  std::vector<uint16_t> snapshot;
+  for (int32_t i = 0; i < wide.TileCount(); ++i) {
+    auto* words = reinterpret_cast<uint16_t*>(wide.Tile(i)->pixels);
+    snapshot.insert(snapshot.end(), words, words + wide.TileBytes() / 2);
+  }
+  std::vector<uint16_t> block64(93 * 64 * 4);
+  FilterBlock b = Block(area, kBlockPixels64, block64.data());
+  ASSERT_EQ(wide.ReadBlock(&b), kStatusOk);
+  const auto* raw = reinterpret_cast<const uint16_t*>(RawPixel(wide, 7, 9));
+  EXPECT_EQ(std::memcmp(&block64[size_t(((9 - 5) * 93 + (7 + 3)) * 4)], raw, 8), 0);
+  ASSERT_EQ(wide.CompositeBlock(&b, FullBlend(27), kSpanFlags64), kStatusOk);
+  size_t at = 0;
+  for (int32_t i = 0; i < wide.TileCount(); ++i) {
+    auto* words = reinterpret_cast<uint16_t*>(wide.Tile(i)->pixels);
+    ASSERT_EQ(std::memcmp(words, &snapshot[at], size_t(wide.TileBytes())), 0) << "tile " << i;
+    at += size_t(wide.TileBytes() / 2);
+  }
+}
+
+TEST(PixelBlockTest, GatedAndMaskedBlendsFollowTheMask) {
+  TiledBitmap bitmap, mask;
+  MakeFilled32(bitmap, 4, 1, 32, 0xFF102030);
+  MakeFilled32(mask, 4, 1, 32, 0x00FFFFFF);
+  SetPixel32(mask, 1, 0, 0xFF000000);
+  std::vector<uint32_t> pixels(4, 0xFFFFFFFF);
+  FilterBlock block = Block({0, 0, 4, 1}, kBlockPixels32, pixels.data());
+  ASSERT_EQ(bitmap.CompositeBlockGated(&block, &mask, FullBlend(27), kSpanFlags32), kStatusOk);
+  EXPECT_EQ(Pixel32(bitmap, 0, 0), 0xFF102030u);
+  EXPECT_EQ(Pixel32(bitmap, 1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(Pixel32(bitmap, 2, 0), 0xFF102030u);
+
+  SetPixel32(mask, 2, 0, 0x80000000);
+  ASSERT_EQ(bitmap.CompositeBlockMasked(&block, &mask, FullBlend(27), kSpanFlags32), kStatusOk);
+  EXPECT_EQ(Pixel32(bitmap, 0, 0), 0xFF102030u);
+  EXPECT_EQ(Pixel32(bitmap, 1, 0), 0xFFFFFFFFu);
+  const uint32_t half = Pixel32(bitmap, 2, 0);
+  EXPECT_NEAR(double(half & 0xFF), (0x30 + 0xFF) / 2.0, 1.0);
+  EXPECT_EQ(half >> 24, 0xFFu);
+  EXPECT_EQ(bitmap.CompositeBlockGated(&block, nullptr, FullBlend(27), kSpanFlags32), kStatusInvalidArgument);
+}
+
+TEST(PixelBlockTest, MaskedMixCases) {
+  const uint32_t c = 0x80336699;
+  struct Case {
+    uint32_t d, mask, expected;
+  };
+  const Case cases[] = {
+      {0xFF102030, 0x00000000, 0xFF102030},  // no coverage leaves D
+      {0xFF102030, 0xFF000000, 0x80336699},  // full coverage gives C with C's alpha
+      {0x00000000, 0x01000000, 0x00336699},  // transparent D takes C's colour
+      {0x00000000, 0x00000000, 0x00000000},
+  };
+  for (const Case& k : cases) {
+    uint32_t d = k.d;
+    MaskedMix32(&d, &c, &k.mask, 1);
+    EXPECT_EQ(d & 0x00FFFFFF, k.expected & 0x00FFFFFF) << std::hex << k.d << " " << k.mask;
+    if (k.mask != 0x01000000) {
+      EXPECT_EQ(d >> 24, k.expected >> 24);
+    }
+  }
+  uint16_t d64[4] = {0, 0, 0, 0};
+  const uint16_t c64[4] = {100, 200, 300, 40000};
+  const uint16_t m64[4] = {0, 0, 0, 65535};
+  MaskedMix64(d64, c64, m64, 1);
+  EXPECT_EQ(d64[0], 100);
+  EXPECT_EQ(d64[2], 300);
+  EXPECT_EQ(d64[3], 40000);
+}
+
+TEST(PixelBlockTest, SinglePixels) {
+  TiledBitmap bitmap;
+  MakeFilled32(bitmap, 40, 40, 32, 0xFF000000);
+  uint16_t out[4];
+  EXPECT_EQ(bitmap.GetPixel({40, 0}, out), kStatusFailed);
+  EXPECT_EQ(bitmap.GetPixel({0, -1}, out), kStatusFailed);
+  EXPECT_EQ(bitmap.BlendPixel({-1, 0}, 0xFFFFFFFF, 11, kSpanFlags32), kStatusFailed);
+  ASSERT_EQ(bitmap.BlendPixel({33, 5}, 0xFF123456, 11, kSpanFlags32), kStatusOk);
+  EXPECT_EQ(Pixel32(bitmap, 33, 5), 0xFF123456u);
+  ASSERT_EQ(bitmap.GetPixel({33, 5}, out), kStatusOk);
+  EXPECT_EQ(out[0], 0x5656);
+  EXPECT_EQ(out[2], 0x1212);
+  EXPECT_EQ(out[3], 0xFFFF);
+  const uint16_t white[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  ASSERT_EQ(bitmap.BlendPixel64({1, 1}, white, 11, kSpanFlags32), kStatusOk);
+  EXPECT_EQ(Pixel32(bitmap, 1, 1), 0xFFFFFFFFu);
+  // The eraser's operation takes alpha away by the source's alpha.
+  ASSERT_EQ(bitmap.BlendPixel({2, 2}, 0xFF000000, 30, kSpanFlags32), kStatusOk);
+  EXPECT_EQ(Pixel32(bitmap, 2, 2) >> 24, 0u);
+}
+
+TEST(PixelBlockTest, WholeBitmapPasses) {
+  TiledBitmap bitmap;
+  MakeFilled32(bitmap, 70, 40, 32, 0);
+  const uint32_t colors[2] = {0xFFFF0000, 0xFF0000FF};
+  bitmap.Fill(colors, 0);
+  EXPECT_EQ(Pixel32(bitmap, 0, 0), 0xFF0000FFu);
+  EXPECT_EQ(Pixel32(bitmap, 32, 0), 0xFFFF0000u);
+  EXPECT_EQ(Pixel32(bitmap, 0, 32), 0xFFFF0000u);
+  EXPECT_EQ(Pixel32(bitmap, 33, 33), 0xFF0000FFu);
+  EXPECT_EQ(Pixel32(bitmap, 95, 63), 0xFFFF0000u);  // beyond the image, inside the tile
+
+  RECT bounds;
+  const uint32_t clear[2] = {0, 0};
+  bitmap.Fill(clear, 0);
+  ASSERT_EQ(bitmap.GetOpaqueBounds(&bounds), kStatusOk);
+  EXPECT_EQ(bounds.left, -1);
+  EXPECT_EQ(bounds.bottom, -1);
+  SetPixel32(bitmap, 3, 7, 0x01000000);
+  ASSERT_EQ(bitmap.GetOpaqueBounds(&bounds), kStatusOk);
+  EXPECT_TRUE(bounds.left == 3 && bounds.top == 7 && bounds.right == 4 && bounds.bottom == 8);
+  SetPixel32(bitmap, 65, 33, 0x01000000);
+  ASSERT_EQ(bitmap.GetOpaqueBounds(&bounds), kStatusOk);
+  EXPECT_TRUE(bounds.left == 3 && bounds.top == 7 && bounds.right == 66 && bounds.bottom == 34);
+  TiledBitmap empty;
+  ASSERT_EQ(empty.Create(8, 0, 0, 32, 1, 75, 75), kStatusOk);
+  EXPECT_EQ(empty.GetOpaqueBounds(&bounds), kStatusFailed);
+  EXPECT_EQ(bounds.right, -1);
+
+  TiledBitmap random;
+  MakeRandom32(random, 50, 40, 32, 15);
+  const uint32_t sample = Pixel32(random, 40, 35);
+  ASSERT_EQ(random.InvertAlpha(nullptr), kStatusOk);
+  EXPECT_EQ(Pixel32(random, 40, 35), sample ^ 0xFF000000u);
+  ASSERT_EQ(random.InvertAlpha(nullptr), kStatusOk);
+  EXPECT_EQ(Pixel32(random, 40, 35), sample);
+  const RECT outside = {60, 0, 70, 10};
+  EXPECT_EQ(random.InvertAlpha(&outside), kStatusFailed);
+  EXPECT_EQ(random.OffsetCopyTo(1, 1, &outside, &outside), kStatusUnsupported);
+}
+
+TEST(PixelBlockTest, FlattenOnColorByThreshold) {
+  TiledBitmap bitmap;
+  MakeFilled32(bitmap, 8, 8, 32, 0x7FFFFFFF);
+  SetPixel32(bitmap, 1, 0, 0x80FFFFFF);
+  bitmap.FlattenOnColor(0xFF000000, 128);
+  EXPECT_EQ(Pixel32(bitmap, 0, 0), 0u);
+  const uint32_t mixed = Pixel32(bitmap, 1, 0);
+  EXPECT_EQ(mixed >> 24, 0xFFu);
+  EXPECT_NEAR(double(mixed & 0xFF), 128.0, 1.0);
+}
+
+}  // namespace
