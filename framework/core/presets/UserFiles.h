@@ -11,7 +11,6 @@
 
 class AppServices;
 
-constexpr Status kStatusFailed = 0x40002;
 // The per-user copy could not be used; the installed file is the answer.
 constexpr Status kStatusInstalledFileUsed = 0x60001;
 constexpr Status kStatusDataFileMissing = 0xf0002;
