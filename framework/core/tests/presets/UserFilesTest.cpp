@@ -13,6 +13,7 @@
 #include "framework/core/tests/helpers/TestAppServices.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
+#include "platform/win32.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,22 @@ TEST_F(UserFiles, ReadOnlyPresetFileAsksAndKeyFileNever) {
   String path;
   EXPECT_EQ(ResolveIniFile(path, name_.c_str()), 0u);
   EXPECT_TRUE(services_.boxes.empty()) << "the key file is never asked about";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameNotice, PostsItsMessageToTheMainWindow) {
+  TestAppServices services;
+  services.mainWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(services.mainWindow);
+  PostFrameNotice();
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, services.mainWindow, 2125, 2125, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0u);
+  EXPECT_EQ(msg.lParam, 0);
+  DestroyWindow(services.mainWindow);
 }
 
 }  // namespace
