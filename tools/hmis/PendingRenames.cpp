@@ -25,6 +25,11 @@ bool ReadList(HKEY key, const char* name, RenameList& out) {
   return true;
 }
 
+bool HasListTerminator(const std::vector<BYTE>& list) {
+  size_t size = list.size();
+  return (size == 1 && list[0] == 0) || (size >= 2 && list[size - 1] == 0 && list[size - 2] == 0);
+}
+
 }  // namespace
 
 extern "C" int HMSetup_BackupPendingFileRename() {
@@ -50,9 +55,10 @@ extern "C" int HMSetup_RestorePendingFileRename() {
   RenameList pending;
   std::vector<BYTE> merged = postponed.bytes;
   if (ReadList(key, kPendingValue, pending)) {
-    // One list of both: the first list's final terminator goes, when it has
-    // one, so the second list's entries follow its last entry.
-    if (!merged.empty() && merged.back() == 0) merged.pop_back();
+    // One list of both: the first list's final terminator (the zero after
+    // its last entry's own zero) goes, when it has one, so the second list's
+    // entries follow its last entry.
+    if (HasListTerminator(merged)) merged.pop_back();
     merged.insert(merged.end(), pending.bytes.begin(), pending.bytes.end());
   }
   if (RegSetValueExA(key, kPendingValue, 0, postponed.type, merged.data(), static_cast<DWORD>(merged.size())) ==

@@ -9,15 +9,9 @@
 #include <iterator>
 
 #include "platform/process.h"
+#include "platform/tests/helpers/BesideTests.h"
 
 namespace {
-
-std::string Beside(const char* program) {
-  char self[4096] = {};
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path(self, length > 0 ? static_cast<size_t>(length) : 0);
-  return path.substr(0, path.find_last_of('/') + 1) + program;
-}
 
 struct SplitCase {
   const char* line;
@@ -75,7 +69,7 @@ DWORD RunToEnd(std::string line) {
 }
 
 TEST(Processes, ReportHowTheChildEnded) {
-  std::string child = PlatformQuoteArgument(Beside("platform_ExitWith"));
+  std::string child = PlatformQuoteArgument(BesideTests("platform_ExitWith"));
   EXPECT_EQ(RunToEnd(child + " exit 0"), 0u);
   EXPECT_EQ(RunToEnd(child + " exit 5"), 5u);
   EXPECT_EQ(RunToEnd(child + " exit 255"), 255u);
@@ -86,7 +80,7 @@ TEST(Processes, TheChildGetsExactlyTheSplitArguments) {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corv-args-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::string out = (folder / "a \"b\".bin").string();
-  std::string child = Beside("platform_ExitWith");
+  std::string child = BesideTests("platform_ExitWith");
   EXPECT_EQ(RunToEnd(PlatformQuoteArgument(child) + " args " + PlatformQuoteArgument(out) + " \"x y\" z\\\""), 0u);
   std::ifstream file(out, std::ios::binary);
   std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -96,7 +90,7 @@ TEST(Processes, TheChildGetsExactlyTheSplitArguments) {
 }
 
 TEST(Processes, StillActiveUntilItEnds) {
-  std::string line = PlatformQuoteArgument(Beside("platform_ExitWith")) + " wait";
+  std::string line = PlatformQuoteArgument(BesideTests("platform_ExitWith")) + " wait";
   STARTUPINFOA startup{};
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
