@@ -2,6 +2,9 @@
 // claim, and a file goes only when no owner is left.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tools/hmis/SetupExports.h"
 #include "tools/hmis/tests/helpers/SetupTestEnvironment.h"
 
@@ -122,6 +125,48 @@ TEST_F(OwnerWords, EachStepLeavesTheExpectedWordsAndFiles) {
       EXPECT_EQ(Present(), step.present) << c.what << ", step " << number;
     }
   }
+}
+
+TEST_F(OwnerWords, OnlyAbsolutePathsOfFilesAreDeletedAndALinkGoesAlone) {
+  namespace fs = std::filesystem;
+  std::string keyFile = folder.Write("K.so", "k");
+  std::string target = folder.Write("target.so", "t");
+  std::string link = folder.File("link.so");
+  fs::create_symlink(target, link);
+  fs::create_directories(folder.File("folder.so"));
+  std::string folderPath = folder.File("folder.so");
+  std::string relative = "relative.so";
+  std::ofstream(relative) << "r";
+  char plugIn[] = "FX";
+  for (std::string* file : {&keyFile, &link, &folderPath, &relative}) {
+    ASSERT_EQ(HMSetup_AddRCPlugInFile(plugIn, file->data(), 1, 0, 0, 0), 1);
+  }
+  std::string log = folder.File("none.log");
+  ASSERT_EQ(HMSetup_SetRCPlugInKeyFile(plugIn, keyFile.data(), log.data(), 4), 1);
+  int removedAll = -1;
+  EXPECT_EQ(HMSetup_RemoveRCPlugIn(plugIn, 1, &removedAll), 1);
+  EXPECT_EQ(removedAll, 1);
+  EXPECT_FALSE(Exists(keyFile));
+  EXPECT_FALSE(Exists(link));
+  EXPECT_TRUE(Exists(target));
+  EXPECT_TRUE(fs::is_directory(folderPath));
+  EXPECT_TRUE(Exists(relative));
+  std::remove(relative.c_str());
+}
+
+TEST_F(OwnerWords, OneFileReachedByTwoNamesIsOneValue) {
+  namespace fs = std::filesystem;
+  std::string file = folder.Write("K.so", "k");
+  fs::create_directory_symlink(folder.path(), folder.File("alias"));
+  std::string alias = folder.File("alias/K.so");
+  char plugIn[] = "FX";
+  ASSERT_EQ(HMSetup_AddRCPlugInFile(plugIn, file.data(), 1, 0, 0, 0), 1);
+  ASSERT_EQ(HMSetup_AddRCPlugInFile(plugIn, alias.data(), 2, 0, 0, 0), 1);
+  EXPECT_EQ(Dump(HKEY_LOCAL_MACHINE, kPlugIn + "\\Files"), file + "=3\n");
+  // A missing file is matched by its text alone.
+  std::string missing = folder.File("gone/M.so");
+  ASSERT_EQ(HMSetup_AddRCPlugInFile(plugIn, missing.data(), 4, 0, 1, 0), 1);
+  EXPECT_EQ(Dump(HKEY_LOCAL_MACHINE, kPlugIn + "\\Files"), file + "=3\n" + missing + "=67108868\n");
 }
 
 }  // namespace
