@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,37 @@ class TemporaryFolder {
 
  private:
   std::string path_;
+};
+
+// Gives the programs a test starts their own runtime, data, temporary and
+// print folders inside the test's folder, and puts the old ones back after.
+class ChildFolders {
+ public:
+  explicit ChildFolders(const TemporaryFolder& folder) {
+    for (const char* name : kNames) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+      std::string path = folder.File(std::string("env-") + name);
+      std::filesystem::create_directories(path);
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      setenv(name, path.c_str(), 1);
+    }
+  }
+  ~ChildFolders() {
+    for (const auto& [name, old] : saved_) {
+      if (old) {
+        setenv(name, old->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ChildFolders(const ChildFolders&) = delete;
+  ChildFolders& operator=(const ChildFolders&) = delete;
+
+ private:
+  static constexpr const char* kNames[] = {"XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR", "CORV_PRINT_DIR"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 inline std::string ReadFile(const std::string& path) {

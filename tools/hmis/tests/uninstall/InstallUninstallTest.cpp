@@ -85,6 +85,7 @@ class InstallUninstall : public ::testing::Test {
 
   TemporaryRegistry registry;
   TemporaryFolder folder;
+  ChildFolders childFolders{folder};
   std::string otherFile, preexisting, keyFile, server, log;
 };
 
