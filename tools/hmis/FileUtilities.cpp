@@ -22,8 +22,12 @@ using FolderIdentity = std::pair<dev_t, ino_t>;
 DWORD FolderSize(const std::string& folder, std::set<FolderIdentity>& visited) {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second) return 0;
-  std::string prefix = folder;
-  if (prefix.empty() || prefix.back() != kPathSeparator) prefix += kPathSeparator;
+  // The folder's path with its separator, in the buffer the paths live in.
+  char buffer[kSetupPathCapacity];
+  if (folder.size() >= sizeof buffer) return 0;
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  if (EnsureTrailingBackslash(buffer, kSetupPathCapacity) == 0) return 0;
+  std::string prefix = buffer;
   WIN32_FIND_DATAA found{};
   HANDLE search = FindFirstFileA((prefix + "*.*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;

@@ -9,20 +9,7 @@ namespace hmsetup {
 namespace {
 // Passes over a key that will not go away (for lack of rights, say).
 constexpr int kDeletePasses = 4;
-constexpr DWORD kNoKey = 0xFFFFFFFFu;
 }  // namespace
-
-DWORD CountSubkeys(HKEY root, const char* subKey) {
-  HKEY key;
-  if (RegOpenKeyExA(root, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return kNoKey;
-  DWORD count = 0;
-  if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr) != ERROR_SUCCESS) {
-    count = 0;
-  }
-  RegCloseKey(key);
-  return count;
-}
 
 bool KeyHasContent(HKEY root, const char* subKey) {
   HKEY key;

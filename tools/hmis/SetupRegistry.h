@@ -13,8 +13,6 @@ constexpr const char* kPlugInsKey = "SOFTWARE\\Harrowmere\\Shared Information\\P
 constexpr const char* kPreferredParentKey = "SOFTWARE\\Harrowmere\\Shared Information\\Plug-Ins PrefParentID";
 constexpr const char* kUninstallKeyFormat = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
 
-// Number of direct subkeys, or 0xFFFFFFFF when the key cannot be opened.
-DWORD CountSubkeys(HKEY root, const char* subKey);
 // True when the key or any key below it holds a value.
 bool KeyHasContent(HKEY root, const char* subKey);
 // Deletes the key with everything below it: 1 when deleted, else the

@@ -9,13 +9,8 @@ namespace hmsetup {
 
 int EnsureTrailingBackslash(char* path, int capacity) {
   if (path == nullptr || path[0] == '\0') return 0;
-  int length = 0;
-  const char* last = path;
-  for (const char* p = path; *p != '\0'; p = CharNextA(p)) {
-    last = p;
-    length = static_cast<int>(CharNextA(p) - path);
-  }
-  if (*last == kPathSeparator) return length;
+  int length = static_cast<int>(std::strlen(path));
+  if (EndsWithChar(path, kPathSeparator)) return length;
   if (length + 2 > capacity) return 0;
   path[length] = kPathSeparator;
   path[length + 1] = '\0';
@@ -46,14 +41,6 @@ bool SplitAtLastSeparator(const char* path, char* dirOut, char* fileOut, char se
   dirOut[dirLength] = '\0';
   std::memcpy(fileOut, found + 1, length - dirLength + 1);
   return true;
-}
-
-const char* FindFilePart(const char* path) {
-  const char* part = path;
-  for (const char* p = path; *p != '\0'; p = CharNextA(p)) {
-    if (*p == kPathSeparator) part = p + 1;
-  }
-  return part;
 }
 
 bool EndsWithChar(const char* text, char c) {

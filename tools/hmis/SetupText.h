@@ -18,8 +18,6 @@ int EnsureTrailingBackslash(char* path, int capacity);
 // of kSetupPathCapacity characters; the first character is never taken as
 // the separator. False, with both empty, when a part does not fit.
 bool SplitAtLastSeparator(const char* path, char* dirOut, char* fileOut, char separator);
-// Just behind the last '/', or the path itself.
-const char* FindFilePart(const char* path);
 bool EndsWithChar(const char* text, char c);
 // "Harrowmere <name>" without any blank: the handler and owner name.
 std::string HandlerName(const char* name);

@@ -91,8 +91,6 @@ TEST(SetupTextHelpers, EndsWithCharAndVersion) {
   EXPECT_FALSE(hmsetup::EndsWithChar("abc", '/'));
   EXPECT_FALSE(hmsetup::EndsWithChar("", '/'));
   EXPECT_FALSE(hmsetup::EndsWithChar(nullptr, '/'));
-  EXPECT_STREQ(hmsetup::FindFilePart("/a/b.txt"), "b.txt");
-  EXPECT_STREQ(hmsetup::FindFilePart("b.txt"), "b.txt");
   char version[260];
   EXPECT_EQ(HMSetup_GetVersionNum(version), 160);
   EXPECT_STREQ(version, "1.0.0.160");
