@@ -2,10 +2,10 @@
 // line: an export name and up to six arguments (quoted strings, integers,
 // null, out[N] for a text buffer of N bytes, out32 for an output word). It
 // finds each export by name in the current library (HMIS.dll, or the one a
-// "use <module>" line names), calls it, and prints the result and the
+// use "<module>" line names), calls it, and prints the result and the
 // output buffers. Started with -f <log> it plays the uninstaller instead:
 // it loads HMUNIS.dll, calls UninstInitialize, runs the log as a script and
-// calls UninstUnInitialize. The line "arguments <file>" writes the
+// calls UninstUnInitialize. The line arguments "<file>" writes the
 // arguments the driver was started with into the file, each ended by a zero
 // byte.
 #include <cstdint>
@@ -70,8 +70,9 @@ class Driver {
 
  private:
   bool Run(ScriptLine& line) {
-    if (line.name == "use") return line.arguments.size() == 1 && Use(line.arguments[0].text);
-    if (line.name == "arguments") return line.arguments.size() == 1 && WriteArguments(line.arguments[0].text);
+    bool oneText = line.arguments.size() == 1 && line.arguments[0].kind == ScriptArgument::Kind::Text;
+    if (line.name == "use") return oneText && Use(line.arguments[0].text);
+    if (line.name == "arguments") return oneText && WriteArguments(line.arguments[0].text);
     auto function = module_ ? reinterpret_cast<Export>(GetProcAddress(module_, line.name.c_str())) : nullptr;
     if (function == nullptr) {
       std::cout << line.name << " not found\n";
