@@ -1,6 +1,7 @@
 // Command lines split and join by one set of rules, and child processes
 // start without a shell, are waitable and report how they ended.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -74,6 +75,15 @@ TEST(Processes, ReportHowTheChildEnded) {
   EXPECT_EQ(RunToEnd(child + " exit 5"), 5u);
   EXPECT_EQ(RunToEnd(child + " exit 255"), 255u);
   EXPECT_EQ(RunToEnd(child + " signal 9"), 128u + 9);
+}
+
+TEST(Processes, TheChildInheritsNoDescriptorsBeyondTheStandardOnes) {
+  int inheritable = open("/dev/null", O_RDONLY);
+  ASSERT_GE(inheritable, 3);
+  std::string child = PlatformQuoteArgument(BesideTests("platform_ExitWith"));
+  EXPECT_EQ(RunToEnd(child + " closed " + std::to_string(inheritable)), 0u);
+  EXPECT_EQ(RunToEnd(child + " closed 1"), 1u);
+  close(inheritable);
 }
 
 TEST(Processes, TheChildGetsExactlyTheSplitArguments) {
