@@ -1,9 +1,9 @@
 // Self-registration of COM servers.
 #include "tools/hmis/SetupExports.h"
-#include "tools/hmis/SetupInternals.h"
 
-namespace hmsetup {
+namespace {
 
+// Loads the library and calls its self-registration export.
 bool CallRegistrationExport(const char* path, const char* exportName) {
   if (path == nullptr || path[0] == '\0') return false;
   HRESULT initialised = OleInitialize(nullptr);
@@ -17,12 +17,12 @@ bool CallRegistrationExport(const char* path, const char* exportName) {
   return succeeded;
 }
 
-}  // namespace hmsetup
+}  // namespace
 
 extern "C" int HMSetup_RegisterDll(char* path) {
-  return hmsetup::CallRegistrationExport(path, "DllRegisterServer") ? 1 : 0;
+  return CallRegistrationExport(path, "DllRegisterServer") ? 1 : 0;
 }
 
 extern "C" int HMSetup_UnregisterDll(char* path) {
-  return hmsetup::CallRegistrationExport(path, "DllUnregisterServer") ? 1 : 0;
+  return CallRegistrationExport(path, "DllUnregisterServer") ? 1 : 0;
 }

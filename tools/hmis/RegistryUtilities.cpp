@@ -2,7 +2,6 @@
 #include <string>
 
 #include "tools/hmis/SetupExports.h"
-#include "tools/hmis/SetupInternals.h"
 #include "tools/hmis/SetupRegistry.h"
 #include "tools/hmis/SetupText.h"
 
@@ -49,9 +48,7 @@ LONG RemoveEmptyLink(const char* linkKey) {
 
 }  // namespace
 
-namespace hmsetup {
-
-LONG ClearPlugInChecksums() {
+extern "C" LONG HMSetup_RefreshPlugIns() {
   HKEY key;
   LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kChecksumKey, 0, KEY_QUERY_VALUE | KEY_CREATE_SUB_KEY | KEY_SET_VALUE,
                               &key);
@@ -61,11 +58,7 @@ LONG ClearPlugInChecksums() {
   return RegCloseKey(key);
 }
 
-}  // namespace hmsetup
-
-extern "C" LONG HMSetup_RefreshPlugIns() { return ClearPlugInChecksums(); }
-
-extern "C" void HmUninstall_RefreshPlugIns() { ClearPlugInChecksums(); }
+extern "C" void HmUninstall_RefreshPlugIns() { HMSetup_RefreshPlugIns(); }
 
 extern "C" LONG HmUninstall_KeyClean(HKEY root, char* subKey) {
   if (subKey == nullptr) return ERROR_INVALID_PARAMETER;

@@ -9,7 +9,6 @@
 
 #include "tools/hmis/SetupExports.h"
 #include "tools/hmis/SetupFiles.h"
-#include "tools/hmis/SetupInternals.h"
 #include "tools/hmis/SetupRegistry.h"
 #include "tools/hmis/SetupText.h"
 

@@ -2,15 +2,15 @@
 // points.
 #include "tools/hmis/SetupExports.h"
 #include "tools/hmis/SetupFiles.h"
-#include "tools/hmis/SetupInternals.h"
 #include "tools/hmis/SetupRegistry.h"
 #include "tools/hmis/SetupText.h"
 #include "tools/hmis/UninstallCommandLine.h"
 
 using namespace hmsetup;
 
-namespace hmsetup {
+namespace {
 
+// The product's id in the pool, 0 when it has none.
 DWORD UninstallProductId(const char* productKey) {
   DWORD id = 0;
   return HMSetup_GetUninstallProductID(const_cast<char*>(productKey), &id) == 1 ? id : 0;
@@ -41,7 +41,7 @@ LONG RunDependentUninstallers(const std::string& uninstallerPath, const char* pr
   return RegCloseKey(key);
 }
 
-}  // namespace hmsetup
+}  // namespace
 
 extern "C" int HMSetup_ConfigureUninstallInfo(char* productKey, char* text, DWORD productId) {
   std::string path;
@@ -92,7 +92,7 @@ extern "C" int UninstInitialize(DWORD, DWORD, DWORD) {
     UnregisterAutoInsertTag(productKey);
     HMSetup_RemoveRefcountedKeys(productKey);
   }
-  ClearPlugInChecksums();
+  HMSetup_RefreshPlugIns();
   if (hasProduct) RunDependentUninstallers(command.uninstallerPath, productKey);
   HMSetup_RemoveDiscLink();
   HMSetup_RemoveDeviceLink();
