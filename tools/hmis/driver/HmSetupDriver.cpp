@@ -5,9 +5,10 @@
 // use "<module>" line names), calls it, and prints the result and the
 // output buffers. Started with -f <log> it plays the uninstaller instead:
 // it loads HMUNIS.dll, calls UninstInitialize, runs the log as a script and
-// calls UninstUnInitialize. The line arguments "<file>" writes the
-// arguments the driver was started with into the file, each ended by a zero
-// byte.
+// calls UninstUnInitialize. Arguments after the script are not the
+// driver's: they stand on its command line for the exports that read it.
+// The line arguments "<file>" writes the arguments the driver was started
+// with into the file, each ended by a zero byte.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
     ran = driver.CallWords("UninstUnInitialize", 0, 0, 0) && ran;
     return ran ? 0 : 1;
   }
-  if (argc != 2) {
-    std::cerr << "usage: hmsetup <script> | hmsetup -f <log>\n";
+  if (argc < 2) {
+    std::cerr << "usage: hmsetup <script> [command-line arguments] | hmsetup -f <log>\n";
     return 2;
   }
   if (!driver.Use("HMIS.dll")) return 1;

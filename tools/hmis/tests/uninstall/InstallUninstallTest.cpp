@@ -150,3 +150,27 @@ TEST_F(InstallUninstall, StartsADependentUninstallerWithExactlyItsArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InstallUninstall, WithoutALogArgumentNoDependentStartsAndWithoutAnIdThePoolStays) {
+  std::string received = folder.File("received.bin");
+  std::string dependentLog = folder.Write("dep.log", "arguments \"" + received + "\"\n");
+  SetText(HKEY_LOCAL_MACHINE, kProductKey + "\\Dependents", "Viewer", dependentLog);
+  SetText(HKEY_LOCAL_MACHINE, kProductKey + "\\Extensions", ".crv", "");
+  SetText(HKEY_CLASSES_ROOT, ".crv", nullptr, "HarrowmereCorvaneFile.crv");
+  SetText(HKEY_CLASSES_ROOT, ".crv", "HmPrevious", "OtherApp.crv");
+  SetText(HKEY_LOCAL_MACHINE, "Software\\Harrowmere\\Shared Information\\HMPool", "0", "Without an id");
+  std::string script = folder.Write("uninstall.txt", "use \"HMUNIS.dll\"\nUninstInitialize 0 0 0\n");
+
+  EXPECT_EQ(RunProgram({DriverPath(), script, "-c", "Corvane", "-z", "Corvane"}, folder.File("out.txt")), 0)
+      << ReadFile(folder.File("out.txt"));
+
+  // The key was read: the extension is given back; no path, so no program.
+  EXPECT_EQ(Dump(HKEY_CLASSES_ROOT, ".crv"), "@=OtherApp.crv\n");
+  EXPECT_FALSE(Exists(received));
+  EXPECT_EQ(Dump(HKEY_LOCAL_MACHINE, "Software\\Harrowmere\\Shared Information\\HMPool"),
+            "3=Other\n0=Without an id\n");
+}
+
+}  // namespace
