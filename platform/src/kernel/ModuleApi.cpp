@@ -3,6 +3,7 @@
 
 #include "kernel/ModuleRegistry.h"
 #include "platform/kernel.h"
+#include "platform/module_exports.h"
 
 using platform::LoadedModule;
 using platform::ModuleRegistry;
@@ -15,6 +16,15 @@ const char* NameOfOrdinal(HMODULE module, WORD ordinal) {
   auto* table = static_cast<const PlatformOrdinalExport*>(ModuleRegistry::Symbol(module, PLATFORM_ORDINAL_TABLE_SYMBOL));
   for (; table != nullptr && table->ordinal != 0; ++table) {
     if (table->ordinal == ordinal) return table->name;
+  }
+  return nullptr;
+}
+
+// An export the module lists in its named-export table.
+FARPROC NamedExport(HMODULE module, const char* name) {
+  auto* table = static_cast<const PlatformNamedExport*>(ModuleRegistry::Symbol(module, PLATFORM_NAMED_EXPORT_TABLE_SYMBOL));
+  for (; table != nullptr && table->name != nullptr; ++table) {
+    if (std::strcmp(table->name, name) == 0) return table->address;
   }
   return nullptr;
 }
@@ -41,11 +51,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   uintptr_t value = reinterpret_cast<uintptr_t>(procName);
   const char* name = value < kOrdinalLimit ? NameOfOrdinal(module, static_cast<WORD>(value)) : procName;
   void* symbol = name != nullptr ? ModuleRegistry::Symbol(module, name) : nullptr;
-  if (symbol == nullptr) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  return reinterpret_cast<FARPROC>(symbol);
+  if (symbol != nullptr) return reinterpret_cast<FARPROC>(symbol);
+  FARPROC listed = name != nullptr ? NamedExport(module, name) : nullptr;
+  if (listed == nullptr) SetLastError(ERROR_PROC_NOT_FOUND);
+  return listed;
 }
 
 BOOL FreeLibrary(HMODULE module) { return ModuleRegistry::Free(module) ? TRUE : FALSE; }

@@ -4,6 +4,7 @@
 #include "TestInprocServer.h"
 
 #include "platform/kernel.h"
+#include "platform/registry.h"
 
 #include <atomic>
 
@@ -89,4 +90,26 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
   return liveObjects == 0 && serverLocks == 0 ? S_OK : S_FALSE;
+}
+
+// Self-registration, for the setup tests: the class's InprocServer32 key
+// names this file.
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
+  char path[MAX_PATH];
+  DWORD length = self ? GetModuleFileNameA(self, path, sizeof path) : 0;
+  if (length == 0 || length >= sizeof path) return E_FAIL;
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, kTestAdderServerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
+    return E_FAIL;
+  }
+  LONG written = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path), length + 1);
+  RegCloseKey(key);
+  return written == ERROR_SUCCESS ? S_OK : E_FAIL;
+}
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {
+  LONG removed = RegDeleteTreeA(HKEY_CLASSES_ROOT, kTestAdderClassKey);
+  RegFlushKey(HKEY_CLASSES_ROOT);
+  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND ? S_OK : E_FAIL;
 }

@@ -1,0 +1,5 @@
+#include "platform/ole.h"
+
+HRESULT OleInitialize(LPVOID reserved) { return CoInitialize(reserved); }
+
+void OleUninitialize() { CoUninitialize(); }
