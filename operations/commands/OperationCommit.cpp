@@ -29,16 +29,17 @@ void ReplaceContent(FrameServices& frame, OpDocument& document, DocData* content
 
 }  // namespace
 
-Status CommitOperation(DocCommandProcessor& processor, OperationResult& result) {
+Status CommitOperation(DocCommandProcessor& processor, DocOpTask& result) {
   FrameServices& frame = processor.Frame();
-  RefPtr<OpDocument> document = frame.FindDocumentById(result.documentId);
+  RefPtr<OpDocument> document = result.document ? frame.FindDocumentById(result.document->Id()) : RefPtr<OpDocument>();
   if (!document) {
     return kStatusInvalidArgument;
   }
+  const bool drawing = result.opcode == kDocOpDrawOperation;
   auto state = std::make_unique<UndoState>();
   {
     DocumentLock lock(*document);
-    if (result.drawing) {
+    if (drawing) {
       if (result.reference) {
         ReplaceContent(frame, *document, result.reference.Get());
       }
@@ -56,16 +57,16 @@ Status CommitOperation(DocCommandProcessor& processor, OperationResult& result) 
     }
   }
   state->submitted = result.submitted;
-  state->after = result.drawing ? result.submitted : result.after;
+  state->after = drawing ? result.submitted : result.after;
   state->before = result.before;
   CompleteSelectionAfter(state->after, state->before);
   state->name = result.name;
   state->undoName = result.undoName;
   state->opcode = result.opcode;
 
-  const int32_t id = static_cast<int32_t>(result.documentId);
+  const int32_t id = static_cast<int32_t>(document->Id());
   if (result.recordsUndo) {
-    const int32_t code = result.drawing ? CmdCode::UndoDraw : CmdCode::UndoOperation;
+    const int32_t code = drawing ? CmdCode::UndoDraw : CmdCode::UndoOperation;
     if (RecordStep(processor, code, id, state.get()) == kStatusOk) {
       state.release();
     }

@@ -14,6 +14,8 @@
 // Posted to the main frame window when an operation ended: wParam the code,
 // lParam the task, whose reference the handler adopts.
 constexpr UINT MsgDocOpDone = 2314;
+// A drawing step commits by exchanging its tiles.
+constexpr uint32_t kDocOpDrawOperation = 2330;
 
 class DocOpTask : public RefObject {
  public:

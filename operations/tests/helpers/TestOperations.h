@@ -25,14 +25,14 @@ inline void Paint(DocData& content, int32_t layer, int64_t frame, uint32_t value
 // Paints the first pixel of layer 0, frame 0 on a working copy and commits it as a step.
 inline Status CommitPaint(DocCommandProcessor& processor, TestDocument& document, uint32_t value,
                           const char* undoName = "Paint", bool drawing = false) {
-  OperationResult result;
-  result.documentId = document.Id();
+  DocOpTask result;
+  result.document.Set(&document);
   result.working.Set(new DocData(document.Content()->Manager()));
   EXPECT_EQ(document.Content()->CopyTo(*result.working, false), kStatusOk);
   Paint(*result.working, 0, 0, value);
   result.name = "Painting";
   result.undoName = undoName;
-  result.drawing = drawing;
+  result.opcode = drawing ? kDocOpDrawOperation : 0;
   result.submitted.AddFrame(0);
   result.submitted.AddLayer(0);
   result.before.AddFrame(1);

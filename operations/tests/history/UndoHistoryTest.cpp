@@ -182,8 +182,8 @@ TEST_F(UndoHistoryTest, ADrawingStepExchangesItsTiles) {
 
 TEST_F(UndoHistoryTest, ACommitForAClosedDocumentIsDropped) {
   TestDocument* document = frame.Open(manager, 1);
-  OperationResult result;
-  result.documentId = 1;
+  DocOpTask result;
+  result.document.Set(document);
   result.working.Set(new DocData(manager));
   ASSERT_EQ(document->Content()->CopyTo(*result.working, false), kStatusOk);
   frame.Close(document);

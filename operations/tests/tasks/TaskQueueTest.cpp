@@ -80,11 +80,7 @@ class TaskQueueTest : public OperationsFixture {
     raw->Release();
     completions.push_back({code, task->result, task->cancelled});
     if (task->result == kStatusOk && !task->cancelled) {
-      OperationResult result;
-      result.documentId = task->document->Id();
-      result.working = task->working;
-      result.undoName = "Add Layer";
-      CommitOperation(processor, result);
+      CommitOperation(processor, *task);
     }
   }
 
