@@ -10,6 +10,7 @@
 #include "imaging/document/FrameLayerSelection.h"
 // The kinds a document answers are the kind bits of the plug-in contract.
 #include "pluginhost/contract/PluginCategory.h"
+#include "operations/progress/ProgressOwner.h"
 
 class OpDocument;
 class UndoState;
@@ -44,6 +45,8 @@ class OpDocument : public RefObject {
   virtual void SetUndoDisabled(bool disabled) = 0;
   // An operation of the document is running or waiting.
   virtual bool Busy() = 0;
+  // The owner of the document's progress tasks; it is busy while an operation runs.
+  virtual ProgressOwner& Owner() = 0;
 
   // The windows, walked under the window list's lock.
   virtual void LockWindows() = 0;

@@ -49,7 +49,8 @@ class TestDocument : public OpDocument {
   void RefreshTitles() override { ++titleRefreshes; }
   bool UndoDisabled() override { return undoDisabled; }
   void SetUndoDisabled(bool disabled) override { undoDisabled = disabled; }
-  bool Busy() override { return busy; }
+  bool Busy() override { return busy || owner.IsBusy(); }
+  ProgressOwner& Owner() override { return owner; }
   void LockWindows() override {}
   void UnlockWindows() override {}
   int32_t WindowCount() override { return static_cast<int32_t>(windows.size()); }
@@ -70,6 +71,7 @@ class TestDocument : public OpDocument {
 
   bool undoDisabled = false;
   bool busy = false;
+  ProgressOwner owner;
   int modified = 0;
   int titleRefreshes = 0;
   int windowRefreshes = 0;
