@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "framework/core/base/Memory.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/history/UndoState.h"
 #include "operations/tests/helpers/OperationsFixture.h"
@@ -189,6 +191,42 @@ TEST_F(UndoHistoryTest, ACommitForAClosedDocumentIsDropped) {
   frame.Close(document);
   EXPECT_EQ(CommitOperation(processor, result), kStatusInvalidArgument);
   EXPECT_EQ(processor.GetRecordCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class UndoMemoryTest : public UndoHistoryTest {};
+
+TEST_F(UndoMemoryTest, AStepThatDetachedOneCellOfAHundredAddsOneCell) {
+  TestDocument* document = frame.Open(manager, 1, 1, 100);
+  RefPtr<DocData> content = document->Content();
+  for (int64_t f = 0; f < 100; ++f) {
+    Paint(*content, 0, f, 0x01010101u * static_cast<uint32_t>(f));
+  }
+  // One cell's bytes, as the allocation count sees them.
+  {
+    RefPtr<DocData> probe(new DocData(manager));
+    ASSERT_EQ(content->CopyTo(*probe, false), kStatusOk);
+    const int64_t copied = GetAllocatedBytes();
+    Paint(*probe, 0, 0, 7);
+    const int64_t cell = GetAllocatedBytes() - copied;
+    ASSERT_GT(cell, 0);
+    probe.Set(nullptr);
+
+    const int64_t before = GetAllocatedBytes();
+    ASSERT_EQ(CommitPaint(processor, *document, 0x42), kStatusOk);
+    const int64_t afterCommit = GetAllocatedBytes();
+    EXPECT_GE(afterCommit - before, cell);
+    EXPECT_LT(afterCommit - before, 2 * cell);
+    const uint32_t handle = document->Content()->Cell(0, 0)->id;
+    ExecuteCommand(processor, kCmdUndo, 1);
+    ExecuteCommand(processor, kCmdRedo, 1);
+    // Only the doubles' notes of the status texts may have grown; no pixels were copied.
+    EXPECT_LT(std::llabs(GetAllocatedBytes() - afterCommit), cell / 2);
+    EXPECT_EQ(document->Content()->Cell(0, 0)->id, handle);
+  }
 }
 
 }  // namespace
