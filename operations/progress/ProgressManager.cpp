@@ -107,6 +107,19 @@ Status ProgressManager::ReportFileProgress(uint32_t n, float fraction) {
   return kStatusOk;
 }
 
+Status ProgressManager::SetStep(uint32_t step) {
+  RefPtr<ProgressTask> task = m_channels.GetCurrentTask(kFileChannel);
+  if (!task || task->GetReportingThread() != GetCurrentThreadId()) {
+    return kStatusOk;
+  }
+  if (task->IsCanceled()) {
+    return kStatusCancelled;
+  }
+  task->SetStep(static_cast<int32_t>(step));
+  task->SetProgress(0.0f);
+  return kStatusOk;
+}
+
 void ProgressManager::FinishFileTask() { FailFileTask(ProgressChannels::kStatusDone); }
 
 void ProgressManager::FailFileTask(uint32_t status) {

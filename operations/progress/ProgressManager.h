@@ -9,10 +9,12 @@
 #include <mutex>
 #include <vector>
 
+#include "imaging/buffers/FileProgress.h"
 #include "operations/progress/ProgressFrame.h"
 #include "operations/progress/ProgressOwner.h"
 
-class ProgressManager {
+// It is also the file channel the buffer manager and content loads report to.
+class ProgressManager : public FileProgress {
  public:
   static constexpr uint32_t kFileChannel = 0;
   static constexpr uint32_t kToolChannel = 1;
@@ -30,6 +32,9 @@ class ProgressManager {
   RefPtr<ProgressTask> AddFileTask(uint32_t kind, const String& name, uint32_t steps);
   // 0x50001 when the current file task is cancelled; reports from other threads are ignored.
   Status ReportFileProgress(uint32_t n, float fraction);
+  // The file channel: the current file task, from its reporting thread only.
+  Status ReportProgress(float fraction) override { return ReportFileProgress(kFileChannel, fraction); }
+  Status SetStep(uint32_t step) override;
   void FinishFileTask();
   void FailFileTask(uint32_t status);
   void EndFileTask(ProgressTask* task, uint32_t status);

@@ -211,4 +211,18 @@ TEST_F(ProgressTest, FileReportsFromAnotherThreadAreIgnored) {
   EXPECT_EQ(statusBar.positions[0], 75);
 }
 
+TEST_F(ProgressTest, TheFileChannelTakesStepsOfTheCurrentFileTask) {
+  manager.SetFileThread(GetCurrentThreadId());
+  RefPtr<ProgressTask> task = manager.AddFileTask(ProgressManager::kKindOpen, "big.crv", 4);
+  FileProgress& channel = manager;
+  EXPECT_EQ(channel.SetStep(2), kStatusOk);
+  EXPECT_FLOAT_EQ(task->GetFraction(), 0.5f);
+  TestClock::now += 1000;
+  EXPECT_EQ(channel.ReportProgress(0.5f), kStatusOk);
+  EXPECT_FLOAT_EQ(task->GetFraction(), 0.625f);
+  task->Cancel();
+  EXPECT_EQ(channel.SetStep(3), kStatusCancelled);
+  EXPECT_EQ(channel.ReportProgress(0.9f), kStatusCancelled);
+}
+
 }  // namespace

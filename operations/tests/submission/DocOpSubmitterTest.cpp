@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "operations/commands/CmdCalls.h"
@@ -172,6 +173,63 @@ TEST_F(DocOpSubmitterTest, TheSelectionComesFromAWindowOfTheOperationsDocument) 
   });
   ASSERT_EQ(ExecuteCommand(processor, kCmdSelectAll, 1), kStatusOk);
   EXPECT_EQ(layers, (std::vector<uint32_t>{1}));
+}
+
+TEST_F(DocOpSubmitterTest, TheCatalogueRowsSubmitTheirOperationWithTheirTexts) {
+  struct Seen {
+    UINT code = 0;
+    std::string name;
+    std::string undoName;
+    std::vector<uint32_t> layers;
+    uint32_t steps = 0;
+  };
+  Seen seen;
+  for (UINT code : {2331u, 2335u, 2339u, 2340u, 2341u, 2342u, 2343u, 2353u, 2355u, 2359u, 2360u}) {
+    queue->Executors().Set(code, [&seen, code](DocOpThread&, DocOpTask& task, RefObject*) {
+      seen = {code, task.name.c_str(), task.undoName.c_str(), task.submitted.Layers().Items(),
+              task.progress->GetStepCount()};
+      return kStatusOk;
+    });
+  }
+  TestDocument* document = Open(1, 3, 2);
+  document->Content()->Layer(1).SetVisible(false);
+  document->windows[0]->viewSelection.AddLayer(2);
+  frame.panel.selection.AddLayer(0);
+  const struct {
+    int32_t command;
+    UINT code;
+    const char* name;
+    const char* undoName;
+    std::vector<uint32_t> layers;
+  } cases[] = {
+      {227, 2339, "Deleting layer", "Delete Layer", {2}},
+      {229, 2340, "Moving layer to top", "Move Layer to Top", {2}},
+      {230, 2342, "Moving layer up", "Move Layer Up", {2}},
+      {231, 2343, "Moving layer down", "Move Layer Down", {2}},
+      {232, 2341, "Moving layer to bottom", "Move Layer to Bottom", {2}},
+      {269, 2335, "Deleting frames", "Delete Frames", {2}},
+      {290, 2353, "Selecting all", "Selection Select All", {2}},
+      {292, 2355, "Inverting selection", "Invert Selection", {2}},
+      {298, 2359, "Creating floating selection", "Float Selection", {2}},
+      {299, 2360, "Defloating selection", "Defloat Selection", {2}},
+      {246, 2331, "Merging layers", "Merge Layers", {0, 1, 2}},
+      {247, 2331, "Merging layers", "Merge Layers", {0, 2}},
+      {248, 2331, "Merging layers", "Merge Layers", {0}},
+  };
+  for (const auto& c : cases) {
+    seen = Seen{};
+    ASSERT_EQ(ExecuteCommand(processor, c.command, 1), kStatusOk) << c.command;
+    EXPECT_EQ(seen.code, c.code) << c.command;
+    EXPECT_EQ(seen.name, c.name);
+    EXPECT_EQ(seen.undoName, c.undoName);
+    EXPECT_EQ(seen.layers, c.layers) << c.command;
+    EXPECT_EQ(seen.steps, 1u);
+  }
+  // A document that is neither bitmap nor animation submits nothing.
+  frame.documents.push_back(RefPtr<TestDocument>(new TestDocument(9, document->Content(), 4)));
+  seen = Seen{};
+  EXPECT_EQ(ExecuteCommand(processor, 227, 9), kStatusOk);
+  EXPECT_EQ(seen.code, 0u);
 }
 
 }  // namespace
