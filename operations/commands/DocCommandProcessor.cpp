@@ -155,7 +155,8 @@ int DocCommandProcessor::DescribeRedo(CmdRecord& record) { return DescribeUndo(r
 
 int DocCommandProcessor::ApplyStep(CmdRecord& record, bool redo) {
   UndoState* state = StateOf(record);
-  if (!IsStep(record) || !state) {
+  // A step without content has nothing to exchange; taking it would empty the document.
+  if (!IsStep(record) || !state || !state->content) {
     return 0;
   }
   RefPtr<OpDocument> document = m_frame.FindDocumentById(static_cast<uint32_t>(record.key[0]));

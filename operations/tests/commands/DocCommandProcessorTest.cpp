@@ -123,24 +123,29 @@ TEST_F(DocCommandProcessorTest, AHandlerGetsTheDocumentOfTheRecord) {
 TEST_F(DocCommandProcessorTest, RecordingAStepDropsRedoWhileTheListMoves) {
   // Many undone records of the document: dropping them inside the step's own
   // Execute shrinks the list under the outer call.
-  for (int32_t fill : {100, 200}) {
-    SCOPED_TRACE(fill);
-    DocCommandProcessor local(frame);
-    TestDocument* document = frame.Open(manager, static_cast<uint32_t>(fill));
-    ASSERT_EQ(RecordStep(local, CmdCode::UndoOperation, fill, new UndoState), kStatusOk);
-    for (int32_t i = 1; i < fill; ++i) {
-      ASSERT_EQ(ExecuteCommand(local, CmdCode::NoOp, fill), kStatusOk);
+  int32_t id = 0;
+  for (int32_t code : {CmdCode::UndoDraw, CmdCode::UndoOperation})
+    for (int32_t fill : {100, 200}) {
+      SCOPED_TRACE(fill);
+      DocCommandProcessor local(frame);
+      TestDocument* document = frame.Open(manager, static_cast<uint32_t>(++id));
+      auto* first = new UndoState;
+      first->content.Set(new DocData(manager));
+      ASSERT_EQ(document->Content()->CopyTo(*first->content, false), kStatusOk);
+      ASSERT_EQ(RecordStep(local, code, id, first), kStatusOk);
+      for (int32_t i = 1; i < fill; ++i) {
+        ASSERT_EQ(ExecuteCommand(local, CmdCode::NoOp, id), kStatusOk);
+      }
+      ExecuteCommand(local, kCmdUndo, id);
+      ASSERT_EQ(local.GetRecordCount(), fill);
+      ASSERT_EQ(CountSteps(local, kCmdCountRedo), 1u);
+      auto* state = new UndoState;
+      state->content = document->Content();
+      ASSERT_EQ(RecordStep(local, code, id, state), kStatusOk);
+      ASSERT_EQ(local.GetRecordCount(), 1);
+      EXPECT_EQ(local.GetRecord(0).flags & kCmdUndoStepMarks, kCmdUndoStepMarks);
+      EXPECT_EQ(DocCommandProcessor::StateOf(local.GetRecord(0)), state);
     }
-    ExecuteCommand(local, kCmdUndo, fill);
-    ASSERT_EQ(local.GetRecordCount(), fill);
-    ASSERT_EQ(CountSteps(local, kCmdCountRedo), 1u);
-    auto* state = new UndoState;
-    state->content = document->Content();
-    ASSERT_EQ(RecordStep(local, CmdCode::UndoOperation, fill, state), kStatusOk);
-    ASSERT_EQ(local.GetRecordCount(), 1);
-    EXPECT_EQ(local.GetRecord(0).flags & kCmdUndoStepMarks, kCmdUndoStepMarks);
-    EXPECT_EQ(DocCommandProcessor::StateOf(local.GetRecord(0)), state);
-  }
 }
 
 TEST_F(DocCommandProcessorTest, AStepKeepsItsStateAddressAtFullWidth) {
