@@ -53,7 +53,6 @@ class ProgressManager : public FileProgress {
   static String ComposeTimeReport(uint32_t status, uint32_t elapsedMs, const String& name);
 
   const String& Report() const { return m_report; }
-  const String& FileCaption() const { return m_fileCaption; }
   ProgressChannels& Channels() { return m_channels; }
 
  private:

@@ -90,9 +90,7 @@ void ProgressTask::SetStep(int32_t step) {
     case -2:
       break;
     case -3:
-      if (m_stepIndex + 1 < m_stepCount) {
-        ++m_stepIndex;
-      }
+      NextStep();
       break;
     default:
       m_stepIndex = static_cast<uint32_t>(step);
@@ -150,11 +148,6 @@ void ProgressTask::SetStepCount(uint32_t steps) {
   m_stepCount = steps;
 }
 
-uint32_t ProgressTask::GetStepIndex() {
-  TaskLock lock(*this);
-  return m_stepIndex;
-}
-
 float ProgressTask::GetFraction() {
   TaskLock lock(*this);
   return m_fraction;
@@ -168,11 +161,6 @@ uint32_t ProgressTask::GetChannelTarget() {
 void ProgressTask::SetChannelTarget(uint32_t channel) {
   TaskLock lock(*this);
   m_channelTarget = channel;
-}
-
-uint32_t ProgressTask::GetOwnerTarget() {
-  TaskLock lock(*this);
-  return m_ownerTarget;
 }
 
 void ProgressTask::SetOwnerTarget(uint32_t owner) {

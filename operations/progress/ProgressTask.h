@@ -52,11 +52,9 @@ class ProgressTask : public RefObject {
   void SetKind(uint32_t kind);
   uint32_t GetStepCount();
   void SetStepCount(uint32_t steps);
-  uint32_t GetStepIndex();
   float GetFraction();
   uint32_t GetChannelTarget();
   void SetChannelTarget(uint32_t channel);
-  uint32_t GetOwnerTarget();
   void SetOwnerTarget(uint32_t owner);
   uint32_t GetReportingThread();
   void SetReportingThread(uint32_t thread);
