@@ -122,7 +122,9 @@ class BufferManager : public IProgressSink {
   // main frame's window, which the memory messages are posted to, and a
   // stand-in for the physical memory size (0 measures it).
   void SetCachingPercentage(int32_t percent) { m_cachingPercentage = percent; }
+  int32_t CachingPercentage() const { return m_cachingPercentage; }
   void SetSwapFolder(const std::string& folder) { m_swapFolder = folder; }
+  const std::string& SwapFolder() const { return m_swapFolder; }
   void SetNotifyWindow(HWND window) { m_notifyWindow = window; }
   void SetPhysicalMemory(uint64_t bytes) { m_physicalMemory = bytes; }
   std::string SwapFileName(const BufferBlock& block) const;

@@ -132,14 +132,14 @@ class DocData : public DocDataBase, public IDocumentSource {
   // Undo and redo of a drawing: the tiles present in both of every pair of
   // cells that refer to different blocks change places.
   Status ExchangeTiles(DocData& other);
+  // Every selected frame and layer exists; operations check theirs before they run.
+  bool SelectionInRange(const FrameLayerSelection& selection) const;
 
  private:
   Status InsertEmptyLayer(int32_t index);
   // A new layer's record: visible Normal at full opacity, named from the counter.
   void NameNewLayer(LayerRecord& record);
   bool HasExclusiveLayer() const;
-  // Every selected frame and layer exists.
-  bool SelectionInRange(const FrameLayerSelection& selection) const;
   // ReportProgress of `done` steps out of `total`.
   Status ReportSteps(int64_t done, int64_t total) const;
 

@@ -1,0 +1,8 @@
+// The buffer manager reads no preference itself; whoever starts the program
+// hands it the caching share, the gamma switch and the swap folder.
+#pragma once
+
+class BufferManager;
+class FrameSettings;
+
+void StartBufferManager(BufferManager& manager, const FrameSettings& settings);
