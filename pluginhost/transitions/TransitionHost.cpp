@@ -18,14 +18,6 @@ constexpr uint32_t kBlendNormalId = 11;
 
 HRESULT Result(Status status) { return status == kStatusOk ? S_OK : E_FAIL; }
 
-BlendDesc FullOpacity(uint32_t mode) {
-  BlendDesc blend;
-  blend.mode = mode;
-  blend.opacity16 = 0xFFFF;
-  blend.opacity8 = 0xFF;
-  return blend;
-}
-
 }  // namespace
 
 TransitionHost::~TransitionHost() {
@@ -149,7 +141,7 @@ HRESULT TransitionHost::Write(CellHandle cell, const RECT& area, int32_t kind, c
   block.area = area;
   block.kind = kind;
   block.pixels = const_cast<void*>(pixels);
-  return Result(cell->CompositeBlock(&block, FullOpacity(blendOp), kSpanFlags32));
+  return Result(cell->CompositeBlock(&block, FullOpacityBlend(blendOp), kSpanFlags32));
 }
 
 HRESULT TransitionHost::WriteBlock(CellHandle cell, int32_t left, int32_t top, int32_t right, int32_t bottom,
