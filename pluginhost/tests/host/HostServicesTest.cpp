@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "imaging/pixels/ColorValue.h"
-#include "platform/messages.h"
+#include "pluginhost/tests/helpers/ServeMessagesUntil.h"
 #include "pluginhost/host/ColorText.h"
 #include "pluginhost/host/UIThreadQueue.h"
 #include "pluginhost/tests/helpers/FakeHostSite.h"
@@ -165,14 +165,8 @@ TEST_F(HostServicesTest, StatusTextsFromAWorkerArriveOnTheUserInterfaceThreadInO
     services_.ShowStatusText("third");
     SetEvent(done);
   });
-  // The user-interface thread waits as the operations do: serving its messages.
-  while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-    MSG msg;
-    while (PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  }
+  ServeMessagesUntil(done);
   worker.join();
-  MSG msg;
-  while (PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   CloseHandle(done);
 
   ASSERT_EQ(frame_.calls.size(), 3u);
