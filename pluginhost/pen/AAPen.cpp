@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kFractionBits = 14;
@@ -12,6 +16,21 @@ constexpr uint32_t kFull = 65535;
 
 int64_t Pixel(int64_t v) { return v >> kFractionBits; }
 int32_t Sixteenth(int64_t v) { return static_cast<int32_t>((v >> kSixteenthShift) & kSixteenthMask); }
+
+// window += add for 16 lanes, each saturating at 65535.
+void AddSaturating(uint16_t* window, const uint16_t* add) {
+#if defined(__SSE2__)
+  for (int half = 0; half < 16; half += 8) {
+    auto* w = reinterpret_cast<__m128i*>(window + half);
+    _mm_store_si128(w, _mm_adds_epu16(_mm_load_si128(w), _mm_load_si128(reinterpret_cast<const __m128i*>(add + half))));
+  }
+#else
+  for (int cell = 0; cell < 16; ++cell) {
+    const uint32_t sum = uint32_t{window[cell]} + add[cell];
+    window[cell] = static_cast<uint16_t>(sum > kFull ? kFull : sum);
+  }
+#endif
+}
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
@@ -55,6 +74,19 @@ const AAPen::Kernel& AAPen::DefaultKernel() {
   return table.k;
 }
 
+const AAPen::StepTable& AAPen::DefaultSteps() {
+  static const struct Table {
+    StepTable rows = {};
+    Table() {
+      const Kernel& k = DefaultKernel();
+      for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+          for (int32_t cell = 0; cell < 9; ++cell) rows[y][x].add[cell] = k[cell][y][x];
+    }
+  } table;
+  return table.rows;
+}
+
 PixelWalk WholePixelWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   PixelWalk walk;
   walk.n = std::max(std::llabs(Pixel(x1) - Pixel(x0)), std::llabs(Pixel(y1) - Pixel(y0)));
@@ -65,7 +97,7 @@ PixelWalk WholePixelWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return walk;
 }
 
-AAPen::AAPen() : kernel_(DefaultKernel()) {}
+AAPen::AAPen() : steps_(DefaultSteps()) {}
 
 void AAPen::Reset() {
   lastX_ = kNoPoint;
@@ -211,10 +243,6 @@ int AAPen::NextPixel() {
     --stepsLeft_;
     const int64_t qx = Pixel(x_), qy = Pixel(y_);
     if (qx != px || qy != py) MoveWindow(px, py, qx, qy);
-    const int32_t sx = Sixteenth(x_), sy = Sixteenth(y_);
-    for (int cell = 0; cell < 9; ++cell) {
-      const uint32_t sum = uint32_t{window_[cell]} + kernel_[cell][sy][sx];
-      window_[cell] = static_cast<uint16_t>(std::min(sum, kFull));
-    }
+    AddSaturating(window_, steps_[Sixteenth(y_)][Sixteenth(x_)].add);
   }
 }

@@ -42,12 +42,21 @@ class AAPen {
   uint32_t OutCoverage() const { return outCoverage_; }
 
  private:
+  // The kernel of a position as one row of the nine cells, padded to 16 so a
+  // step's nine saturating additions run as one vector operation.
+  struct alignas(32) StepRow {
+    uint16_t add[16];
+  };
+  using StepTable = StepRow[16][16];
+  static const StepTable& DefaultSteps();
+
   void Push(int64_t x, int64_t y, uint16_t& cell);
   // Hands out the cells leaving the window and shifts it by one pixel.
   void MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy);
 
-  uint16_t window_[9] = {};
-  const Kernel& kernel_;
+  // Cells 0 to 8 are the window; the rest only pads the vector.
+  alignas(32) uint16_t window_[16] = {};
+  const StepTable& steps_;
   BOOL antialias_ = FALSE;
   int64_t stepX_ = 0, stepY_ = 0;
   uint32_t pendingCount_ = 0;

@@ -77,15 +77,16 @@ struct Grid {
 
   HRESULT Scan(const FillProgress& progress) const {
     for (int64_t y = 0; y < height; ++y) {
-      bool inside = false;
+      uint32_t inside = 0;
       uint16_t* p = At(0, y);
+      // Without branches: a marked pixel flips the state and is filled, and
+      // the marking word of every pixel ends 0.
       for (int64_t x = 0; x < width; ++x, p += kChannels) {
-        const uint16_t mark = p[kMark];
-        if (mark != 0) inside ^= (mark & 1) != 0;
-        if (mark != 0 || inside) {
-          p[kMark] = 0;
-          p[kCoverage] = kFull;
-        }
+        const uint32_t mark = p[kMark];
+        inside ^= mark & 1;
+        const uint32_t fill = (mark != 0) | inside;
+        p[kMark] = 0;
+        p[kCoverage] = static_cast<uint16_t>(p[kCoverage] | (0u - fill));
       }
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));

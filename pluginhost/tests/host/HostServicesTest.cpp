@@ -9,6 +9,8 @@
 #include "imaging/pixels/ColorValue.h"
 #include "pluginhost/tests/helpers/ServeMessagesUntil.h"
 #include "pluginhost/host/ColorText.h"
+#include "pluginhost/host/FrameBitmaps.h"
+#include "platform/gdi.h"
 #include "pluginhost/host/UIThreadQueue.h"
 #include "pluginhost/tests/helpers/FakeHostSite.h"
 
@@ -174,6 +176,21 @@ TEST_F(HostServicesTest, StatusTextsFromAWorkerArriveOnTheUserInterfaceThreadInO
   EXPECT_EQ(frame_.calls[1].what, "pane:second");
   EXPECT_EQ(frame_.calls[2].what, "message:third");
   for (const auto& call : frame_.calls) EXPECT_EQ(call.thread, GetCurrentThreadId());
+}
+
+TEST(FrameBitmapsTest, LoadsTheFourButtonBitmapsOfTheProgram) {
+  FrameBitmaps bitmaps;
+  ASSERT_EQ(bitmaps.Load(GetModuleHandleA(nullptr)), kStatusOk);
+  const SIZE sizes[FrameBitmaps::kCount] = {{16, 16}, {11, 9}, {7, 9}, {7, 9}};
+  for (int i = 0; i < FrameBitmaps::kCount; ++i) {
+    BITMAP info = {};
+    ASSERT_NE(GetObjectA(bitmaps.Get(i), sizeof info, &info), 0) << i;
+    EXPECT_EQ(info.bmWidth, sizes[i].cx) << i;
+    EXPECT_EQ(info.bmHeight, sizes[i].cy) << i;
+  }
+  EXPECT_FALSE(bitmaps.Get(4));
+  EXPECT_EQ(bitmaps.Free(), kStatusOk);
+  EXPECT_FALSE(bitmaps.Get(0));
 }
 
 }  // namespace
