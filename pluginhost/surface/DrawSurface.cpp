@@ -178,9 +178,11 @@ HRESULT DrawSurface::GetSelection(ISelection** selection) {
 
 HRESULT DrawSurface::GetPixel(const POINT* point, uint16_t color[4]) {
   if (!point || !color) return E_INVALIDARG;
-  if (!Cell()) return E_FAIL;
-  if (mode_ == kEditKeepCell) PrepareTiles(PixelRect(*point));
+  TiledBitmap* cell = Cell();
+  if (!cell) return E_FAIL;
   std::fill(color, color + 4, 0);
+  if (!Inside(*cell, *point)) return S_OK;
+  if (mode_ == kEditKeepCell) PrepareTiles(PixelRect(*point));
   ReadSource()->GetPixel(*point, color);
   return S_OK;
 }

@@ -54,7 +54,9 @@ class DrawPluginTest : public PluginCatalogTest {
     const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestBrush, "PAVIX.TestBrushCF"},
                                                           {&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
                                                           {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"},
-                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"}};
+                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"},
+                                                          {&CLSID_TestRogueFilter, "PAVIX.TestRogueFilterCF"},
+                                                          {&CLSID_TestRogueFade, "PAVIX.TestRogueFadeCF"}};
     for (const auto& [clsid, name] : classes) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
       ListPlugin(name, GuidText(*clsid));

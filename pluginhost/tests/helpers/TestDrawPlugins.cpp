@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
@@ -231,6 +232,109 @@ class TestCrossFade final : public SettingsPlugin<ITransition> {
   }
 };
 
+void Rogue(HRESULT result) {
+  std::lock_guard<std::mutex> guard(logLock);
+  if (log.rogueCount < kTestRogueMaxResults) log.rogue[log.rogueCount++] = result;
+}
+
+class TestRogueFilter final : public SettingsPlugin<IColorFilter> {
+ public:
+  TestRogueFilter() : SettingsPlugin(IID_IColorFilter, kTestRogueFilterCategories, u"Test Rogue", 0) {}
+
+  HRESULT Apply(IDrawSurface* s, FilterBlock* block, uint32_t) override {
+    {
+      std::lock_guard<std::mutex> guard(logLock);
+      log.rogueCount = 0;
+    }
+    uint16_t pixels[4 * 16] = {};
+    const uint16_t color[4] = {1, 2, 3, 4};
+    const POINT inside = {1, 1}, far = {INT32_MAX, INT32_MIN};
+    char text[8] = "abc";
+    Rogue(s->GetSelection(nullptr));
+    Rogue(s->BlendPixel(nullptr, reinterpret_cast<const uint8_t*>(color), 1002));
+    Rogue(s->BlendPixel64(&inside, nullptr, 1002));
+    Rogue(s->BlendPixel64(&far, color, 1002));
+    Rogue(s->CommitBlock(nullptr, 1002));
+    FilterBlock bad = *block;
+    bad.pixels = pixels;
+    bad.kind = kBlockPixels64;
+    bad.area = {50, 50, 10, 10};
+    Rogue(s->CommitBlock(&bad, 1002));
+    bad.area = {INT32_MAX - 4, INT32_MAX - 4, INT32_MAX, INT32_MAX};
+    Rogue(s->CommitBlock(&bad, 1002));
+    bad.area = {INT32_MIN, INT32_MIN, INT32_MIN + 4, INT32_MIN + 4};
+    Rogue(s->ReadBlock(&bad));
+    bad.kind = 7;
+    bad.area = {0, 0, 4, 4};
+    Rogue(s->CommitBlock(&bad, 1002));
+    bad.pixels = nullptr;
+    Rogue(s->ReadBlock(&bad));
+    Rogue(s->OutlineArea(nullptr));
+    Rogue(s->FillArea(&bad));
+    Rogue(s->GetPixel(&far, pixels));
+    Rogue(s->GetPixel(nullptr, pixels));
+    Rogue(s->StrokePath(nullptr, 1, nullptr));
+    PathHandle none = nullptr;
+    Rogue(s->StrokePath(&none, 1, nullptr));
+    Rogue(s->AddLine(&none, &inside, &inside));
+    Rogue(s->GetCanvasInfo(nullptr));
+    Rogue(s->GetOutlineColor(nullptr));
+    Rogue(s->GetBackgroundColor64(nullptr));
+    Rogue(s->SetFillColor(nullptr));
+    Rogue(s->SetOutlineColor64(nullptr));
+    Rogue(s->EyedropperAction(nullptr, 0, 0));
+    Rogue(s->ZoomAction(&inside, 7, 0));
+    Rogue(s->IsProgressEnabled(nullptr));
+    Rogue(s->FormatColor(text, 0, color));
+    Rogue(s->GetEyedropperHint(text, 0));
+    Rogue(s->ShowStatusText(nullptr));
+    Rogue(s->SetStatusPaneText(nullptr));
+    Rogue(text[0] == 'a' ? S_OK : E_FAIL);
+    // From a thread of its own: pixels still go in, the tool actions refuse.
+    std::thread other([s, &inside, &color] {
+      Rogue(s->BlendPixel64(&inside, color, 1015));
+      Rogue(s->ZoomAction(&inside, 0, 0));
+    });
+    other.join();
+    return S_OK;
+  }
+};
+
+class TestRogueFade final : public SettingsPlugin<ITransition> {
+ public:
+  TestRogueFade() : SettingsPlugin(IID_ITransition, kTestRogueFadeCategories, u"Test Rogue Fade", 0) {}
+  HRESULT Begin() override { return S_OK; }
+  HRESULT End() override { return S_OK; }
+  HRESULT Render(ITransitionHost* h, float, float, int32_t, int32_t, int32_t, int32_t, CellHandle start,
+                 CellHandle end, CellHandle out) override {
+    {
+      std::lock_guard<std::mutex> guard(logLock);
+      log.rogueCount = 0;
+    }
+    uint8_t pixels[4 * 16] = {};
+    uint16_t wide[4 * 16] = {};
+    const CellHandle foreign = reinterpret_cast<CellHandle>(pixels);
+    const RECT inverted = {20, 20, 5, 5};
+    Rogue(h->ReadBlock(foreign, 0, 0, 2, 2, pixels));
+    Rogue(h->ReadBlock(start, 0, 0, 2, 2, nullptr));
+    Rogue(h->ReadBlock(start, 9, 9, 3, 3, pixels));
+    Rogue(h->ReadBlock64(end, INT32_MIN, INT32_MIN, INT32_MIN + 4, INT32_MIN + 4, wide));
+    Rogue(h->ReadBlock64(end, INT32_MAX - 4, 0, INT32_MAX, 4, wide));
+    Rogue(h->WriteBlock(out, 9, 9, 3, 3, pixels, 1002));
+    Rogue(h->WriteBlock64(nullptr, 0, 0, 2, 2, wide));
+    Rogue(h->WriteBlock(out, 0, 0, 4, 4, nullptr, 1002));
+    Rogue(h->Blend(start, foreign, 0.5f));
+    Rogue(h->Blend(end, out, -1e30f));
+    Rogue(h->Copy(nullptr, out));
+    Rogue(h->StretchCopy(start, out, &inverted, nullptr));
+    Rogue(h->StretchCopy(start, foreign, nullptr, nullptr));
+    Rogue(h->OffsetCopy(out, 1, 1, nullptr, nullptr));
+    std::thread other([h, out] { Rogue(h->Copy(out, out)); });
+    other.join();
+    return S_OK;
+  }
+};
+
 template <class Plugin>
 TestClassFactory MakeFactory() {
   return TestClassFactory([] { return static_cast<IUnknown*>(static_cast<IPlugin*>(new Plugin)); });
@@ -240,6 +344,8 @@ TestClassFactory brushFactory = MakeFactory<TestBrush>();
 TestClassFactory colorFilterFactory = MakeFactory<TestColorFilter>();
 TestClassFactory toolFactory = MakeFactory<TestPolygonTool>();
 TestClassFactory fadeFactory = MakeFactory<TestCrossFade>();
+TestClassFactory rogueFilterFactory = MakeFactory<TestRogueFilter>();
+TestClassFactory rogueFadeFactory = MakeFactory<TestRogueFade>();
 
 }  // namespace
 
@@ -249,6 +355,8 @@ HRESULT GetDrawPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestColorFilter) factory = &colorFilterFactory;
   if (clsid == CLSID_TestPolygonTool) factory = &toolFactory;
   if (clsid == CLSID_TestCrossFade) factory = &fadeFactory;
+  if (clsid == CLSID_TestRogueFilter) factory = &rogueFilterFactory;
+  if (clsid == CLSID_TestRogueFade) factory = &rogueFadeFactory;
   return factory ? factory->QueryInterface(riid, ppv) : CLASS_E_CLASSNOTAVAILABLE;
 }
 

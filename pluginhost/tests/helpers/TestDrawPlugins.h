@@ -14,6 +14,16 @@ constexpr CLSID CLSID_TestColorFilter = {0x5D2C7A21, 0x41B3, 0x4E8C, {0x8F, 0x21
 constexpr CLSID CLSID_TestPolygonTool = {0x5D2C7A22, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr CLSID CLSID_TestCrossFade = {0x5D2C7A23, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 
+// Rogue plug-ins: a colour filter and a transition whose Apply and Render
+// call the host with null pointers, inverted and huge rectangles, size-0
+// buffers and foreign cells, and once from a thread of their own, recording
+// each answer in order.
+constexpr CLSID CLSID_TestRogueFilter = {0x5D2C7A24, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr CLSID CLSID_TestRogueFade = {0x5D2C7A25, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr uint32_t kTestRogueFilterCategories = 0x8000;
+constexpr uint32_t kTestRogueFadeCategories = 0x100000;
+constexpr int kTestRogueMaxResults = 48;
+
 constexpr uint32_t kTestBrushCategories = 0x10;
 constexpr uint32_t kTestColorFilterCategories = 0x1000 | 0x2000;
 constexpr uint32_t kTestPolygonToolCategories = 0x100 | 0x200;
@@ -45,6 +55,8 @@ struct TestDrawLog {
   int ends;
   float lastT;
   int strokes;
+  int rogueCount;
+  HRESULT rogue[kTestRogueMaxResults];
 };
 using TestDrawLogProc = void (*)(TestDrawLog* log);
 constexpr const char* kTestDrawLogExport = "TestDrawGetLog";

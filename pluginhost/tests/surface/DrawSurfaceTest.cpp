@@ -433,4 +433,34 @@ TEST_F(SurfaceTest, AWorkerSurfacesTextsAndColoursReachTheUserInterfaceThread) {
   EXPECT_EQ(colorsHost_.lastColor.Channels32(), 0xff00ff00u);
 }
 
+TEST_F(SurfaceTest, ARoguePluginGetsErrorsAndCrashesNothing) {
+  FakeHostFrame frame;
+  FakeHostPreferences preferences;
+  UIThreadQueue queue;
+  HostServicesBase::Install({&frame, &preferences, &queue});
+  IColorFilter* rogue = nullptr;
+  ASSERT_EQ(catalog_.CreateInstance(IndexOf(CLSID_TestRogueFilter, 0x8000), IID_IColorFilter,
+                                    reinterpret_cast<void**>(&rogue)),
+            S_OK);
+  surface_.SetCell(1, 0);
+  ASSERT_EQ(surface_.BeginEdit(FALSE, DrawSurface::kEditKeepCell), kStatusOk);
+  EXPECT_EQ(ApplyBlock(rogue, {0, 0, 4, 4}), S_OK);
+  surface_.RestoreBackup();
+  rogue->Release();
+  HostServicesBase::Install({});
+
+  const HRESULT expected[] = {
+      E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, S_OK,         E_INVALIDARG, S_OK,         S_OK,
+      S_OK,         S_OK,         E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, S_OK,         E_INVALIDARG,
+      E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_FAIL,       E_INVALIDARG, E_INVALIDARG, E_INVALIDARG,
+      E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG, E_INVALIDARG,
+      E_INVALIDARG, S_OK,         S_OK,         E_FAIL,
+  };
+  const TestDrawLog log = Log();
+  ASSERT_EQ(log.rogueCount, static_cast<int>(std::size(expected)));
+  for (int i = 0; i < log.rogueCount; ++i) EXPECT_EQ(log.rogue[i], expected[i]) << "call " << i;
+  EXPECT_TRUE(frame.calls.empty());
+  EXPECT_EQ(surface_.WriteStatus(), kStatusOk);
+}
+
 }  // namespace

@@ -191,4 +191,16 @@ TEST_F(TransitionHostTest, CellOperationsCheckTheirCellsAndRectangles) {
   host_.End();
 }
 
+TEST_F(TransitionHostTest, ARogueTransitionGetsErrorsAndCrashesNothing) {
+  const int32_t rogue = IndexOf(CLSID_TestRogueFade, 0x100000);
+  ASSERT_EQ(host_.Begin(source_, catalog_, rogue, nullptr, 0, range_, 1.0f), kStatusOk);
+  ASSERT_EQ(host_.RenderFrame(2, 3), kStatusOk);
+  host_.End();
+  const HRESULT expected[] = {E_INVALIDARG, E_INVALIDARG, E_FAIL, E_FAIL,       E_FAIL, E_FAIL, E_INVALIDARG, E_INVALIDARG,
+                              E_INVALIDARG, S_OK,         E_INVALIDARG, S_OK, E_INVALIDARG, E_FAIL, S_OK};
+  const TestDrawLog log = Log();
+  ASSERT_EQ(log.rogueCount, static_cast<int>(std::size(expected)));
+  for (int i = 0; i < log.rogueCount; ++i) EXPECT_EQ(log.rogue[i], expected[i]) << "call " << i;
+}
+
 }  // namespace
