@@ -463,4 +463,57 @@ TEST_F(SurfaceTest, ARoguePluginGetsErrorsAndCrashesNothing) {
   EXPECT_EQ(surface_.WriteStatus(), kStatusOk);
 }
 
+class FakeProgress : public DrawProgress {
+ public:
+  Status Report(float fraction) override {
+    reports.push_back(fraction);
+    return cancelAfter >= 0 && static_cast<int>(reports.size()) > cancelAfter ? kStatusCancelled : kStatusOk;
+  }
+  void SetFrozen(bool on) override { frozen = on; }
+  bool IsEnabled() override { return !frozen; }
+
+  std::vector<float> reports;
+  int cancelAfter = -1;
+  bool frozen = false;
+};
+
+TEST_F(SurfaceTest, ProgressCountsStepsAndACancelledFillEndsTheStroke) {
+  FakeProgress progress;
+  surface_.BindProgress(&progress);
+  surface_.SetProgressTotal(4);
+  ASSERT_EQ(surface_.ProgressStep(1), kStatusOk);
+  EXPECT_EQ(surface_.Progress(0.5f), S_OK);
+  ASSERT_EQ(progress.reports.size(), 2u);
+  EXPECT_FLOAT_EQ(progress.reports[1], 1.5f / 4);
+
+  // A frozen task keeps its total; the plug-in sees it as disabled.
+  EXPECT_EQ(surface_.EnableProgress(FALSE), S_OK);
+  surface_.SetProgressTotal(9);
+  EXPECT_EQ(surface_.ProgressSteps(), 4u);
+  BOOL on = TRUE;
+  EXPECT_EQ(surface_.IsProgressEnabled(&on), S_OK);
+  EXPECT_FALSE(on);
+  surface_.EnableProgress(TRUE);
+
+  // The fill of a closed path counts as one more step around it.
+  ParameterSet rectangle;
+  SetInts(rectangle, {20, 10, 60, 50});
+  ASSERT_EQ(tools_->toolInstance->SetParams(rectangle.values(), rectangle.count(), FALSE), S_OK);
+  surface_.SetCell(1, 0);
+  ASSERT_EQ(surface_.BeginEdit(FALSE, DrawSurface::kEditNewCell), kStatusOk);
+  ASSERT_EQ(tools_->toolInstance->Draw(&surface_, nullptr), S_OK);
+  EXPECT_EQ(surface_.ProgressSteps(), 5u);
+  EXPECT_EQ(surface_.ProgressStepNow(), 2u);
+
+  // The user cancels while the rows are filled: the stroke ends with the failure.
+  progress.reports.clear();
+  progress.cancelAfter = 3;
+  const int strokesBefore = Log().strokes;
+  EXPECT_EQ(tools_->toolInstance->Draw(&surface_, nullptr), E_FAIL);
+  EXPECT_EQ(Log().strokes, strokesBefore);
+  EXPECT_EQ(surface_.ProgressStep(7), kStatusFailed);
+  surface_.FreeBackup();
+  surface_.BindProgress(nullptr);
+}
+
 }  // namespace
