@@ -56,7 +56,8 @@ class DrawPluginTest : public PluginCatalogTest {
                                                           {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"},
                                                           {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"},
                                                           {&CLSID_TestRogueFilter, "PAVIX.TestRogueFilterCF"},
-                                                          {&CLSID_TestRogueFade, "PAVIX.TestRogueFadeCF"}};
+                                                          {&CLSID_TestRogueFade, "PAVIX.TestRogueFadeCF"},
+                                                          {&CLSID_TestInvertSelection, "PAVIX.TestInvertSelectionCF"}};
     for (const auto& [clsid, name] : classes) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
       ListPlugin(name, GuidText(*clsid));

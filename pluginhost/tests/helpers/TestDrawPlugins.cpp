@@ -5,10 +5,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
 #include "pluginhost/contract/IPixelFilter.h"
+#include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/contract/ITool.h"
 #include "pluginhost/contract/ITransition.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
@@ -335,6 +337,26 @@ class TestRogueFade final : public SettingsPlugin<ITransition> {
   }
 };
 
+class TestInvertSelection final : public SettingsPlugin<ISelectionFilter> {
+ public:
+  TestInvertSelection()
+      : SettingsPlugin(IID_ISelectionFilter, kTestInvertSelectionCategories, u"Test Invert", 0) {}
+  HRESULT Apply(IDrawSurface* surface) override {
+    ISelection* selection = nullptr;
+    uint32_t info[3];
+    if (FAILED(surface->GetSelection(&selection)) || FAILED(surface->GetCanvasInfo(info))) return E_FAIL;
+    if (selection->HasSelection() != 1) return E_FAIL;
+    std::vector<uint32_t> pixels(size_t(info[1]) * info[2]);
+    FilterBlock block;
+    block.area = {0, 0, int32_t(info[1]), int32_t(info[2])};
+    block.kind = kBlockPixels32;
+    block.pixels = pixels.data();
+    if (FAILED(selection->ReadMask(&block))) return E_FAIL;
+    for (uint32_t& p : pixels) p = 0x00ffffffu | ((255 - (p >> 24)) << 24);
+    return selection->WriteMask(&block, 1013);
+  }
+};
+
 template <class Plugin>
 TestClassFactory MakeFactory() {
   return TestClassFactory([] { return static_cast<IUnknown*>(static_cast<IPlugin*>(new Plugin)); });
@@ -344,6 +366,7 @@ TestClassFactory brushFactory = MakeFactory<TestBrush>();
 TestClassFactory colorFilterFactory = MakeFactory<TestColorFilter>();
 TestClassFactory toolFactory = MakeFactory<TestPolygonTool>();
 TestClassFactory fadeFactory = MakeFactory<TestCrossFade>();
+TestClassFactory invertFactory = MakeFactory<TestInvertSelection>();
 TestClassFactory rogueFilterFactory = MakeFactory<TestRogueFilter>();
 TestClassFactory rogueFadeFactory = MakeFactory<TestRogueFade>();
 
@@ -356,6 +379,7 @@ HRESULT GetDrawPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestPolygonTool) factory = &toolFactory;
   if (clsid == CLSID_TestCrossFade) factory = &fadeFactory;
   if (clsid == CLSID_TestRogueFilter) factory = &rogueFilterFactory;
+  if (clsid == CLSID_TestInvertSelection) factory = &invertFactory;
   if (clsid == CLSID_TestRogueFade) factory = &rogueFadeFactory;
   return factory ? factory->QueryInterface(riid, ppv) : CLASS_E_CLASSNOTAVAILABLE;
 }

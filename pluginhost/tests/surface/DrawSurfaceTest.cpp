@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "pluginhost/tests/helpers/ServeMessagesUntil.h"
+#include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/host/UIThreadQueue.h"
 #include "pluginhost/tests/helpers/FakeHostSite.h"
 #include "pluginhost/tests/helpers/SurfaceFixture.h"
@@ -514,6 +515,23 @@ TEST_F(SurfaceTest, ProgressCountsStepsAndACancelledFillEndsTheStroke) {
   EXPECT_EQ(surface_.ProgressStep(7), kStatusFailed);
   surface_.FreeBackup();
   surface_.BindProgress(nullptr);
+}
+
+TEST_F(SurfaceTest, ASelectionModifierRewritesTheMaskItReachesThroughTheSurface) {
+  Select({10, 10, 30, 20}, 255);
+  ISelectionFilter* invert = nullptr;
+  ASSERT_EQ(catalog_.CreateInstance(IndexOf(CLSID_TestInvertSelection, 0x200000), IID_ISelectionFilter,
+                                    reinterpret_cast<void**>(&invert)),
+            S_OK);
+  EXPECT_EQ(invert->Apply(&surface_), S_OK);
+  BitmapSurface& selection = content_->Selection();
+  EXPECT_EQ(selection.IsPointSelected(15, 15), 0);
+  EXPECT_EQ(selection.IsPointSelected(5, 5), 1);
+  EXPECT_EQ(selection.IsPointSelected(kWidth - 1, kHeight - 1), 1);
+  // Without a bound document there is no selection to reach.
+  surface_.Bind(nullptr);
+  EXPECT_EQ(invert->Apply(&surface_), E_FAIL);
+  invert->Release();
 }
 
 }  // namespace
