@@ -34,6 +34,8 @@ HRESULT DrawSurface::HandCoverage(FilterBlock* coverage, uint32_t role) {
                               ? selection.SubtractRectFromMask(*coverage)
                               : selection.AddRectToMask(*coverage);
     if (status != kStatusOk) KeepFailure(status);
+    // A shape drawn into the selection reports no progress of its own.
+    selection.UnbindProgress();
     placedMask_ = nullptr;
     return S_OK;
   }

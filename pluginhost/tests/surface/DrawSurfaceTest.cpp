@@ -253,6 +253,15 @@ TEST_F(SurfaceTest, FilterAppliedBlockByBlockChangesOnlyTheSelection) {
   EXPECT_EQ(BlockBytes(manager_, *undo->Cell(0, 1)), undoBytes);
 }
 
+class CountingReporter : public ProgressReporter {
+ public:
+  Status ReportProgress(float) override {
+    ++reports;
+    return kStatusOk;
+  }
+  int reports = 0;
+};
+
 TEST_F(SurfaceTest, CoverageGoesToTheSelectionTheEraserOrTheRolesFilter) {
   Paint(1, 0, kBefore);
   surface_.SetCell(1, 0);
@@ -284,11 +293,18 @@ TEST_F(SurfaceTest, CoverageGoesToTheSelectionTheEraserOrTheRolesFilter) {
   EXPECT_EQ(PixelAt(1, 7, 7) >> 24, 0u);
   tools_->prefs.eraserMode = 0;
 
-  // The select role adds to the selection, or subtracts with combine mode 2.
+  // The select role adds to the selection, or subtracts with combine mode 2,
+  // and the selection's own progress reporting is switched off.
   tools_->toolMode = 0x200;
   const int appliesBefore = Log().applies;
+  CountingReporter reporter;
+  content_->SetProgressOwner(&reporter);
+  content_->Selection().BindProgress(content_.Get(), 2);
   ASSERT_EQ(surface_.FillArea(&coverage), S_OK);
   EXPECT_EQ(content_->Selection().IsPointSelected(7, 7), 1);
+  content_->Selection().Progress(0.5f);
+  EXPECT_EQ(reporter.reports, 0);
+  content_->SetProgressOwner(nullptr);
   tools_->selectionCombineMode = 2;
   coverage.area = {5, 5, 10, 15};
   ASSERT_EQ(surface_.FillArea(&coverage), S_OK);
