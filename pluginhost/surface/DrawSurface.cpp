@@ -26,10 +26,11 @@ bool Inside(const TiledBitmap& bitmap, const POINT& p) {
 
 DrawSurface::~DrawSurface() { FreeBackup(); }
 
-void DrawSurface::Bind(DocData* content) {
+void DrawSurface::Bind(DocData* content, double previewScale) {
   FreeBackup();
   cell_ = nullptr;
   content_ = content;
+  scale_ = previewScale;
 }
 
 void DrawSurface::SetCell(int32_t layer, int32_t frame) {

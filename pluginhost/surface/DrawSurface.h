@@ -36,10 +36,12 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   DrawSurface(const DrawSurface&) = delete;
   DrawSurface& operator=(const DrawSurface&) = delete;
 
-  // Binding (host side only). The content must outlive the binding.
+  // Binding (host side only). The content must outlive the binding; a
+  // preview binds its scaled copy with the preview's scale, which the
+  // coverage blocks handed to the filters carry.
   void SetHost(DrawSurfaceHost* host) { host_ = host; }
   void SetCatalog(PluginCatalog* catalog) { catalog_ = catalog; }
-  void Bind(DocData* content);
+  void Bind(DocData* content, double previewScale = 1.0);
   void SetCell(int32_t layer, int32_t frame);
   void SetToolIndex(int32_t index) { toolIndex_ = index; }
   void SetToolSet(const RefPtr<ToolSet>& tools) { tools_ = tools; }
@@ -117,6 +119,7 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   DrawSurfaceHost* host_ = nullptr;
   PluginCatalog* catalog_ = nullptr;
   DocData* content_ = nullptr;
+  double scale_ = 1.0;
   int32_t toolIndex_ = -1;
   BufferHandle backupHandle_;
   RefPtr<TiledBitmap> backup_;

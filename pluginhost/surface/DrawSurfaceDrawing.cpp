@@ -44,7 +44,7 @@ HRESULT DrawSurface::HandCoverage(FilterBlock* coverage, uint32_t role) {
   if (tools_) filter = role == kColorFilterOutline ? tools_->outlineInstance.get() : tools_->fillInstance.get();
   if (!filter) return S_OK;
   FilterBlock copy = *coverage;
-  copy.scale = 1.0;
+  copy.scale = scale_;
   if (IsEmptyRect(copy.bounds)) copy.bounds = copy.area;
   return filter->Apply(this, &copy, role);
 }

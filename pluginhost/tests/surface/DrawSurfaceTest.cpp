@@ -286,6 +286,12 @@ TEST_F(SurfaceTest, CoverageGoesToTheSelectionTheEraserOrTheRolesFilter) {
   EXPECT_EQ(record.bounds.bottom, 15);
   EXPECT_EQ(coverage.scale, 3.0);
   EXPECT_EQ(PixelAt(1, 7, 7), kDrawn);
+  // A preview's surface hands its scale on instead.
+  surface_.FreeBackup();
+  surface_.Bind(content_.Get(), 0.25);
+  ASSERT_EQ(surface_.BeginEdit(TRUE, DrawSurface::kEditNewCell), kStatusOk);
+  ASSERT_EQ(surface_.FillArea(&coverage), S_OK);
+  EXPECT_EQ(Log().lastApply.scale, 0.25);
 
   // Eraser mode commits with code 1005.
   tools_->prefs.eraserMode = 1;
