@@ -165,8 +165,13 @@ inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint
 }
 
 // The layer-form modes.
+// Whether a source pixel of alpha 0 leaves the destination pixel as it is,
+// and whether a wholly opaque one at full opacity replaces it (Normal's
+// arithmetic gives exactly that at both widths).
 template <uint32_t Mode>
 struct LayerOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = Mode == kBlendNormal;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -188,6 +193,8 @@ struct LayerOp {
 };
 
 struct OverOpaqueOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -199,6 +206,8 @@ struct OverOpaqueOp {
 };
 
 struct CrossFadeOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -209,6 +218,8 @@ struct CrossFadeOp {
 };
 
 struct ColorByCoverageOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -222,6 +233,8 @@ struct ColorByCoverageOp {
 };
 
 struct CopyColorOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs&) {
     constexpr typename P::Word kAlpha = Pack<P>(0, 0, 0, P::kMax);
@@ -232,6 +245,8 @@ struct CopyColorOp {
 // The weight can pass the channel maximum at 8 bits over a nearly
 // transparent destination; it never means more than the whole source.
 struct NormalLargerAlphaOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -256,6 +271,8 @@ struct NormalLargerAlphaOp {
 };
 
 struct ColorByAlphaOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -268,17 +285,12 @@ struct ColorByAlphaOp {
 };
 
 // One loop for all the hand-shaped operations, written so the compiler
-// vectorises it: whole pixels in integer lanes, no branch. Where the
-// processor has AVX2 the loader picks a build with eight lanes and native
-// 32-bit multiplies.
+// vectorises it: whole pixels in integer lanes, no branch.
 template <typename P, typename Op>
-__attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+__attribute__((always_inline)) inline void BlendWords(uint8_t* __restrict d, const uint8_t* __restrict s,
+                                                      const BlendInputs& in, uint32_t begin, uint32_t end) {
   using Word = typename P::Word;
-  auto* __restrict d = static_cast<uint8_t*>(dst);
-  const auto* __restrict s = static_cast<const uint8_t*>(src);
-  const BlendInputs in = InputsOf<P>(c.blendDesc);
-  const uint32_t n = c.n;
-  for (uint32_t i = 0; i < n; ++i) {
+  for (uint32_t i = begin; i < end; ++i) {
     Word dp;
     Word sp;
     std::memcpy(&dp, d + size_t{i} * sizeof(Word), sizeof(Word));
@@ -286,6 +298,70 @@ __attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompos
     const Word result = Op::template Apply<P>(dp, sp, in);
     std::memcpy(d + size_t{i} * sizeof(Word), &result, sizeof(Word));
   }
+}
+
+// What a block of source pixels is: all of alpha 0, all of full alpha, or mixed.
+enum class BlockKind { kClear, kOpaque, kMixed };
+
+// The block is read as 64-bit words, two 32-bit pixels or one 64-bit pixel each.
+template <typename P, uint32_t kPixels>
+__attribute__((always_inline)) inline BlockKind KindOfBlock(const uint8_t* __restrict s) {
+  constexpr uint64_t kAlpha = P::kMax == 255 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
+  constexpr uint32_t kWords = kPixels * sizeof(typename P::Word) / sizeof(uint64_t);
+  uint64_t words[kWords];
+  std::memcpy(words, s, sizeof words);
+  uint64_t all = kAlpha;
+  uint64_t any = 0;
+  for (uint32_t k = 0; k < kWords; ++k) {
+    all &= words[k];
+    any |= words[k];
+  }
+  if ((any & kAlpha) == 0) return BlockKind::kClear;
+  return all == kAlpha ? BlockKind::kOpaque : BlockKind::kMixed;
+}
+
+template <typename P, typename Op>
+__attribute__((always_inline)) inline void FinishRun(BlockKind kind, uint8_t* __restrict d,
+                                                     const uint8_t* __restrict s, const BlendInputs& in,
+                                                     uint32_t begin, uint32_t end) {
+  constexpr size_t kBytes = sizeof(typename P::Word);
+  if (kind == BlockKind::kMixed) BlendWords<P, Op>(d, s, in, begin, end);
+  else if (kind == BlockKind::kOpaque) std::memcpy(d + begin * kBytes, s + begin * kBytes, (end - begin) * kBytes);
+}
+
+// Where the processor has AVX2 the loader picks a build with eight lanes and
+// native 32-bit multiplies. Layers are mostly wholly clear or wholly opaque:
+// such blocks are skipped or copied where the operation allows, and the runs
+// of mixed blocks between them are blended in full vector steps.
+template <typename P, typename Op>
+__attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+  using Word = typename P::Word;
+  auto* __restrict d = static_cast<uint8_t*>(dst);
+  const auto* __restrict s = static_cast<const uint8_t*>(src);
+  const BlendInputs in = InputsOf<P>(c.blendDesc);
+  const uint32_t n = c.n;
+  // Pixels from runStart on are of one kind; the run is done when a block of
+  // another kind comes.
+  uint32_t runStart = 0;
+  if constexpr (Op::kSkipsClearSource) {
+    constexpr uint32_t kBlock = 16;
+    const bool copiesOpaque = Op::kCopiesOpaqueSource && in.o == P::kMax;
+    BlockKind run = BlockKind::kMixed;
+    uint32_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      BlockKind kind = KindOfBlock<P, kBlock>(s + size_t{i} * sizeof(Word));
+      if (kind == BlockKind::kOpaque && !copiesOpaque) kind = BlockKind::kMixed;
+      if (kind == run) continue;
+      FinishRun<P, Op>(run, d, s, in, runStart, i);
+      runStart = i;
+      run = kind;
+    }
+    if (run != BlockKind::kMixed) {
+      FinishRun<P, Op>(run, d, s, in, runStart, i);
+      runStart = i;
+    }
+  }
+  BlendWords<P, Op>(d, s, in, runStart, n);
 }
 
 // An empty call may come with empty spans.
@@ -330,4 +406,16 @@ constexpr auto kOps64 = Build<Pixel64>(std::make_index_sequence<kBlendModeCount>
 SpanBlendFn BlendOperation(uint32_t mode, bool wideSpans) {
   if (mode >= kBlendModeCount) return nullptr;
   return wideSpans ? kOps64[mode] : kOps32[mode];
+}
+
+bool TransparentSourceKeepsDestination(uint32_t mode) {
+  if (mode >= kBlendModeCount) return false;
+  switch (mode) {
+    case kBlendOverOpaque:
+    case kBlendPremultipliedOverOpaque:
+    case kBlendCrossFade:
+    case kBlendCopyColor:
+    case kBlendCopy: return false;
+    default: return true;
+  }
 }
