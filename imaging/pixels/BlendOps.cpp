@@ -285,12 +285,17 @@ struct ColorByAlphaOp {
 };
 
 // One loop for all the hand-shaped operations, written so the compiler
-// vectorises it: whole pixels in integer lanes, no branch.
+// vectorises it: whole pixels in integer lanes, no branch. Where the
+// processor has AVX2 the loader picks a build with eight lanes and native
+// 32-bit multiplies. Kept a function of its own so that no caller's code
+// changes how it is vectorised.
 template <typename P, typename Op>
-__attribute__((always_inline)) inline void BlendWords(uint8_t* __restrict d, const uint8_t* __restrict s,
-                                                      const BlendInputs& in, uint32_t begin, uint32_t end) {
+__attribute__((target_clones("avx2", "default"), noinline)) void BlendRun(uint8_t* dst, const uint8_t* src,
+                                                                         const BlendInputs& in, uint32_t n) {
   using Word = typename P::Word;
-  for (uint32_t i = begin; i < end; ++i) {
+  auto* __restrict d = dst;
+  const auto* __restrict s = src;
+  for (uint32_t i = 0; i < n; ++i) {
     Word dp;
     Word sp;
     std::memcpy(&dp, d + size_t{i} * sizeof(Word), sizeof(Word));
@@ -303,13 +308,17 @@ __attribute__((always_inline)) inline void BlendWords(uint8_t* __restrict d, con
 // What a block of source pixels is: all of alpha 0, all of full alpha, or mixed.
 enum class BlockKind { kClear, kOpaque, kMixed };
 
-// The block is read as 64-bit words, two 32-bit pixels or one 64-bit pixel each.
+// The block is read as 64-bit words, two 32-bit pixels or one 64-bit pixel
+// each. Busy pixels show a mixed block in its first word, so that one is
+// looked at alone before the whole block is.
 template <typename P, uint32_t kPixels>
-__attribute__((always_inline)) inline BlockKind KindOfBlock(const uint8_t* __restrict s) {
+inline BlockKind KindOfBlock(const uint8_t* s) {
   constexpr uint64_t kAlpha = P::kMax == 255 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
   constexpr uint32_t kWords = kPixels * sizeof(typename P::Word) / sizeof(uint64_t);
   uint64_t words[kWords];
   std::memcpy(words, s, sizeof words);
+  const uint64_t first = words[0] & kAlpha;
+  if (first != 0 && first != kAlpha) return BlockKind::kMixed;
   uint64_t all = kAlpha;
   uint64_t any = 0;
   for (uint32_t k = 0; k < kWords; ++k) {
@@ -320,24 +329,22 @@ __attribute__((always_inline)) inline BlockKind KindOfBlock(const uint8_t* __res
   return all == kAlpha ? BlockKind::kOpaque : BlockKind::kMixed;
 }
 
+// Pixels begin to end, all of one kind: blended, copied or left alone.
 template <typename P, typename Op>
-__attribute__((always_inline)) inline void FinishRun(BlockKind kind, uint8_t* __restrict d,
-                                                     const uint8_t* __restrict s, const BlendInputs& in,
-                                                     uint32_t begin, uint32_t end) {
+void FinishRun(BlockKind kind, uint8_t* d, const uint8_t* s, const BlendInputs& in, uint32_t begin, uint32_t end) {
   constexpr size_t kBytes = sizeof(typename P::Word);
-  if (kind == BlockKind::kMixed) BlendWords<P, Op>(d, s, in, begin, end);
+  if (kind == BlockKind::kMixed) BlendRun<P, Op>(d + begin * kBytes, s + begin * kBytes, in, end - begin);
   else if (kind == BlockKind::kOpaque) std::memcpy(d + begin * kBytes, s + begin * kBytes, (end - begin) * kBytes);
 }
 
-// Where the processor has AVX2 the loader picks a build with eight lanes and
-// native 32-bit multiplies. Layers are mostly wholly clear or wholly opaque:
-// such blocks are skipped or copied where the operation allows, and the runs
-// of mixed blocks between them are blended in full vector steps.
+// Layers are mostly wholly clear or wholly opaque: such blocks are skipped
+// or copied where the operation allows, and the runs of mixed blocks
+// between them are blended whole.
 template <typename P, typename Op>
-__attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
   using Word = typename P::Word;
-  auto* __restrict d = static_cast<uint8_t*>(dst);
-  const auto* __restrict s = static_cast<const uint8_t*>(src);
+  auto* d = static_cast<uint8_t*>(dst);
+  const auto* s = static_cast<const uint8_t*>(src);
   const BlendInputs in = InputsOf<P>(c.blendDesc);
   const uint32_t n = c.n;
   // Pixels from runStart on are of one kind; the run is done when a block of
@@ -361,7 +368,7 @@ __attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompos
       runStart = i;
     }
   }
-  BlendWords<P, Op>(d, s, in, runStart, n);
+  if (runStart < n) BlendRun<P, Op>(d + size_t{runStart} * sizeof(Word), s + size_t{runStart} * sizeof(Word), in, n - runStart);
 }
 
 // An empty call may come with empty spans.
