@@ -4,10 +4,12 @@
 // takes them, so the copy to the window is measured all the same.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/win32.h"
@@ -91,7 +93,23 @@ Desktop& TheDesktop() {
   return *desktop;
 }
 
-void Report(benchmark::State& state) {
+// A memcpy of the desktop's bytes, as many times as there were frames, in
+// seconds: the physical limit a frame is measured against.
+double DesktopCopySeconds(int64_t frames) {
+  std::vector<uint32_t> from(size_t{kWidth} * kHeight, 1), to(from.size());
+  const auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < frames; ++i) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// frame_vs_memcpy: how many memcpy times of the desktop's bytes one frame takes.
+void Report(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+  const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["frame_vs_memcpy"] = frameSeconds / DesktopCopySeconds(state.iterations());
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   std::string display = std::getenv("CORV_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -101,12 +119,13 @@ void Report(benchmark::State& state) {
 // Every window repaints and the whole desktop is shown.
 void BM_FullDesktopRepaint(benchmark::State& state) {
   TheDesktop();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     RedrawWindow(GetDesktopWindow(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     Pump();
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-  Report(state);
+  Report(state, start);
 }
 
 // The floating window moves a step a frame, back and forth across the
@@ -115,13 +134,14 @@ void BM_WindowDrag(benchmark::State& state) {
   Desktop& desktop = TheDesktop();
   int x = 0;
   int step = kDragStep;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     x += step;
     if (x < 0 || x > kWidth - 400) step = -step;
     SetWindowPos(desktop.floating, HWND(), x, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump();
   }
-  Report(state);
+  Report(state, start);
 }
 
 }  // namespace

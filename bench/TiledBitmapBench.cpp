@@ -6,9 +6,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/core/io/File.h"
 #include "framework/core/base/RefPtr.h"
@@ -55,19 +58,40 @@ const ScratchFolder& Scratch() {
 
 int64_t SwapBytes(const TiledBitmap& bitmap) { return int64_t(bitmap.TileCount()) * bitmap.TileBytes(); }
 
-void BM_CompositeFullFrame(benchmark::State& state) {
+// A memcpy of the cell's bytes beside the composite, as the physical limit;
+// vs_memcpy is the composite's rate over the copy's. The opaque case gives
+// every source pixel full alpha.
+void CompositeFullFrame(benchmark::State& state, bool opaque) {
   RefPtr<TiledBitmap> source = MakeCell(kFrame, kFrame, 1);
   RefPtr<TiledBitmap> destination = MakeCell(kFrame, kFrame, 2);
+  for (int32_t i = 0; opaque && i < source->TileCount(); ++i) {
+    auto* words = reinterpret_cast<uint32_t*>(source->Tile(i)->pixels);
+    for (int32_t k = 0; k < source->TileBytes() / 4; ++k) words[k] |= 0xFF000000u;
+  }
   BlendDesc blend;
   blend.mode = kBlendNormal;
   blend.opacity16 = 0xFFFF;
   blend.opacity8 = 0xFF;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(source->CompositeOnto(destination.Get(), nullptr, blend));
   }
-  state.SetItemsProcessed(state.iterations() * int64_t(kFrame) * kFrame);
+  const std::chrono::duration<double> compositeTime = std::chrono::steady_clock::now() - start;
+  const auto iterations = static_cast<int64_t>(state.iterations());
+  state.SetItemsProcessed(iterations * int64_t(kFrame) * kFrame);
+
+  std::vector<uint8_t> from(size_t(SwapBytes(*source)), 1), to(from.size());
+  const auto copyStart = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < iterations; ++i) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double> copyTime = std::chrono::steady_clock::now() - copyStart;
+  state.counters["vs_memcpy"] = copyTime.count() / compositeTime.count();
 }
-BENCHMARK(BM_CompositeFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrame, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrameOpaque, true)->Unit(benchmark::kMillisecond);
 
 // The same bytes in the same tile-sized writes through the same File, so the
 // swap benchmarks below can be read as a fraction of this.

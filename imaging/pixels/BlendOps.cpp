@@ -165,8 +165,13 @@ inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint
 }
 
 // The layer-form modes.
+// Whether a source pixel of alpha 0 leaves the destination pixel as it is,
+// and whether a wholly opaque one at full opacity replaces it (Normal's
+// arithmetic gives exactly that at both widths).
 template <uint32_t Mode>
 struct LayerOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = Mode == kBlendNormal;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -188,6 +193,8 @@ struct LayerOp {
 };
 
 struct OverOpaqueOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -199,6 +206,8 @@ struct OverOpaqueOp {
 };
 
 struct CrossFadeOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -209,6 +218,8 @@ struct CrossFadeOp {
 };
 
 struct ColorByCoverageOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -222,6 +233,8 @@ struct ColorByCoverageOp {
 };
 
 struct CopyColorOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs&) {
     constexpr typename P::Word kAlpha = Pack<P>(0, 0, 0, P::kMax);
@@ -232,6 +245,8 @@ struct CopyColorOp {
 // The weight can pass the channel maximum at 8 bits over a nearly
 // transparent destination; it never means more than the whole source.
 struct NormalLargerAlphaOp {
+  static constexpr bool kSkipsClearSource = false;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -256,6 +271,8 @@ struct NormalLargerAlphaOp {
 };
 
 struct ColorByAlphaOp {
+  static constexpr bool kSkipsClearSource = true;
+  static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
   static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
     constexpr uint32_t M = P::kMax;
@@ -270,14 +287,14 @@ struct ColorByAlphaOp {
 // One loop for all the hand-shaped operations, written so the compiler
 // vectorises it: whole pixels in integer lanes, no branch. Where the
 // processor has AVX2 the loader picks a build with eight lanes and native
-// 32-bit multiplies.
+// 32-bit multiplies. Kept a function of its own so that no caller's code
+// changes how it is vectorised.
 template <typename P, typename Op>
-__attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+__attribute__((target_clones("avx2", "default"), noinline)) void BlendRun(uint8_t* dst, const uint8_t* src,
+                                                                         const BlendInputs& in, uint32_t n) {
   using Word = typename P::Word;
-  auto* __restrict d = static_cast<uint8_t*>(dst);
-  const auto* __restrict s = static_cast<const uint8_t*>(src);
-  const BlendInputs in = InputsOf<P>(c.blendDesc);
-  const uint32_t n = c.n;
+  auto* __restrict d = dst;
+  const auto* __restrict s = src;
   for (uint32_t i = 0; i < n; ++i) {
     Word dp;
     Word sp;
@@ -286,6 +303,72 @@ __attribute__((target_clones("avx2", "default"))) void WordSpan(const SpanCompos
     const Word result = Op::template Apply<P>(dp, sp, in);
     std::memcpy(d + size_t{i} * sizeof(Word), &result, sizeof(Word));
   }
+}
+
+// What a block of source pixels is: all of alpha 0, all of full alpha, or mixed.
+enum class BlockKind { kClear, kOpaque, kMixed };
+
+// The block is read as 64-bit words, two 32-bit pixels or one 64-bit pixel
+// each. Busy pixels show a mixed block in its first word, so that one is
+// looked at alone before the whole block is.
+template <typename P, uint32_t kPixels>
+inline BlockKind KindOfBlock(const uint8_t* s) {
+  constexpr uint64_t kAlpha = P::kMax == 255 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
+  constexpr uint32_t kWords = kPixels * sizeof(typename P::Word) / sizeof(uint64_t);
+  uint64_t words[kWords];
+  std::memcpy(words, s, sizeof words);
+  const uint64_t first = words[0] & kAlpha;
+  if (first != 0 && first != kAlpha) return BlockKind::kMixed;
+  uint64_t all = kAlpha;
+  uint64_t any = 0;
+  for (uint32_t k = 0; k < kWords; ++k) {
+    all &= words[k];
+    any |= words[k];
+  }
+  if ((any & kAlpha) == 0) return BlockKind::kClear;
+  return all == kAlpha ? BlockKind::kOpaque : BlockKind::kMixed;
+}
+
+// Pixels begin to end, all of one kind: blended, copied or left alone.
+template <typename P, typename Op>
+void FinishRun(BlockKind kind, uint8_t* d, const uint8_t* s, const BlendInputs& in, uint32_t begin, uint32_t end) {
+  constexpr size_t kBytes = sizeof(typename P::Word);
+  if (kind == BlockKind::kMixed) BlendRun<P, Op>(d + begin * kBytes, s + begin * kBytes, in, end - begin);
+  else if (kind == BlockKind::kOpaque) std::memcpy(d + begin * kBytes, s + begin * kBytes, (end - begin) * kBytes);
+}
+
+// Layers are mostly wholly clear or wholly opaque: such blocks are skipped
+// or copied where the operation allows, and the runs of mixed blocks
+// between them are blended whole.
+template <typename P, typename Op>
+void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
+  using Word = typename P::Word;
+  auto* d = static_cast<uint8_t*>(dst);
+  const auto* s = static_cast<const uint8_t*>(src);
+  const BlendInputs in = InputsOf<P>(c.blendDesc);
+  const uint32_t n = c.n;
+  // Pixels from runStart on are of one kind; the run is done when a block of
+  // another kind comes.
+  uint32_t runStart = 0;
+  if constexpr (Op::kSkipsClearSource) {
+    constexpr uint32_t kBlock = 16;
+    const bool copiesOpaque = Op::kCopiesOpaqueSource && in.o == P::kMax;
+    BlockKind run = BlockKind::kMixed;
+    uint32_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+      BlockKind kind = KindOfBlock<P, kBlock>(s + size_t{i} * sizeof(Word));
+      if (kind == BlockKind::kOpaque && !copiesOpaque) kind = BlockKind::kMixed;
+      if (kind == run) continue;
+      FinishRun<P, Op>(run, d, s, in, runStart, i);
+      runStart = i;
+      run = kind;
+    }
+    if (run != BlockKind::kMixed) {
+      FinishRun<P, Op>(run, d, s, in, runStart, i);
+      runStart = i;
+    }
+  }
+  if (runStart < n) BlendRun<P, Op>(d + size_t{runStart} * sizeof(Word), s + size_t{runStart} * sizeof(Word), in, n - runStart);
 }
 
 // An empty call may come with empty spans.
@@ -330,4 +413,16 @@ constexpr auto kOps64 = Build<Pixel64>(std::make_index_sequence<kBlendModeCount>
 SpanBlendFn BlendOperation(uint32_t mode, bool wideSpans) {
   if (mode >= kBlendModeCount) return nullptr;
   return wideSpans ? kOps64[mode] : kOps32[mode];
+}
+
+bool TransparentSourceKeepsDestination(uint32_t mode) {
+  if (mode >= kBlendModeCount) return false;
+  switch (mode) {
+    case kBlendOverOpaque:
+    case kBlendPremultipliedOverOpaque:
+    case kBlendCrossFade:
+    case kBlendCopyColor:
+    case kBlendCopy: return false;
+    default: return true;
+  }
 }

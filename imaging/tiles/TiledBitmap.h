@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/base/RefObject.h"
 #include "imaging/base/Status.h"
@@ -222,6 +223,14 @@ class TiledBitmap : public RefObject {
   Status BlendOnePixel(const POINT& point, const void* pixel, uint32_t blendOp, uint32_t flags);
   static uint32_t FlattenPixel(uint32_t pixel, uint32_t color, uint32_t cA, uint32_t threshold);
   Status ConvertOnto(TiledBitmap* destination, const RECT* clip, const BlendDesc* blend) const;
+  // Whole-tile work between bitmaps of the document formats with one tile
+  // size; false where the tile must go run by run.
+  bool TransfersWholeTiles(const TiledBitmap& destination) const;
+  bool TransferWholeTile(TiledBitmap& destination, int32_t column, int32_t row, SpanCompositor& from,
+                         SpanCompositor& to, const BlendDesc* blend, std::vector<uint32_t>& scratch) const;
+  void FetchWholeTile(const TileRecord& tile, SpanCompositor& from, uint32_t* span) const;
+  bool StoreWholeTile(TileRecord& tile, SpanCompositor& to, const uint32_t* span);
+  uint8_t* BlockToOverwrite(TileRecord& tile);
   // Where source pixels land at (x, y): the part of `requested` inside
   // `readable` whose image falls inside this bitmap; false when none does.
   bool PlaceFrom(const RECT& requested, const RECT& readable, int32_t x, int32_t y, RECT& sourceRect, int32_t& dx,

@@ -41,16 +41,33 @@ Status TiledBitmap::ConvertOnto(TiledBitmap* destination, const RECT* clip, cons
     return status;
   }
   RunSpan source, target;
-  ForEachRun(r, destination, [&](int32_t x, int32_t y, int32_t n) {
-    FetchRun(x, y, n, from, source.bytes);
-    if (blend) {
-      destination->FetchRun(x, y, n, to, target.bytes);
-      to.blend(to, target.bytes, source.bytes);
-      destination->StoreRun(x, y, n, to, target.bytes);
-    } else {
-      destination->StoreRun(x, y, n, to, source.bytes);
+  auto runByRun = [&](const RECT& part) {
+    ForEachRun(part, destination, [&](int32_t x, int32_t y, int32_t n) {
+      FetchRun(x, y, n, from, source.bytes);
+      if (blend) {
+        destination->FetchRun(x, y, n, to, target.bytes);
+        to.blend(to, target.bytes, source.bytes);
+        destination->StoreRun(x, y, n, to, target.bytes);
+      } else {
+        destination->StoreRun(x, y, n, to, source.bytes);
+      }
+    });
+  };
+  if (!TransfersWholeTiles(*destination)) {
+    runByRun(r);
+    return kStatusOk;
+  }
+  // Pixels are independent of each other, so the rectangle may go tile by tile.
+  std::vector<uint32_t> scratch;
+  for (int32_t row = r.top >> m_tileShift; row <= (r.bottom - 1) >> m_tileShift; ++row) {
+    for (int32_t column = r.left >> m_tileShift; column <= (r.right - 1) >> m_tileShift; ++column) {
+      const RECT tileRect = {column << m_tileShift, row << m_tileShift, (column + 1) << m_tileShift,
+                             (row + 1) << m_tileShift};
+      const RECT part = IntersectRects(r, tileRect);
+      if (SameRect(part, tileRect) && TransferWholeTile(*destination, column, row, from, to, blend, scratch)) continue;
+      runByRun(part);
     }
-  });
+  }
   return kStatusOk;
 }
 

@@ -222,6 +222,19 @@ C Channel(std::mt19937& rng) {
   }
 }
 
+// A description of the mode with opacity and colours drawn like channels.
+BlendDesc RandomDesc(uint32_t mode, std::mt19937& rng) {
+  BlendDesc desc;
+  desc.mode = mode;
+  desc.opacity8 = Channel<uint8_t>(rng);
+  desc.opacity16 = Channel<uint16_t>(rng);
+  for (int i = 0; i < 4; ++i) {
+    desc.color8[i] = Channel<uint8_t>(rng);
+    desc.color16[i] = Channel<uint16_t>(rng);
+  }
+  return desc;
+}
+
 // The compositor's loops (the vectorised ones included) against the
 // reference over every mode, odd lengths and unaligned starts.
 TEST(BlendOps, MatchesReferenceOnSeededRandomSpans) {
@@ -231,14 +244,7 @@ TEST(BlendOps, MatchesReferenceOnSeededRandomSpans) {
     for (uint32_t length : lengths) {
       for (uint32_t offset = 0; offset < 4; ++offset) {
         SCOPED_TRACE(testing::Message() << "mode " << mode << " length " << length << " offset " << offset);
-        BlendDesc desc;
-        desc.mode = mode;
-        desc.opacity8 = Channel<uint8_t>(rng);
-        desc.opacity16 = Channel<uint16_t>(rng);
-        for (int i = 0; i < 4; ++i) {
-          desc.color8[i] = Channel<uint8_t>(rng);
-          desc.color16[i] = Channel<uint16_t>(rng);
-        }
+        const BlendDesc desc = RandomDesc(mode, rng);
         SpanCompositor comp;
         comp.blendDesc = desc;
         comp.n = length;
@@ -290,6 +296,63 @@ TEST(BlendOps, EveryChannelPairMatchesReference) {
       BlendOperation(mode, false)(comp, dst.data(), src.data());
       blend_pixel::ReferenceSpan32(comp.blendDesc, 65536, ref.data(), src.data());
       ASSERT_EQ(dst, ref);
+    }
+  }
+}
+
+// Sources in runs of wholly clear, wholly opaque and mixed pixels, so the
+// loops that skip or copy whole blocks meet block edges at every offset.
+TEST(BlendOps, ClearAndOpaqueRunsMatchReference) {
+  std::mt19937 rng(20261217);
+  const uint32_t lengths[] = {1, 3, 7, 15, 16, 17, 31, 33, 4095};
+  for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
+    for (uint32_t length : lengths) {
+      for (bool fullOpacity : {true, false}) {
+        const uint32_t offset = rng() % 4;
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " length " << length << " offset " << offset
+                                        << " full " << fullOpacity);
+        BlendDesc desc = RandomDesc(mode, rng);
+        if (fullOpacity) {
+          desc.opacity8 = 255;
+          desc.opacity16 = M;
+        }
+        SpanCompositor comp;
+        comp.blendDesc = desc;
+        comp.n = length;
+        std::vector<uint32_t> src(length + offset), dst(length + offset);
+        std::vector<uint16_t> src16(4 * (length + offset)), dst16(4 * (length + offset));
+        for (uint32_t i = 0; i < length + offset;) {
+          const uint32_t run = 1 + rng() % 40;
+          const uint32_t kind = rng() % 3;
+          for (uint32_t k = 0; k < run && i < length + offset; ++k, ++i) {
+            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : Channel<uint8_t>(rng);
+            src[i] = (rng() & 0x00FFFFFFu) | (alpha << 24);
+            dst[i] = rng();
+            for (int c = 0; c < 3; ++c) src16[4 * i + c] = Channel<uint16_t>(rng);
+            src16[4 * i + 3] = kind == 0 ? 0 : kind == 1 ? M : Channel<uint16_t>(rng);
+            for (int c = 0; c < 4; ++c) dst16[4 * i + c] = Channel<uint16_t>(rng);
+          }
+        }
+        std::vector<uint32_t> ref = dst;
+        BlendOperation(mode, false)(comp, dst.data() + offset, src.data() + offset);
+        blend_pixel::ReferenceSpan32(desc, length, ref.data() + offset, src.data() + offset);
+        ASSERT_EQ(dst, ref);
+        std::vector<uint16_t> ref16 = dst16;
+        BlendOperation(mode, true)(comp, dst16.data() + 4 * offset, src16.data() + 4 * offset);
+        blend_pixel::ReferenceSpan64(desc, length, ref16.data() + 4 * offset, src16.data() + 4 * offset);
+        ASSERT_EQ(dst16, ref16);
+      }
+    }
+  }
+}
+
+// The 8-bit loops take the source weight's quotient in single precision:
+// for every numerator below 2^16 and divisor up to 255 it truncates to the
+// integer quotient.
+TEST(BlendOps, SinglePrecisionQuotientIsExactForEightBitWeights) {
+  for (int32_t a = 1; a <= 255; ++a) {
+    for (int32_t x = 0; x < 65536; ++x) {
+      ASSERT_EQ(static_cast<int32_t>(static_cast<float>(x) / static_cast<float>(a)), x / a) << x << " / " << a;
     }
   }
 }

@@ -186,57 +186,139 @@ TEST(SpanCompositor, RowLoopComposites) {
   EXPECT_EQ(dest[1], 0xFF000000u);
 }
 
+// FNV-1a over the bytes the matrix tests leave.
+struct Checksum {
+  uint64_t value = 1469598103934665603ull;
+  void Fold(const uint8_t* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211ull;
+  }
+};
+
+// A format of the matrix: its bits, a seeded palette for the indexed ones,
+// and the red, green, blue and alpha masks of the bit-field ones.
+struct MatrixFormat {
+  uint32_t bits;
+  std::vector<uint32_t> palette;
+  uint32_t masks[4];
+
+  Status Setup(SpanCompositor& c, uint32_t format, uint32_t flags, const BlendDesc& desc) const {
+    const Status status = c.Setup(format, flags, &desc, masks[0], masks[1], masks[2], masks[3]);
+    return status == kStatusOk ? c.PrepareInversePalette(palette.data(), uint32_t(palette.size())) : status;
+  }
+};
+
+MatrixFormat MatrixFormatOf(uint32_t format, std::mt19937& rng) {
+  MatrixFormat out;
+  out.bits = PixelFormatBits(static_cast<PixelFormat>(format));
+  out.palette.resize(format <= 2 ? PixelFormatPaletteEntries(static_cast<PixelFormat>(format)) : 0);
+  for (auto& e : out.palette) e = rng();
+  const bool sixteen = format == 10;
+  out.masks[0] = sixteen ? 0xF800 : 0xFF0000;
+  out.masks[1] = sixteen ? 0x07E0 : 0xFF00;
+  out.masks[2] = sixteen ? 0x001F : 0xFF;
+  out.masks[3] = sixteen ? 0 : 0xFF000000u;
+  return out;
+}
+
+// A description of the mode at the given opacities with seeded colours.
+BlendDesc MatrixDesc(uint32_t mode, uint8_t opacity8, uint16_t opacity16, std::mt19937& rng) {
+  BlendDesc desc;
+  desc.mode = mode;
+  desc.opacity8 = opacity8;
+  desc.opacity16 = opacity16;
+  for (int i = 0; i < 4; ++i) {
+    desc.color8[i] = static_cast<uint8_t>(rng());
+    desc.color16[i] = static_cast<uint16_t>(rng());
+  }
+  return desc;
+}
+
+// The usual row loop in place: fetch the row's pixels, blend the source
+// onto them and store them back.
+void BlendInPlace(SpanCompositor& c, std::vector<uint8_t>& row, uint32_t x, uint32_t width,
+                  std::vector<uint8_t>& span, const std::vector<uint8_t>& src) {
+  c.row = row.data();
+  c.x = x;
+  c.n = width;
+  c.fetch(c, span.data());
+  c.blend(c, span.data(), src.data());
+  c.store(c, span.data());
+}
+
 // One seeded run over every blend operation, pixel format and span width,
 // folded into one checksum: any change to a conversion or a blend shows.
 TEST(SpanCompositor, BlendFormatMatrixChecksum) {
   constexpr uint32_t kWidth = 37;
   constexpr uint32_t kX = 3;
   std::mt19937 rng(0xC0A7A1);
-  uint64_t checksum = 1469598103934665603ull;
-  auto fold = [&](const uint8_t* bytes, size_t size) {
-    for (size_t i = 0; i < size; ++i) checksum = (checksum ^ bytes[i]) * 1099511628211ull;
-  };
+  Checksum checksum;
   for (uint32_t format = 0; format < kPixelFormatCount; ++format) {
-    const uint32_t bits = PixelFormatBits(static_cast<PixelFormat>(format));
-    const uint32_t paletteCount = format <= 2 ? PixelFormatPaletteEntries(static_cast<PixelFormat>(format)) : 0;
-    std::vector<uint32_t> palette(paletteCount);
-    for (auto& e : palette) e = rng();
-    const uint32_t r = format == 10 ? 0xF800 : 0xFF0000;
-    const uint32_t g = format == 10 ? 0x07E0 : 0xFF00;
-    const uint32_t b = format == 10 ? 0x001F : 0xFF;
-    const uint32_t a = format == 10 ? 0 : 0xFF000000u;
+    const MatrixFormat matrix = MatrixFormatOf(format, rng);
     for (uint32_t flags : {kSpanFlags32, kSpanFlags64}) {
       const bool wide = flags == kSpanFlags64;
       for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
         SCOPED_TRACE(testing::Message() << "format " << format << " mode " << mode << " wide " << wide);
-        BlendDesc desc;
-        desc.mode = mode;
-        desc.opacity8 = static_cast<uint8_t>(rng());
-        desc.opacity16 = static_cast<uint16_t>(rng());
-        for (int i = 0; i < 4; ++i) {
-          desc.color8[i] = static_cast<uint8_t>(rng());
-          desc.color16[i] = static_cast<uint16_t>(rng());
-        }
+        const auto opacity8 = static_cast<uint8_t>(rng());
+        const auto opacity16 = static_cast<uint16_t>(rng());
+        const BlendDesc desc = MatrixDesc(mode, opacity8, opacity16, rng);
         SpanCompositor c;
-        ASSERT_EQ(c.Setup(format, flags, &desc, r, g, b, a), kStatusOk);
-        ASSERT_EQ(c.PrepareInversePalette(palette.data(), paletteCount), kStatusOk);
-        std::vector<uint8_t> row(((kX + kWidth) * bits + 7) / 8);
+        ASSERT_EQ(matrix.Setup(c, format, flags, desc), kStatusOk);
+        std::vector<uint8_t> row(((kX + kWidth) * matrix.bits + 7) / 8);
         for (auto& v : row) v = static_cast<uint8_t>(rng());
         std::vector<uint8_t> dst(kWidth * (wide ? 8 : 4));
         std::vector<uint8_t> src(dst.size());
         for (auto& v : src) v = static_cast<uint8_t>(rng());
-        c.row = row.data();
-        c.x = kX;
-        c.n = kWidth;
-        c.fetch(c, dst.data());
-        c.blend(c, dst.data(), src.data());
-        c.store(c, dst.data());
+        BlendInPlace(c, row, kX, kWidth, dst, src);
         c.ReleaseInversePalette();
-        fold(row.data(), row.size());
+        checksum.Fold(row.data(), row.size());
       }
     }
   }
-  EXPECT_EQ(checksum, 16235183015000363660ull);
+  EXPECT_EQ(checksum.value, 16235183015000363660ull);
+}
+
+// The same matrix over widths that leave every tail and block edge of the
+// fast loops, at unaligned starts, with sources whose alpha comes in runs of
+// wholly clear, wholly opaque and mixed pixels.
+TEST(SpanCompositor, BlendFormatWidthMatrixChecksum) {
+  const uint32_t widths[] = {1, 3, 7, 15, 17, 4095};
+  std::mt19937 rng(0xB1E4D5);
+  Checksum checksum;
+  for (uint32_t format = 0; format < kPixelFormatCount; ++format) {
+    const MatrixFormat matrix = MatrixFormatOf(format, rng);
+    for (uint32_t flags : {kSpanFlags32, kSpanFlags64}) {
+      const bool wide = flags == kSpanFlags64;
+      for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
+        const auto opacity8 = rng() % 2 ? uint8_t{255} : static_cast<uint8_t>(rng());
+        const auto opacity16 = opacity8 == 255 ? uint16_t{65535} : static_cast<uint16_t>(rng());
+        const BlendDesc desc = MatrixDesc(mode, opacity8, opacity16, rng);
+        SpanCompositor c;
+        ASSERT_EQ(matrix.Setup(c, format, flags, desc), kStatusOk);
+        for (uint32_t width : widths) {
+          SCOPED_TRACE(testing::Message() << "format " << format << " mode " << mode << " width " << width);
+          const uint32_t x = rng() % 8;
+          std::vector<uint8_t> row(((x + width) * matrix.bits + 7) / 8);
+          for (auto& v : row) v = static_cast<uint8_t>(rng());
+          const size_t pixelBytes = wide ? 8 : 4;
+          std::vector<uint8_t> dst(width * pixelBytes);
+          std::vector<uint8_t> src(dst.size());
+          for (auto& v : src) v = static_cast<uint8_t>(rng());
+          for (uint32_t i = 0; i < width;) {
+            const uint32_t run = 1 + rng() % 48;
+            const uint32_t kind = rng() % 3;
+            for (uint32_t k = 0; k < run && i < width; ++k, ++i) {
+              uint8_t* alpha = &src[i * pixelBytes + pixelBytes - (wide ? 2 : 1)];
+              if (kind < 2) std::memset(alpha, kind == 0 ? 0 : 0xFF, wide ? 2 : 1);
+            }
+          }
+          BlendInPlace(c, row, x, width, dst, src);
+          checksum.Fold(row.data(), row.size());
+        }
+        c.ReleaseInversePalette();
+      }
+    }
+  }
+  EXPECT_EQ(checksum.value, 13940014025586254554ull);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ std::shared_ptr<FontFace> FontLibrary::Load(const std::string& path, int index) 
   auto result = std::make_shared<FontFace>();
   result->face = face;
   result->path = path;
+  result->index = index;
   result->family = face->family_name ? face->family_name : "";
   result->style = face->style_name ? face->style_name : "";
   FT_ULong glyfLength = 0;

@@ -14,6 +14,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "gdi/GlyphCache.h"
 #include "platform/gdi.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ struct FontFace {
   ~FontFace();
   FT_Face face = nullptr;
   std::string path;
+  int index = 0;
   std::string family;
   std::string style;
   bool trueType = false;
@@ -47,6 +49,7 @@ class FontLibrary {
   std::shared_ptr<FontFace> Match(const LOGFONTA& logFont);
   // One entry per installed scalable family and style, sorted by family.
   std::vector<FontFamilyStyle> Styles();
+  GlyphCache& Glyphs() { return glyphs_; }
 
  private:
   FontLibrary();
@@ -57,6 +60,8 @@ class FontLibrary {
   FcConfig* config_ = nullptr;
   std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces_;
   std::map<std::string, std::shared_ptr<FontFace>> matches_;
+  // Holds the faces above as its face IDs, so it goes first.
+  GlyphCache glyphs_;
 };
 
 // FF_ROMAN, FF_SWISS or FF_MODERN for a face's look.

@@ -14,14 +14,14 @@ struct Span {
   friend bool operator==(const Span&, const Span&) = default;
 };
 
-// The spans of a region's band that covers the row range starting at y.
-std::vector<Span> SpansAt(const std::vector<RECT>& rects, LONG y) {
-  std::vector<Span> spans;
+// The spans of a region's band that covers the row range starting at y,
+// into `spans` (whose storage is reused band after band).
+void SpansAt(const std::vector<RECT>& rects, LONG y, std::vector<Span>& spans) {
+  spans.clear();
   for (const RECT& r : rects) {
     if (r.top > y) break;
     if (r.bottom > y) spans.push_back({r.left, r.right});
   }
-  return spans;
 }
 
 bool Keep(bool inA, bool inB, int mode) {
@@ -34,13 +34,24 @@ bool Keep(bool inA, bool inB, int mode) {
   }
 }
 
-std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mode) {
+// The buffers one combination works in; kept across its bands, so a band
+// costs no allocation once they have grown.
+struct BandScratch {
+  std::vector<Span> a;
+  std::vector<Span> b;
   std::vector<LONG> edges;
+};
+
+void CombineSpans(BandScratch& scratch, int mode, std::vector<Span>& out) {
+  const std::vector<Span>& a = scratch.a;
+  const std::vector<Span>& b = scratch.b;
+  std::vector<LONG>& edges = scratch.edges;
+  edges.clear();
   for (const Span& s : a) edges.insert(edges.end(), {s.left, s.right});
   for (const Span& s : b) edges.insert(edges.end(), {s.left, s.right});
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  std::vector<Span> out;
+  out.clear();
   size_t ia = 0, ib = 0;
   for (size_t i = 0; i + 1 < edges.size(); ++i) {
     LONG x0 = edges[i], x1 = edges[i + 1];
@@ -52,7 +63,6 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
     if (!out.empty() && out.back().right == x0) out.back().right = x1;
     else out.push_back({x0, x1});
   }
-  return out;
 }
 
 }  // namespace
@@ -77,12 +87,16 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
   Region out;
+  BandScratch scratch;
+  std::vector<Span> spans;
   std::vector<Span> previous;
   LONG previousBottom = 0;
   size_t previousStart = 0;
   for (size_t i = 0; i + 1 < edges.size(); ++i) {
     LONG y0 = edges[i], y1 = edges[i + 1];
-    std::vector<Span> spans = CombineSpans(SpansAt(a.rects_, y0), SpansAt(b.rects_, y0), mode);
+    SpansAt(a.rects_, y0, scratch.a);
+    SpansAt(b.rects_, y0, scratch.b);
+    CombineSpans(scratch, mode, spans);
     if (spans.empty()) {
       previous.clear();
       continue;
@@ -92,7 +106,7 @@ Region Region::Combine(const Region& a, const Region& b, int mode) {
     } else {
       previousStart = out.rects_.size();
       for (const Span& s : spans) out.rects_.push_back(RECT{s.left, y0, s.right, y1});
-      previous = std::move(spans);
+      std::swap(previous, spans);
     }
     previousBottom = y1;
   }

@@ -125,14 +125,25 @@ BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const 
   FT_Matrix matrix{static_cast<FT_Fixed>(cosA * 65536), static_cast<FT_Fixed>(-sinA * 65536),
                    static_cast<FT_Fixed>(sinA * 65536), static_cast<FT_Fixed>(cosA * 65536)};
   if (rotated) FT_Set_Transform(face, &matrix, nullptr);
+  // Upright text draws from the glyph cache; the cache's faces carry no transform.
+  GlyphCache& cache = FontLibrary::Instance().Glyphs();
+  const bool cached = !rotated && cache.Enabled();
   double pen = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
     int advance = advances[i];
-    if (FT_Load_Char(face, chars[i], FT_LOAD_RENDER | font.LoadFlags()) == 0) {
+    auto penX = static_cast<int32_t>(std::lround(baseX + pen * cosA));
+    auto penY = static_cast<int32_t>(std::lround(baseY - pen * sinA));
+    const FT_BitmapGlyphRec* glyph = nullptr;
+    if (cached) {
+      // The glyph FT_Load_Char would pick.
+      FT_UInt index = face->charmap != nullptr ? FT_Get_Char_Index(face, chars[i]) : chars[i];
+      glyph = cache.Rendered(font.Face(), font.Ppem(), font.LoadFlags(), index);
+    }
+    if (glyph != nullptr) {
+      PaintGlyph(target, glyph->bitmap, penX + glyph->left, penY - glyph->top, color, limit);
+    } else if (FT_Load_Char(face, chars[i], FT_LOAD_RENDER | font.LoadFlags()) == 0) {
       FT_GlyphSlot slot = face->glyph;
-      auto gx = static_cast<int32_t>(std::lround(baseX + pen * cosA)) + slot->bitmap_left;
-      auto gy = static_cast<int32_t>(std::lround(baseY - pen * sinA)) - slot->bitmap_top;
-      PaintGlyph(target, slot->bitmap, gx, gy, color, limit);
+      PaintGlyph(target, slot->bitmap, penX + slot->bitmap_left, penY - slot->bitmap_top, color, limit);
     }
     pen += advance;
   }

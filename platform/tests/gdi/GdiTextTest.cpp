@@ -4,17 +4,15 @@
 #include <cstring>
 
 #include "platform/tests/helpers/GdiTestSurface.h"
+#include "platform/tests/helpers/TestFonts.h"
 #include "platform/win32.h"
 
 namespace {
 
 HFONT MakeFont(const char* face, LONG height, BYTE pitchAndFamily = 0, BYTE quality = DEFAULT_QUALITY, LONG escapement = 0) {
-  LOGFONTA lf{};
-  lf.lfHeight = height;
+  LOGFONTA lf = TestLogFont(face, height, quality);
   lf.lfEscapement = escapement;
-  lf.lfQuality = quality;
   lf.lfPitchAndFamily = pitchAndFamily;
-  std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   return CreateFontIndirectA(&lf);
 }
 

@@ -1,0 +1,126 @@
+// Whole tiles between two bitmaps of the document formats with one tile
+// size: a tile is converted or blended as one span straight in tile memory,
+// and solid or absent source tiles that need no blend are filled or skipped.
+// Every case leaves the same bytes and the same tiles as the run-by-run path.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "imaging/pixels/BlendOps.h"
+#include "imaging/pixels/PixelFormat.h"
+#include "imaging/pixels/SpanCompositor.h"
+#include "imaging/tiles/TiledBitmap.h"
+
+namespace {
+
+bool IsDocumentFormat(int32_t format) {
+  return format == int32_t(PixelFormat::Bgra32) || format == int32_t(PixelFormat::Bgra64);
+}
+
+bool AllZero(const uint8_t* bytes, size_t size) {
+  return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+}
+
+// What a 32-bit span reads from a solid tile.
+uint32_t SolidPixel32(const TileRecord& tile) {
+  return uint32_t(tile.color[0] >> 8) | (uint32_t(tile.color[1] >> 8) << 8) | (uint32_t(tile.color[2] >> 8) << 16) |
+         (uint32_t(tile.color[3] >> 8) << 24);
+}
+
+}  // namespace
+
+bool TiledBitmap::TransfersWholeTiles(const TiledBitmap& destination) const {
+  return &destination != this && destination.m_tileSize == m_tileSize && IsDocumentFormat(m_format) &&
+         IsDocumentFormat(destination.m_format);
+}
+
+// A block whose every byte is about to be written: an absent tile gets one
+// and a solid tile keeps it and stops being solid, as a store would leave them.
+uint8_t* TiledBitmap::BlockToOverwrite(TileRecord& tile) {
+  if (AllocateTile(&tile, false) != kStatusOk) return nullptr;
+  tile.flags &= ~kTileSolid;
+  return tile.pixels;
+}
+
+// Stores a whole tile of 32-bit pixels; an absent tile that would hold only
+// zero bytes stays absent.
+bool TiledBitmap::StoreWholeTile(TileRecord& tile, SpanCompositor& to, const uint32_t* span) {
+  const bool wasEmpty = tile.IsEmpty();
+  uint8_t* block = BlockToOverwrite(tile);
+  if (!block) return false;
+  to.row = block;
+  to.x = 0;
+  to.n = uint32_t(m_tileSize) * uint32_t(m_tileSize);
+  to.store(to, span);
+  if (wasEmpty && AllZero(block, size_t(m_tileBytes))) FreeTile(&tile);
+  return true;
+}
+
+// Fetches a whole stored or absent tile as the run-by-run path reads it.
+void TiledBitmap::FetchWholeTile(const TileRecord& tile, SpanCompositor& from, uint32_t* span) const {
+  const uint32_t pixels = uint32_t(m_tileSize) * uint32_t(m_tileSize);
+  if (!tile.pixels) {
+    std::fill_n(span, pixels, 0u);
+    return;
+  }
+  from.row = tile.pixels;
+  from.x = 0;
+  from.n = pixels;
+  from.fetch(from, span);
+}
+
+bool TiledBitmap::TransferWholeTile(TiledBitmap& destination, int32_t column, int32_t row, SpanCompositor& from,
+                                    SpanCompositor& to, const BlendDesc* blend, std::vector<uint32_t>& scratch) const {
+  const TileRecord& source = *TileAt(column, row);
+  TileRecord& target = *destination.TileAt(column, row);
+  // Tiles marked special in other ways read as the run path reads them.
+  if ((source.IsSpecial() && !source.IsSolid()) || (target.IsSpecial() && !target.IsSolid())) return false;
+  const uint32_t pixels = uint32_t(m_tileSize) * uint32_t(m_tileSize);
+  const bool identity32 = destination.m_format == int32_t(PixelFormat::Bgra32);
+
+  if (!source.pixels) {
+    const uint32_t pixel = source.IsSolid() ? SolidPixel32(source) : 0;
+    const uint32_t alpha = pixel >> 24;
+    if (blend && alpha == 0 && TransparentSourceKeepsDestination(blend->mode)) {
+      // Unchanged pixels go back unchanged only where 32-bit spans hold the
+      // destination's bytes exactly.
+      return target.IsEmpty() || (identity32 && !target.IsSpecial());
+    }
+    if (blend && !(blend->mode == kBlendNormal && blend->opacity8 == 255 && alpha == 255)) return false;
+    if (target.IsEmpty() && pixel == 0) return true;
+    scratch.resize(pixels);
+    std::fill_n(scratch.data(), pixels, pixel);
+    return destination.StoreWholeTile(target, to, scratch.data());
+  }
+
+  if (m_format == int32_t(PixelFormat::Bgra32) && identity32 && !target.IsSolid()) {
+    const bool wasEmpty = target.IsEmpty();
+    if (wasEmpty && (blend || AllZero(source.pixels, size_t(m_tileBytes)))) {
+      if (!blend) return true;
+      if (destination.AllocateTile(&target, true) != kStatusOk) return false;
+    }
+    if (!blend) {
+      uint8_t* block = destination.BlockToOverwrite(target);
+      if (!block) return false;
+      std::memcpy(block, source.pixels, size_t(m_tileBytes));
+      return true;
+    }
+    to.n = pixels;
+    to.blend(to, target.pixels, source.pixels);
+    if (wasEmpty && AllZero(target.pixels, size_t(m_tileBytes))) destination.FreeTile(&target);
+    return true;
+  }
+
+  // The run path expands a solid destination on its first row and reads the
+  // block from then on, so a blend that reads it goes that way.
+  if (blend && target.IsSolid()) return false;
+  scratch.resize(2 * size_t(pixels));
+  uint32_t* sourceSpan = scratch.data();
+  uint32_t* targetSpan = scratch.data() + pixels;
+  FetchWholeTile(source, from, sourceSpan);
+  if (!blend) return destination.StoreWholeTile(target, to, sourceSpan);
+  destination.FetchWholeTile(target, to, targetSpan);
+  to.n = pixels;
+  to.blend(to, targetSpan, sourceSpan);
+  return destination.StoreWholeTile(target, to, targetSpan);
+}
