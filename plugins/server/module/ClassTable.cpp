@@ -1,0 +1,43 @@
+#include "plugins/server/module/ClassTable.h"
+
+#include <array>
+#include <span>
+
+#include "plugins/server/filters/FileFilterClasses.h"
+
+namespace {
+
+using FamilyRows = std::span<const PluginClassEntry> (*)();
+
+// Later families join here, each with its own rows function.
+constexpr std::array<FamilyRows, 1> kFamilies = {&FileFilterClasses};
+
+}  // namespace
+
+namespace ClassTable {
+
+size_t Count() {
+  size_t count = 0;
+  for (FamilyRows family : kFamilies) count += family().size();
+  return count;
+}
+
+const PluginClassEntry& Row(size_t index) {
+  for (FamilyRows family : kFamilies) {
+    const auto rows = family();
+    if (index < rows.size()) return rows[index];
+    index -= rows.size();
+  }
+  return FileFilterClasses().front();
+}
+
+const PluginClassEntry* Find(REFCLSID clsid) {
+  for (FamilyRows family : kFamilies) {
+    for (const PluginClassEntry& row : family()) {
+      if (*row.clsid == clsid) return &row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace ClassTable
