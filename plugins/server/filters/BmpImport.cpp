@@ -86,9 +86,10 @@ HRESULT BMPImport::Describe(ImageInfo& info) const {
       (rle && infoHeader_.height < 0)) {
     return E_NOTIMPL;
   }
+  // A file may list more colours than its depth can index; the rest are never read.
+  const uint32_t listed = infoHeader_.clrUsed;
   const uint32_t paletteEntries =
-      format->paletteSize == 0 ? 0 : (infoHeader_.clrUsed == 0 ? format->paletteSize
-                                                                 : std::min(infoHeader_.clrUsed, format->paletteSize));
+      format->paletteSize == 0 ? 0 : (listed == 0 ? format->paletteSize : std::min(listed, format->paletteSize));
   FinishImageInfo(info, width, height, format->format, paletteEntries, DpiFromPixelsPerMetre(infoHeader_.xPelsPerMeter),
                   DpiFromPixelsPerMetre(infoHeader_.yPelsPerMeter));
   // 16-bit files keep nothing in the bit the format reads as alpha.

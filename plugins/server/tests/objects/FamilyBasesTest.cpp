@@ -10,23 +10,10 @@
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/objects/ColorFilterBase.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
+#include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
-
-template <typename Interface>
-Interface* Create(REFCLSID clsid, REFIID iid) {
-  for (const PluginClassEntry& row : FileFilterClasses()) {
-    if (*row.clsid != clsid) continue;
-    PluginObject* object = nullptr;
-    if (FAILED(row.create(nullptr, &object))) return nullptr;
-    Interface* answer = nullptr;
-    object->NonDelegatingQueryInterface(iid, reinterpret_cast<void**>(&answer));
-    object->NonDelegatingRelease();
-    return answer;
-  }
-  return nullptr;
-}
 
 class FamilyBasesTest : public ::testing::Test {
  protected:
@@ -61,7 +48,7 @@ const FilterCase kFilters[] = {
 TEST_F(FamilyBasesTest, EveryFileFilterDescribesItself) {
   for (const FilterCase& c : kFilters) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
-    auto* filter = Create<IFileFilter>(*c.clsid, IID_IFileFilter);
+    auto* filter = MakeFilter<IFileFilter>(*c.clsid, IID_IFileFilter);
     ASSERT_NE(filter, nullptr);
     CLSID companion{};
     EXPECT_EQ(filter->GetCompanionClsid(&companion), S_OK);
@@ -104,7 +91,7 @@ TEST_F(FamilyBasesTest, EveryFileFilterDescribesItself) {
 }
 
 TEST_F(FamilyBasesTest, TheExportPaneIsMadeOnceAndOnlyMovedWhileShown) {
-  auto* writer = Create<IExportWriter>(CLSID_PNGExport, IID_IExportWriter);
+  auto* writer = MakeFilter<IExportWriter>(CLSID_PNGExport, IID_IExportWriter);
   ASSERT_NE(writer, nullptr);
   FakeHostUI host;
   EXPECT_EQ(writer->ShowOptionsPage(&host, HWND(), 1), S_OK);
