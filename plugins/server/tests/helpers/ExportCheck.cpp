@@ -23,11 +23,13 @@ MemorySource SeededSource(uint32_t format, uint32_t width, uint32_t height, bool
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = cell.data() + size_t{y} * stride;
     for (uint32_t x = 0; x < width; ++x) {
-      const uint32_t v = random();
+      const uint64_t v = uint64_t{random()} << 32 | random();
       switch (bits) {
         case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
         case 4: row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? (v & 15) << 4 : v & 15); break;
-        case 8: row[x] = static_cast<uint8_t>(x < width / 2 ? v : x % 3);  // runs for the coder as well
+        case 8:
+          // The right half repeats, so the run-length coder makes runs too.
+          row[x] = static_cast<uint8_t>(x < width / 2 ? v : x % 3);
           break;
         case 16: row[x * 2] = static_cast<uint8_t>(v); row[x * 2 + 1] = static_cast<uint8_t>((v >> 8) & 0x7F); break;
         default:

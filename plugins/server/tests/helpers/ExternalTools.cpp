@@ -51,6 +51,15 @@ std::vector<uint8_t> MagickRgba(const std::string& path, uint32_t* width, uint32
   return ReadWholeFile(out);
 }
 
+std::vector<uint16_t> MagickRgba16(const std::string& path) {
+  const std::string out = path + ".rgba16";
+  if (RunTool({kImageMagick, path, "-depth", "16", "-endian", "LSB", "rgba:" + out}) != 0) return {};
+  const std::vector<uint8_t> bytes = ReadWholeFile(out);
+  std::vector<uint16_t> values(bytes.size() / 2);
+  for (size_t n = 0; n < values.size(); ++n) values[n] = static_cast<uint16_t>(bytes[n * 2] | bytes[n * 2 + 1] << 8);
+  return values;
+}
+
 TemporaryFolder::TemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "corvmain-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();

@@ -12,6 +12,8 @@ constexpr const char* kImageMagick = "convert-im6.q16";
 int RunTool(const std::vector<std::string>& arguments, const std::string& outputPath = "");
 // ImageMagick's own decode of a file as top-down RGBA bytes; empty on failure.
 std::vector<uint8_t> MagickRgba(const std::string& path, uint32_t* width = nullptr, uint32_t* height = nullptr);
+// The same at 16 bits a channel.
+std::vector<uint16_t> MagickRgba16(const std::string& path);
 bool ToolAvailable(const char* program);
 
 // A private folder for one test's files, removed with it.

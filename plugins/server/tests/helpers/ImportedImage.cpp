@@ -79,3 +79,21 @@ std::vector<uint8_t> ImportedImage::Rgba() const {
   }
   return out;
 }
+
+std::vector<uint16_t> ImportedImage::Rgba16() const {
+  if (info.pixelFormat != 9) {
+    const std::vector<uint8_t> narrow = Rgba();
+    std::vector<uint16_t> wide(narrow.size());
+    std::transform(narrow.begin(), narrow.end(), wide.begin(), [](uint8_t v) { return static_cast<uint16_t>(v * 257); });
+    return wide;
+  }
+  std::vector<uint16_t> out;
+  for (uint32_t y = 0; y < info.height; ++y) {
+    const uint8_t* row = pixels.data() + size_t{info.height - 1 - y} * info.stride;
+    for (uint32_t x = 0; x < info.width; ++x) {
+      auto at = [&](int c) { return static_cast<uint16_t>(row[x * 8 + c * 2] | row[x * 8 + c * 2 + 1] << 8); };
+      out.insert(out.end(), {at(2), at(1), at(0), at(3)});
+    }
+  }
+  return out;
+}

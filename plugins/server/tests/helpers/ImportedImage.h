@@ -13,6 +13,8 @@ struct ImportedImage {
   std::vector<uint8_t> pixels;
   std::vector<uint32_t> palette;
   std::vector<uint8_t> Rgba() const;
+  // 16 bits a channel: format 9 as stored, the others widened by 257.
+  std::vector<uint16_t> Rgba16() const;
 };
 
 // Open, GetImageInfo and ReadPixels of frame 0, layer 0 (the status of the
