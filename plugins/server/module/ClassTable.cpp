@@ -40,4 +40,21 @@ const PluginClassEntry* Find(REFCLSID clsid) {
   return nullptr;
 }
 
+HRESULT CreateObject(const PluginClassEntry& row, IUnknown* outer, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (outer != nullptr && riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+  PluginObject* object = nullptr;
+  const HRESULT created = row.create(outer, &object);
+  if (FAILED(created) || object == nullptr) return FAILED(created) ? created : E_OUTOFMEMORY;
+  const HRESULT constructed = object->FinalConstruct();
+  if (FAILED(constructed)) {
+    object->NonDelegatingRelease();
+    return constructed;
+  }
+  const HRESULT answered = object->NonDelegatingQueryInterface(riid, ppv);
+  object->NonDelegatingRelease();
+  return answered;
+}
+
 }  // namespace ClassTable

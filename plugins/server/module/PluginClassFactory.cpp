@@ -2,6 +2,7 @@
 
 #include "framework/core/base/Memory.h"
 #include "plugins/server/base/ServerState.h"
+#include "plugins/server/module/ClassTable.h"
 
 void* PluginClassFactory::operator new(size_t size, const std::nothrow_t&) noexcept {
   return MemAlloc(size);
@@ -32,22 +33,8 @@ ULONG PluginClassFactory::Release() {
   return static_cast<ULONG>(left);
 }
 
-// Every failure leaves *ppv null, so a caller never releases what it holds there.
 HRESULT PluginClassFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  *ppv = nullptr;
-  if (outer != nullptr && riid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
-  PluginObject* object = nullptr;
-  const HRESULT created = row_.create(outer, &object);
-  if (FAILED(created) || object == nullptr) return FAILED(created) ? created : E_OUTOFMEMORY;
-  const HRESULT constructed = object->FinalConstruct();
-  if (FAILED(constructed)) {
-    object->NonDelegatingRelease();
-    return constructed;
-  }
-  const HRESULT answered = object->NonDelegatingQueryInterface(riid, ppv);
-  object->NonDelegatingRelease();
-  return answered;
+  return ClassTable::CreateObject(row_, outer, riid, ppv);
 }
 
 HRESULT PluginClassFactory::LockServer(BOOL lock) {

@@ -122,6 +122,11 @@ TEST_F(BmpInteropTest, OurFilesReadBackEqualInBothTools) {
       IExportWriter* writer = MakeExport(CLSID_BMPExport);
       ASSERT_EQ(ExportTo(writer, source, path, format, rle), S_OK);
       writer->Release();
+      // Parameter 2 asks for 256 colours; a depth never gets more than it can index.
+      if (format <= 2) {
+        ASSERT_EQ(source.paletteRequests.size(), 1u);
+        EXPECT_EQ(source.paletteRequests[0].colorsWanted, format == 0 ? 2u : format == 1 ? 16u : 256u);
+      }
       const std::vector<uint8_t> file = ReadWholeFile(path);
       BmpFileHeader fileHeader;
       BmpInfoHeader header;

@@ -1,6 +1,9 @@
 // PNG files of ImageMagick decode as ImageMagick decodes them, and it reads
 // our PNG files back with the pixels we wrote.
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
 
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/filters/PngExport.h"
@@ -150,6 +153,52 @@ TEST_F(PngInteropTest, OurFilesReadBackEqual) {
       EXPECT_EQ(image.Rgba(), SourceRgba(source, format == 9 ? 9 : format));
     }
   }
+}
+
+// libpng's own decode with the host's screen gamma, palette expanded to RGB.
+std::vector<uint8_t> LibpngGammaRgb(const std::string& path, uint32_t* width) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t>* rows = new std::vector<uint8_t>();
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    delete rows;
+    return {};
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  double gamma = 0;
+  png_get_gAMA(png, info, &gamma);
+  png_set_gamma(png, 2.2, gamma);
+  png_set_palette_to_rgb(png);
+  png_read_update_info(png, info);
+  *width = png_get_image_width(png, info);
+  const uint32_t height = png_get_image_height(png, info);
+  rows->resize(size_t{*width} * 3 * height);
+  for (uint32_t y = 0; y < height; ++y) png_read_row(png, rows->data() + size_t{y} * *width * 3, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  std::vector<uint8_t> result = *rows;
+  delete rows;
+  return result;
+}
+
+TEST_F(PngInteropTest, PalettesGetTheGammaCorrectionOfThePixels) {
+  const std::string path = folder_.Path("gamma1.png");
+  ASSERT_EQ(RunTool({kImageMagick, source(), "-colors", "30", "-set", "gamma", "1.0", "PNG8:" + path}), 0);
+  ImportedImage image;
+  ASSERT_EQ(Import(path, image), S_OK);
+  ASSERT_EQ(image.info.pixelFormat, 2u);
+  uint32_t width = 0;
+  const std::vector<uint8_t> expected = LibpngGammaRgb(path, &width);
+  ASSERT_EQ(width, image.info.width);
+  std::vector<uint8_t> ours;
+  const std::vector<uint8_t> rgba = image.Rgba();
+  for (size_t n = 0; n < rgba.size(); n += 4) ours.insert(ours.end(), {rgba[n], rgba[n + 1], rgba[n + 2]});
+  EXPECT_EQ(ours, expected);
+  EXPECT_NE(image.Rgba(), MagickRgba(path)) << "a file gamma of 1.0 must brighten the palette";
 }
 
 }  // namespace

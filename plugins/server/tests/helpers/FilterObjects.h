@@ -2,20 +2,14 @@
 #pragma once
 
 #include "pluginhost/contract/IFileFilter.h"
-#include "plugins/server/filters/FileFilterClasses.h"
+#include "plugins/server/module/ClassTable.h"
 
 template <typename Interface>
 Interface* MakeFilter(REFCLSID clsid, REFIID iid) {
-  for (const PluginClassEntry& row : FileFilterClasses()) {
-    if (*row.clsid != clsid) continue;
-    PluginObject* object = nullptr;
-    if (FAILED(row.create(nullptr, &object))) return nullptr;
-    Interface* answer = nullptr;
-    object->NonDelegatingQueryInterface(iid, reinterpret_cast<void**>(&answer));
-    object->NonDelegatingRelease();
-    return answer;
-  }
-  return nullptr;
+  const PluginClassEntry* row = ClassTable::Find(clsid);
+  Interface* answer = nullptr;
+  if (row) ClassTable::CreateObject(*row, nullptr, iid, reinterpret_cast<void**>(&answer));
+  return answer;
 }
 
 inline IImportReader* MakeImport(REFCLSID clsid) { return MakeFilter<IImportReader>(clsid, IID_IImportReader); }
