@@ -18,9 +18,13 @@ constexpr double kScreenGamma = 2.2;
 constexpr png_alloc_size_t kChunkLimit = 8 * 1024 * 1024;
 
 void QuietWarning(png_structp, png_const_charp) {}
+// Errors reach the caller as a status; nothing is printed.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 png_structp CreateReader() {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png == nullptr) return nullptr;
   // No side may pass the host's limits, so nothing is allocated for one that would.
   png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
@@ -159,7 +163,7 @@ HRESULT ReadPngRows(FILE* stream, const PngHeader* header, bool applyGamma, uint
 }
 
 HRESULT WritePngImage(FILE* stream, const PngWriteRequest* request, IDocumentSource* source) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, QuietWarning);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png == nullptr) return E_FAIL;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
