@@ -98,6 +98,18 @@ TEST_F(CrvTest, RecordsComeInTheirOrderWithTheirOrdinals) {
   }
 }
 
+TEST_F(CrvTest, AStoredFileOfOneCellReads) {
+  IImportReader* reader = MakeImport(CLSID_CRVImport);
+  ImportedImage image;
+  ASSERT_EQ(ImportFile(reader, CORV_TEST_DATA_DIR "/crv-one-cell.crv", image), S_OK);
+  reader->Release();
+  EXPECT_EQ(image.info.pixelFormat, 8u);
+  const int64_t delay = image.info.defaultFrameDelayNs;
+  EXPECT_EQ(delay, 100000000);
+  // Stored bottom row first: red and green below blue and half-transparent white.
+  EXPECT_EQ(image.Rgba(), (std::vector<uint8_t>{0, 0, 255, 255, 255, 255, 255, 128, 255, 0, 0, 255, 0, 255, 0, 255}));
+}
+
 TEST_F(CrvTest, RecordsOf512BytesAndMoreAreCompressed) {
   const std::string path = folder_.Path("sizes.crv");
   {
