@@ -2,6 +2,11 @@
 # GCC 12 at -O3 reports -Wrestrict inside std::string's own inlined copies
 # (GCC bug 105329), so that one stays a warning.
 function(corv_warnings target)
+  # The fuzz build uses another compiler, whose extra warnings must not stop it.
+  if(CORV_FUZZ)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-error=restrict)

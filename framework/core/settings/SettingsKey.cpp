@@ -2,15 +2,17 @@
 
 #include <cstring>
 
+#include "framework/core/settings/SettingsSection.h"
+
 namespace {
 
 constexpr DWORD kTextBytes = 260;
 
 }  // namespace
 
-SettingsKey::SettingsKey(const char* applicationKey, const char* group) {
+SettingsKey::SettingsKey(const char* applicationKey, const char* group, const char* section) {
   String path;
-  path.Format("%s%s\\%s\\%s", kSettingsRoot, applicationKey, "Kernel", group);
+  path.Format("%s%s\\%s\\%s", kSettingsRoot, applicationKey, section, group);
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_key,
                       nullptr) != ERROR_SUCCESS) {
     m_key = HKEY();
@@ -24,7 +26,7 @@ SettingsKey::~SettingsKey() {
 }
 
 bool SettingsKey::ReadExactly(const char* name, DWORD type, void* value, DWORD size) {
-  if (!m_key) {
+  if (!m_key || SettingsSection::ReadsSuppressed()) {
     return false;
   }
   // Read into a scratch buffer so a value of the wrong type or size never
@@ -56,8 +58,12 @@ void SettingsKey::Read(const char* name, SIZE& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
 }
 
+void SettingsKey::Read(const char* name, double& value) {
+  ReadExactly(name, REG_BINARY, &value, sizeof(value));
+}
+
 void SettingsKey::Read(const char* name, String& value) {
-  if (!m_key) {
+  if (!m_key || SettingsSection::ReadsSuppressed()) {
     return;
   }
   char text[kTextBytes + 1];

@@ -1,6 +1,6 @@
-// One group of the framework's settings in the registry:
-// HKEY_CURRENT_USER "Software\Harrowmere\<application>\Kernel\<group>",
-// created when missing. A value is taken only when its type and size are
+// One group of settings in the registry:
+// HKEY_CURRENT_USER "Software\Harrowmere\<application>\<section>\<group>"
+// (the framework's own under the section "Kernel"), created when missing. A value is taken only when its type and size are
 // exactly what the field holds; otherwise the field keeps its default.
 #pragma once
 
@@ -13,7 +13,7 @@ constexpr char kSettingsRoot[] = "Software\\Harrowmere\\";
 
 class SettingsKey {
  public:
-  SettingsKey(const char* applicationKey, const char* group);
+  SettingsKey(const char* applicationKey, const char* group, const char* section = "Kernel");
   ~SettingsKey();
   SettingsKey(const SettingsKey&) = delete;
   SettingsKey& operator=(const SettingsKey&) = delete;
@@ -26,6 +26,8 @@ class SettingsKey {
   // REG_BINARY of exactly 16 or 8 bytes.
   void Read(const char* name, RECT& value);
   void Read(const char* name, SIZE& value);
+  // REG_BINARY of exactly 8 bytes.
+  void Read(const char* name, double& value);
 
   void Write(const char* name, uint32_t value);
   void Write(const char* name, int32_t value);

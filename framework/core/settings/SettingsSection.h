@@ -10,4 +10,8 @@ class SettingsSection {
 
   virtual int Load(const char* applicationKey);
   virtual int Save(const char* applicationKey);
+
+  // Process-wide: while set, every settings read keeps its default.
+  static void SuppressReads(bool suppress);
+  static bool ReadsSuppressed();
 };

@@ -81,6 +81,8 @@ constexpr HRESULT E_OUTOFMEMORY = MakeHresult(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = MakeHresult(0x80070057u);
 constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHresult(0x80040110u);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHresult(0x80040111u);
+// A class of a self-registering server could not be registered.
+constexpr HRESULT SELFREG_E_CLASS = MakeHresult(0x80040201u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHresult(0x80040154u);
 constexpr HRESULT CO_E_NOTINITIALIZED = MakeHresult(0x800401F0u);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHresult(0x800401F8u);

@@ -423,7 +423,7 @@ TEST_F(PluginCatalogTest, RegistrationFallbackLoadsTheServerByName) {
 
 TEST_F(PluginCatalogTest, RegistrationFallbackFailsWithoutTheServer) {
   PluginCatalog catalog;
-  EXPECT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusFailed);
+  EXPECT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, "NoSuchServer.dll"), kStatusFailed);
   EXPECT_EQ(catalog.count(), 0);
 }
 

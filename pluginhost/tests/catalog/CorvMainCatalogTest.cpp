@@ -1,0 +1,108 @@
+// The catalogue against the real plug-in server: it registers itself into
+// an empty registry, and its filters carry an ImageMagick BMP through a
+// document into a PNG that ImageMagick reads back with the same pixels.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/core/base/RefPtr.h"
+#include "imaging/buffers/BufferManager.h"
+#include "imaging/document/DocData.h"
+#include "platform/com.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
+#include "pluginhost/catalog/PluginCatalog.h"
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/IFileFilter.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kImageMagick = "convert-im6.q16";
+
+int RunTool(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (started != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::vector<uint8_t> MagickRgba(const std::string& path) {
+  const std::string out = path + ".rgba";
+  if (RunTool({kImageMagick, path, "-depth", "8", "rgba:" + out}) != 0) return {};
+  std::ifstream in(out, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CorvMainCatalogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    folder_ = registry_.folder() + "/files";
+    std::filesystem::create_directory(folder_);
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  TemporaryRegistry registry_;
+  std::string folder_;
+};
+
+TEST_F(CorvMainCatalogTest, AFreshRegistryGetsTheServerAndItsFiltersCarryAFileThrough) {
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
+  int32_t bmpImport = -1;
+  int32_t pngExport = -1;
+  ASSERT_EQ(catalog.FindByName(&bmpImport, "PAVIX.BMPImport", kCategoryImport), kStatusOk);
+  ASSERT_EQ(catalog.FindByName(&pngExport, "PAVIX.PNGExport", kCategoryExport), kStatusOk);
+  for (const char* name : {"PAVIX.CRVImport", "PAVIX.PNGImport", "PAVIX.CRVExport", "PAVIX.BMPExport"}) {
+    int32_t index = -1;
+    EXPECT_EQ(catalog.FindByName(&index, name, ~0u), kStatusOk) << name;
+  }
+
+  const std::string bmp = folder_ + "/source.bmp";
+  if (RunTool({kImageMagick, "-seed", "4", "-size", "19x11", "plasma:", "-type", "TrueColor", "BMP3:" + bmp}) != 0) {
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  IImportReader* reader = nullptr;
+  ASSERT_EQ(catalog.CreateInstance(bmpImport, IID_IImportReader, reinterpret_cast<void**>(&reader)), S_OK);
+  const std::u16string wideBmp(bmp.begin(), bmp.end());
+  ASSERT_EQ(reader->Open(wideBmp.c_str()), S_OK);
+  BufferManager manager;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(reader, 0), kStatusOk);
+  reader->Release();
+
+  IExportWriter* writer = nullptr;
+  ASSERT_EQ(catalog.CreateInstance(pngExport, IID_IExportWriter, reinterpret_cast<void**>(&writer)), S_OK);
+  const std::string png = folder_ + "/saved.png";
+  const std::u16string widePng(png.begin(), png.end());
+  ASSERT_EQ(writer->Open(doc.Get(), widePng.c_str()), S_OK);
+  EXPECT_EQ(doc->SaveToWriter(writer), kStatusOk);
+  EXPECT_EQ(writer->Close(), S_OK);
+  writer->Release();
+  doc.Set(nullptr);
+
+  const std::vector<uint8_t> original = MagickRgba(bmp);
+  ASSERT_EQ(original.size(), 19u * 11u * 4u);
+  EXPECT_EQ(MagickRgba(png), original);
+  catalog.Shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The class-table rows of the file filters, in table order.
+#include "plugins/server/filters/FileFilterClasses.h"
+
+#include <array>
+
+#include "plugins/server/filters/BmpExport.h"
+#include "plugins/server/filters/BmpImport.h"
+#include "plugins/server/filters/CrvExport.h"
+#include "plugins/server/filters/CrvImport.h"
+#include "plugins/server/filters/FileFilterIds.h"
+#include "plugins/server/filters/PngExport.h"
+#include "plugins/server/filters/PngImport.h"
+
+namespace {
+
+const std::array<PluginClassEntry, 6> kRows = {{
+    CORV_PLUGIN_CLASS(CRVImport, CLSID_CRVImport, "Pavix Corvane import filter"),
+    CORV_PLUGIN_CLASS(BMPImport, CLSID_BMPImport, "Bitmap import filter"),
+    CORV_PLUGIN_CLASS(PNGImport, CLSID_PNGImport, "Portable Network Graphics import filter"),
+    CORV_PLUGIN_CLASS(CRVExport, CLSID_CRVExport, "Pavix Corvane export filter"),
+    CORV_PLUGIN_CLASS(BMPExport, CLSID_BMPExport, "Bitmap export filter"),
+    CORV_PLUGIN_CLASS(PNGExport, CLSID_PNGExport, "Portable Network Graphics export filter"),
+}};
+
+}  // namespace
+
+std::span<const PluginClassEntry> FileFilterClasses() {
+  return kRows;
+}

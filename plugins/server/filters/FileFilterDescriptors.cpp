@@ -1,0 +1,17 @@
+#include "plugins/server/filters/FileFilterDescriptors.h"
+
+#include "plugins/server/filters/FileFilterIds.h"
+
+const ImportDescriptor kCRVImportDescriptor = {kDocKindAll, 126, 125, 124, 8, CLSID_CRVExport};
+const ImportDescriptor kBMPImportDescriptor = {kDocKindBitmap, 64, 1, 2, 9, CLSID_BMPExport};
+const ImportDescriptor kPNGImportDescriptor = {kDocKindBitmap, 92, 93, 94, 9, CLSID_PNGExport};
+
+const ExportDescriptor kCRVExportDescriptor = {
+    kDocKindAll, 123, 122, 121, 151, 2, 8, {0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x14, 0, 0},
+    {8, 4, 0, 0, 0.0, 4, 1, 1.0}, CLSID_CRVImport};
+const ExportDescriptor kBMPExportDescriptor = {
+    kDocKindBitmap, 69, 3, 4, 145, 2, 9, {0x11, 0x11, 0x11, 0, 0, 0, 0x13, 0x31, 0x17, 0, 0, 0},
+    {7, 1, 0, 0, 0.0, 4, 1, 1.0}, CLSID_BMPImport};
+const ExportDescriptor kPNGExportDescriptor = {
+    kDocKindBitmap, 95, 96, 97, 149, 2, 9, {0x17, 0x17, 0x17, 0x03, 0, 0, 0, 0x11, 0x35, 0x15, 0, 0},
+    {8, 4, 0, 0, 0.0, 4, 1, 1.0}, CLSID_PNGImport};

@@ -1,0 +1,12 @@
+// The constants of the file-filter classes, shared by each filter and its tests.
+#pragma once
+
+#include "plugins/server/objects/ExportFilterBase.h"
+#include "plugins/server/objects/ImportFilterBase.h"
+
+extern const ImportDescriptor kCRVImportDescriptor;
+extern const ImportDescriptor kBMPImportDescriptor;
+extern const ImportDescriptor kPNGImportDescriptor;
+extern const ExportDescriptor kCRVExportDescriptor;
+extern const ExportDescriptor kBMPExportDescriptor;
+extern const ExportDescriptor kPNGExportDescriptor;

@@ -1,0 +1,10 @@
+#include "plugins/server/module/DllModule.h"
+
+#include "platform/kernel.h"
+
+BOOL DllModule::DllMainHook(HINSTANCE instance, DWORD reason, void*, int32_t attachCount) {
+  if (attachCount > 1) return TRUE;
+  if (reason == DLL_PROCESS_ATTACH) return InitInstance(instance) == 0 ? TRUE : FALSE;
+  if (reason == DLL_PROCESS_DETACH) ExitInstance(instance);
+  return TRUE;
+}
