@@ -13,14 +13,6 @@ namespace {
 // The layer blend family over all four channels.
 constexpr uint32_t kMaskCompositeFlags = 0xf0010;
 
-BlendDesc FullOpacity(uint32_t mode) {
-  BlendDesc blend;
-  blend.mode = mode;
-  blend.opacity16 = 0xFFFF;
-  blend.opacity8 = 0xFF;
-  return blend;
-}
-
 }  // namespace
 
 void SelectionGeometry::Reset() {
@@ -28,7 +20,7 @@ void SelectionGeometry::Reset() {
   transform.SetIdentity();
   offset = {0, 0};
   transformOffset = {0, 0};
-  blend = FullOpacity(kBlendNormal);
+  blend = FullOpacityBlend(kBlendNormal);
 }
 
 BitmapSurface::BitmapSurface(BufferManager& manager) : m_manager(manager) {
@@ -242,12 +234,12 @@ Status BitmapSurface::PaintMaskRect(const FilterBlock& block, const BlendDesc& b
 }
 
 Status BitmapSurface::AddRectToMask(const FilterBlock& block) {
-  PaintMaskRect(block, FullOpacity(kBlendNormal));
+  PaintMaskRect(block, FullOpacityBlend(kBlendNormal));
   return kStatusOk;
 }
 
 Status BitmapSurface::SubtractRectFromMask(const FilterBlock& block) {
-  PaintMaskRect(block, FullOpacity(kBlendColorByAlpha));
+  PaintMaskRect(block, FullOpacityBlend(kBlendColorByAlpha));
   return kStatusOk;
 }
 
@@ -316,7 +308,7 @@ HRESULT BitmapSurface::WriteMask(FilterBlock* block, uint32_t mergeCode) {
   FreeFloat();
   RefPtr<TiledBitmap> mask;
   if (FlattenTransform(false) != kStatusOk || LockMaskForWrite(mask) != kStatusOk ||
-      mask->CompositeBlock(block, FullOpacity(MergeCodeToBlendOp(mergeCode)), kMaskCompositeFlags) != kStatusOk ||
+      mask->CompositeBlock(block, FullOpacityBlend(MergeCodeToBlendOp(mergeCode)), kMaskCompositeFlags) != kStatusOk ||
       m_manager.MarkModified(CurrentMask()) != kStatusOk) {
     return E_FAIL;
   }
@@ -366,7 +358,7 @@ Status BitmapSurface::CapturePixels(TiledBitmap& cell, bool cut, const ColorValu
   if (status != kStatusOk || !cut) {
     return status;
   }
-  BlendDesc paint = FullOpacity(kBlendColorByCoverage);
+  BlendDesc paint = FullOpacityBlend(kBlendColorByCoverage);
   ColorValue wide;
   ColorValue narrow;
   color.To64(wide, ColorType::Rgba16);

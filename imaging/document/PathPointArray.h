@@ -17,6 +17,8 @@ class PathPointArray {
   // index 0 to Count(); a larger index gives kStatusInvalidArgument.
   Status Insert(const PathPoint& point, uint32_t index);
   Status Append(const PathPoint& point) { return Insert(point, count_); }
+  // Keeps the storage for the next points.
+  void Clear() { count_ = 0; }
 
   uint32_t Count() const { return count_; }
   uint32_t Capacity() const { return capacity_; }

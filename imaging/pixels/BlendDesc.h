@@ -28,3 +28,12 @@ static_assert(offsetof(BlendDesc, tolerance8) == 20);
 static_assert(offsetof(BlendDesc, opacity16) == 22);
 static_assert(offsetof(BlendDesc, opacity8) == 24);
 static_assert(offsetof(BlendDesc, extra) == 26);
+
+// The blend of one operation at full opacity, with no colour or tolerance.
+inline BlendDesc FullOpacityBlend(uint32_t mode) {
+  BlendDesc blend;
+  blend.mode = mode;
+  blend.opacity16 = 0xFFFF;
+  blend.opacity8 = 0xFF;
+  return blend;
+}

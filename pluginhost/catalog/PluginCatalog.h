@@ -15,6 +15,7 @@
 #include "platform/com.h"
 #include "pluginhost/catalog/PluginEntry.h"
 #include "pluginhost/catalog/PluginFoundSink.h"
+#include "pluginhost/catalog/ShortcutTexts.h"
 #include "pluginhost/contract/IHostUI.h"
 
 class PluginCatalog {
@@ -66,9 +67,12 @@ class PluginCatalog {
   Status ExportExtension(int32_t index, String& extension) const;
   Status DisplayName(String& name, const char* pluginName) const;
   Status ClsidString(int32_t index, String& text) const;
-  // The entry a plug-in menu command names, by its name in its category;
+  // The entry a plug-in menu command names, by its name in its category,
+  // tools and selection tools followed by " (key)" when a shortcut runs them;
   // 0x40002 with "Tool" when there is none.
   Status CommandText(String& text, uint32_t commandId) const;
+  // The table the key texts come from; null shows none.
+  void SetShortcutTexts(const ShortcutTexts* shortcuts) { shortcuts_ = shortcuts; }
   Status GetParamCount(int32_t index, int32_t* count) const;
 
   // The entry's stored start values, or the plug-in's defaults while none are
@@ -146,4 +150,5 @@ class PluginCatalog {
   std::vector<std::unique_ptr<PluginEntry>> entries_;
   uint32_t eraseFlag_;
   HWND mainWindow_ = nullptr;
+  const ShortcutTexts* shortcuts_ = nullptr;
 };

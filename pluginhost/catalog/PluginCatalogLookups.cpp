@@ -186,6 +186,13 @@ Status PluginCatalog::CommandText(String& text, uint32_t commandId) const {
     String name;
     if (EntryName(*entries_[static_cast<size_t>(index)], name, kCommandTextBytes) != kStatusOk) return kStatusFailed;
     text = name;
+    String key;
+    const bool keyed = range.categoryMask == kCategoryTool || range.categoryMask == kCategorySelection;
+    if (keyed && shortcuts_ && shortcuts_->GetShortcutText(commandId, key) == kStatusOk) {
+      text += " (";
+      text += key;
+      text += ")";
+    }
     return kStatusOk;
   }
   return kStatusFailed;

@@ -257,6 +257,40 @@ TEST_F(PluginCatalogTest, CommandsNameTheNthEntryOfTheirRange) {
   }
 }
 
+// The shortcut table of the program, as far as the command texts read it.
+class ShortcutTable : public ShortcutTexts {
+ public:
+  Status GetShortcutText(uint32_t commandId, String& text) const override {
+    for (const auto& [command, key] : keys) {
+      if (command == commandId) {
+        text = key;
+        return kStatusOk;
+      }
+    }
+    return kStatusFailed;
+  }
+  std::vector<std::pair<uint32_t, const char*>> keys;
+};
+
+TEST_F(PluginCatalogTest, ToolAndSelectionCommandsShowTheirShortcutKey) {
+  PluginCatalog catalog;
+  ASSERT_NO_FATAL_FAILURE(LoadBoth(catalog));
+  ShortcutTable table;
+  table.keys = {{9000, "Shift-D"}, {10000, "Ctrl-Alt-S"}, {11000, "P"}, {16000, "E"}};
+  catalog.SetShortcutTexts(&table);
+  const std::pair<uint32_t, const char*> cases[] = {
+      {9000, "Draw (Shift-D)"}, {10000, "Select (Ctrl-Alt-S)"}, {11000, ""}, {16000, "Test Effect"}};
+  for (const auto& [command, expected] : cases) {
+    String text;
+    EXPECT_EQ(catalog.CommandText(text, command), kStatusOk) << command;
+    EXPECT_EQ(std::string(text.c_str()), expected) << command;
+  }
+  table.keys.clear();
+  String unbound;
+  EXPECT_EQ(catalog.CommandText(unbound, 9000), kStatusOk);
+  EXPECT_EQ(std::string(unbound.c_str()), "Draw");
+}
+
 TEST_F(PluginCatalogTest, EntryWithoutCategoryIsWalkedButNeverLookedUp) {
   RegisterClasses();
   ListPlugin("PAVIX.TestNoCategoryCF", GuidText(CLSID_TestNoCategory));

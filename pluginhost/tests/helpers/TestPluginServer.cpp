@@ -15,6 +15,8 @@
 #include "platform/window.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
+#include "pluginhost/tests/helpers/TestClassFactory.h"
+#include "pluginhost/tests/helpers/TestDrawPluginClasses.h"
 
 namespace {
 
@@ -192,41 +194,12 @@ class TestPlugin final : public IExportWriter {
   std::atomic<ULONG> references_{1};
 };
 
-class TestPluginFactory : public IClassFactory {
- public:
-  explicit TestPluginFactory(const ClassTraits& traits) : traits_(traits) {}
+TestClassFactory MakeFactory(const ClassTraits& traits) {
+  return TestClassFactory([&traits] { return static_cast<IUnknown*>(new TestPlugin(traits)); });
+}
 
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-      *ppv = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Static factories: their counts do not keep the server loaded.
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-
-  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
-    if (ppv == nullptr) return E_POINTER;
-    *ppv = nullptr;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* plugin = new TestPlugin(traits_);
-    HRESULT hr = plugin->QueryInterface(riid, ppv);
-    plugin->Release();
-    return hr;
-  }
-  HRESULT LockServer(BOOL) override { return S_OK; }
-
- private:
-  const ClassTraits& traits_;
-};
-
-TestPluginFactory factories[] = {TestPluginFactory(kClasses[0]), TestPluginFactory(kClasses[1]),
-                                 TestPluginFactory(kClasses[2]), TestPluginFactory(kClasses[3]),
-                                 TestPluginFactory(kClasses[4])};
+TestClassFactory factories[] = {MakeFactory(kClasses[0]), MakeFactory(kClasses[1]), MakeFactory(kClasses[2]),
+                                MakeFactory(kClasses[3]), MakeFactory(kClasses[4])};
 
 std::string GuidText(REFGUID guid) {
   WCHAR wide[CHARS_IN_GUID];
@@ -252,11 +225,11 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
   for (size_t n = 0; n < std::size(kClasses); ++n) {
     if (clsid == *kClasses[n].clsid) return factories[n].QueryInterface(riid, ppv);
   }
-  return CLASS_E_CLASSNOTAVAILABLE;
+  return GetDrawPluginClassObject(clsid, riid, ppv);
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
-  return liveInstances == 0 ? S_OK : S_FALSE;
+  return liveInstances == 0 && DrawPluginsAlive() == 0 ? S_OK : S_FALSE;
 }
 
 // Registers the effect and the tool, as the real server does for its plug-ins.

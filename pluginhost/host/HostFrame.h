@@ -1,0 +1,26 @@
+// What the host services and surfaces need of the main frame, which lives in
+// a layer above: its status bar and the colour and tool actions of the
+// eyedropper and zoom tools. Called on the user-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+class HostFrame {
+ public:
+  // A temporary message in the status bar (StatusTextMan::ShowMessage).
+  virtual void ShowStatusMessage(const char* text) = 0;
+  // The status bar's tool-information pane.
+  virtual void SetToolInfoText(const char* text) = 0;
+  // The eyedropper's or zoom tool's options menu (224 or 225) at the cursor,
+  // carrying out what the user picks there.
+  virtual void ShowToolMenu(uint32_t menuId) = 0;
+  // The action bound to the button's release and the keys, carried out with
+  // the colour (FindColorPickAction) or at the point (FindZoomAction).
+  virtual void RunColorPick(uint32_t button, uint32_t keys, const uint16_t color[4]) = 0;
+  virtual void RunZoom(uint32_t button, uint32_t keys, const POINT& point) = 0;
+
+ protected:
+  ~HostFrame() = default;
+};

@@ -1,0 +1,248 @@
+#include "pluginhost/pen/AAPen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int32_t kFractionBits = 14;
+constexpr int32_t kSixteenthShift = 10;
+constexpr int64_t kSixteenthMask = 0xf;
+constexpr uint32_t kFull = 65535;
+
+int64_t Pixel(int64_t v) { return v >> kFractionBits; }
+int32_t Sixteenth(int64_t v) { return static_cast<int32_t>((v >> kSixteenthShift) & kSixteenthMask); }
+
+// window += add for 16 lanes, each saturating at 65535.
+void AddSaturating(uint16_t* window, const uint16_t* add) {
+#if defined(__SSE2__)
+  for (int half = 0; half < 16; half += 8) {
+    auto* w = reinterpret_cast<__m128i*>(window + half);
+    _mm_store_si128(w, _mm_adds_epu16(_mm_load_si128(w), _mm_load_si128(reinterpret_cast<const __m128i*>(add + half))));
+  }
+#else
+  for (int cell = 0; cell < 16; ++cell) {
+    const uint32_t sum = uint32_t{window[cell]} + add[cell];
+    window[cell] = static_cast<uint16_t>(sum > kFull ? kFull : sum);
+  }
+#endif
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// Narrows [first, last] to the steps j whose position base + j * step lies in [lo, hi].
+void ClipAxis(int64_t base, int64_t step, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  if (step == 0) {
+    if (base < lo || base > hi) last = first - 1;
+    return;
+  }
+  int64_t from = step > 0 ? CeilDiv(lo - base, step) : CeilDiv(hi - base, step);
+  int64_t to = step > 0 ? FloorDiv(hi - base, step) : FloorDiv(lo - base, step);
+  first = std::max(first, from);
+  last = std::min(last, to);
+}
+
+}  // namespace
+
+int32_t AAPen::Overlap(int32_t c, int32_t sub, int32_t r) {
+  const int32_t lo = std::max(16 + sub - r, 16 * c);
+  const int32_t hi = std::min(16 + sub + r, 16 * c + 16);
+  return std::max(0, hi - lo);
+}
+
+uint16_t AAPen::KernelEntry(int32_t cell, int32_t x, int32_t y, int32_t r, int32_t intensity) {
+  const int32_t ox = Overlap(cell % 3, x, r);
+  const int32_t oy = Overlap(cell / 3, y, r);
+  return static_cast<uint16_t>(((ox * oy * 65535) >> 8) * intensity / 1600);
+}
+
+const AAPen::Kernel& AAPen::DefaultKernel() {
+  static const struct Table {
+    Kernel k;
+    Table() {
+      const int32_t r = (kDefaultSize * 16) / 100;
+      for (int32_t cell = 0; cell < 9; ++cell)
+        for (int32_t y = 0; y < 16; ++y)
+          for (int32_t x = 0; x < 16; ++x) k[cell][y][x] = KernelEntry(cell, x, y, r, kDefaultIntensity);
+    }
+  } table;
+  return table.k;
+}
+
+const AAPen::StepTable& AAPen::DefaultSteps() {
+  static const struct Table {
+    StepTable rows = {};
+    Table() {
+      const Kernel& k = DefaultKernel();
+      for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+          for (int32_t cell = 0; cell < 9; ++cell) rows[y][x].add[cell] = k[cell][y][x];
+    }
+  } table;
+  return table.rows;
+}
+
+PixelWalk WholePixelWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  PixelWalk walk;
+  walk.n = std::max(std::llabs(Pixel(x1) - Pixel(x0)), std::llabs(Pixel(y1) - Pixel(y0)));
+  if (walk.n > 0) {
+    walk.stepX = (x1 - x0) / walk.n;
+    walk.stepY = (y1 - y0) / walk.n;
+  }
+  return walk;
+}
+
+AAPen::AAPen() : steps_(DefaultSteps()) {}
+
+void AAPen::Reset() {
+  lastX_ = kNoPoint;
+  lastY_ = kNoPoint;
+  std::fill(std::begin(window_), std::end(window_), 0);
+}
+
+void AAPen::BeginSegment(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BOOL antialias, BOOL flush) {
+  if (x0 != lastX_ || y0 != lastY_) std::fill(std::begin(window_), std::end(window_), 0);
+  flush_ = flush;
+  lastX_ = x1;
+  lastY_ = y1;
+  x_ = x0;
+  y_ = y0;
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  outCoverage_ = kFull;
+  antialias_ = antialias;
+  int64_t n;
+  if (antialias) {
+    n = std::max(std::llabs((x1 >> kSixteenthShift) - (x0 >> kSixteenthShift)),
+                 std::llabs((y1 >> kSixteenthShift) - (y0 >> kSixteenthShift)));
+  } else {
+    n = WholePixelWalk(x0, y0, x1, y1).n;
+  }
+  if (n > 0) {
+    // Started one step back, so that the first step lands on the start point.
+    stepX_ = dx / n;
+    stepY_ = dy / n;
+    fullStepX_ = stepX_;
+    fullStepY_ = stepY_;
+    x_ -= stepX_;
+    y_ -= stepY_;
+    stepsLeft_ = n + 1;
+    return;
+  }
+  if (dx != 0 || dy != 0) {
+    stepsLeft_ = 2;
+    x_ -= dx;
+    y_ -= dy;
+    fullStepX_ = dx;
+    fullStepY_ = dy;
+  } else {
+    antialias_ = FALSE;
+    stepsLeft_ = 1;
+    fullStepX_ = 0;
+    fullStepY_ = 0;
+  }
+  stepX_ = fullStepX_ / 16;
+  stepY_ = fullStepY_ / 16;
+}
+
+void AAPen::ClipSteps(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (!antialias_ || stepsLeft_ <= 0) return;
+  int64_t first = 1, last = stepsLeft_;
+  ClipAxis(x_, stepX_, left, right, first, last);
+  ClipAxis(y_, stepY_, top, bottom, first, last);
+  if (first > last) first = last = stepsLeft_ + 1;
+  x_ += (first - 1) * stepX_;
+  y_ += (first - 1) * stepY_;
+  stepsLeft_ = last - first + 1;
+  std::fill(std::begin(window_), std::end(window_), 0);
+}
+
+void AAPen::Push(int64_t x, int64_t y, uint16_t& cell) {
+  if (cell != 0) {
+    pendingX_[pendingCount_] = x;
+    pendingY_[pendingCount_] = y;
+    pendingCoverage_[pendingCount_] = cell;
+    ++pendingCount_;
+  }
+  cell = 0;
+}
+
+void AAPen::MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy) {
+  uint16_t* w = window_;
+  if (qx == px + 1) {
+    for (int k = 0; k < 3; ++k) {
+      Push(px - 1, py - 1 + k, w[3 * k]);
+      w[3 * k] = w[3 * k + 1];
+      w[3 * k + 1] = w[3 * k + 2];
+      w[3 * k + 2] = 0;
+    }
+  } else if (qx == px - 1) {
+    for (int k = 0; k < 3; ++k) {
+      Push(px + 1, py - 1 + k, w[3 * k + 2]);
+      w[3 * k + 2] = w[3 * k + 1];
+      w[3 * k + 1] = w[3 * k];
+      w[3 * k] = 0;
+    }
+  }
+  if (qy == py + 1) {
+    for (int i = 0; i < 3; ++i) {
+      Push(qx - 1 + i, py - 1, w[i]);
+      w[i] = w[i + 3];
+      w[i + 3] = w[i + 6];
+      w[i + 6] = 0;
+    }
+  } else if (qy == py - 1) {
+    for (int i = 0; i < 3; ++i) {
+      Push(qx - 1 + i, py + 1, w[i + 6]);
+      w[i + 6] = w[i + 3];
+      w[i + 3] = w[i];
+      w[i] = 0;
+    }
+  }
+}
+
+int AAPen::NextPixel() {
+  if (!antialias_) {
+    if (stepsLeft_ <= 0) return 0;
+    if (stepsLeft_ > 1) {
+      x_ += fullStepX_;
+      y_ += fullStepY_;
+      outX_ = Pixel(x_);
+      outY_ = Pixel(y_);
+    } else {
+      outX_ = Pixel(lastX_);
+      outY_ = Pixel(lastY_);
+    }
+    --stepsLeft_;
+    return 1;
+  }
+  for (;;) {
+    if (pendingCount_ > 0) {
+      --pendingCount_;
+      outX_ = pendingX_[pendingCount_];
+      outY_ = pendingY_[pendingCount_];
+      outCoverage_ = pendingCoverage_[pendingCount_];
+      return 1;
+    }
+    if (stepsLeft_ < 0) return 0;
+    if (stepsLeft_ == 0) {
+      if (flush_) {
+        const int64_t cx = Pixel(x_), cy = Pixel(y_);
+        for (int64_t k = 0; k < 3; ++k) MoveWindow(cx + k, cy, cx + k + 1, cy);
+      }
+      stepsLeft_ = -1;
+      continue;
+    }
+    const int64_t px = Pixel(x_), py = Pixel(y_);
+    x_ += stepX_;
+    y_ += stepY_;
+    --stepsLeft_;
+    const int64_t qx = Pixel(x_), qy = Pixel(y_);
+    if (qx != px || qy != py) MoveWindow(px, py, qx, qy);
+    AddSaturating(window_, steps_[Sixteenth(y_)][Sixteenth(x_)].add);
+  }
+}

@@ -1,0 +1,203 @@
+#include "pluginhost/pen/PathCoverage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "framework/core/base/Memory.h"
+#include "pluginhost/pen/AAPen.h"
+
+namespace {
+
+constexpr int64_t kOne = 1 << 14;
+constexpr int64_t kFractionMask = kOne - 1;
+constexpr int64_t kHalf = kOne / 2;
+constexpr int64_t kBoxMargin = 2 * kOne;
+constexpr int64_t kCellMargin = 2;
+constexpr int64_t kPenReach = 4 * kOne;
+constexpr uint32_t kFull = 65535;
+constexpr int kChannels = 4;
+constexpr int kMark = 2;
+constexpr int kCoverage = 3;
+// Nothing larger is asked of the heap, whatever the coordinates say.
+constexpr uint64_t kMaxBufferBytes = uint64_t{1} << 40;
+
+struct Segment {
+  int64_t x0, y0, x1, y1;
+};
+
+// The pixel grid the fill works in, its origin at a whole pixel of the box.
+struct Grid {
+  uint16_t* pixels;
+  int64_t width;
+  int64_t height;
+
+  uint16_t* At(int64_t x, int64_t y) const { return pixels + (y * width + x) * kChannels; }
+
+  // Crossings left of the grid toggle its first column; those right of it
+  // change nothing inside.
+  void Toggle(int64_t x, int64_t y) const {
+    if (y < 0 || y >= height || x >= width) return;
+    At(std::max<int64_t>(x, 0), y)[kMark] ^= 1;
+  }
+
+  // One step of the marking walk: a toggle for each row centre line it crosses.
+  void MarkStep(int64_t px, int64_t py, int64_t x, int64_t y) const {
+    const int64_t centre = (py & ~kFractionMask) + kHalf;
+    if ((py < centre) != (y < centre)) Toggle(px >> 14, py >> 14);
+    if ((y >> 14) != (py >> 14)) {
+      const int64_t next = (y & ~kFractionMask) + kHalf;
+      if ((py < next) != (y < next)) Toggle(x >> 14, y >> 14);
+    }
+  }
+
+  void MarkSegment(const Segment& s) const {
+    const PixelWalk walk = WholePixelWalk(s.x0, s.y0, s.x1, s.y1);
+    int64_t px = s.x0, py = s.y0;
+    for (int64_t k = 1; k < walk.n; ++k) {
+      const int64_t x = s.x0 + k * walk.stepX, y = s.y0 + k * walk.stepY;
+      MarkStep(px, py, x, y);
+      px = x;
+      py = y;
+    }
+    MarkStep(px, py, s.x1, s.y1);
+  }
+
+  void AddEdge(AAPen& pen, const Segment& s, bool antialias) const {
+    pen.BeginSegment(s.x0, s.y0, s.x1, s.y1, antialias, TRUE);
+    // Steps farther out than the pen reaches leave nothing on the grid.
+    pen.ClipSteps(-kPenReach, -kPenReach, width * kOne + kPenReach, height * kOne + kPenReach);
+    while (pen.NextPixel()) {
+      const int64_t x = pen.OutX(), y = pen.OutY();
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      uint16_t& c = At(x, y)[kCoverage];
+      c = static_cast<uint16_t>(std::min<uint32_t>(c + pen.OutCoverage(), kFull));
+    }
+  }
+
+  HRESULT Scan(const FillProgress& progress) const {
+    for (int64_t y = 0; y < height; ++y) {
+      uint32_t inside = 0;
+      uint16_t* p = At(0, y);
+      // Without branches: a marked pixel flips the state and is filled, and
+      // the marking word of every pixel ends 0.
+      for (int64_t x = 0; x < width; ++x, p += kChannels) {
+        const uint32_t mark = p[kMark];
+        inside ^= mark & 1;
+        const uint32_t fill = (mark != 0) | inside;
+        p[kMark] = 0;
+        p[kCoverage] = static_cast<uint16_t>(p[kCoverage] | (0u - fill));
+      }
+      if (progress) {
+        const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
+        if (FAILED(hr)) return hr;
+      }
+    }
+    return S_OK;
+  }
+};
+
+uint16_t* AllocatePixels(int64_t width, int64_t height, uint64_t& bytes) {
+  bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kChannels * sizeof(uint16_t);
+  if (bytes > kMaxBufferBytes) return nullptr;
+  void* block = MemAlloc(static_cast<size_t>(bytes));
+  if (block) std::memset(block, 0, static_cast<size_t>(bytes));
+  return static_cast<uint16_t*>(block);
+}
+
+int32_t ToRectValue(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+PathCoverage::~PathCoverage() { MemFree(pixels_); }
+
+void PathCoverage::Adopt(uint16_t* pixels) {
+  MemFree(pixels_);
+  pixels_ = pixels;
+  block.pixels = pixels;
+}
+
+bool UsesSupersampling(int64_t boxWidth, int64_t boxHeight, bool antialias) {
+  return antialias && (boxWidth < 30 || boxHeight < 30) && (boxWidth > 6 || boxHeight > 6);
+}
+
+HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWidth, int32_t cellHeight,
+                         const FillProgress& progress, PathCoverage& out) {
+  out.Adopt(nullptr);
+  out.block = FilterBlock{};
+  out.peakBytes = 0;
+
+  std::vector<Segment> segments;
+  segments.reserve(path.CountSegments());
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  uint32_t cursor = 0;
+  int32_t x0, y0, x1, y1;
+  while (path.NextFlatSegment(cursor, x0, y0, x1, y1) == kStatusOk) {
+    segments.push_back({x0, y0, x1, y1});
+    minX = std::min<int64_t>({minX, x0, x1});
+    maxX = std::max<int64_t>({maxX, x0, x1});
+    minY = std::min<int64_t>({minY, y0, y1});
+    maxY = std::max<int64_t>({maxY, y0, y1});
+  }
+  if (segments.empty()) return S_OK;
+
+  const int64_t left = (minX & ~kFractionMask) - kBoxMargin, right = (maxX & ~kFractionMask) + kBoxMargin;
+  const int64_t top = (minY & ~kFractionMask) - kBoxMargin, bottom = (maxY & ~kFractionMask) + kBoxMargin;
+  const int64_t w = ((right - left) >> 14) + 1, h = ((bottom - top) >> 14) + 1;
+  const int64_t boxX = left >> 14, boxY = top >> 14;
+
+  // Only the cell and a margin around it can show; the rest is never allocated.
+  const int64_t clipLeft = std::max(boxX, -kCellMargin), clipRight = std::min(boxX + w, cellWidth + kCellMargin);
+  const int64_t clipTop = std::max(boxY, -kCellMargin), clipBottom = std::min(boxY + h, cellHeight + kCellMargin);
+  if (clipRight <= clipLeft || clipBottom <= clipTop) return S_OK;
+
+  const int64_t scale = UsesSupersampling(w, h, antialias) ? kSupersample : 1;
+  Grid grid{nullptr, (clipRight - clipLeft) * scale, (clipBottom - clipTop) * scale};
+  uint64_t bytes = 0;
+  grid.pixels = AllocatePixels(grid.width, grid.height, bytes);
+  if (!grid.pixels) return E_OUTOFMEMORY;
+  out.Adopt(grid.pixels);
+  out.peakBytes = bytes;
+
+  const int64_t originX = clipLeft * kOne, originY = clipTop * kOne;
+  for (Segment& s : segments) {
+    s = {(s.x0 - originX) * scale, (s.y0 - originY) * scale, (s.x1 - originX) * scale, (s.y1 - originY) * scale};
+  }
+  for (const Segment& s : segments) grid.MarkSegment(s);
+  AAPen pen;
+  for (const Segment& s : segments) grid.AddEdge(pen, s, antialias);
+  const HRESULT scanned = grid.Scan(progress);
+  if (FAILED(scanned)) {
+    out.Adopt(nullptr);
+    return scanned;
+  }
+
+  if (scale != 1) {
+    const int64_t sw = grid.width / scale, sh = grid.height / scale;
+    uint64_t smallBytes = 0;
+    uint16_t* reduced = AllocatePixels(sw, sh, smallBytes);
+    if (!reduced) {
+      out.Adopt(nullptr);
+      return E_OUTOFMEMORY;
+    }
+    out.peakBytes = bytes + smallBytes;
+    for (int64_t y = 0; y < sh; ++y) {
+      for (int64_t x = 0; x < sw; ++x) {
+        uint32_t sum = 0;
+        for (int64_t j = 0; j < scale; ++j)
+          for (int64_t i = 0; i < scale; ++i) sum += grid.At(x * scale + i, y * scale + j)[kCoverage];
+        reduced[(y * sw + x) * kChannels + kCoverage] = static_cast<uint16_t>(sum / (scale * scale));
+      }
+    }
+    out.Adopt(reduced);
+  }
+
+  out.block.area = {ToRectValue(clipLeft), ToRectValue(clipTop), ToRectValue(clipRight), ToRectValue(clipBottom)};
+  out.block.kind = kBlockPixels64;
+  out.block.bounds = {ToRectValue(boxX), ToRectValue(boxY), ToRectValue(boxX + w), ToRectValue(boxY + h)};
+  out.block.scale = 1.0;
+  out.block.mergeCode = kMergeDefault;
+  return S_OK;
+}
