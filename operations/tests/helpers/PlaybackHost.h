@@ -9,11 +9,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "imaging/buffers/BufferManager.h"
 #include "imaging/document/FrameClock.h"
+#include "imaging/tests/helpers/DocTestHelpers.h"
 #include "operations/playback/PlaybackTimer.h"
 #include "operations/playback/PlayedView.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+
+// An animation of small frames, each shown for the delay.
+inline RefPtr<DocData> TestAnimation(BufferManager& manager, uint32_t frames, int64_t delayMs) {
+  RefPtr<DocData> doc(new DocData(manager));
+  EXPECT_EQ(doc->Create(SmallImage(1, frames, 4, 4)), 0u);
+  for (uint32_t f = 0; f < frames; ++f) doc->SetFrameDelay(f, TimeSpan(delayMs * TimeSpan::kNsPerMillisecond));
+  return doc;
+}
 
 struct NotedMessage {
   UINT message;

@@ -4,8 +4,6 @@
 
 #include <thread>
 
-#include "imaging/buffers/BufferManager.h"
-#include "imaging/tests/helpers/DocTestHelpers.h"
 #include "operations/playback/PlaybackMessages.h"
 #include "operations/tests/helpers/PlaybackHost.h"
 
@@ -15,12 +13,7 @@ constexpr int64_t kMs = TimeSpan::kNsPerMillisecond;
 
 class TimerEngineTest : public ::testing::Test {
  protected:
-  RefPtr<DocData> Animation(uint32_t frames, int64_t delayMs) {
-    RefPtr<DocData> doc(new DocData(manager));
-    EXPECT_EQ(doc->Create(SmallImage(1, frames, 4, 4)), 0u);
-    for (uint32_t f = 0; f < frames; ++f) doc->SetFrameDelay(f, TimeSpan(delayMs * kMs));
-    return doc;
-  }
+  RefPtr<DocData> Animation(uint32_t frames, int64_t delayMs) { return TestAnimation(manager, frames, delayMs); }
   ImageViewRef View(const RefPtr<DocData>& content) { return ImageViewRef(new TestView(content.Get())); }
   // The timer thread's part, then the main frame's.
   void FireAt(uint32_t ms) {
@@ -214,12 +207,7 @@ class TimerEnginePlatformTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(engine.Start(), kStatusOk); }
   void TearDown() override { engine.Stop(); }
-  RefPtr<DocData> Animation(uint32_t frames) {
-    RefPtr<DocData> doc(new DocData(manager));
-    EXPECT_EQ(doc->Create(SmallImage(1, frames, 4, 4)), 0u);
-    for (uint32_t f = 0; f < frames; ++f) doc->SetFrameDelay(f, TimeSpan(10 * kMs));
-    return doc;
-  }
+  RefPtr<DocData> Animation(uint32_t frames) { return TestAnimation(manager, frames, 10); }
   // Services the engine until done answers true for a message of the queue.
   template <typename Done>
   void ServeUntil(Done done) {
