@@ -1,11 +1,44 @@
 #include "imaging/document/FrameClock.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/timers.h"
 
+namespace {
+
+uint32_t PlatformMilliseconds() { return timeGetTime(); }
+
+std::atomic<FrameClock::MillisecondSource> g_source{PlatformMilliseconds};
+// The latest extended reading, starting from the first one.
+std::atomic<uint64_t>& LastMilliseconds() {
+  static std::atomic<uint64_t> last{g_source.load()()};
+  return last;
+}
+
+uint64_t ExtendedMilliseconds() {
+  std::atomic<uint64_t>& latest = LastMilliseconds();
+  const uint32_t low = g_source.load()();
+  uint64_t last = latest.load();
+  for (;;) {
+    // Readings of other threads may be a little older or newer: the one that
+    // lies nearest to the last reading is the one meant.
+    const int32_t step = static_cast<int32_t>(low - static_cast<uint32_t>(last));
+    const uint64_t now = last + static_cast<uint64_t>(static_cast<int64_t>(step));
+    if (step <= 0) return now;
+    if (latest.compare_exchange_weak(last, now)) return now;
+  }
+}
+
+}  // namespace
+
+void FrameClock::SetMillisecondSource(MillisecondSource source) {
+  g_source.store(source ? source : PlatformMilliseconds);
+  LastMilliseconds().store(g_source.load()());
+}
+
 TimeSpan FrameClock::Now() {
-  return TimeSpan(static_cast<int64_t>(timeGetTime()) * TimeSpan::kNsPerMillisecond);
+  return TimeSpan(static_cast<int64_t>(ExtendedMilliseconds()) * TimeSpan::kNsPerMillisecond);
 }
 
 Status FrameClock::StartTime(uint32_t frame, TimeSpan* time) {
@@ -59,6 +92,11 @@ uint32_t FrameClock::FrameAtTime(DocData* content, TimeSpan* time) {
   }
   content->Unlock();
   return static_cast<uint32_t>(count > 0 ? std::min(frame, count - 1) : 0);
+}
+
+void FrameClock::SetContent(DocData* content) {
+  m_content.Set(content);
+  m_cacheValid = 0;
 }
 
 void FrameClock::Start(uint32_t frame) {

@@ -24,14 +24,22 @@ class FrameClock {
   // The frame that time falls in; time becomes the offset into it.
   static uint32_t FrameAtTime(DocData* content, TimeSpan* time);
 
+  DocData* Content() const { return m_content.Get(); }
+  // Plays another content from the same frame and times.
+  void SetContent(DocData* content);
+
   void Start(uint32_t frame);
   // The time of the next frame change, or kNever when stopped or at the end.
   Status Advance(TimeSpan* next);
   void SetStopped(bool stopped) { m_stopped = stopped ? 1 : 0; }
   uint32_t Frame() const { return m_frame; }
 
-  // Now, in the multimedia timer's milliseconds.
+  // Now, in the multimedia timer's milliseconds, counted on past the 32-bit
+  // wrap of the millisecond counter so that due times stay ordered.
   static TimeSpan Now();
+  // Where the millisecond counter is read (timeGetTime); tests drive it.
+  using MillisecondSource = uint32_t (*)();
+  static void SetMillisecondSource(MillisecondSource source);
 
  private:
   uint32_t m_stopped = 0;

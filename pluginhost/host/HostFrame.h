@@ -1,11 +1,14 @@
 // What the host services and surfaces need of the main frame, which lives in
-// a layer above: its status bar and the colour and tool actions of the
-// eyedropper and zoom tools. Called on the user-interface thread only.
+// a layer above: its status bar, the colour and tool actions of the
+// eyedropper and zoom tools, and the texts naming their key bindings. The
+// status bar and the actions are called on the user-interface thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/types.h"
+
+class String;
 
 class HostFrame {
  public:
@@ -20,6 +23,12 @@ class HostFrame {
   // the colour (FindColorPickAction) or at the point (FindZoomAction).
   virtual void RunColorPick(uint32_t button, uint32_t keys, const uint16_t color[4]) = 0;
   virtual void RunZoom(uint32_t button, uint32_t keys, const POINT& point) = 0;
+  // The text describing the tool's bindings of buttons and keys to actions.
+  virtual void DescribeEyedropperBindings(String& text) = 0;
+  virtual void DescribeZoomBindings(String& text) = 0;
+  // The names of the modifier keys that add to and subtract from a selection.
+  virtual void SelectionAddKeysName(String& text) = 0;
+  virtual void SelectionSubtractKeysName(String& text) = 0;
 
  protected:
   ~HostFrame() = default;

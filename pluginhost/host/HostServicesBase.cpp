@@ -4,13 +4,13 @@
 #include <new>
 #include <string>
 
+#include "app/preferences/FrameSettings.h"
 #include "framework/core/base/String.h"
 #include "imaging/document/OutlinePath.h"
 #include "imaging/pixels/ColorValue.h"
 #include "platform/errors.h"
 #include "pluginhost/host/ColorText.h"
 #include "pluginhost/host/HostFrame.h"
-#include "pluginhost/host/HostPreferences.h"
 #include "pluginhost/host/UIThreadQueue.h"
 
 namespace {
@@ -126,49 +126,48 @@ HRESULT HostServicesBase::SetStatusPaneText(const char* text) {
 
 HRESULT HostServicesBase::FormatColor(char* buffer, uint32_t size, const uint16_t rgba[4]) {
   if (!buffer || size == 0 || !rgba) return E_INVALIDARG;
-  HostPreferences* preferences = g_site.preferences;
-  if (!preferences) return E_FAIL;
+  const FrameSettings& settings = Preferences();
   const ColorValue color = ColorValue::From64(rgba, ColorType::Rgba16);
   String text;
-  if (FormatColorText(&color, text, preferences->ColorModel(), preferences->ColorStyle(),
-                      preferences->ColorPercentDecimals()) != kStatusOk) {
+  if (FormatColorText(&color, text, settings.Colors_Display_Type, settings.Colors_Display_Format,
+                      static_cast<int>(settings.Colors_Display_DecimalPlaces)) != kStatusOk) {
     return E_FAIL;
   }
   return CopyText(buffer, size, text);
 }
 
-HRESULT HostServicesBase::HintOf(char* buffer, uint32_t size, bool (HostPreferences::*opensMenu)(),
-                                 uint32_t menuString, void (HostPreferences::*describe)(String&)) {
+HRESULT HostServicesBase::HintOf(char* buffer, uint32_t size, bool opensMenu, uint32_t menuString,
+                                 void (HostFrame::*describe)(String&)) {
   if (!buffer || size == 0) return E_INVALIDARG;
-  HostPreferences* preferences = g_site.preferences;
-  if (!preferences) return E_FAIL;
+  HostFrame* frame = g_site.frame;
+  if (!frame) return E_FAIL;
   String text;
-  if ((preferences->*opensMenu)()) {
+  if (opensMenu) {
     text.LoadString(menuString);
   } else {
-    (preferences->*describe)(text);
+    (frame->*describe)(text);
   }
   return CopyText(buffer, size, text);
 }
 
 HRESULT HostServicesBase::GetEyedropperHint(char* buffer, uint32_t size) {
-  return HintOf(buffer, size, &HostPreferences::EyedropperRightOpensMenu, kStringEyedropperMenuHint,
-                &HostPreferences::DescribeEyedropperBindings);
+  return HintOf(buffer, size, Preferences().Eyedropper_ContextOnRightClick != 0, kStringEyedropperMenuHint,
+                &HostFrame::DescribeEyedropperBindings);
 }
 
 HRESULT HostServicesBase::GetZoomHint(char* buffer, uint32_t size) {
-  return HintOf(buffer, size, &HostPreferences::ZoomRightOpensMenu, kStringZoomMenuHint,
-                &HostPreferences::DescribeZoomBindings);
+  return HintOf(buffer, size, Preferences().ZoomTool_ContextOnRightClick != 0, kStringZoomMenuHint,
+                &HostFrame::DescribeZoomBindings);
 }
 
 HRESULT HostServicesBase::GetSelectionHint(char* buffer, uint32_t size) {
   if (!buffer || size == 0) return E_INVALIDARG;
-  HostPreferences* preferences = g_site.preferences;
-  if (!preferences) return E_FAIL;
+  HostFrame* frame = g_site.frame;
+  if (!frame) return E_FAIL;
   String format, add, subtract, text;
   format.LoadString(kStringSelectionHint);
-  preferences->SelectionAddKeysName(add);
-  preferences->SelectionSubtractKeysName(subtract);
+  frame->SelectionAddKeysName(add);
+  frame->SelectionSubtractKeysName(subtract);
   text.Format(format, add, subtract);
   return CopyText(buffer, size, text);
 }

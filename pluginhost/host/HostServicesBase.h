@@ -1,6 +1,7 @@
 // The one implementation of IHostServices, a virtual base of every host
 // object handed to plug-ins. It keeps no state of its own: the status bar and
-// preferences it acts on are the program's, installed once at start-up.
+// frame it acts on are the program's, installed once at start-up; the
+// display and tool preferences are read from the frame settings.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,12 @@
 #include "pluginhost/contract/IHostServices.h"
 
 class HostFrame;
-class HostPreferences;
 class String;
 class UIThreadQueue;
 
 // What the services act on; each part may be null (its services then fail).
 struct HostServicesSite {
   HostFrame* frame = nullptr;
-  HostPreferences* preferences = nullptr;
   UIThreadQueue* uiThread = nullptr;
 };
 
@@ -54,6 +53,6 @@ class HostServicesBase : public virtual IHostServices {
   virtual ~HostServicesBase() = default;
 
  private:
-  static HRESULT HintOf(char* buffer, uint32_t size, bool (HostPreferences::*opensMenu)(), uint32_t menuString,
-                        void (HostPreferences::*describe)(String&));
+  static HRESULT HintOf(char* buffer, uint32_t size, bool opensMenu, uint32_t menuString,
+                        void (HostFrame::*describe)(String&));
 };

@@ -1,9 +1,9 @@
 // Colours, canvas information, the eyedropper and zoom actions and progress.
+#include "app/preferences/FrameSettings.h"
 #include "imaging/pixels/ColorValue.h"
 #include "platform/errors.h"
 #include "pluginhost/contract/PluginCategory.h"
 #include "pluginhost/host/HostFrame.h"
-#include "pluginhost/host/HostPreferences.h"
 #include "pluginhost/host/UIThreadQueue.h"
 #include "pluginhost/surface/DrawSurface.h"
 
@@ -102,8 +102,8 @@ HRESULT DrawSurface::GetCanvasInfo(uint32_t info[3]) {
 HRESULT DrawSurface::EyedropperAction(const uint16_t color[4], uint32_t button, uint32_t keys) {
   if (!color || button > kRightButton) return E_INVALIDARG;
   const HostServicesSite& site = Site();
-  if (!site.frame || !site.preferences || !OnUIThread()) return E_FAIL;
-  if (button == kRightButton && site.preferences->EyedropperRightOpensMenu()) {
+  if (!site.frame || !OnUIThread()) return E_FAIL;
+  if (button == kRightButton && Preferences().Eyedropper_ContextOnRightClick) {
     site.frame->ShowToolMenu(kMenuEyedropper);
   } else {
     site.frame->RunColorPick(button, keys, color);
@@ -114,8 +114,8 @@ HRESULT DrawSurface::EyedropperAction(const uint16_t color[4], uint32_t button, 
 HRESULT DrawSurface::ZoomAction(const POINT* point, uint32_t button, uint32_t keys) {
   if (!point || button > kRightButton) return E_INVALIDARG;
   const HostServicesSite& site = Site();
-  if (!site.frame || !site.preferences || !OnUIThread()) return E_FAIL;
-  if (button == kRightButton && site.preferences->ZoomRightOpensMenu()) {
+  if (!site.frame || !OnUIThread()) return E_FAIL;
+  if (button == kRightButton && Preferences().ZoomTool_ContextOnRightClick) {
     site.frame->ShowToolMenu(kMenuZoom);
   } else {
     site.frame->RunZoom(button, keys, *point);

@@ -66,4 +66,35 @@ TEST_F(FrameClockTest, AdvanceSchedulesEachFrameAndStopsAtTheEnd) {
   EXPECT_EQ(next.nanoseconds, FrameClock::kNever);
 }
 
+uint32_t g_milliseconds = 0;
+uint32_t TestMilliseconds() { return g_milliseconds; }
+
+TEST_F(FrameClockTest, NowCountsOnPastTheWrapOfTheMillisecondCounter) {
+  g_milliseconds = 0xFFFFFF00u;
+  FrameClock::SetMillisecondSource(&TestMilliseconds);
+  const int64_t start = FrameClock::Now().nanoseconds;
+  struct Case {
+    uint32_t reading;
+    int64_t sinceStart;
+  } cases[] = {{0xFFFFFFFFu, 0xFF}, {0x00000010u, 0x110}, {0x0000000Fu, 0x10F}, {0x80000000u, 0x80000100LL}};
+  for (const Case& c : cases) {
+    g_milliseconds = c.reading;
+    EXPECT_EQ(FrameClock::Now().nanoseconds - start, c.sinceStart * kMs) << c.reading;
+  }
+  FrameClock::SetMillisecondSource(nullptr);
+}
+
+TEST_F(FrameClockTest, AClockSetToAnotherContentKeepsItsFrame) {
+  RefPtr<DocData> other(new DocData(manager));
+  ASSERT_EQ(other->Create(SmallImage(1, 3, 4, 4)), 0u);
+  FrameClock clock(doc.Get());
+  clock.Start(1);
+  clock.SetContent(other.Get());
+  EXPECT_EQ(clock.Content(), other.Get());
+  EXPECT_EQ(clock.Frame(), 1u);
+  TimeSpan t;
+  ASSERT_EQ(clock.StartTime(2, &t), 0u);
+  EXPECT_EQ(t.nanoseconds, 200 * kMs);
+}
+
 }  // namespace

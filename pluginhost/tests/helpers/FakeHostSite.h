@@ -1,13 +1,14 @@
-// Doubles of the main frame and the preferences the host services act on,
-// recording what reaches them and on which thread.
+// A double of the main frame the host services act on, recording what
+// reaches it and on which thread, and the display and tool preferences they read.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/preferences/FrameSettings.h"
+#include "framework/core/base/String.h"
 #include "platform/kernel.h"
 #include "pluginhost/host/HostFrame.h"
-#include "pluginhost/host/HostPreferences.h"
 
 class FakeHostFrame : public HostFrame {
  public:
@@ -24,27 +25,24 @@ class FakeHostFrame : public HostFrame {
   void RunZoom(uint32_t button, uint32_t keys, const POINT& point) override {
     Record("zoom:" + std::to_string(button) + "," + std::to_string(keys) + "," + std::to_string(point.x));
   }
+  void DescribeEyedropperBindings(String& text) override { text = "Left: pick outline"; }
+  void DescribeZoomBindings(String& text) override { text = "Left: zoom in"; }
+  void SelectionAddKeysName(String& text) override { text = "Shift"; }
+  void SelectionSubtractKeysName(String& text) override { text = "Alt"; }
   std::vector<Call> calls;
 
  private:
   void Record(std::string what) { calls.push_back({std::move(what), GetCurrentThreadId()}); }
 };
 
-class FakeHostPreferences : public HostPreferences {
- public:
-  uint32_t ColorModel() override { return model; }
-  uint32_t ColorStyle() override { return style; }
-  int ColorPercentDecimals() override { return decimals; }
-  bool EyedropperRightOpensMenu() override { return eyedropperMenu; }
-  bool ZoomRightOpensMenu() override { return zoomMenu; }
-  void DescribeEyedropperBindings(String& text) override { text = "Left: pick outline"; }
-  void DescribeZoomBindings(String& text) override { text = "Left: zoom in"; }
-  void SelectionAddKeysName(String& text) override { text = "Shift"; }
-  void SelectionSubtractKeysName(String& text) override { text = "Alt"; }
-
-  uint32_t model = 1;
-  uint32_t style = 0;
-  int decimals = 1;
-  bool eyedropperMenu = true;
-  bool zoomMenu = false;
+// RGBA colours in 8-bit decimals with one decimal place; the eyedropper's right
+// button opens its menu, the zoom tool's does not.
+struct HostTestSettings : FrameSettings {
+  HostTestSettings() {
+    Colors_Display_Type = 1;
+    Colors_Display_Format = 0;
+    Colors_Display_DecimalPlaces = 1;
+    Eyedropper_ContextOnRightClick = 1;
+    ZoomTool_ContextOnRightClick = 0;
+  }
 };

@@ -20,11 +20,11 @@ class Services : public HostServicesBase {};
 
 class HostServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { HostServicesBase::Install({&frame_, &preferences_, nullptr}); }
+  void SetUp() override { HostServicesBase::Install({&frame_, nullptr}); }
   void TearDown() override { HostServicesBase::Install({}); }
 
   FakeHostFrame frame_;
-  FakeHostPreferences preferences_;
+  HostTestSettings settings_;
   Services services_;
 };
 
@@ -142,12 +142,12 @@ TEST_F(HostServicesTest, FormatColorAndHintsFollowThePreferences) {
 
   EXPECT_EQ(services_.GetEyedropperHint(buffer, sizeof buffer), S_OK);
   EXPECT_STREQ(buffer, "Left click to set current color, right click for options");
-  preferences_.eyedropperMenu = false;
+  settings_.Eyedropper_ContextOnRightClick = 0;
   EXPECT_EQ(services_.GetEyedropperHint(buffer, sizeof buffer), S_OK);
   EXPECT_STREQ(buffer, "Left: pick outline");
   EXPECT_EQ(services_.GetZoomHint(buffer, sizeof buffer), S_OK);
   EXPECT_STREQ(buffer, "Left: zoom in");
-  preferences_.zoomMenu = true;
+  settings_.ZoomTool_ContextOnRightClick = 1;
   EXPECT_EQ(services_.GetZoomHint(buffer, sizeof buffer), S_OK);
   EXPECT_STREQ(buffer, "Left click to zoom in, right click for options");
   EXPECT_EQ(services_.GetSelectionHint(buffer, sizeof buffer), S_OK);
@@ -156,7 +156,7 @@ TEST_F(HostServicesTest, FormatColorAndHintsFollowThePreferences) {
 
 TEST_F(HostServicesTest, StatusTextsFromAWorkerArriveOnTheUserInterfaceThreadInOrder) {
   UIThreadQueue queue;
-  HostServicesBase::Install({&frame_, &preferences_, &queue});
+  HostServicesBase::Install({&frame_, &queue});
   EXPECT_EQ(services_.ShowStatusText(nullptr), E_INVALIDARG);
   EXPECT_EQ(services_.SetStatusPaneText(nullptr), E_INVALIDARG);
 

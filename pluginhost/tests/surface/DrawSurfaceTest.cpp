@@ -427,9 +427,9 @@ TEST_F(SurfaceTest, FinishedShapesBecomeDrawOperationsNamedByTheirFrames) {
 
 TEST_F(SurfaceTest, AWorkerSurfacesTextsAndColoursReachTheUserInterfaceThread) {
   FakeHostFrame frame;
-  FakeHostPreferences preferences;
+  HostTestSettings settings;
   UIThreadQueue queue;
-  HostServicesBase::Install({&frame, &preferences, &queue});
+  HostServicesBase::Install({&frame, &queue});
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HRESULT action = S_OK;
   std::thread worker([&] {
@@ -458,9 +458,9 @@ TEST_F(SurfaceTest, AWorkerSurfacesTextsAndColoursReachTheUserInterfaceThread) {
 
 TEST_F(SurfaceTest, ARoguePluginGetsErrorsAndCrashesNothing) {
   FakeHostFrame frame;
-  FakeHostPreferences preferences;
+  HostTestSettings settings;
   UIThreadQueue queue;
-  HostServicesBase::Install({&frame, &preferences, &queue});
+  HostServicesBase::Install({&frame, &queue});
   IColorFilter* rogue = nullptr;
   ASSERT_EQ(catalog_.CreateInstance(IndexOf(CLSID_TestRogueFilter, 0x8000), IID_IColorFilter,
                                     reinterpret_cast<void**>(&rogue)),
