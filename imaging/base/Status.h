@@ -7,7 +7,6 @@
 constexpr Status kStatusOk = 0;
 constexpr Status kStatusUnsupported = 0x10002;
 constexpr Status kStatusInvalidArgument = 0x30002;
-constexpr Status kStatusFailed = 0x40002;
 // An import or export plug-in failed in a document operation.
 constexpr Status kStatusSourceFailed = 0x3e80002;
 // The user cancelled the task an operation reports its progress to.

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,7 +344,29 @@ void CompileDialog(const std::vector<Line>& lines, size_t* at, const Line& head,
   }
 }
 
-std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesystem::path& folder) {
+constexpr int kMaxIncludeDepth = 8;
+
+// A resource's identity: its type and its name or id.
+std::string Identity(const Resource& resource) {
+  return (resource.typeName.empty() ? std::to_string(resource.typeId) : resource.typeName) + "/" +
+         (resource.name.empty() ? std::to_string(resource.id) : resource.name);
+}
+
+std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesystem::path& folder, int depth);
+
+// The resources of another table, which keep their own ids.
+std::vector<Resource> Include(const Line& line, const std::filesystem::path& folder, int depth) {
+  if (depth >= kMaxIncludeDepth) Fail(line, "tables include each other too deeply");
+  const std::filesystem::path table = folder / Word(line, 1);
+  if (!std::filesystem::is_regular_file(table)) Fail(line, "cannot read " + table.string());
+  try {
+    return Compile(ReadLines(table.string()), table.parent_path(), depth + 1);
+  } catch (const Failure& failure) {
+    Fail(line, table.string() + ": " + failure.message);
+  }
+}
+
+std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesystem::path& folder, int depth) {
   static const std::map<std::string, uint16_t> kFileTypes = {
       {"bitmap", kBitmap}, {"icon", kIconGroup}, {"cursor", kCursorGroup}};
   std::vector<Resource> resources;
@@ -352,6 +375,12 @@ std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesys
     const Line& line = lines[at++];
     const std::string& kind = line.words[0];
     Resource resource;
+    if (kind == "include") {
+      for (Resource& included : Include(line, folder, depth)) {
+        resources.push_back(std::move(included));
+      }
+      continue;
+    }
     if (kind == "string") {
       resource.typeId = kString;
       long long id = Number(line, 1);
@@ -398,6 +427,13 @@ std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesys
       Fail(line, "unknown resource kind '" + kind + "'");
     }
     resources.push_back(std::move(resource));
+  }
+  // An including table must keep its ids clear of the included ones.
+  std::set<std::string> seen;
+  for (const Resource& resource : resources) {
+    if (!seen.insert(Identity(resource)).second) {
+      throw Failure{"resource " + Identity(resource) + " is listed twice"};
+    }
   }
   return resources;
 }
@@ -446,7 +482,7 @@ int main(int argc, char** argv) {
   }
   try {
     std::filesystem::path table(argv[1]);
-    std::string source = Source(Compile(ReadLines(argv[1]), table.parent_path()), table.filename().string());
+    std::string source = Source(Compile(ReadLines(argv[1]), table.parent_path(), 0), table.filename().string());
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << source;
     if (!out) throw Failure{std::string("cannot write ") + argv[2]};

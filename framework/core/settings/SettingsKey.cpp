@@ -11,6 +11,12 @@ constexpr DWORD kTextBytes = 260;
 SettingsKey::SettingsKey(const char* applicationKey, const char* group) {
   String path;
   path.Format("%s%s\\%s\\%s", kSettingsRoot, applicationKey, "Kernel", group);
+  Open(path);
+}
+
+SettingsKey::SettingsKey(const String& path) { Open(path); }
+
+void SettingsKey::Open(const String& path) {
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_key,
                       nullptr) != ERROR_SUCCESS) {
     m_key = HKEY();
@@ -40,13 +46,9 @@ bool SettingsKey::ReadExactly(const char* name, DWORD type, void* value, DWORD s
   return true;
 }
 
-void SettingsKey::Read(const char* name, uint32_t& value) {
-  ReadExactly(name, REG_DWORD, &value, sizeof(value));
-}
+bool SettingsKey::Read(const char* name, uint32_t& value) { return ReadExactly(name, REG_DWORD, &value, sizeof(value)); }
 
-void SettingsKey::Read(const char* name, int32_t& value) {
-  ReadExactly(name, REG_DWORD, &value, sizeof(value));
-}
+bool SettingsKey::Read(const char* name, int32_t& value) { return ReadExactly(name, REG_DWORD, &value, sizeof(value)); }
 
 void SettingsKey::Read(const char* name, RECT& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
