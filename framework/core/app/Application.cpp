@@ -21,6 +21,7 @@ constexpr UINT kWmHotKey = 0x0312;
 constexpr LPARAM kPreviousKeyState = LPARAM(1) << 30;
 constexpr UINT kCaretTimerMessage = 0x0118;
 constexpr UINT kWmNcMouseMove = 0x00A0;
+constexpr UINT kLastKeyMessage = 0x0109;
 constexpr const char* kDockClasses[] = {"PKDOCK", "PKFLOAT"};
 constexpr UINT kCursorArrow = 32512;
 
@@ -256,10 +257,12 @@ BOOL Application::PumpMessage(HWND frame, HWND mdiClient, HACCEL table, MSG* mes
   if ((m_info.runFlags & AppInitInfo::kPeriodicTick) && timeGetTime() - m_lastTick >= m_info.tickPeriod) {
     Tick(1);
   }
-  if (table && TranslateAcceleratorA(frame, table, message)) {
+  // Accelerators and the MDI keys only ever take key messages.
+  const bool key = kind >= WM_KEYDOWN && kind <= kLastKeyMessage;
+  if (key && table && TranslateAcceleratorA(frame, table, message)) {
     return StageAnswer(message, kStageAccelerator, callback, parameter);
   }
-  if (mdiClient && TranslateMDISysAccel(mdiClient, message)) {
+  if (key && mdiClient && TranslateMDISysAccel(mdiClient, message)) {
     return StageAnswer(message, kStageMdiSysKeys, callback, parameter);
   }
   if (m_info.runFlags & AppInitInfo::kModifierNotify) {
@@ -272,8 +275,8 @@ BOOL Application::PumpMessage(HWND frame, HWND mdiClient, HACCEL table, MSG* mes
     }
   }
   // Alt and a letter must reach the frame's menu even while a panel has the focus.
-  if (kind != WM_SYSKEYDOWN && kind != WM_SYSCHAR && currentModeless && IsWindow(currentModeless) &&
-      IsWindowEnabled(currentModeless) && IsDialogMessageA(currentModeless, message)) {
+  if (kind != WM_SYSKEYDOWN && kind != WM_SYSCHAR && currentModeless && IsWindowEnabled(currentModeless) &&
+      IsDialogMessageA(currentModeless, message)) {
     return StageAnswer(message, kStageModelessDialog, callback, parameter);
   }
   if (m_shortcuts && m_shortcuts->Translate(message)) {
