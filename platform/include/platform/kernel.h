@@ -138,6 +138,7 @@ constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
 constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
 constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 // Opening a file that exists with CREATE_ALWAYS or OPEN_ALWAYS succeeds and
 // sets ERROR_ALREADY_EXISTS. Overlapped I/O is not supported: the last
@@ -156,11 +157,19 @@ BOOL SetEndOfFile(HANDLE file);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL DeleteFileA(LPCSTR name);
 BOOL MoveFileA(LPCSTR existing, LPCSTR target);
+// MOVEFILE_WRITE_THROUGH answers once the file and its new name are on disk.
 BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES attributes);
 BOOL RemoveDirectoryA(LPCSTR path);
 DWORD GetFileAttributesA(LPCSTR name);
+// FILE_ATTRIBUTE_READONLY clears the owner's write bit, its absence sets it;
+// the other bits are accepted and change nothing.
+BOOL SetFileAttributesA(LPCSTR name, DWORD attributes);
+// Renames the replacement over the replaced file, which must exist; the
+// result keeps the replaced file's permission bits and is on disk (file and
+// folder) before it answers. No backup is made: backup must be null.
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude, LPVOID reserved);
 
 struct WIN32_FIND_DATAA {
   DWORD dwFileAttributes;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <string>
 
 #include "kernel/ErrnoMapping.h"
 #include "kernel/FileAttributes.h"
@@ -32,6 +33,27 @@ BOOL FailForPath(LPCSTR path) {
   return FALSE;
 }
 
+bool SyncPath(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+std::string FolderOf(const char* path) {
+  std::string text = path;
+  size_t slash = text.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+}
+
+// A rename is durable once the folder that holds the new name is synced.
+BOOL SyncFolderOf(LPCSTR path) {
+  if (SyncPath(FolderOf(path).c_str())) return TRUE;
+  platform::SetLastErrorFromErrno();
+  return FALSE;
+}
+
 }  // namespace
 
 BOOL DeleteFileA(LPCSTR name) {
@@ -48,9 +70,11 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags) {
   if (!NamesGiven({existing, target})) return FALSE;
   struct stat info {};
   if (lstat(existing, &info) != 0) return FailForPath(existing);
+  bool writeThrough = (flags & MOVEFILE_WRITE_THROUGH) != 0;
+  if (writeThrough && S_ISREG(info.st_mode) && !SyncPath(existing)) return FailForPath(existing);
   int result = (flags & MOVEFILE_REPLACE_EXISTING) != 0 ? rename(existing, target)
                                                         : renameat2(AT_FDCWD, existing, AT_FDCWD, target, RENAME_NOREPLACE);
-  if (result == 0) return TRUE;
+  if (result == 0) return writeThrough ? SyncFolderOf(target) : TRUE;
   if (errno == EEXIST) {
     SetLastError(ERROR_ALREADY_EXISTS);
     return FALSE;
@@ -97,4 +121,38 @@ DWORD GetFileAttributesA(LPCSTR name) {
     return INVALID_FILE_ATTRIBUTES;
   }
   return platform::FileAttributesOf(info, name);
+}
+
+BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) {
+  if (!NamesGiven({name})) return FALSE;
+  struct stat info {};
+  if (stat(name, &info) != 0) return FailForPath(name);
+  mode_t mode = info.st_mode & 07777;
+  mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? mode & ~S_IWUSR : mode | S_IWUSR;
+  return chmod(name, mode) == 0 ? TRUE : FailForPath(name);
+}
+
+BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD, LPVOID, LPVOID) {
+  if (backup != nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!NamesGiven({replaced, replacement})) return FALSE;
+  struct stat old {};
+  if (stat(replaced, &old) != 0) return FailForPath(replaced);
+  if (!S_ISREG(old.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  int fd = open(replacement, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return FailForPath(replacement);
+  bool ready = fchmod(fd, old.st_mode & 07777) == 0 && fsync(fd) == 0;
+  int error = errno;
+  close(fd);
+  if (!ready) {
+    SetLastError(platform::ErrorFromErrno(error));
+    return FALSE;
+  }
+  if (rename(replacement, replaced) != 0) return FailForPath(replaced);
+  return SyncFolderOf(replaced);
 }

@@ -272,6 +272,51 @@ TEST_F(Files, FoldersAndAttributes) {
   EXPECT_EQ(GetFileAttributesA(Path("sub").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+TEST_F(Files, ReadOnlyAttributeIsTheOwnersWriteBit) {
+  Write("f", "x");
+  chmod(Path("f").c_str(), 0664);
+  struct Case {
+    DWORD attributes;
+    mode_t mode;
+  };
+  for (Case c : {Case{FILE_ATTRIBUTE_READONLY, 0464}, Case{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, 0464},
+                 Case{FILE_ATTRIBUTE_NORMAL, 0664}, Case{FILE_ATTRIBUTE_ARCHIVE, 0664}}) {
+    EXPECT_TRUE(SetFileAttributesA(Path("f").c_str(), c.attributes)) << c.attributes;
+    struct stat info {};
+    ASSERT_EQ(stat(Path("f").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.attributes;
+    EXPECT_EQ((GetFileAttributesA(Path("f").c_str()) & FILE_ATTRIBUTE_READONLY) != 0,
+              (c.attributes & FILE_ATTRIBUTE_READONLY) != 0);
+  }
+  EXPECT_FALSE(SetFileAttributesA(Path("absent").c_str(), FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Files, ReplaceKeepsTheReplacedFilesPermissions) {
+  Write("target", "old");
+  chmod(Path("target").c_str(), 0640);
+  Write("new", "new contents");
+  chmod(Path("new").c_str(), 0600);
+  EXPECT_TRUE(ReplaceFileA(Path("target").c_str(), Path("new").c_str(), nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(Read("target"), "new contents");
+  EXPECT_FALSE(std::filesystem::exists(Path("new")));
+  struct stat info {};
+  ASSERT_EQ(stat(Path("target").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  Write("new", "more");
+  EXPECT_FALSE(ReplaceFileA(Path("absent").c_str(), Path("new").c_str(), nullptr, 0, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Read("new"), "more") << "a failed replace keeps the replacement";
+  EXPECT_FALSE(ReplaceFileA(Path("target").c_str(), Path("new").c_str(), Path("backup").c_str(), 0, nullptr,
+                            nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(Read("target"), "new contents");
+
+  EXPECT_TRUE(MoveFileExA(Path("new").c_str(), Path("moved").c_str(), MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(Read("moved"), "more");
+}
+
 TEST(Wildcards, MatchAsTheSystemDoes) {
   struct Case {
     const char* pattern;
