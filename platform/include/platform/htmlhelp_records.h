@@ -19,8 +19,8 @@ struct HH_POPUP {
   int cbStruct;  // sizeof(HH_POPUP)
   HINSTANCE hinst;
   UINT idString;
-  LPCSTR pszText;  // null: the help file's popup text of idString
-  POINT pt;        // on the screen: the popup's top centre
+  LPCSTR pszText;          // null: the help file's popup text of idString
+  POINT pt;                // on the screen: the popup's top centre
   COLORREF clrForeground;  // -1 for the default
   COLORREF clrBackground;
   RECT rcMargins;  // -1 each for the default

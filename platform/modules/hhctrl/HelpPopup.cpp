@@ -89,13 +89,11 @@ void RegisterHelpPopup(HINSTANCE module) {
 void UnregisterHelpPopup() { UnregisterClassA(kClassName, moduleHandle); }
 
 HWND ShowHelpPopup(const HH_POPUP& popup, const std::string& text) {
-  auto* look = new PopupLook{text,
-                             popup.clrForeground == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : popup.clrForeground,
-                             popup.clrBackground == CLR_INVALID ? GetSysColor(COLOR_INFOBK) : popup.clrBackground,
-                             RECT{OrDefault(popup.rcMargins.left, kDefaultMargin),
-                                  OrDefault(popup.rcMargins.top, kDefaultMargin),
-                                  OrDefault(popup.rcMargins.right, kDefaultMargin),
-                                  OrDefault(popup.rcMargins.bottom, kDefaultMargin)}};
+  auto* look = new PopupLook{
+      text, popup.clrForeground == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : popup.clrForeground,
+      popup.clrBackground == CLR_INVALID ? GetSysColor(COLOR_INFOBK) : popup.clrBackground,
+      RECT{OrDefault(popup.rcMargins.left, kDefaultMargin), OrDefault(popup.rcMargins.top, kDefaultMargin),
+           OrDefault(popup.rcMargins.right, kDefaultMargin), OrDefault(popup.rcMargins.bottom, kDefaultMargin)}};
   RECT measured{0, 0, kMaxTextWidth, 0};
   HDC screen = GetDC(nullptr);
   HGDIOBJ oldFont = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));

@@ -34,7 +34,7 @@ extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module,
 }
 
 extern "C" __attribute__((visibility("default"))) HWND HtmlHelpA(HWND caller, LPCSTR file, UINT command,
-                                                                  DWORD_PTR data) {
+                                                                 DWORD_PTR data) {
   if (command == HH_CLOSE_ALL) {
     CloseHelpPopups();
     return HWND{};

@@ -29,7 +29,8 @@ struct FileDialog {
   bool save = false;
   std::string folder;
   std::vector<std::pair<std::string, std::string>> types;  // description, patterns
-  std::string typedPattern;  // a pattern typed as the name, in place of the type's
+  // A pattern typed as the name, in place of the type's.
+  std::string typedPattern;
   std::vector<FolderEntry> entries;
   std::string defaultExtension;
   HWND dialog;
@@ -128,8 +129,8 @@ void Refilter(FileDialog& state) {
 
 std::vector<int> SelectedItems(HWND list) {
   std::vector<int> items;
-  for (int at = -1; (at = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(at),
-                                                         LVNI_SELECTED))) >= 0;) {
+  for (int at = -1;
+       (at = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(at), LVNI_SELECTED))) >= 0;) {
     items.push_back(at);
   }
   return items;
@@ -230,8 +231,8 @@ void Accept(FileDialog& state) {
   }
   // The field is read even when a hook has hidden and disabled it.
   std::string text = ItemText(state.dialog, kFileNameControl);
-  std::vector<std::string> names = text == state.selectionText && !text.empty() ? state.selectionNames
-                                                                                 : SplitTypedNames(text);
+  std::vector<std::string> names =
+      text == state.selectionText && !text.empty() ? state.selectionNames : SplitTypedNames(text);
   if (names.empty()) return;
   if (names.size() == 1) {
     const std::string& name = names.front();
@@ -342,8 +343,8 @@ bool AddChild(FileDialog& state) {
   } else {
     TemplateWriter empty;
     empty.Header(WS_CHILD | DS_CONTROL | DS_3DLOOK | DS_SETFONT, 0, 0, 0, "");
-    state.child = CreateDialogIndirectParamA(nullptr, empty.Data(), state.dialog, ChildProc,
-                                             reinterpret_cast<LPARAM>(state.ofn));
+    state.child =
+        CreateDialogIndirectParamA(nullptr, empty.Data(), state.dialog, ChildProc, reinterpret_cast<LPARAM>(state.ofn));
   }
   if (!state.child) return false;
   RECT own;
@@ -462,8 +463,8 @@ void WriteTemplate(TemplateWriter& writer, const OPENFILENAMEA& ofn, bool save) 
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   writer.Header(style, 9, kDialogWidth, kDialogHeight, title);
   writer.Item(kChild, RECT{7, 8, 50, 16}, 1091, kStaticAtom, "Look &in:");
-  writer.Item(kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{50, 6, 273, 106}, kLookInControl,
-              kComboBoxAtom, "");
+  writer.Item(kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{50, 6, 273, 106}, kLookInControl, kComboBoxAtom,
+              "");
   DWORD listStyle = kChild | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
                     ((ofn.Flags & OFN_ALLOWMULTISELECT) != 0 ? 0 : LVS_SINGLESEL);
   writer.Item(listStyle, RECT{7, 22, 273, 114}, kFileListControl, WC_LISTVIEWA, "", WS_EX_CLIENTEDGE);
@@ -499,8 +500,8 @@ BOOL RunFileDialog(OPENFILENAMEA* ofn, bool save) {
   state.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
   TemplateWriter writer;
   WriteTemplate(writer, *ofn, save);
-  INT_PTR result = DialogBoxIndirectParamA(nullptr, writer.Data(), ofn->hwndOwner, FileDialogProc,
-                                           reinterpret_cast<LPARAM>(&state));
+  INT_PTR result =
+      DialogBoxIndirectParamA(nullptr, writer.Data(), ofn->hwndOwner, FileDialogProc, reinterpret_cast<LPARAM>(&state));
   if (result < 0) state.error = CDERR_DIALOGFAILURE;
   SetCommonDialogError(result == TRUE ? 0 : state.error);
   return result == TRUE ? TRUE : FALSE;

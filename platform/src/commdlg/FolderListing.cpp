@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 
 #include "com/ComText.h"
@@ -45,8 +45,7 @@ bool MatchesPatterns(std::string_view patterns, std::string_view name) {
   return false;
 }
 
-bool ListFolder(const std::string& folder, std::string_view patterns, std::vector<FolderEntry>* entries,
-                int* error) {
+bool ListFolder(const std::string& folder, std::string_view patterns, std::vector<FolderEntry>* entries, int* error) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) {
     *error = errno;

@@ -16,8 +16,7 @@ struct FolderEntry {
 
 // Folders first, each group sorted ignoring case. False with errno's value
 // in `error` when the folder cannot be read.
-bool ListFolder(const std::string& folder, std::string_view patterns, std::vector<FolderEntry>* entries,
-                int* error);
+bool ListFolder(const std::string& folder, std::string_view patterns, std::vector<FolderEntry>* entries, int* error);
 
 // Patterns separated by ';', matched ignoring case, so PIC.BMP matches *.bmp.
 bool MatchesPatterns(std::string_view patterns, std::string_view name);

@@ -35,8 +35,7 @@ class TemplateWriter {
     words_.push_back(classAtom);
     ItemTail(text);
   }
-  void Item(DWORD style, RECT rect, WORD id, const std::string& className, const std::string& text,
-            DWORD exStyle = 0) {
+  void Item(DWORD style, RECT rect, WORD id, const std::string& className, const std::string& text, DWORD exStyle = 0) {
     ItemHead(style, exStyle, rect, id);
     Text(className);
     ItemTail(text);

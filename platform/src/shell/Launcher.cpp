@@ -48,7 +48,8 @@ LaunchResult Launch(const std::vector<std::string>& arguments) {
   while (std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LaunchResult::Started : LaunchResult::Failed;
+    if (done == child)
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LaunchResult::Started : LaunchResult::Failed;
     if (done < 0) return LaunchResult::Failed;
     std::this_thread::sleep_for(kPollStep);
   }

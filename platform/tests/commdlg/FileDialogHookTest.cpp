@@ -25,8 +25,8 @@ struct HookLog {
   std::vector<UINT> events;  // WM_INITDIALOG, then the CDN_ codes and WM_COMMAND of the Options button
   LPARAM initParam = 0;
   HWND window;
-  int rejections = 0;        // CDN_FILEOK answers left that keep the dialog open
-  bool hideName = false;     // hide and disable 1152, the way a dummy-name dialog does
+  int rejections = 0;     // CDN_FILEOK answers left that keep the dialog open
+  bool hideName = false;  // hide and disable 1152, the way a dummy-name dialog does
   bool cancelAtStart = false;
   DWORD filterIndexAtTypeChange = 0;
 };
@@ -135,8 +135,7 @@ TEST_F(FileDialogHooks, NotificationsComeInOrderAndFileOkCanReject) {
   script.Start();
   ASSERT_TRUE(GetOpenFileNameA(&ofn));
   EXPECT_EQ(log.initParam, reinterpret_cast<LPARAM>(&ofn));
-  EXPECT_EQ(log.events,
-            (std::vector<UINT>{WM_INITDIALOG, CDN_INITDONE, CDN_TYPECHANGE, CDN_FILEOK, CDN_FILEOK}));
+  EXPECT_EQ(log.events, (std::vector<UINT>{WM_INITDIALOG, CDN_INITDONE, CDN_TYPECHANGE, CDN_FILEOK, CDN_FILEOK}));
   EXPECT_EQ(log.filterIndexAtTypeChange, 2u);
   EXPECT_EQ(ofn.nFilterIndex, 2u);
   EXPECT_EQ(std::string(file), root + "/b.png");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/common_dialogs.h"
 #include "platform/commctrl_views.h"
+#include "platform/common_dialogs.h"
 #include "platform/desktop.h"
 #include "platform/tests/helpers/ModalScript.h"
 
@@ -132,7 +132,9 @@ TEST_F(FileDialog, KeysAndClicksChooseFiles) {
       PressKey(VK_RETURN);
     };
   };
-  auto click = [](const char* shown, bool control = false) { return [shown, control] { ClickListed(shown, control); }; };
+  auto click = [](const char* shown, bool control = false) {
+    return [shown, control] { ClickListed(shown, control); };
+  };
   Case cases[] = {
       {"the pattern matches ignoring case, hidden names stay out",
        false, 0, MAX_PATH, nullptr, {look(), press(VK_ESCAPE)}, FALSE, "", 0, {"sub/", "a.BMP", mark}, ""},
@@ -145,7 +147,8 @@ TEST_F(FileDialog, KeysAndClicksChooseFiles) {
         press(VK_ESCAPE)},
        FALSE, "", 0, {"c.bmp", "up:sub/", "up:a.BMP", "up:" + mark}, ""},
       {"a typed pattern refilters and keeps the dialog open",
-       false, 0, MAX_PATH, nullptr, {type("*.png"), press(VK_RETURN), look(), press(VK_ESCAPE)}, FALSE, "", 0, {"sub/", "b.png"}, ""},
+       false, 0, MAX_PATH, nullptr, {type("*.png"), press(VK_RETURN), look(), press(VK_ESCAPE)},
+       FALSE, "", 0, {"sub/", "b.png"}, ""},
       {"Control-click chooses several files",
        false, OFN_ALLOWMULTISELECT, MAX_PATH, nullptr,
        {type("*.*"), press(VK_RETURN), click("a.BMP"), click("b.png", true), press(VK_RETURN)},

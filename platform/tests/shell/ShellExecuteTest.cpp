@@ -67,10 +67,17 @@ TEST_F(ShellExecute, AcceptsUrlsAndAbsolutePathsOnly) {
     bool opened;
   };
   const Case cases[] = {
-      {"http://example.com", true}, {"FTP://example.com/f", true}, {"mailto:a@example.com", true},
-      {"file:///tmp/x.html", true}, {"/tmp/picture.png", true},    {"-x", false},
-      {"--help", false},           {"relative/name", false},      {"http://a\nb", false},
-      {"javascript:alert(1)", false}, {"", false},
+      {"http://example.com", true},
+      {"FTP://example.com/f", true},
+      {"mailto:a@example.com", true},
+      {"file:///tmp/x.html", true},
+      {"/tmp/picture.png", true},
+      {"-x", false},
+      {"--help", false},
+      {"relative/name", false},
+      {"http://a\nb", false},
+      {"javascript:alert(1)", false},
+      {"", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Opened(ShellExecuteA(nullptr, "open", c.target, nullptr, nullptr, 1)), c.opened) << c.target;
