@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/base/CommonStrings.h"
+#include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/menus/GdiCache.h"
 #include "framework/core/windows/Window.h"
 #include "framework/core/windows/WindowClass.h"
@@ -11,8 +12,6 @@
 #include "platform/resources.h"
 
 namespace {
-
-PresetStoreFactory g_presetStoreFactory = nullptr;
 
 std::vector<ClassRegistrar>& Registrars(RegistrarStage stage) {
   static std::vector<ClassRegistrar> module;
@@ -38,11 +37,17 @@ constexpr CommonClass kCommonClasses[] = {
 AppModule::AppModule() = default;
 
 AppModule::~AppModule() {
+  if (AppServices::Get() == this) {
+    AppServices::Set(nullptr);
+  }
   delete m_gdiCache;
   m_gdiCache = nullptr;
 }
 
-void AppModule::SetPresetStoreFactory(PresetStoreFactory factory) { g_presetStoreFactory = factory; }
+int AppModule::ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type, uint32_t flags,
+                              uint32_t boxId) {
+  return MsgBox::Show(owner, text, caption, type, flags, boxId);
+}
 
 void AppModule::AddClassRegistrar(RegistrarStage stage, ClassRegistrar registrar) {
   Registrars(stage).push_back(registrar);
@@ -74,13 +79,14 @@ Status AppModule::Init(HINSTANCE instance) {
   if (!m_parentDestroyMessage) {
     return kStatusFailed;
   }
-  if (g_presetStoreFactory) {
-    RefObject* store = g_presetStoreFactory();
+  if (!m_presetStore.Get()) {
+    PresetStore* store = new (std::nothrow) PresetStore;
     if (!store) {
       return kStatusOutOfMemory;
     }
     m_presetStore.Set(store);
   }
+  AppServices::Set(this);
   CommonStrings::Module().Load(instance);
   if (!m_gdiCache) {
     m_gdiCache = new (std::nothrow) GdiCache;

@@ -8,10 +8,10 @@
 
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/base/RefPtr.h"
+#include "framework/core/presets/AppServices.h"
+#include "framework/core/presets/PresetStore.h"
+#include "framework/core/settings/KernelSettings.h"
 #include "framework/core/windows/ModuleContext.h"
-
-// Makes the process-wide preset store; the store's own layer registers it.
-using PresetStoreFactory = RefObject* (*)();
 
 // Window classes an upper layer owns but the module's start-up registers
 // (the static image control at module start, the grid and print preview at
@@ -22,7 +22,7 @@ struct ClassRegistrar {
 };
 enum class RegistrarStage { kModule, kApplication };
 
-class AppModule : public ModuleContext {
+class AppModule : public ModuleContext, public AppServices {
  public:
   static constexpr const char* kParentDestroyMessageName = "HM.Parent.Destroy";
 
@@ -35,8 +35,16 @@ class AppModule : public ModuleContext {
   // Always 0. The GDI cache stays until the module goes.
   virtual Status Term(HINSTANCE instance);
 
-  RefObject* GetPresetStore() const { return m_presetStore.Get(); }
-  static void SetPresetStoreFactory(PresetStoreFactory factory);
+  PresetStore* GetPresetStore() const { return m_presetStore.Get(); }
+
+  // What the preset store, user files, shortcuts, shell and help ask of the
+  // module; Init registers the module for them.
+  KernelSettings& GetKernelSettings() override { return m_kernelSettings; }
+  const String& GetShortName() const override { return ModuleContext::GetShortName(); }
+  const String& GetTitle() const override { return ModuleContext::GetTitle(); }
+  HWND GetMainWnd() const override { return ModuleContext::GetMainWnd(); }
+  int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type, uint32_t flags,
+                     uint32_t boxId) override;
   static void AddClassRegistrar(RegistrarStage stage, ClassRegistrar registrar);
   static void ClearClassRegistrars();
 
@@ -46,5 +54,6 @@ class AppModule : public ModuleContext {
   static void UnregisterStage(RegistrarStage stage);
 
  private:
-  RefPtr<RefObject> m_presetStore;
+  RefPtr<PresetStore> m_presetStore;
+  KernelSettings m_kernelSettings;
 };

@@ -134,7 +134,7 @@ int Application::Run(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, 
 }
 
 Status Application::InitApplication(HINSTANCE instance) {
-  m_kernelSettings.Load(GetRegistryKey().c_str());
+  GetKernelSettings().Load(GetRegistryKey().c_str());
   if (const Status status = AppModule::Init(instance)) {
     return status;
   }
@@ -154,7 +154,7 @@ Status Application::ExitApplication(HINSTANCE instance) {
     UnregisterWindowClass(name);
   }
   UnregisterStage(RegistrarStage::kApplication);
-  m_kernelSettings.Save(GetRegistryKey().c_str());
+  GetKernelSettings().Save(GetRegistryKey().c_str());
   AppModule::Term(instance);
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "framework/core/app/AppModule.h"
-#include "framework/core/settings/KernelSettings.h"
 #include "platform/messages.h"
 
 // Start-up record handed to Run.
@@ -106,7 +105,6 @@ class Application : public AppModule {
   // with one, 1 when it ran a shortcut.
   BOOL ForwardKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SetTickHandler(TickHandler* handler) { m_tickHandler = handler; }
-  KernelSettings& GetKernelSettings() { return m_kernelSettings; }
   const AppInitInfo& GetInitInfo() const { return m_info; }
 
   HACCEL accelerators{};
@@ -119,7 +117,6 @@ class Application : public AppModule {
   BOOL StageAnswer(MSG* message, uint32_t stage, LoopCallback callback, void* parameter);
 
   MessageFilter* m_modalFilter = nullptr;
-  KernelSettings m_kernelSettings;
   IShortcutTranslator* m_shortcuts = nullptr;
   TickHandler* m_tickHandler = nullptr;
   HANDLE m_mutex{};

@@ -26,8 +26,9 @@ class CmdTarget {
   uint32_t GetCommandCount() const { return m_count; }
 
   // The command-state word: bit 0 enabled, bit 1 checked, bit 30 radio mark,
-  // negative when there is no state. The base enables everything.
-  virtual int32_t QueryState(uint32_t command, uint32_t forToolbar);
+  // negative when there is no state. Query flags: 1 for a toolbar button,
+  // 2 when only whether it is enabled is asked. The base enables everything.
+  virtual int32_t QueryState(uint32_t command, uint32_t queryFlags);
 
  private:
   const CmdTableEntry* m_table = nullptr;

@@ -137,7 +137,7 @@ INT_PTR Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
           return 1;
         case IDHELP:
           if (g_help) {
-            g_help->ShowTopic(m_templateId + kHelpTopicBase);
+            g_help->ShowTopic(window, m_templateId + kHelpTopicBase);
           }
           return 1;
         default:
@@ -147,7 +147,7 @@ INT_PTR Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case MsgContextHelp: {
       const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
       const LRESULT answer =
-          g_help ? g_help->OnContextHelp(info, message == MsgContextHelp, this, FindHelpId(info)) : 0;
+          g_help ? g_help->OnDialogHelp(info, message == MsgContextHelp, window, m_templateId, FindHelpId(info)) : 0;
       SetWindowLongPtrA(window, DWLP_MSGRESULT, answer);
       return 1;
     }

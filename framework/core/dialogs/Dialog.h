@@ -3,6 +3,7 @@
 // procedure serves them all and forwards to the object.
 #pragma once
 
+#include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/windows/Window.h"
 #include "platform/dialogs.h"
 
@@ -20,9 +21,12 @@ class DialogHelp {
  public:
   virtual ~DialogHelp() = default;
   virtual bool IsInitialised() const = 0;
-  virtual void ShowTopic(UINT topicId) = 0;
+  // A null window stands for the main window.
+  virtual Status ShowTopic(HWND window, uint32_t topicId) = 0;
   // Answers the dialog's message result.
-  virtual LRESULT OnContextHelp(const HELPINFO* info, BOOL contextMessage, Dialog* dialog, UINT helpId) = 0;
+  // Context help for a control of the dialog window whose template is given.
+  virtual LRESULT OnDialogHelp(const HELPINFO* info, BOOL contextMessage, HWND dialog, UINT templateId,
+                               UINT helpId) = 0;
 };
 
 // One row of a dialog's context-help table; the table ends with control id 0.

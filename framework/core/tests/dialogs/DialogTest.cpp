@@ -208,8 +208,11 @@ TEST(DialogTest, PagesGoInAtAnIndexUpToTheCountAndNoFurther) {
 class RecordingHelp : public DialogHelp {
  public:
   bool IsInitialised() const override { return true; }
-  void ShowTopic(UINT topicId) override { topics.push_back(topicId); }
-  LRESULT OnContextHelp(const HELPINFO*, BOOL, Dialog*, UINT helpId) override {
+  Status ShowTopic(HWND, uint32_t topicId) override {
+    topics.push_back(topicId);
+    return 0;
+  }
+  LRESULT OnDialogHelp(const HELPINFO*, BOOL, HWND, UINT, UINT helpId) override {
     helpIds.push_back(helpId);
     return 1;
   }
