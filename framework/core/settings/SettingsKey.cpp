@@ -58,19 +58,24 @@ void SettingsKey::Read(const char* name, SIZE& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
 }
 
-void SettingsKey::Read(const char* name, String& value) {
+void SettingsKey::Read(const char* name, String& value) { ReadText(name, value, false); }
+
+bool SettingsKey::ReadTerminated(const char* name, String& value) { return ReadText(name, value, true); }
+
+bool SettingsKey::ReadText(const char* name, String& value, bool needsTerminator) {
   if (!m_key) {
-    return;
+    return false;
   }
   char text[kTextBytes + 1];
   DWORD type = 0;
   DWORD size = kTextBytes;
   if (RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return;
+      type != REG_SZ || (needsTerminator && (size == 0 || text[size - 1] != '\0'))) {
+    return false;
   }
   text[size] = '\0';
   value = text;
+  return true;
 }
 
 void SettingsKey::Write(const char* name, uint32_t value) {

@@ -25,6 +25,9 @@ class SettingsKey {
   bool Read(const char* name, int32_t& value);
   // REG_SZ of at most 259 characters.
   void Read(const char* name, String& value);
+  // The same, but a text without its terminating zero is not taken either;
+  // false when nothing was taken.
+  bool ReadTerminated(const char* name, String& value);
   // REG_BINARY of exactly 16 or 8 bytes.
   void Read(const char* name, RECT& value);
   void Read(const char* name, SIZE& value);
@@ -47,6 +50,7 @@ class SettingsKey {
  private:
   void Open(const String& path);
   bool ReadExactly(const char* name, DWORD type, void* value, DWORD size);
+  bool ReadText(const char* name, String& value, bool needsTerminator);
 
   HKEY m_key;
 };
