@@ -60,20 +60,7 @@ int32_t Splitter::BarThickness() const {
   return IsVertical() ? sides.right - sides.left : sides.bottom - sides.top;
 }
 
-void Splitter::SplitRects(HWND window, RECT& first, RECT& second) const {
-  const RECT sides = Sides();
-  const int32_t nearPosition = GetPos(window);
-  first = second = Client(window);
-  if (IsVertical()) {
-    first.right = nearPosition + sides.left;
-    second.left = nearPosition + sides.right;
-  } else {
-    first.bottom = nearPosition + sides.top;
-    second.top = nearPosition + sides.bottom;
-  }
-}
-
-bool Splitter::HitTest(HWND window, int x, int y) const {
+RECT Splitter::BarRect(HWND window) const {
   const RECT sides = Sides();
   const int32_t nearPosition = GetPos(window);
   RECT bar = Client(window);
@@ -84,6 +71,23 @@ bool Splitter::HitTest(HWND window, int x, int y) const {
     bar.top = nearPosition + sides.top;
     bar.bottom = nearPosition + sides.bottom;
   }
+  return bar;
+}
+
+void Splitter::SplitRects(HWND window, RECT& first, RECT& second) const {
+  const RECT bar = BarRect(window);
+  first = second = Client(window);
+  if (IsVertical()) {
+    first.right = bar.left;
+    second.left = bar.right;
+  } else {
+    first.bottom = bar.top;
+    second.top = bar.bottom;
+  }
+}
+
+bool Splitter::HitTest(HWND window, int x, int y) const {
+  const RECT bar = BarRect(window);
   return x >= bar.left && x < bar.right && y >= bar.top && y < bar.bottom;
 }
 

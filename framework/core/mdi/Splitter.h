@@ -59,6 +59,7 @@ class Splitter {
   // The client extent along the bar's axis.
   static int32_t Extent(const RECT& client, bool vertical);
   void Notify(HWND window, WPARAM showState, LPARAM size) const;
+  RECT BarRect(HWND window) const;
 
   int32_t m_position;
   uint32_t m_flags;
