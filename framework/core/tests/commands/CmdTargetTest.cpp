@@ -52,20 +52,12 @@ class ScriptedTarget : public CmdTarget {
   std::map<uint32_t, uint32_t> flags;
 };
 
-UINT ItemState(HMENU menu, UINT id) {
+MENUITEMINFOA Item(HMENU menu, UINT id) {
   MENUITEMINFOA info{};
   info.cbSize = sizeof info;
-  info.fMask = MIIM_STATE;
+  info.fMask = MIIM_STATE | MIIM_FTYPE;
   GetMenuItemInfoA(menu, id, FALSE, &info);
-  return info.fState;
-}
-
-UINT ItemType(HMENU menu, UINT id) {
-  MENUITEMINFOA info{};
-  info.cbSize = sizeof info;
-  info.fMask = MIIM_FTYPE;
-  GetMenuItemInfoA(menu, id, FALSE, &info);
-  return info.fType;
+  return info;
 }
 
 TEST(CmdTargetTest, MenuItemsAndSubmenusTakeTheirStatesInOneCall) {
@@ -89,8 +81,9 @@ TEST(CmdTargetTest, MenuItemsAndSubmenusTakeTheirStatesInOneCall) {
   for (Case c : {Case{menu, 100, MFS_GRAYED, false}, Case{menu, 101, MFS_CHECKED, false},
                  Case{menu, 102, MFS_CHECKED, false}, Case{submenu, 200, MFS_CHECKED, true},
                  Case{submenu, 201, MFS_CHECKED | MFS_GRAYED, false}}) {
-    EXPECT_EQ(ItemState(c.menu, c.id) & (MFS_GRAYED | MFS_CHECKED), c.state) << c.id;
-    EXPECT_EQ((ItemType(c.menu, c.id) & MFT_RADIOCHECK) != 0, c.radio) << c.id;
+    const MENUITEMINFOA item = Item(c.menu, c.id);
+    EXPECT_EQ(item.fState & (MFS_GRAYED | MFS_CHECKED), c.state) << c.id;
+    EXPECT_EQ((item.fType & MFT_RADIOCHECK) != 0, c.radio) << c.id;
     EXPECT_EQ(target.flags[c.id], 0u);
   }
   DestroyMenu(menu);
