@@ -79,6 +79,7 @@ constexpr ErrorText kErrorTexts[] = {
     {ERROR_CONTROL_ID_NOT_FOUND, "Control ID not found."},
     {ERROR_INVALID_THREAD_ID, "The thread identifier is invalid."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
+    {ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the image file."},
     {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file."},
     {0x80004001u, "Not implemented."},
     {0x80004002u, "No such interface supported."},
