@@ -80,6 +80,14 @@ function(corv_add_resources target table)
   get_filename_component(table_path ${table} ABSOLUTE)
   get_filename_component(table_dir ${table_path} DIRECTORY)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${table_dir}/*)
+  # The folders of included tables are inputs too.
+  file(STRINGS ${table_path} includes REGEX "^[ \t]*include[ \t]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" included ${line})
+    get_filename_component(included_dir ${table_dir}/${included} DIRECTORY)
+    file(GLOB_RECURSE included_inputs CONFIGURE_DEPENDS ${included_dir}/*)
+    list(APPEND inputs ${included_inputs})
+  endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   add_custom_command(OUTPUT ${output}
     COMMAND corv_resource_compiler ${table_path} ${output}

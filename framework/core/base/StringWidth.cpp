@@ -5,25 +5,15 @@
 #include <cstring>
 
 #include "framework/core/base/CommonStrings.h"
-#include "platform/gdi.h"
-#include "platform/window.h"
+#include "framework/core/base/TextMeasure.h"
 
 namespace {
 
 constexpr char kSeparator = '/';
 
-// Width of the first count characters in the font on a screen DC.
-int TextWidth(HFONT font, const char* text, int count) {
-  HDC dc = GetDC(HWND());
-  HGDIOBJ previous = SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(DEFAULT_GUI_FONT));
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text, count, &size);
-  SelectObject(dc, previous);
-  ReleaseDC(HWND(), dc);
-  return size.cx;
-}
+int TextWidth(HFONT font, const char* text, int count) { return MeasureSubstring(font, text, 0, count); }
 
-int TextWidth(HFONT font, const String& text) { return TextWidth(font, text.c_str(), text.GetLength()); }
+int TextWidth(HFONT font, const String& text) { return MeasureText(font, text); }
 
 }  // namespace
 

@@ -111,12 +111,23 @@ Status AppHelp::Init(uint32_t contextHelp, const char* helpFile) {
   if (Status status = FindHelpFile(helpFile, m_helpFile); status != 0) return status;
   if (!FileExists(m_helpFile)) return kStatusHelpFileMissing;
   m_initialised = 1;
+  Dialog::SetHelp(this);
   return 0;
 }
 
+AppHelp::~AppHelp() {
+  if (Dialog::GetHelp() == this) Dialog::SetHelp(nullptr);
+}
+
+LRESULT AppHelp::OnDialogHelp(const HELPINFO* info, BOOL atMouse, HWND dialog, UINT templateId, UINT helpId) {
+  OnContextHelp(info, atMouse, dialog, templateId, helpId);
+  return 1;
+}
+
 void AppHelp::Term() {
+  if (Dialog::GetHelp() == this) Dialog::SetHelp(nullptr);
   const HelpCalls& calls = GetHelpCalls();
-  if (m_initialised != 0 && calls.htmlHelp != nullptr) calls.htmlHelp(nullptr, nullptr, kHelpCloseAll, 0);
+  if (m_initialised != 0 && calls.htmlHelp != nullptr) calls.htmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
 }
 
 Status AppHelp::ShowTopic(HWND window, uint32_t topicId) {
@@ -125,9 +136,9 @@ Status AppHelp::ShowTopic(HWND window, uint32_t topicId) {
   AppServices* services = AppServices::Get();
   if (!window && services != nullptr) window = services->GetMainWnd();
   if (topicId == 0) {
-    calls.htmlHelp(window, m_helpFile, kHelpDisplayTopic, 0);
+    calls.htmlHelp(window, m_helpFile, HH_DISPLAY_TOPIC, 0);
   } else {
-    calls.htmlHelp(window, m_helpFile, kHelpContext, topicId);
+    calls.htmlHelp(window, m_helpFile, HH_HELP_CONTEXT, topicId);
   }
   return 0;
 }
@@ -135,14 +146,14 @@ Status AppHelp::ShowTopic(HWND window, uint32_t topicId) {
 HWND AppHelp::ShowPopup(HWND window, uint32_t helpId, int x, int y) {
   const HelpCalls& calls = GetHelpCalls();
   if (m_contextHelp == 0 || m_initialised == 0 || calls.htmlHelp == nullptr) return HWND{};
-  HelpPopupRecord popup{};
+  HH_POPUP popup{};
   popup.cbStruct = sizeof popup;
   popup.idString = helpId;
   popup.pt = POINT{x, y + kPopupBelowPoint};
   popup.clrForeground = kDefaultColour;
   popup.clrBackground = kDefaultColour;
   popup.rcMargins = RECT{-1, -1, -1, -1};
-  return calls.htmlHelp(window, m_helpFile, kHelpDisplayTextPopup, reinterpret_cast<DWORD_PTR>(&popup));
+  return calls.htmlHelp(window, m_helpFile, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
 }
 
 HWND AppHelp::OnContextHelp(const HELPINFO* info, BOOL atMouse, HWND dialog, UINT templateId, uint32_t helpId) {

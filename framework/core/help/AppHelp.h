@@ -7,6 +7,7 @@
 
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/base/String.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "platform/dialogs.h"
 #include "platform/types.h"
 
@@ -24,8 +25,10 @@ Status FindHelpFile(const char* given, String& path);
 // The shell browser component's version; 0x40002 (both 0) without it.
 Status GetBrowserVersion(uint32_t& major, uint32_t& minor);
 
-class AppHelp {
+// Registers itself as the dialogs' help while it is usable.
+class AppHelp : public DialogHelp {
  public:
+  ~AppHelp() override;
   // 0, or 0xc80002, 0xc90002, 0xca0002, 0x40002, 0x670002; help is usable
   // only after 0.
   Status Init(uint32_t contextHelp, const char* helpFile);
@@ -33,15 +36,17 @@ class AppHelp {
 
   // Topic 0 opens the help file, any other the context id; a null window
   // stands for the main window. 0x40002 while help is not usable.
-  Status ShowTopic(HWND window, uint32_t topicId);
+  Status ShowTopic(HWND window, uint32_t topicId) override;
   // The popup window, 0 while context help is off or help is not usable.
   HWND ShowPopup(HWND window, uint32_t helpId, int x, int y);
   HWND OnContextHelp(const HELPINFO* info, BOOL atMouse, HWND dialog, UINT templateId, uint32_t helpId);
+  // A dialog's WM_HELP: the control's popup; answers 1.
+  LRESULT OnDialogHelp(const HELPINFO* info, BOOL atMouse, HWND dialog, UINT templateId, UINT helpId) override;
   HWND ShowContextHelp(const HELPINFO* info, HWND dialog, UINT templateId, BOOL atMouse, uint32_t helpId);
   Status EndCapture();
   Status ContextHelpAt(HWND window, uint32_t helpId, int x, int y);
 
-  bool IsInitialised() const { return m_initialised != 0; }
+  bool IsInitialised() const override { return m_initialised != 0; }
   const String& GetHelpFile() const { return m_helpFile; }
   const String& GetControlVersion() const { return m_controlVersion; }
 

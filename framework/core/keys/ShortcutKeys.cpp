@@ -1,6 +1,5 @@
 #include "framework/core/keys/ShortcutKeys.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -24,8 +23,6 @@ constexpr int32_t kEnabledBit = 1;
 constexpr int32_t kShortcutRecordCode = 10;
 constexpr uint32_t kShortcutRecordFlags = 1;
 constexpr int kMenuTextLength = 512;
-
-std::atomic<KeyNameReader> g_keyNameReader{nullptr};
 
 uint32_t HeldModifiers() {
   uint32_t modifiers = 0;
@@ -70,9 +67,7 @@ ShortcutKeys::ShortcutKeys() : m_entries(16, 16) {}
 
 ShortcutKeys::~ShortcutKeys() = default;
 
-void ShortcutKeys::SetKeyNameReader(KeyNameReader reader) { g_keyNameReader.store(reader); }
-
-Status ShortcutKeys::SetCmdTarget(ShortcutCommands* commands) {
+Status ShortcutKeys::SetCmdTarget(CmdTarget* commands) {
   m_commands = commands;
   return 0;
 }
@@ -102,16 +97,15 @@ Status ShortcutKeys::Add(const char* keys, const char* command) {
   int open = text.FindChar('(');
   int close = text.ReverseFindChar(')');
   if (open < 0 || close < open) return kStatusMalformedShortcut;
-  uint32_t id = 0;
-  uint32_t flag = 0;
-  if (m_commands == nullptr || !m_commands->FindCommand(text.Left(open), &id, &flag)) return kStatusMalformedShortcut;
+  const CmdTableEntry* row = m_commands != nullptr ? m_commands->FindCommand(text.Left(open)) : nullptr;
+  if (row == nullptr) return kStatusMalformedShortcut;
 
   auto* entry = new (std::nothrow) ShortcutEntry;
   if (entry == nullptr) return kStatusOutOfMemory;
   entry->modifiers = modifiers;
   entry->keyName = rest;
-  entry->command = id;
-  entry->commandFlag = flag;
+  entry->command = row->command;
+  entry->commandFlag = row->flags;
   entry->argument = text.Mid(open + 1, close - open - 1);
   if (m_entries.Add(entry) != 0) {
     delete entry;
@@ -131,10 +125,8 @@ const ShortcutEntry* ShortcutKeys::Find(uint32_t modifiers, const char* keyName)
 BOOL ShortcutKeys::Translate(const MSG* message, ShortcutProcessor* processor) {
   if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return FALSE;
   if (message->wParam == VK_SHIFT || message->wParam == VK_CONTROL || message->wParam == VK_MENU) return FALSE;
-  KeyNameReader reader = g_keyNameReader.load();
   char name[kKeyNameLength + 1] = {};
-  if (reader == nullptr ||
-      reader(static_cast<LONG>(message->lParam & ~kKeyNameIgnoredBit), name, kKeyNameLength) <= 0) {
+  if (GetKeyNameTextA(static_cast<LONG>(message->lParam & ~kKeyNameIgnoredBit), name, kKeyNameLength) <= 0) {
     return FALSE;
   }
   const ShortcutEntry* entry = Find(HeldModifiers(), name);

@@ -8,7 +8,9 @@
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/base/ObjPtrArray.h"
 #include "framework/core/base/String.h"
+#include "framework/core/app/Application.h"
 #include "framework/core/commands/CmdRecord.h"
+#include "framework/core/commands/CmdTarget.h"
 #include "platform/messages.h"
 #include "platform/types.h"
 
@@ -20,27 +22,12 @@ constexpr UINT kMsgShortcutCommand = 2107;
 constexpr UINT kMsgBeforeShortcut = 2129;
 constexpr int32_t kCommandUnknown = static_cast<int32_t>(0x80000000u);
 
-// The command table and command states of the program's command target.
-class ShortcutCommands {
- public:
-  virtual ~ShortcutCommands() = default;
-  // The command's id and the flag of its table row (nonzero: it runs without
-  // cancelling the mouse capture or warning the focus window).
-  virtual bool FindCommand(const char* name, uint32_t* command, uint32_t* flag) = 0;
-  // A command-state word; kCommandUnknown when the target does not know it.
-  virtual int32_t QueryState(uint32_t command, uint32_t queryFlags) = 0;
-};
-
 // The command processor a shortcut's command record is handed to.
 class ShortcutProcessor {
  public:
   virtual ~ShortcutProcessor() = default;
   virtual Status Execute(CmdRecord* record, uint32_t mode) = 0;
 };
-
-// The name of the key a key message's lParam describes, as GetKeyNameTextA
-// spells it; the module plugs that in.
-using KeyNameReader = int (*)(LONG lParam, LPSTR buffer, int size);
 
 struct ShortcutEntry {
   virtual ~ShortcutEntry() = default;
@@ -52,18 +39,22 @@ struct ShortcutEntry {
   String argument;
 };
 
-class ShortcutKeys {
+// The message loop's shortcut manager: it finds commands in the target's
+// table, asks their state and hands them to the processor.
+class ShortcutKeys : public IShortcutTranslator {
  public:
   ShortcutKeys();
-  virtual ~ShortcutKeys();
+  ~ShortcutKeys() override;
 
-  Status SetCmdTarget(ShortcutCommands* commands);
+  Status SetCmdTarget(CmdTarget* commands);
+  void SetProcessor(ShortcutProcessor* processor) { m_processor = processor; }
   // Lines that do not parse are skipped; a missing file gives no shortcuts.
   Status LoadFile(const char* path);
   // 0, or 0x30001 for a malformed line or an unknown command.
   Status Add(const char* keys, const char* command);
   // 1 when the key press was taken (run, or swallowed for a disabled command).
   BOOL Translate(const MSG* message, ShortcutProcessor* processor);
+  BOOL Translate(const MSG* message) override { return Translate(message, m_processor); }
   // Writes "<tab><shortcut>" after every item of the menu and its submenus
   // that has a shortcut.
   Status AnnotateMenu(HMENU menu);
@@ -73,13 +64,12 @@ class ShortcutKeys {
   int32_t GetCount() const { return m_entries.GetCount(); }
   const ShortcutEntry* GetAt(int32_t index) const { return m_entries.GetAt(index); }
 
-  static void SetKeyNameReader(KeyNameReader reader);
-
  private:
   const ShortcutEntry* Find(uint32_t modifiers, const char* keyName) const;
   BOOL Run(const ShortcutEntry& entry, ShortcutProcessor* processor);
 
-  ShortcutCommands* m_commands = nullptr;
+  CmdTarget* m_commands = nullptr;
+  ShortcutProcessor* m_processor = nullptr;
   ObjPtrArray<ShortcutEntry> m_entries;
 };
 

@@ -14,9 +14,9 @@ class AppServices {
   virtual ~AppServices() = default;
 
   virtual KernelSettings& GetKernelSettings() = 0;
-  virtual const String& GetShortName() = 0;
-  virtual const String& GetTitle() = 0;
-  virtual HWND GetMainWnd() = 0;
+  virtual const String& GetShortName() const = 0;
+  virtual const String& GetTitle() const = 0;
+  virtual HWND GetMainWnd() const = 0;
   // A message box that may remember its answer under box id; answers the
   // button pressed (or remembered).
   virtual int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type, uint32_t flags,

@@ -205,5 +205,3 @@ Status PresetStore::SetGroup(uint32_t groupId, const PresetEntryArray& entries) 
   }
   return 0;
 }
-
-RefObject* CreatePresetStore() { return new (std::nothrow) PresetStore; }

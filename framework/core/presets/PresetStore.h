@@ -70,6 +70,3 @@ class PresetStore : public RefObject {
   // before anything is saved in its place.
   bool m_loadFailed = false;
 };
-
-// The module's factory of its process-wide store.
-RefObject* CreatePresetStore();

@@ -1,6 +1,5 @@
 #include "framework/core/presets/UserFiles.h"
 
-#include <atomic>
 #include <cstdlib>
 
 #include "framework/core/base/CommonStrings.h"
@@ -23,8 +22,6 @@ constexpr uint32_t kReadOnlyBoxId = 11;
 constexpr UINT kMsgFrameNotice = 2125;
 constexpr DWORD kUserNameLength = 257;
 
-std::atomic<UserNameReader> g_userNameReader{nullptr};
-
 // The per-user data folder stands where the system kept "Application Data".
 String UserDataFolder() {
   String folder = std::getenv("XDG_DATA_HOME");
@@ -39,8 +36,7 @@ String UserDataFolder() {
 String UserName() {
   char name[kUserNameLength + 1] = {};
   DWORD size = kUserNameLength;
-  UserNameReader reader = g_userNameReader.load();
-  if (reader != nullptr && reader(name, &size) && name[0] != '\0') return String(name);
+  if (GetUserNameA(name, &size) && name[0] != '\0') return String(name);
   return CommonStrings::Module().Get(kDefaultString);
 }
 
@@ -58,8 +54,6 @@ Status ResolveWith(AppServices& services, String& path, const char* fileName, ui
 }
 
 }  // namespace
-
-void SetUserNameReader(UserNameReader reader) { g_userNameReader.store(reader); }
 
 Status GetModuleDirectory(String& directory) {
   char name[MAX_PATH] = {};

@@ -19,11 +19,6 @@ constexpr Status kStatusDataFileMissing = 0xf0002;
 // name cannot be read or holds no '/'.
 Status GetModuleDirectory(String& directory);
 
-// Reads the user's logon name. The platform's GetUserNameA is plugged in by
-// the module; without a reader the user's folder is the common "Default".
-using UserNameReader = BOOL (*)(LPSTR buffer, LPDWORD size);
-void SetUserNameReader(UserNameReader reader);
-
 class UserFileLocator {
  public:
   // Kind bit 0 skips the read-only question.

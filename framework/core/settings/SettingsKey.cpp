@@ -13,6 +13,12 @@ constexpr DWORD kTextBytes = 260;
 SettingsKey::SettingsKey(const char* applicationKey, const char* group, const char* section) {
   String path;
   path.Format("%s%s\\%s\\%s", kSettingsRoot, applicationKey, section, group);
+  Open(path);
+}
+
+SettingsKey::SettingsKey(const String& path) { Open(path); }
+
+void SettingsKey::Open(const String& path) {
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_key,
                       nullptr) != ERROR_SUCCESS) {
     m_key = HKEY();
@@ -42,13 +48,9 @@ bool SettingsKey::ReadExactly(const char* name, DWORD type, void* value, DWORD s
   return true;
 }
 
-void SettingsKey::Read(const char* name, uint32_t& value) {
-  ReadExactly(name, REG_DWORD, &value, sizeof(value));
-}
+bool SettingsKey::Read(const char* name, uint32_t& value) { return ReadExactly(name, REG_DWORD, &value, sizeof(value)); }
 
-void SettingsKey::Read(const char* name, int32_t& value) {
-  ReadExactly(name, REG_DWORD, &value, sizeof(value));
-}
+bool SettingsKey::Read(const char* name, int32_t& value) { return ReadExactly(name, REG_DWORD, &value, sizeof(value)); }
 
 void SettingsKey::Read(const char* name, RECT& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
@@ -62,19 +64,24 @@ void SettingsKey::Read(const char* name, double& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
 }
 
-void SettingsKey::Read(const char* name, String& value) {
+void SettingsKey::Read(const char* name, String& value) { ReadText(name, value, false); }
+
+bool SettingsKey::ReadTerminated(const char* name, String& value) { return ReadText(name, value, true); }
+
+bool SettingsKey::ReadText(const char* name, String& value, bool needsTerminator) {
   if (!m_key || SettingsSection::ReadsSuppressed()) {
-    return;
+    return false;
   }
   char text[kTextBytes + 1];
   DWORD type = 0;
   DWORD size = kTextBytes;
   if (RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return;
+      type != REG_SZ || (needsTerminator && (size == 0 || text[size - 1] != '\0'))) {
+    return false;
   }
   text[size] = '\0';
   value = text;
+  return true;
 }
 
 void SettingsKey::Write(const char* name, uint32_t value) {

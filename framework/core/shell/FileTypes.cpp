@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "framework/core/settings/RegistryTree.h"
-#include "framework/core/shell/ShellCalls.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 
 namespace {
 
@@ -135,13 +135,13 @@ int IsExtensionRegisteredTo(const char* extension, const char* progId) {
 
 Status SetExtensionProgId(const char* extension, const char* progId, int notify) {
   if (!WriteClassesText(ExtensionKey(extension), nullptr, progId)) return kStatusFailed;
-  if (notify != 0) NotifyAssociationsChanged();
+  if (notify != 0) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
   return 0;
 }
 
 Status ClearExtensionProgId(const char* extension, int notify) {
   Status status = DeleteClassesValue(extension, nullptr);
-  if (status == 0 && notify != 0) NotifyAssociationsChanged();
+  if (status == 0 && notify != 0) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
   return status;
 }
 

@@ -2,8 +2,8 @@
 
 #include "framework/core/base/CommonStrings.h"
 #include "framework/core/presets/AppServices.h"
-#include "framework/core/shell/ShellCalls.h"
 #include "platform/resources.h"
+#include "platform/shell.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,10 +30,9 @@ Status OpenOrTell(const String& target, UINT failureText, bool tell) {
 }  // namespace
 
 Status ShellOpen(const String& target) {
-  const ShellCalls& calls = GetShellCalls();
-  if (calls.execute == nullptr) return kStatusFailed;
   HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
-  intptr_t result = calls.execute(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);
+  const HINSTANCE launched = ShellExecuteA(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);
+  const auto result = static_cast<intptr_t>(launched.raw());
   SetCursor(previous);
   return result > kLaunchedAbove ? 0 : kStatusFailed;
 }

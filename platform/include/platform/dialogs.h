@@ -91,6 +91,8 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+constexpr int IDCLOSE = 8;
+constexpr int IDHELP = 9;
 
 // WM_GETDLGCODE answers beside the controls' own.
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
@@ -156,5 +158,7 @@ constexpr UINT MB_DEFBUTTON3 = 0x00000200;
 constexpr UINT MB_DEFMASK = 0x00000F00;
 constexpr UINT MB_APPLMODAL = 0x00000000;
 constexpr UINT MB_TASKMODAL = 0x00002000;
+constexpr UINT MB_SETFOREGROUND = 0x00010000;
+constexpr UINT MB_TOPMOST = 0x00040000;
 // The button pressed (IDOK .. IDNO), or 0 when the box could not be shown.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

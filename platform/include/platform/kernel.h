@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <cstdarg>
+
 #include "platform/errors.h"
 #include "platform/types.h"
 
@@ -232,7 +234,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status);
 // dwLength must be sizeof(MEMORYSTATUSEX).
 BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 
-// Modules. A bare name such as "CorvMain.dll" is libCorvMain.so in the
+// Modules. A bare name such as "CorvMain.dll" (or a control, "HHCtrl.ocx") is libCorvMain.so in the
 // program's folder ($CORV_BIN_DIR when set); a name with a slash is a path.
 // A module's DllMain, when it exports one, is called on first load and last
 // free.
@@ -281,6 +283,23 @@ BOOL GlobalUnlock(HGLOBAL block);
 SIZE_T GlobalSize(HGLOBAL block);
 // Null on success, the block on failure.
 HGLOBAL GlobalFree(HGLOBAL block);
+
+// Texts of error numbers. Only FROM_SYSTEM is served; with ALLOCATE_BUFFER
+// the buffer argument receives a block that LocalFree releases. Answers the
+// text's length, or 0 with ERROR_MR_MID_NOT_FOUND for an unknown number.
+constexpr DWORD FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x00000100;
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+constexpr DWORD LANG_USER_DEFAULT = 0x0400;
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     va_list* arguments);
+// Local blocks are addressed by their pointer. Null on success, the block
+// (with ERROR_INVALID_HANDLE) when it is not a local block.
+LPVOID LocalFree(LPVOID block);
+
+// The logon name of the user; FALSE with ERROR_INSUFFICIENT_BUFFER (and the
+// size needed, terminator included) when the buffer is too small.
+BOOL GetUserNameA(LPSTR buffer, LPDWORD size);
 
 // Profile files: "[section]" lines and "key=value" lines below them; names
 // compare without regard to case, blanks around names and values and one

@@ -610,6 +610,10 @@ constexpr UINT VK_OEM_7 = 0xDE;
 
 // Keyboard state and character messages
 SHORT GetKeyState(int virtualKey);
+// The US-layout name of the key in a key message's data: its scan code (bits
+// 16 to 23) and extended bit (24); with bit 25 left and right keys share a
+// name. Answers the length copied, the name cut to fit; 0 for an unknown key.
+int GetKeyNameTextA(LONG lParam, LPSTR buffer, int size);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL TranslateMessage(const MSG* msg);
 

@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "window/HelpKey.h"
 #include "window/InputState.h"
+#include "window/KeyData.h"
 #include "window/WindowTree.h"
 
 using platform::InputState;
@@ -39,43 +40,6 @@ UINT GenericOf(UINT virtualKey) {
       return VK_MENU;
     default:
       return virtualKey;
-  }
-}
-
-// A small scan-code table for the key data: the keys' positions on a
-// standard board where the code cares, 0 elsewhere.
-UINT ScanCodeOf(UINT virtualKey) {
-  static const char* const kRow1 = "QWERTYUIOP";
-  static const char* const kRow2 = "ASDFGHJKL";
-  static const char* const kRow3 = "ZXCVBNM";
-  if (virtualKey >= 'A' && virtualKey <= 'Z') {
-    char key = static_cast<char>(virtualKey);
-    if (const char* at = std::strchr(kRow1, key)) return 0x10 + static_cast<UINT>(at - kRow1);
-    if (const char* at = std::strchr(kRow2, key)) return 0x1E + static_cast<UINT>(at - kRow2);
-    if (const char* at = std::strchr(kRow3, key)) return 0x2C + static_cast<UINT>(at - kRow3);
-  }
-  if (virtualKey >= '1' && virtualKey <= '9') return 0x02 + virtualKey - '1';
-  switch (virtualKey) {
-    case '0':
-      return 0x0B;
-    case VK_ESCAPE:
-      return 0x01;
-    case VK_BACK:
-      return 0x0E;
-    case VK_TAB:
-      return 0x0F;
-    case VK_RETURN:
-      return 0x1C;
-    case VK_CONTROL:
-      return 0x1D;
-    case VK_SHIFT:
-      return 0x2A;
-    case VK_MENU:
-      return 0x38;
-    case VK_SPACE:
-      return 0x39;
-    default:
-      return 0;
   }
 }
 
@@ -146,7 +110,7 @@ void InjectKey(UINT virtualKey, bool down, DWORD time) {
     if (!target) target = state.active;
   }
   if (!target) return;
-  LPARAM data = 1 | static_cast<LPARAM>(ScanCodeOf(virtualKey) << 16);
+  LPARAM data = 1 | platform::KeyDataOf(virtualKey);
   if (wasDown) data |= kWasDown;
   if (!down) data |= kReleased;
   // Alt makes system keys, unless Control is down too; F10 always does, and

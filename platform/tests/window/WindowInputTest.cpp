@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstring>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -278,6 +279,58 @@ TEST_F(WindowInput, KeysCarryTheirDataAndTranslateToCharacters) {
   EXPECT_EQ(keys[6].message, WM_CHAR);
   EXPECT_EQ(keys[6].wParam, static_cast<WPARAM>('@'));
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+// The data a key message carries names the key, so a key read from a
+// message and one written as text can be compared.
+TEST_F(WindowInput, EveryKeyCarriesItsScanCodeAndItsDataNamesIt) {
+  struct Case {
+    UINT key;
+    LPARAM scan;
+    bool extended;
+    const char* name;
+  } cases[] = {
+      {'A', 0x1E, false, "A"},          {'5', 0x06, false, "5"},
+      {VK_F1, 0x3B, false, "F1"},       {VK_F1 + 4, 0x3F, false, "F5"},
+      {VK_F1 + 10, 0x57, false, "F11"}, {VK_F24, 0x76, false, "F24"},
+      {VK_ESCAPE, 0x01, false, "Esc"},  {VK_RETURN, 0x1C, false, "Enter"},
+      {VK_SPACE, 0x39, false, "Space"}, {VK_DELETE, 0x53, true, "Delete"},
+      {VK_PRIOR, 0x49, true, "Page Up"}, {VK_UP, 0x48, true, "Up"},
+      {VK_NUMPAD0 + 7, 0x47, false, "Num 7"}, {VK_DECIMAL, 0x53, false, "Num Del"},
+      {VK_DIVIDE, 0x35, true, "Num /"}, {VK_OEM_COMMA, 0x33, false, ","},
+      {VK_OEM_2, 0x35, false, "/"},     {VK_OEM_4, 0x1A, false, "["},
+      {VK_RCONTROL, 0x1D, true, "Right Ctrl"},
+  };
+  SetFocus(left);
+  for (const Case& c : cases) {
+    seen.clear();
+    InjectKey(c.key, true);
+    InjectKey(c.key, false);
+    Pump();
+    LPARAM data = 0;
+    for (const Seen& s : seen) {
+      if (s.message == WM_KEYDOWN || s.message == WM_SYSKEYDOWN) data = s.lParam;
+    }
+    EXPECT_EQ((data >> 16) & 0xFF, c.scan) << c.name;
+    EXPECT_EQ((data >> 24) & 1, c.extended ? 1 : 0) << c.name;
+    char name[32] = {};
+    EXPECT_EQ(GetKeyNameTextA(static_cast<LONG>(data), name, sizeof(name)), static_cast<int>(std::strlen(c.name)));
+    EXPECT_STREQ(name, c.name);
+  }
+}
+
+TEST(KeyNames, NumEnterShortBuffersAndKeysWithoutAName) {
+  char name[32] = {};
+  const LONG numEnter = (0x1C << 16) | (1 << 24);
+  EXPECT_EQ(GetKeyNameTextA(numEnter, name, sizeof(name)), 9);
+  EXPECT_STREQ(name, "Num Enter");
+  // Bit 25: the right-hand keys go by the plain names.
+  EXPECT_EQ(GetKeyNameTextA((0x1D << 16) | (1 << 24) | (1 << 25), name, sizeof(name)), 4);
+  EXPECT_STREQ(name, "Ctrl");
+  EXPECT_EQ(GetKeyNameTextA((0x49 << 16) | (1 << 24), name, 5), 4);
+  EXPECT_STREQ(name, "Page");
+  EXPECT_EQ(GetKeyNameTextA(0x7F << 16, name, sizeof(name)), 0);
+  EXPECT_STREQ(name, "");
 }
 
 TEST_F(WindowInput, AltMakesSystemKeysAndKeyStateFollowsInput) {

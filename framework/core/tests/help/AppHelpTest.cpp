@@ -22,7 +22,7 @@ struct Request {
   std::string file;
   UINT command;
   DWORD_PTR data;
-  HelpPopupRecord popup;
+  HH_POPUP popup;
 };
 std::vector<Request> g_requests;
 const char* g_productVersion = "4.73.8252";
@@ -30,9 +30,9 @@ const HWND kPopupWindow{77};
 
 HWND RecordRequest(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
   Request request{caller, file != nullptr ? file : "", command, data, {}};
-  if (command == kHelpDisplayTextPopup) request.popup = *reinterpret_cast<const HelpPopupRecord*>(data);
+  if (command == HH_DISPLAY_TEXT_POPUP) request.popup = *reinterpret_cast<const HH_POPUP*>(data);
   g_requests.push_back(request);
-  return command == kHelpDisplayTextPopup ? kPopupWindow : HWND{};
+  return command == HH_DISPLAY_TEXT_POPUP ? kPopupWindow : HWND{};
 }
 
 bool ReadVersion(LPCSTR module, String& text) {
@@ -81,7 +81,7 @@ class Help : public ::testing::Test {
     SetHelpCalls({RecordRequest, ReadVersion});
   }
   void TearDown() override {
-    SetHelpCalls({});
+    SetHelpCalls({HtmlHelpA, ReadProductVersion});
     unsetenv("CORV_TEST_BROWSER_VERSION");
     setenv("CORV_BIN_DIR", binDir_.c_str(), 1);
     fs::remove(helpFile_);
@@ -137,12 +137,12 @@ TEST_F(Help, TopicsAndClosing) {
   ASSERT_EQ(g_requests.size(), 3u);
   EXPECT_EQ(g_requests[0].caller, HWND{5}) << "no window stands for the main window";
   EXPECT_EQ(g_requests[0].file, helpFile_);
-  EXPECT_EQ(g_requests[0].command, kHelpDisplayTopic);
+  EXPECT_EQ(g_requests[0].command, HH_DISPLAY_TOPIC);
   EXPECT_EQ(g_requests[0].data, 0u);
   EXPECT_EQ(g_requests[1].caller, HWND{9});
-  EXPECT_EQ(g_requests[1].command, kHelpContext);
+  EXPECT_EQ(g_requests[1].command, HH_HELP_CONTEXT);
   EXPECT_EQ(g_requests[1].data, 28015u + 0x40000);
-  EXPECT_EQ(g_requests[2].command, kHelpCloseAll);
+  EXPECT_EQ(g_requests[2].command, HH_CLOSE_ALL);
   EXPECT_EQ(help.EndCapture(), kStatusFailed);
   EXPECT_EQ(help.ContextHelpAt(HWND{9}, 1, 0, 0), kStatusFailed);
 }
@@ -179,9 +179,9 @@ TEST_F(Help, ContextPopupsForDialogControls) {
     HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, c.id, HANDLE(c.control), 0, {33, 44}};
     EXPECT_EQ(help.OnContextHelp(&info, c.atMouse, dialog, kTemplate, 0), kPopupWindow) << c.what;
     ASSERT_EQ(g_requests.size(), 1u) << c.what;
-    const HelpPopupRecord& popup = g_requests[0].popup;
-    EXPECT_EQ(g_requests[0].command, kHelpDisplayTextPopup);
-    EXPECT_EQ(popup.cbStruct, static_cast<int>(sizeof(HelpPopupRecord)));
+    const HH_POPUP& popup = g_requests[0].popup;
+    EXPECT_EQ(g_requests[0].command, HH_DISPLAY_TEXT_POPUP);
+    EXPECT_EQ(popup.cbStruct, static_cast<int>(sizeof(HH_POPUP)));
     EXPECT_EQ(popup.idString, c.helpId) << c.what;
     EXPECT_EQ(popup.pt.x, c.point.x) << c.what;
     EXPECT_EQ(popup.pt.y, c.point.y + 24) << c.what;

@@ -22,9 +22,9 @@ class TestAppServices : public AppServices {
   ~TestAppServices() override { AppServices::Set(nullptr); }
 
   KernelSettings& GetKernelSettings() override { return settings; }
-  const String& GetShortName() override { return m_shortName; }
-  const String& GetTitle() override { return m_title; }
-  HWND GetMainWnd() override { return mainWindow; }
+  const String& GetShortName() const override { return m_shortName; }
+  const String& GetTitle() const override { return m_title; }
+  HWND GetMainWnd() const override { return mainWindow; }
   int ShowMessageBox(HWND, const char* text, const char* caption, UINT type, uint32_t flags,
                      uint32_t boxId) override {
     boxes.push_back({text, caption, type, flags, boxId});

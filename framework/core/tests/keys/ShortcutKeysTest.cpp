@@ -23,22 +23,12 @@ constexpr uint32_t kFileNew = 57600;
 constexpr uint32_t kEditDelete = 57632;
 constexpr uint32_t kViewZoom = 33000;  // runs without cancelling the capture
 
-class TestCommands : public ShortcutCommands {
+constexpr CmdTableEntry kTable[] = {
+    {"FileNew", kFileNew, 0}, {"EditDelete", kEditDelete, 0}, {"ViewZoom", kViewZoom, 1}, {nullptr, kCmdTableEnd, 0}};
+
+class TestCommands : public CmdTarget {
  public:
-  bool FindCommand(const char* name, uint32_t* command, uint32_t* flag) override {
-    const struct {
-      const char* name;
-      uint32_t command;
-      uint32_t flag;
-    } kTable[] = {{"FileNew", kFileNew, 0}, {"EditDelete", kEditDelete, 0}, {"ViewZoom", kViewZoom, 1}};
-    for (const auto& row : kTable) {
-      if (std::strcmp(row.name, name) != 0) continue;
-      *command = row.command;
-      *flag = row.flag;
-      return true;
-    }
-    return false;
-  }
+  TestCommands() { SetCommandTable(kTable); }
   int32_t QueryState(uint32_t command, uint32_t queryFlags) override {
     EXPECT_EQ(queryFlags, 2u);
     auto found = states.find(command);
@@ -58,24 +48,11 @@ class TestProcessor : public ShortcutProcessor {
   Status answer = 0;
 };
 
-// Scan codes of the keys these tests press, and their names.
+// Scan codes of the keys these tests press (Delete with the extended bit).
 constexpr UINT kKeyF5 = 0x74;  // VK_F5
 constexpr LONG kScanF5 = 0x3F;
-constexpr LONG kScanDelete = 0x53;
+constexpr LONG kScanDelete = 0x153;
 constexpr LONG kScanA = 0x1E;
-
-int TestKeyName(LONG lParam, LPSTR buffer, int size) {
-  EXPECT_EQ(lParam & 0x00800000, 0) << "bit 23 is cleared before the name is asked";
-  const char* name = "";
-  switch ((lParam >> 16) & 0x7F) {
-    case kScanF5: name = "F5"; break;
-    case kScanDelete: name = "Delete"; break;
-    case kScanA: name = "A"; break;
-    default: return 0;
-  }
-  std::snprintf(buffer, static_cast<size_t>(size), "%s", name);
-  return static_cast<int>(std::strlen(buffer));
-}
 
 std::vector<UINT> g_seen;
 
@@ -100,9 +77,7 @@ class Shortcuts : public ::testing::Test {
   void SetUp() override {
     CommonStrings::Module().Load(GetModuleHandleA(nullptr));
     keys_.SetCmdTarget(&commands_);
-    ShortcutKeys::SetKeyNameReader(TestKeyName);
   }
-  void TearDown() override { ShortcutKeys::SetKeyNameReader(nullptr); }
 
   TestCommands commands_;
   ShortcutKeys keys_;

@@ -24,9 +24,10 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-BOOL FixedUserName(LPSTR buffer, LPDWORD size) {
-  std::snprintf(buffer, *size, "mira");
-  return TRUE;
+std::string LogonName() {
+  char name[300] = {};
+  DWORD size = sizeof(name);
+  return GetUserNameA(name, &size) ? name : "Default";
 }
 
 class UserFiles : public ::testing::Test {
@@ -42,16 +43,14 @@ class UserFiles : public ::testing::Test {
     program_ = folder.c_str();
     name_ = "UserFilesTest-" + std::to_string(getpid()) + ".cps";
     std::ofstream(program_ + name_) << "installed";
-    SetUserNameReader(FixedUserName);
   }
   void TearDown() override {
-    SetUserNameReader(nullptr);
     unsetenv("XDG_DATA_HOME");
     fs::remove(program_ + name_);
     fs::remove_all(data_);
   }
 
-  std::string DefaultFolder() const { return data_ + "/Harrowmere/CorvTest/mira"; }
+  std::string DefaultFolder() const { return data_ + "/Harrowmere/CorvTest/" + LogonName(); }
 
   TestAppServices services_;
   std::string data_;

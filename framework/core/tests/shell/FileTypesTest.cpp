@@ -5,20 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "framework/core/shell/ShellCalls.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 
 namespace {
 
-int g_notices = 0;
-
-void CountNotice(LONG eventId, UINT flags, const void*, const void*) {
-  EXPECT_EQ(eventId, kShellAssociationsChanged);
-  EXPECT_EQ(flags, kShellNoticeIdList);
-  ++g_notices;
-}
+// Association notices sent since the count was last taken.
+int g_noticeBase = 0;
+int Notices() { return platform::AssociationChangeCount() - g_noticeBase; }
 
 FileTypeInfo Info(const char* path, uint32_t iconIsIndex, uint32_t icon, uint32_t flags) {
   FileTypeInfo info{};
@@ -54,10 +50,8 @@ void Store(const char* path, const char* name, DWORD type, const void* data, DWO
 class FileTypes : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_notices = 0;
-    SetShellCalls({nullptr, CountNotice});
+    g_noticeBase = platform::AssociationChangeCount();
   }
-  void TearDown() override { SetShellCalls({}); }
 
   TemporaryRegistry registry_;
 };
@@ -156,7 +150,7 @@ TEST_F(FileTypes, TakeOverAndGiveBack) {
     RegDeleteTreeA(HKEY_CLASSES_ROOT, ".png");
     if (c.before != nullptr) Store(".png", nullptr, REG_SZ, c.before, static_cast<DWORD>(std::strlen(c.before) + 1));
     if (c.previousKeyExists) Store(c.before, nullptr, REG_SZ, "Other", 6);
-    g_notices = 0;
+    g_noticeBase = platform::AssociationChangeCount();
 
     String ours;
     MakeProgId(ours, "HarrowmereCorvaneFile", "png");
@@ -165,7 +159,7 @@ TEST_F(FileTypes, TakeOverAndGiveBack) {
     GetExtensionProgId("png", current);
     if (!(current == ours)) SetPreviousFileHandler("png", current);
     ASSERT_EQ(SetExtensionProgId("png", ours, 0), 0u);
-    EXPECT_EQ(g_notices, 0);
+    EXPECT_EQ(Notices(), 0);
     EXPECT_EQ(Stored(".png", "HmPrevious"), c.before != nullptr ? c.before : "") << c.what;
     EXPECT_EQ(IsExtensionRegisteredTo("png", "HarrowmereCorvaneFile.png"), 1);
 
@@ -181,7 +175,7 @@ TEST_F(FileTypes, TakeOverAndGiveBack) {
     EXPECT_EQ(Stored(".png", nullptr), c.after) << c.what;
     EXPECT_EQ(Stored(".png", "HmPrevious"), "<none>") << c.what;
     EXPECT_EQ(ClassesKeyExists(ours), 0);
-    EXPECT_EQ(g_notices, 1) << c.what;
+    EXPECT_EQ(Notices(), 1) << c.what;
   }
 }
 
@@ -195,7 +189,7 @@ TEST_F(FileTypes, ValueDeletionFailures) {
   EXPECT_TRUE(previous.IsEmpty());
   EXPECT_EQ(ClassesKeyExists(".fresh"), 1) << "asking for the previous handler makes the key";
   EXPECT_EQ(DeletePreviousFileHandler("fresh"), kStatusFailed);
-  EXPECT_EQ(g_notices, 0);
+  EXPECT_EQ(Notices(), 0);
 }
 
 }  // namespace
