@@ -1,4 +1,5 @@
 // Finding a running program and running another one to its end.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,7 +21,11 @@ void PutErrorText(DWORD code, char* errorText) {
   DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                     FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  if (length == 0 || text == nullptr) return;
+  if (length == 0 || text == nullptr) {
+    // The system has no text for every number the installer may meet.
+    std::snprintf(errorText, kSetupPathCapacity, "Unknown error %u.", static_cast<unsigned>(code));
+    return;
+  }
   // An error message may be cut; it names nothing.
   size_t kept = std::min<size_t>(length, kSetupPathCapacity - 1);
   std::memcpy(errorText, text, kept);

@@ -25,7 +25,6 @@
 #include "platform/process.h"
 #include "platform/security.h"
 #include "platform/charset.h"
-#include "platform/error_text.h"
 #include "platform/file_names.h"
 #include "platform/module_exports.h"
 #include "platform/ole.h"

@@ -99,6 +99,8 @@ constexpr ErrorText kErrorTexts[] = {
     {0x800401F9u, "Error in the DLL."},
     {0x800401F3u, "Invalid class string."},
     {0x80010106u, "Cannot change thread mode after it is set."},
+    {ERROR_REGISTRY_CORRUPT, "The registry is corrupted."},
+    {ERROR_NO_SUCH_PRIVILEGE, "A specified privilege does not exist."},
 };
 
 // The blocks handed out by FormatMessageA, so LocalFree refuses any other pointer.

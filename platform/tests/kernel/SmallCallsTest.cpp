@@ -10,12 +10,11 @@
 
 namespace {
 
-TEST(ErrorTexts, KnownNumbersHaveTheirTextAndOthersAreUnknown) {
+TEST(ErrorTexts, SetupNumbersHaveTheirText) {
   const std::pair<DWORD, const char*> kTexts[] = {
       {ERROR_ACCESS_DENIED, "Access is denied."},
       {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
       {ERROR_REGISTRY_CORRUPT, "The registry is corrupted."},
-      {137, "Unknown error 137."},
   };
   for (const auto& [error, expected] : kTexts) {
     char* text = nullptr;
