@@ -37,6 +37,11 @@ constexpr uint16_t kString = 6;
 constexpr uint16_t kAccelerator = 9;
 constexpr uint16_t kRcData = 10;
 constexpr uint16_t kIconGroup = 14;
+constexpr uint16_t kVersion = 16;
+constexpr uint32_t kFixedInfoSignature = 0xFEEF04BD;
+constexpr uint32_t kFixedInfoVersion = 0x00010000;
+constexpr uint32_t kFixedInfoSize = 52;
+constexpr uint16_t kTextValue = 1;
 constexpr size_t kBitmapFileHeader = 14;
 constexpr uint16_t kMenuPopup = 0x10;
 constexpr uint16_t kMenuEnd = 0x80;
@@ -343,6 +348,81 @@ void CompileDialog(const std::vector<Line>& lines, size_t* at, const Line& head,
   }
 }
 
+// A version block: its length, value length, type and key, then its value
+// and its children, each on a 4-byte boundary. Answers where it begins.
+size_t OpenBlock(Bytes* out, uint16_t valueLength, uint16_t type, const std::string& key) {
+  Align4(out);
+  size_t start = out->size();
+  Put16(out, 0);
+  Put16(out, valueLength);
+  Put16(out, type);
+  PutText16(out, key);
+  Align4(out);
+  return start;
+}
+void CloseBlock(Bytes* out, size_t start) {
+  auto length = static_cast<uint16_t>(out->size() - start);
+  (*out)[start] = static_cast<uint8_t>(length);
+  (*out)[start + 1] = static_cast<uint8_t>(length >> 8);
+}
+
+uint32_t VersionWord(const Line& line, size_t first) {
+  return static_cast<uint32_t>((Number(line, first) & 0xFFFF) << 16 | (Number(line, first + 1) & 0xFFFF));
+}
+
+// The standard version resource: the fixed record, the string table of one
+// language and code page, and the translation that names it.
+void CompileVersion(const std::vector<Line>& lines, size_t* at, Bytes* out) {
+  uint32_t file[2] = {0, 0};
+  uint32_t product[2] = {0, 0};
+  uint32_t language = 0x0409;
+  uint32_t codePage = 1200;
+  std::vector<std::pair<std::string, std::string>> values;
+  while (true) {
+    if (*at >= lines.size()) Fail(lines.back(), "version without end");
+    const Line& line = lines[(*at)++];
+    const std::string& kind = line.words[0];
+    if (kind == "end") break;
+    if (kind == "fileversion" || kind == "productversion") {
+      uint32_t* target = kind == "fileversion" ? file : product;
+      target[0] = VersionWord(line, 1);
+      target[1] = VersionWord(line, 3);
+    } else if (kind == "language") {
+      language = static_cast<uint32_t>(Number(line, 1));
+      codePage = static_cast<uint32_t>(Number(line, 2));
+    } else if (kind == "value") {
+      values.emplace_back(Word(line, 1), Word(line, 2));
+    } else {
+      Fail(line, "unknown version entry '" + kind + "'");
+    }
+  }
+  size_t root = OpenBlock(out, kFixedInfoSize, 0, "VS_VERSION_INFO");
+  for (uint32_t word : {kFixedInfoSignature, kFixedInfoVersion, file[0], file[1], product[0], product[1]}) {
+    Put32(out, word);
+  }
+  for (int i = 0; i < 7; ++i) Put32(out, 0);  // flags, OS, type, subtype, date
+  size_t strings = OpenBlock(out, 0, kTextValue, "StringFileInfo");
+  char tableKey[16];
+  std::snprintf(tableKey, sizeof tableKey, "%04x%04x", language & 0xFFFF, codePage & 0xFFFF);
+  size_t table = OpenBlock(out, 0, kTextValue, tableKey);
+  for (const auto& [name, text] : values) {
+    Bytes value;
+    PutText16(&value, text);
+    size_t entry = OpenBlock(out, static_cast<uint16_t>(value.size() / 2), kTextValue, name);
+    out->insert(out->end(), value.begin(), value.end());
+    CloseBlock(out, entry);
+  }
+  CloseBlock(out, table);
+  CloseBlock(out, strings);
+  size_t variables = OpenBlock(out, 0, kTextValue, "VarFileInfo");
+  size_t translation = OpenBlock(out, 4, 0, "Translation");
+  Put16(out, language);
+  Put16(out, codePage);
+  CloseBlock(out, translation);
+  CloseBlock(out, variables);
+  CloseBlock(out, root);
+}
+
 std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesystem::path& folder) {
   static const std::map<std::string, uint16_t> kFileTypes = {
       {"bitmap", kBitmap}, {"icon", kIconGroup}, {"cursor", kCursorGroup}};
@@ -394,6 +474,10 @@ std::vector<Resource> Compile(const std::vector<Line>& lines, const std::filesys
       resource.typeId = kDialog;
       NameResource(line, 1, &resource);
       CompileDialog(lines, &at, line, &resource.data);
+    } else if (kind == "version") {
+      resource.typeId = kVersion;
+      NameResource(line, 1, &resource);
+      CompileVersion(lines, &at, &resource.data);
     } else {
       Fail(line, "unknown resource kind '" + kind + "'");
     }

@@ -8,6 +8,7 @@
 #include "platform/notify.h"
 #include "platform/resources.h"
 #include "platform/types.h"
+#include "platform/version.h"
 #include "platform/window.h"
 
 // Initialisation.
@@ -37,19 +38,6 @@ using LPINITCOMMONCONTROLSEX = INITCOMMONCONTROLSEX*;
 void InitCommonControls();
 // FALSE for a wrong size or class bits outside the ICC_ set.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
-
-// What the common-controls module "comctl32.dll" answers through its
-// DllGetVersion export (a function of DLLGETVERSIONPROC's type).
-struct DLLVERSIONINFO {
-  DWORD cbSize;
-  DWORD dwMajorVersion;
-  DWORD dwMinorVersion;
-  DWORD dwBuildNumber;
-  DWORD dwPlatformID;
-};
-static_assert(sizeof(DLLVERSIONINFO) == 20);
-constexpr DWORD DLLVER_PLATFORM_NT = 0x00000002;
-using DLLGETVERSIONPROC = HRESULT(CALLBACK*)(DLLVERSIONINFO* info);
 
 // Styles all the bars share.
 constexpr DWORD CCS_TOP = 0x00000001;

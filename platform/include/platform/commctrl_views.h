@@ -246,3 +246,11 @@ struct NMLISTVIEW {
   LPARAM lParam;
 };
 static_assert(sizeof(NMLISTVIEW) == 64 && offsetof(NMLISTVIEW, lParam) == 56);
+// Every key pressed in the control, before the control acts on it.
+constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
+struct NMLVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey;
+  UINT flags;
+};
+static_assert(sizeof(NMLVKEYDOWN) == 32);

@@ -223,7 +223,7 @@ void GlobalMemoryStatus(MEMORYSTATUS* status);
 // dwLength must be sizeof(MEMORYSTATUSEX).
 BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 
-// Modules. A bare name such as "CorvMain.dll" is libCorvMain.so in the
+// Modules. A bare name such as "CorvMain.dll" (or a control, "HHCtrl.ocx") is libCorvMain.so in the
 // program's folder ($CORV_BIN_DIR when set); a name with a slash is a path.
 // A module's DllMain, when it exports one, is called on first load and last
 // free.

@@ -17,6 +17,8 @@ static_assert(sizeof(NMHDR) == 24 && offsetof(NMHDR, idFrom) == 8 && offsetof(NM
 using LPNMHDR = NMHDR*;
 
 // Codes every control may send; each control's own codes lie in its range.
+// A double click on the control (on an item of a list view).
+constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);
 constexpr UINT NM_CUSTOMDRAW = static_cast<UINT>(-12);

@@ -1,4 +1,5 @@
-// Files dropped on windows. A drop reaches the first window under the point,
+// Opening documents and URLs with the desktop's opener, the shell's change
+// notices, and files dropped on windows. A drop reaches the first window under the point,
 // from the one hit up through its parents, that accepts files, as a posted
 // WM_DROPFILES whose wParam is the HDROP; its receiver ends it with DragFinish.
 #pragma once
@@ -29,7 +30,29 @@ UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
 BOOL DragQueryPoint(HDROP drop, LPPOINT point);
 void DragFinish(HDROP drop);
 
+// Opens a URL (http, https, ftp, mailto, file) or an absolute path with
+// the program CORV_OPENER names, else xdg-open from PATH, started with the
+// argument vector {opener, target}: no shell reads the target. The caller
+// does not wait for the opener. Answers a value above 32, or at most 32 when
+// the target is refused (one beginning with '-' or holding control
+// characters, or of another kind), the opener is missing, or it fails at
+// once. With CORV_LAUNCH_LOG set nothing starts: each vector is appended to
+// that file as one line, its arguments separated by tabs.
+HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+constexpr UINT SE_ERR_FNF = 2;
+constexpr UINT SE_ERR_ACCESSDENIED = 5;
+constexpr UINT SE_ERR_NOASSOC = 31;
+
+// The desktop does not read the layer's file associations, so a change
+// notice is only counted.
+constexpr LONG SHCNE_ASSOCCHANGED = 0x08000000;
+constexpr UINT SHCNF_IDLIST = 0x0000;
+void SHChangeNotify(LONG eventId, UINT flags, LPCVOID item1, LPCVOID item2);
+
 namespace platform {
+
+// How many SHCNE_ASSOCCHANGED notices the process has sent.
+int AssociationChangeCount();
 
 // How a display back end (and the tests' input) drops files: `target` is the
 // window under `screenPoint`. False when neither it nor a parent accepts files

@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "com/ComText.h"
 #include "dialogs/DialogState.h"
+#include "dialogs/TemplateWriter.h"
 #include "platform/resources.h"
 
 namespace platform {
 namespace {
 
-constexpr WORD kButtonAtom = 0x80;
-constexpr WORD kStaticAtom = 0x82;
 constexpr WORD kIconId = 20;
 constexpr WORD kTextId = 0xFFFF;
 constexpr short kButtonWidth = 50;
@@ -49,47 +47,6 @@ LPCSTR IconOf(UINT type) {
     default: return nullptr;
   }
 }
-
-// Writes a standard dialog template word by word.
-class TemplateWriter {
- public:
-  void Header(DWORD style, WORD count, short cx, short cy, const std::string& caption) {
-    Put32(style);
-    Put32(0);
-    words_.push_back(count);
-    for (short value : {short{0}, short{0}, cx, cy}) words_.push_back(static_cast<WORD>(value));
-    words_.push_back(0);  // no menu
-    words_.push_back(0);  // the dialog class
-    Text(caption);
-    words_.push_back(8);
-    Text("MS Sans Serif");
-  }
-  void Item(DWORD style, RECT rect, WORD id, WORD classAtom, const std::string& text) {
-    if (words_.size() % 2 != 0) words_.push_back(0);
-    Put32(style);
-    Put32(0);
-    for (LONG value : {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}) {
-      words_.push_back(static_cast<WORD>(value));
-    }
-    words_.push_back(id);
-    words_.push_back(0xFFFF);
-    words_.push_back(classAtom);
-    Text(text);
-    words_.push_back(0);  // no creation data
-  }
-  LPCDLGTEMPLATEA Data() const { return reinterpret_cast<LPCDLGTEMPLATEA>(words_.data()); }
-
- private:
-  void Put32(DWORD value) {
-    words_.push_back(LOWORD(value));
-    words_.push_back(HIWORD(value));
-  }
-  void Text(const std::string& text) {
-    for (char16_t unit : Utf8ToUtf16(text)) words_.push_back(unit);
-    words_.push_back(0);
-  }
-  std::vector<WORD> words_;
-};
 
 // Lines of the text and the width of the longest, in dialog units.
 SIZE TextExtent(const std::string& text) {

@@ -82,7 +82,8 @@ std::string ModuleRegistry::ProgramFolder() {
 std::string ModuleRegistry::PathOf(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   std::string file = name;
-  if (EndsWithIgnoringCase(file, ".dll")) {
+  // Controls (".ocx") are libraries like any other.
+  if (EndsWithIgnoringCase(file, ".dll") || EndsWithIgnoringCase(file, ".ocx")) {
     file = "lib" + file.substr(0, file.size() - 4) + ".so";
   } else if (file.find('.') == std::string::npos) {
     file = "lib" + file + ".so";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/ErrnoMapping.h"
+#include "kernel/FullPath.h"
 #include "kernel/StringOut.h"
 #include "platform/kernel.h"
 
@@ -22,8 +23,17 @@ bool CurrentDirectory(std::string* path) {
   return true;
 }
 
-// Made absolute against the current folder, "." and ".." and doubled
-// slashes taken out by the text alone, as the system does.
+bool FileSystemOf(LPCSTR path, struct statvfs* info) {
+  if (statvfs(path != nullptr ? path : ".", info) == 0) return true;
+  platform::SetLastErrorForPath(path != nullptr ? path : ".");
+  return false;
+}
+
+DWORD ClampToDword(uint64_t value) { return static_cast<DWORD>(std::min<uint64_t>(value, 0xFFFFFFFFu)); }
+}  // namespace
+
+namespace platform {
+
 std::string FullPath(const std::string& name, const std::string& current) {
   std::string joined = name.empty() || name[0] != '/' ? current + "/" + name : name;
   std::vector<std::string> parts;
@@ -46,14 +56,7 @@ std::string FullPath(const std::string& name, const std::string& current) {
   return full;
 }
 
-bool FileSystemOf(LPCSTR path, struct statvfs* info) {
-  if (statvfs(path != nullptr ? path : ".", info) == 0) return true;
-  platform::SetLastErrorForPath(path != nullptr ? path : ".");
-  return false;
-}
-
-DWORD ClampToDword(uint64_t value) { return static_cast<DWORD>(std::min<uint64_t>(value, 0xFFFFFFFFu)); }
-}  // namespace
+}  // namespace platform
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
   std::string current;
@@ -74,7 +77,7 @@ DWORD GetFullPathNameA(LPCSTR name, DWORD bufferLength, LPSTR buffer, LPSTR* fil
     platform::SetLastErrorFromErrno();
     return 0;
   }
-  std::string full = FullPath(name, current);
+  std::string full = platform::FullPath(name, current);
   DWORD answer = platform::CopyStringOut(full, buffer, bufferLength);
   if (filePart != nullptr && answer < bufferLength) {
     size_t slash = full.find_last_of('/');

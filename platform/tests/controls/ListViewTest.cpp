@@ -98,7 +98,8 @@ TEST_F(ListView, CheckBoxesChangeByMouseKeysAndMessages) {
          t.ClickCheckBox(list, 1);
          t.ClickCheckBox(list, 1);
        },
-       kUnchecked, {{NM_SETFOCUS, 1000}, Changed(1, kChecked, kUnchecked), Changed(1, kUnchecked, kChecked)}},
+       kUnchecked,
+       {{NM_SETFOCUS, 1000}, Changed(1, kChecked, kUnchecked), Changed(1, kUnchecked, kChecked), {NM_DBLCLK, 1000}}},
       {"space toggles the focused item",
        [](ListView&, HWND list) {
          SetState(list, 1, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -106,7 +107,7 @@ TEST_F(ListView, CheckBoxesChangeByMouseKeysAndMessages) {
          notices.clear();
          Press(VK_SPACE);
        },
-       kChecked, {Changed(1, kChecked | LVIS_FOCUSED, kUnchecked | LVIS_FOCUSED)}},
+       kChecked, {{LVN_KEYDOWN, 1000}, Changed(1, kChecked | LVIS_FOCUSED, kUnchecked | LVIS_FOCUSED)}},
       {"the state image set by message",
        [](ListView&, HWND list) { SetState(list, 1, INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK); }, kChecked,
        {Changed(1, kChecked, kUnchecked)}},

@@ -5,60 +5,18 @@
 #include <string_view>
 
 #include "gdi/DibFormat.h"
+#include "video/RiffChunks.h"
 
 namespace platform {
 
 namespace {
 
-constexpr size_t kChunkHeader = 8;
 constexpr size_t kMainHeaderSize = 56;
 constexpr size_t kStreamTypeSize = 4;
 constexpr int kMostSide = 4096;
 constexpr DWORD kMostColors = 256;
 constexpr UINT kDefaultFrameTime = 100;
 constexpr UINT kLeastFrameTime = 10;
-
-uint32_t Read32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-         static_cast<uint32_t>(at[3]) << 24;
-}
-
-std::string_view FourCc(const uint8_t* at) { return std::string_view(reinterpret_cast<const char*>(at), 4); }
-
-struct Chunk {
-  std::string_view id;
-  const uint8_t* data;
-  size_t size;
-};
-
-// The chunks of one level, each checked to lie inside it; stops (failed)
-// at the first that does not.
-class ChunkWalker {
- public:
-  ChunkWalker(const uint8_t* data, size_t size) : at_(data), left_(size) {}
-  std::optional<Chunk> Next() {
-    if (left_ < kChunkHeader) {
-      failed_ = left_ != 0;
-      return std::nullopt;
-    }
-    size_t size = Read32(at_ + 4);
-    if (size > left_ - kChunkHeader) {
-      failed_ = true;
-      return std::nullopt;
-    }
-    Chunk chunk{FourCc(at_), at_ + kChunkHeader, size};
-    size_t step = std::min(left_, kChunkHeader + size + (size & 1));
-    at_ += step;
-    left_ -= step;
-    return chunk;
-  }
-  bool Failed() const { return failed_; }
-
- private:
-  const uint8_t* at_;
-  size_t left_;
-  bool failed_ = false;
-};
 
 struct Found {
   uint32_t microSecondsPerFrame = 0;

@@ -1,6 +1,6 @@
 // The list view's window procedure: clicks that select, check and focus,
-// keys that move the focused item, report scrolling, and NM_SETFOCUS and
-// NM_KILLFOCUS to the parent.
+// keys that move the focused item, report scrolling, and NM_SETFOCUS,
+// NM_KILLFOCUS, NM_DBLCLK and LVN_KEYDOWN to the parent.
 #include <algorithm>
 #include <optional>
 
@@ -158,13 +158,21 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       FocusChanged(window, *state, message == WM_SETFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
       SetFocus(window);
       Click(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_CONTROL) != 0);
+      NMHDR header{};
+      if (message == WM_LBUTTONDBLCLK) NotifyParent(window, NM_DBLCLK, header);
       return 0;
-    case WM_KEYDOWN:
+    }
+    case WM_KEYDOWN: {
+      NMLVKEYDOWN key{};
+      key.wVKey = static_cast<WORD>(wParam);
+      key.flags = static_cast<UINT>(HIWORD(static_cast<DWORD>(lParam)));
+      NotifyParent(window, LVN_KEYDOWN, key.hdr);
       Key(window, wParam);
       return 0;
+    }
     case WM_VSCROLL:
       Scroll(window, LOWORD(wParam));
       return 0;

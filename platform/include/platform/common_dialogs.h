@@ -1,0 +1,104 @@
+// The common dialogs: Open and Save As on the POSIX folders, with their hooks
+// and child templates, and the error each leaves behind.
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/notify.h"
+#include "platform/types.h"
+
+// Why the last common dialog answered FALSE; 0 after a plain cancel.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+constexpr DWORD CDERR_FINDRESFAILURE = 0x0006;
+constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
+constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
+// The names did not fit lpstrFile; its first two bytes hold the size needed.
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+DWORD CommDlgExtendedError();
+
+// A hook answers like a dialog procedure; its window is the child dialog
+// placed below the standard controls, whose parent is the system dialog.
+using LPOFNHOOKPROC = UINT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+// Without it the confirmed folder becomes the process's current folder.
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
+constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
+// The typed name is taken as it stands, characters and all.
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_LONGNAMES = 0x00200000;
+
+// The in-memory record, laid out naturally; lStructSize must be its sizeof.
+struct OPENFILENAMEA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;  // the module of lpTemplateName
+  LPCSTR lpstrFilter;   // pairs of description and ';'-separated patterns, ending in an empty one
+  LPSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;  // 1-based
+  // In: the initial name. Out: the path, or with several names the folder
+  // followed by each name, each ending in a zero and the list in a second.
+  LPSTR lpstrFile;
+  DWORD nMaxFile;
+  LPSTR lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  LPCSTR lpstrInitialDir;
+  LPCSTR lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;     // where the name begins in lpstrFile
+  WORD nFileExtension;  // where its extension begins, 0 without one
+  LPCSTR lpstrDefExt;   // added to a name typed without an extension
+  LPARAM lCustData;
+  LPOFNHOOKPROC lpfnHook;
+  LPCSTR lpTemplateName;
+};
+static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == sizeof(OPENFILENAMEA));
+using LPOPENFILENAMEA = OPENFILENAMEA*;
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
+BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
+
+// Ids of the system dialog's controls, which hooks find by id.
+constexpr int kFileNameControl = 1152;  // edt1
+constexpr int kFileTypeControl = 1136;  // cmb1
+constexpr int kLookInControl = 1137;    // cmb2
+constexpr int kFileListControl = 1120;  // lst1
+
+// Messages to the system dialog (the hook window's parent). The Get
+// messages copy into lParam's buffer of wParam bytes and answer the size
+// the whole text needs with its zero, or a negative value on failure.
+constexpr UINT CDM_FIRST = WM_USER + 100;
+constexpr UINT CDM_GETSPEC = CDM_FIRST + 0;
+constexpr UINT CDM_GETFILEPATH = CDM_FIRST + 1;
+constexpr UINT CDM_GETFOLDERPATH = CDM_FIRST + 2;
+// wParam the control's id, lParam its new text.
+constexpr UINT CDM_SETCONTROLTEXT = CDM_FIRST + 4;
+// wParam the control's id.
+constexpr UINT CDM_HIDECONTROL = CDM_FIRST + 5;
+// lParam the extension without its dot.
+constexpr UINT CDM_SETDEFEXT = CDM_FIRST + 6;
+
+// WM_NOTIFY to the hook window. A nonzero DWLP_MSGRESULT to CDN_FILEOK
+// keeps the dialog open.
+constexpr UINT CDN_INITDONE = static_cast<UINT>(-601);
+constexpr UINT CDN_SELCHANGE = static_cast<UINT>(-602);
+constexpr UINT CDN_FOLDERCHANGE = static_cast<UINT>(-603);
+constexpr UINT CDN_FILEOK = static_cast<UINT>(-606);
+constexpr UINT CDN_TYPECHANGE = static_cast<UINT>(-607);
+
+struct OFNOTIFYA {
+  NMHDR hdr;  // hwndFrom the system dialog
+  LPOPENFILENAMEA lpOFN;
+  LPSTR pszFile;
+};
+static_assert(sizeof(OFNOTIFYA) == 40);
+using LPOFNOTIFYA = OFNOTIFYA*;

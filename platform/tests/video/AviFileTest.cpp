@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/resources.h"
+#include "platform/video.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+void Put32(Bytes& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+void Put16(Bytes& out, uint32_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+Bytes Chunk(const char* id, const Bytes& data) {
+  Bytes out;
+  PutId(out, id);
+  Put32(out, static_cast<uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  if (data.size() % 2 != 0) out.push_back(0);
+  return out;
+}
+Bytes List(const char* type, const Bytes& data) {
+  Bytes inner;
+  PutId(inner, type);
+  inner.insert(inner.end(), data.begin(), data.end());
+  return Chunk("LIST", inner);
+}
+Bytes operator+(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Bytes Format(int width, int height, int bits, DWORD compression, const std::vector<uint32_t>& palette,
+             DWORD colorsUsed = 0) {
+  Bytes out;
+  Put32(out, 40);
+  Put32(out, static_cast<uint32_t>(width));
+  Put32(out, static_cast<uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<uint32_t>(bits));
+  Put32(out, compression);
+  for (int i = 0; i < 3; ++i) Put32(out, 0);  // image size, resolution
+  Put32(out, colorsUsed != 0 ? colorsUsed : static_cast<uint32_t>(palette.size()));
+  Put32(out, 0);
+  for (uint32_t color : palette) Put32(out, color);
+  return out;
+}
+
+struct Frame {
+  Bytes data;
+  bool key = true;
+};
+
+// A one-stream video file: the header list, the movie list and its index.
+Bytes VideoFile(const Bytes& format, const std::vector<Frame>& frames, const char* handler = "DIB ") {
+  Bytes avih;
+  Put32(avih, 100000);
+  for (int i = 0; i < 13; ++i) Put32(avih, i == 5 ? 1 : 0);
+  Bytes strh;
+  PutId(strh, "vids");
+  PutId(strh, handler);
+  for (int i = 0; i < 3; ++i) Put32(strh, 0);  // flags, priority and language, initial frames
+  Put32(strh, 1);                              // scale
+  Put32(strh, 10);                             // rate
+  Put32(strh, 0);
+  Put32(strh, static_cast<uint32_t>(frames.size()));
+  for (int i = 0; i < 5; ++i) Put32(strh, 0);  // buffer, quality, sample size, an empty frame rectangle
+  Bytes headers = Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", format));
+  Bytes movie;
+  Bytes index;
+  for (const Frame& frame : frames) {
+    Put32(index, 0x62643030);  // "00db"
+    Put32(index, frame.key ? 0x10 : 0);
+    Put32(index, static_cast<uint32_t>(4 + movie.size()));
+    Put32(index, static_cast<uint32_t>(frame.data.size()));
+    movie = movie + Chunk("00db", frame.data);
+  }
+  Bytes body;
+  PutId(body, "AVI ");
+  body = body + List("hdrl", headers) + List("movi", movie) + Chunk("idx1", index);
+  return Chunk("RIFF", body);
+}
+
+const std::vector<uint32_t> kTwoColours = {0x00FF0000, 0x000000FF};  // red, blue
+
+class AviFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AVIFileInit();
+    char pattern[] = "/tmp/corv-avi-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    folder = pattern;
+  }
+  void TearDown() override {
+    AVIFileExit();
+    fs::remove_all(folder);
+  }
+  std::string Write(const Bytes& bytes, const std::string& name = "clip.avi") {
+    std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  // The first video stream's frames as they come out of the frame reader,
+  // each the packed DIB's pixels; empty when the file or a frame fails.
+  std::vector<Bytes> Frames(const std::string& path, const std::vector<int>& order) {
+    PAVIFILE file = nullptr;
+    if (AVIFileOpenA(&file, path.c_str(), OF_READ, nullptr) != AVIERR_OK) return {};
+    PAVISTREAM stream = nullptr;
+    HRESULT got = AVIFileGetStream(file, &stream, streamtypeVIDEO, 0);
+    AVIFileRelease(file);
+    if (got != AVIERR_OK) return {};
+    std::vector<Bytes> frames;
+    if (PGETFRAME reader = AVIStreamGetFrameOpen(stream, nullptr)) {
+      for (int position : order) {
+        auto* dib = static_cast<const uint8_t*>(AVIStreamGetFrame(reader, position));
+        if (dib == nullptr) {
+          frames.clear();
+          break;
+        }
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, dib, sizeof header);
+        frames.emplace_back(dib + sizeof header, dib + sizeof header + header.biSizeImage);
+      }
+      AVIStreamGetFrameClose(reader);
+    }
+    AVIStreamRelease(stream);
+    return frames;
+  }
+  std::string folder;
+};
+
+// Rows of 24-bit pixels, bottom row first, each padded to four bytes.
+Bytes Picture(int width, const std::vector<std::vector<uint32_t>>& rowsFromBottom) {
+  Bytes out;
+  for (const auto& row : rowsFromBottom) {
+    for (uint32_t color : row) {
+      out.push_back(static_cast<uint8_t>(color));
+      out.push_back(static_cast<uint8_t>(color >> 8));
+      out.push_back(static_cast<uint8_t>(color >> 16));
+    }
+    while ((out.size() % 4) != 0 || out.size() % ((static_cast<size_t>(width) * 3 + 3) & ~size_t{3}) != 0) {
+      out.push_back(0);
+    }
+  }
+  return out;
+}
+
+constexpr uint32_t R = 0xFF0000;
+constexpr uint32_t B = 0x0000FF;
+constexpr uint32_t K = 0x000000;
+
+TEST_F(AviFile, FramesOfEachCodecDecode) {
+  struct Case {
+    const char* what;
+    Bytes format;
+    std::vector<Frame> frames;
+    std::vector<int> order;
+    std::vector<Bytes> expected;
+  };
+  Bytes red = Picture(2, {{R, R}, {R, R}});
+  Bytes blue = Picture(2, {{B, B}, {B, B}});
+  Bytes mixed = Picture(2, {{R, B}, {B, R}});
+  const Case cases[] = {
+      {"8 bits bottom-up", Format(2, 2, 8, BI_RGB, kTwoColours), {{{0, 1, 0, 0, 1, 0, 0, 0}}}, {0}, {mixed}},
+      {"8 bits top-down", Format(2, -2, 8, BI_RGB, kTwoColours), {{{1, 0, 0, 0, 0, 1, 0, 0}}}, {0}, {mixed}},
+      {"1 bit", Format(2, 2, 1, BI_RGB, kTwoColours), {{{0x40, 0, 0, 0, 0x80, 0, 0, 0}}}, {0}, {mixed}},
+      {"4 bits", Format(2, 2, 4, BI_RGB, kTwoColours), {{{0x01, 0, 0, 0, 0x10, 0, 0, 0}}}, {0}, {mixed}},
+      {"16 bits", Format(2, 2, 16, BI_RGB, {}), {{{0x00, 0x7C, 0x1F, 0x00, 0x1F, 0x00, 0x00, 0x7C}}}, {0}, {mixed}},
+      {"32 bits",
+       Format(2, 2, 32, BI_RGB, {}),
+       {{{0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0}}},
+       {0},
+       {mixed}},
+      {"an empty chunk repeats the frame before",
+       Format(2, 2, 8, BI_RGB, kTwoColours),
+       {{{0, 0, 0, 0, 0, 0, 0, 0}}, {{}}, {{1, 1, 0, 0, 1, 1, 0, 0}}},
+       {1, 2, 1},
+       {red, blue, red}},
+      // A key frame paints red; the delta after it paints one pixel blue.
+      {"RLE8 deltas from the last key frame, in any order",
+       Format(2, 2, 8, BI_RLE8, kTwoColours),
+       {{{2, 0, 0, 0, 2, 0, 0, 1}}, {{0, 2, 1, 0, 1, 1, 0, 1}, false}, {{2, 1, 0, 0, 2, 1, 0, 1}}},
+       {1, 0, 2, 1},
+       {Picture(2, {{R, B}, {R, R}}), red, blue, Picture(2, {{R, B}, {R, R}})}},
+      {"RLE4 runs of two colours",
+       Format(2, 2, 4, BI_RLE4, kTwoColours),
+       {{{2, 0x01, 0, 0, 2, 0x10, 0, 1}}},
+       {0},
+       {mixed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Frames(Write(VideoFile(c.format, c.frames)), c.order), c.expected);
+  }
+}
+
+TEST_F(AviFile, DamagedFilesFailWithTheirCode) {
+  Bytes good = VideoFile(Format(2, 2, 8, BI_RGB, kTwoColours), {{{0, 1, 0, 0, 1, 0, 0, 0}}});
+  Bytes longer = good;
+  longer[4] = 0xF0;  // the RIFF size runs past the end
+  Bytes shortFormat = VideoFile(Bytes(20, 0), {{{0}}});
+  Bytes overflow = VideoFile(Format(0x7FFFFFFF, 0x7FFFFFFF, 32, BI_RGB, {}), {{{0}}});
+  Bytes manyColours = VideoFile(Format(2, 2, 8, BI_RGB, kTwoColours, 300), {{{0, 1, 0, 0, 1, 0, 0, 0}}});
+  Bytes outside = good;
+  // The index entry's offset, moved past the movie list.
+  outside[outside.size() - 8] = 0xF0;
+  Bytes nested = Chunk("avih", Bytes(56, 0));
+  for (int i = 0; i < 20; ++i) nested = List("JUNK", nested);
+  Bytes deep;
+  PutId(deep, "AVI ");
+  deep = Chunk("RIFF", deep + List("hdrl", nested));
+  Bytes notAvi = Chunk("RIFF", Bytes{'W', 'A', 'V', 'E', 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"sizes past the end", longer, AVIERR_FILEREAD},
+      {"a short strf", shortFormat, AVIERR_BADFORMAT},
+      {"sizes that overflow", overflow, AVIERR_BADFORMAT},
+      {"biClrUsed above 256", manyColours, AVIERR_BADFORMAT},
+      {"index entries outside the movie", outside, AVIERR_BADFORMAT},
+      {"deep list nesting", deep, AVIERR_BADFORMAT},
+      {"not an AVI file", notAvi, AVIERR_BADFORMAT},
+      {"cut short", Bytes(good.begin(), good.begin() + 40), AVIERR_FILEREAD},
+  };
+  for (const Case& c : cases) {
+    PAVIFILE file = nullptr;
+    EXPECT_EQ(AVIFileOpenA(&file, Write(c.bytes).c_str(), OF_READ, nullptr), c.expected) << c.what;
+    EXPECT_EQ(file, nullptr);
+  }
+  PAVIFILE file = nullptr;
+  EXPECT_EQ(AVIFileOpenA(&file, (folder + "/missing.avi").c_str(), OF_READ, nullptr), AVIERR_FILEOPEN);
+  // Damage inside a frame fails that frame only.
+  Bytes runPastRow = VideoFile(Format(2, 2, 8, BI_RLE8, kTwoColours), {{{3, 0, 0, 1}}});
+  EXPECT_TRUE(Frames(Write(runPastRow), {0}).empty());
+  Bytes badJpeg = VideoFile(Format(2, 2, 24, mmioFOURCC('M', 'J', 'P', 'G'), {}), {{{0xFF, 0xD8, 0xFF, 0x00, 1}}});
+  EXPECT_TRUE(Frames(Write(badJpeg), {0}).empty());
+  EXPECT_EQ(Frames(Write(good), {0}).size(), 1u);
+}
+
+TEST_F(AviFile, StreamOutlivesItsFileAndTellsItsInfo) {
+  std::string path = Write(VideoFile(Format(2, 2, 8, BI_RGB, kTwoColours), {{{0, 1, 0, 0, 1, 0, 0, 0}}}));
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_READ | OF_SHARE_DENY_WRITE, nullptr), AVIERR_OK);
+  PAVISTREAM stream = nullptr;
+  ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+  PAVISTREAM none = nullptr;
+  EXPECT_EQ(AVIFileGetStream(file, &none, streamtypeAUDIO, 0), AVIERR_NODATA);
+  EXPECT_EQ(AVIFileRelease(file), 0u);
+  AVISTREAMINFOA info{};
+  ASSERT_EQ(AVIStreamInfoA(stream, &info, sizeof info), AVIERR_OK);
+  EXPECT_EQ(info.fccType, streamtypeVIDEO);
+  EXPECT_EQ(info.dwRate, 10u);
+  EXPECT_EQ(info.dwLength, 1u);
+  // The file stores an empty rectangle; the format gives the size.
+  EXPECT_EQ(info.rcFrame.right, 2);
+  EXPECT_EQ(info.rcFrame.bottom, 2);
+  LONG size = 0;
+  EXPECT_EQ(AVIStreamReadFormat(stream, 0, nullptr, &size), AVIERR_OK);
+  EXPECT_EQ(size, 48);
+  BITMAPINFOHEADER wanted{sizeof wanted, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  PGETFRAME reader = AVIStreamGetFrameOpen(stream, &wanted);
+  ASSERT_NE(reader, nullptr);
+  auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(reader, 0));
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->biSizeImage, 16u);
+  EXPECT_EQ(dib->biClrUsed, 0u);
+  EXPECT_EQ(AVIStreamGetFrame(reader, 1), nullptr);
+  AVIStreamGetFrameClose(reader);
+  wanted.biBitCount = 8;
+  EXPECT_EQ(AVIStreamGetFrameOpen(stream, &wanted), nullptr);
+  EXPECT_EQ(AVIStreamRelease(stream), 0u);
+}
+
+Bytes ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool RunTool(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+
+// The largest and the mean difference of two pictures of the same size.
+std::pair<int, double> Difference(const Bytes& a, const Bytes& b) {
+  int largest = 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int difference = std::abs(a[i] - b[i]);
+    largest = std::max(largest, difference);
+    sum += difference;
+  }
+  return {largest, sum / static_cast<double>(a.size())};
+}
+
+TEST_F(AviFile, FilesFfmpegWritesReadAsFfmpegDecodesThem) {
+  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  constexpr int kFrames = 5;
+  struct Case {
+    const char* codec;
+    int largestDifference;  // Motion JPEG decoders round their transforms apart
+  };
+  const Case cases[] = {
+      {"-c:v rawvideo -pix_fmt bgr24", 0}, {"-c:v rawvideo -pix_fmt pal8", 0}, {"-c:v mjpeg -q:v 3", 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codec);
+    std::string clip = folder + "/ffmpeg.avi";
+    std::string reference = folder + "/frames.bgr";
+    std::string sound = folder + "/sound.pcm";
+    ASSERT_TRUE(
+        RunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
+                "sine=frequency=440:sample_rate=22050:duration=0.5 -t 0.5 " +
+                std::string(c.codec) + " -c:a pcm_s16le " + clip));
+    ASSERT_TRUE(RunTool("ffmpeg -v error -y -i " + clip + " -map 0:v -f rawvideo -pix_fmt bgr24 " + reference));
+    ASSERT_TRUE(RunTool("ffmpeg -v error -y -i " + clip + " -map 0:a -f s16le -c:a pcm_s16le " + sound));
+    Bytes expected = ReadAll(reference);
+    ASSERT_EQ(expected.size(), size_t{kWidth} * kHeight * 3 * kFrames);
+    std::vector<Bytes> frames = Frames(clip, {4, 0, 1, 2, 3});
+    ASSERT_EQ(frames.size(), size_t{kFrames});
+    for (int f = 0; f < kFrames; ++f) {
+      // ffmpeg's rows run from the top, ours from the bottom.
+      Bytes flipped;
+      const Bytes& ours = frames[static_cast<size_t>((f + 1) % kFrames)];
+      for (int y = kHeight - 1; y >= 0; --y) {
+        auto row = ours.begin() + y * kWidth * 3;
+        flipped.insert(flipped.end(), row, row + kWidth * 3);
+      }
+      Bytes theirs(expected.begin() + f * kWidth * kHeight * 3, expected.begin() + (f + 1) * kWidth * kHeight * 3);
+      auto [largest, mean] = Difference(flipped, theirs);
+      EXPECT_LE(largest, c.largestDifference) << "frame " << f;
+      EXPECT_LE(mean, c.largestDifference == 0 ? 0.0 : 1.5) << "frame " << f;
+    }
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenA(&file, clip.c_str(), OF_READ, nullptr), AVIERR_OK);
+    PAVISTREAM video = nullptr;
+    PAVISTREAM audio = nullptr;
+    ASSERT_EQ(AVIFileGetStream(file, &video, streamtypeVIDEO, 0), AVIERR_OK);
+    ASSERT_EQ(AVIFileGetStream(file, &audio, streamtypeAUDIO, 0), AVIERR_OK);
+    AVIFileRelease(file);
+    AVISTREAMINFOA info{};
+    ASSERT_EQ(AVIStreamInfoA(video, &info, sizeof info), AVIERR_OK);
+    EXPECT_EQ(info.dwLength, static_cast<DWORD>(kFrames));
+    EXPECT_EQ(info.dwRate / info.dwScale, 10u);
+    ASSERT_EQ(AVIStreamInfoA(audio, &info, sizeof info), AVIERR_OK);
+    EXPECT_EQ(info.dwSampleSize, 2u);
+    EXPECT_EQ(info.dwRate / info.dwScale, 22050u);
+    Bytes pcm = ReadAll(sound);
+    Bytes read(pcm.size() + 64);
+    LONG bytes = 0;
+    LONG samples = 0;
+    ASSERT_EQ(AVIStreamRead(audio, 0, 1 << 20, read.data(), static_cast<LONG>(read.size()), &bytes, &samples),
+              AVIERR_OK);
+    read.resize(static_cast<size_t>(bytes));
+    EXPECT_EQ(read, pcm);
+    EXPECT_EQ(samples, bytes / 2);
+    AVIStreamRelease(audio);
+    AVIStreamRelease(video);
+  }
+}
+
+TEST(VideoForWindows, VersionByOrdinal) {
+  HMODULE module = LoadLibraryA("msvfw32.dll");
+  ASSERT_TRUE(module);
+  using VersionProc = DWORD (*)();
+  auto version = reinterpret_cast<VersionProc>(GetProcAddress(module, MAKEINTRESOURCEA(2)));
+  ASSERT_NE(version, nullptr);
+  EXPECT_GE(version(), 0x010A0000u);
+  FreeLibrary(module);
+}
+
+}  // namespace
