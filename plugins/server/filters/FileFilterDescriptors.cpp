@@ -4,6 +4,7 @@
 
 const ImportDescriptor kCRVImportDescriptor = {kDocKindAll, 126, 125, 124, 8, CLSID_CRVExport};
 const ImportDescriptor kBMPImportDescriptor = {kDocKindBitmap, 64, 1, 2, 9, CLSID_BMPExport};
+const ImportDescriptor kGIFImportDescriptor = {kDocKindAll, 66, 9, 10, 13, CLSID_GIFExport};
 const ImportDescriptor kPNGImportDescriptor = {kDocKindBitmap, 92, 93, 94, 9, CLSID_PNGExport};
 
 const ExportDescriptor kCRVExportDescriptor = {

@@ -6,6 +6,7 @@
 
 extern const ImportDescriptor kCRVImportDescriptor;
 extern const ImportDescriptor kBMPImportDescriptor;
+extern const ImportDescriptor kGIFImportDescriptor;
 extern const ImportDescriptor kPNGImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;

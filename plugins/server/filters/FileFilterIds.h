@@ -4,8 +4,10 @@
 #include "pluginhost/contract/ContractIds.h"
 
 constexpr CLSID CLSID_BMPImport = ContractGuid(0x00);
+constexpr CLSID CLSID_GIFImport = ContractGuid(0x09);
 constexpr CLSID CLSID_PNGImport = ContractGuid(0x32);
 constexpr CLSID CLSID_CRVImport = ContractGuid(0x38);
 constexpr CLSID CLSID_BMPExport = ContractGuid(0x0A);
+constexpr CLSID CLSID_GIFExport = ContractGuid(0x0D);
 constexpr CLSID CLSID_PNGExport = ContractGuid(0x33);
 constexpr CLSID CLSID_CRVExport = ContractGuid(0x39);

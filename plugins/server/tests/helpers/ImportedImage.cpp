@@ -2,20 +2,7 @@
 
 #include <algorithm>
 
-#include "pluginhost/contract/IProgressSink.h"
-
-namespace {
-
-class NullSink : public IProgressSink {
- public:
-  HRESULT Progress(float) override { return S_OK; }
-  HRESULT GetIgnoreGamma(BOOL* ignore) override {
-    *ignore = FALSE;
-    return S_OK;
-  }
-};
-
-}  // namespace
+#include "plugins/server/tests/helpers/ProgressSinks.h"
 
 std::u16string WidePath(const std::string& path) {
   return std::u16string(path.begin(), path.end());
@@ -32,7 +19,7 @@ HRESULT ImportFile(IImportReader* reader, const std::string& path, ImportedImage
     } else {
       image.pixels.assign(size_t{image.info.stride} * image.info.height, 0);
       image.palette.assign(image.info.pixelFormat <= 2 ? (image.info.pixelFormat == 0 ? 2u : image.info.pixelFormat == 1 ? 16u : 256u) : 0u, 0u);
-      NullSink sink;
+      ProgressSinkAnswering sink(S_OK);
       hr = reader->ReadPixels(&sink, 0, 0, image.pixels.data(), static_cast<uint32_t>(image.pixels.size()),
                               image.palette.empty() ? nullptr : image.palette.data());
     }

@@ -1,0 +1,96 @@
+// The LZW encoder's data decodes to its pixels in gifsicle, ImageMagick and
+// our import, across code sizes and table resets, and never passes the
+// capacity it is given.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plugins/server/filters/FileFilterIds.h"
+#include "plugins/server/filters/GifLzwEncoder.h"
+#include "plugins/server/tests/helpers/ExternalTools.h"
+#include "plugins/server/tests/helpers/FilterObjects.h"
+#include "plugins/server/tests/helpers/GifBuilder.h"
+#include "plugins/server/tests/helpers/ImportedFrames.h"
+#include "plugins/server/tests/helpers/ServerStrings.h"
+
+namespace {
+
+std::vector<uint8_t> Encoded(const std::vector<uint8_t>& pixels, uint32_t codeSize) {
+  std::vector<uint8_t> out(pixels.size() * 2 + 100);
+  size_t length = out.size();
+  GifLzwEncoder encoder;
+  EXPECT_EQ(encoder.Encode(pixels.data(), pixels.size(), codeSize, out.data(), &length), kGifLzwOk);
+  out.resize(length);
+  out.push_back(0);
+  return out;
+}
+
+GifBuilder OneImage(uint16_t side, uint32_t codeSize, const std::vector<uint8_t>& pixels) {
+  GifBuilder gif;
+  gif.width = gif.height = side;
+  gif.globalTable.resize(size_t{1} << codeSize);
+  for (size_t n = 0; n < gif.globalTable.size(); ++n) gif.globalTable[n] = static_cast<uint32_t>(n * 0x010307);
+  GifBuilderImage image;
+  image.width = image.height = side;
+  image.codeSize = static_cast<uint8_t>(codeSize);
+  image.data = Encoded(pixels, codeSize);
+  gif.images = {image};
+  return gif;
+}
+
+TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
+  UseProgramAsServerInstance();
+  const bool tools = ToolAvailable(kImageMagick) && RunTool({"gifsicle", "--version"}) == 0;
+  TemporaryFolder folder;
+  uint32_t seed = 1;
+  for (uint16_t side : {1, 7, 64, 512}) {
+    for (uint32_t codeSize = 2; codeSize <= 8; ++codeSize) {
+      for (bool noise : {true, false}) {
+        SCOPED_TRACE(testing::Message() << side << " px, code size " << codeSize << (noise ? " noise" : " flat"));
+        std::vector<uint8_t> pixels(size_t{side} * side, static_cast<uint8_t>((1u << codeSize) - 1));
+        if (noise) {
+          for (uint8_t& p : pixels) p = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16 & ((1u << codeSize) - 1));
+        }
+        const GifBuilder gif = OneImage(side, codeSize, pixels);
+        const std::string path = folder.Path("lzw.gif");
+        WriteWholeFile(path, gif.Bytes());
+        IImportReader* reader = MakeImport(CLSID_GIFImport);
+        ImportedFrames frames;
+        ASSERT_EQ(ImportAllFrames(reader, path, frames), S_OK);
+        reader->Release();
+        std::vector<uint8_t> expected;
+        for (uint8_t p : pixels) {
+          const uint32_t rgb = gif.globalTable[p];
+          expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
+        }
+        EXPECT_EQ(frames.frames.at(0).Rgba(), expected);
+        if (!tools || (side == 512 && !noise)) continue;
+        EXPECT_EQ(MagickRgba(path), expected);
+        EXPECT_EQ(RunTool({"gifsicle", "--no-warnings", "--careful", path, "-o", folder.Path("copy.gif")}), 0);
+        EXPECT_EQ(MagickRgba(folder.Path("copy.gif")), expected);
+      }
+    }
+  }
+}
+
+TEST(GifLzwTest, TheOutputStaysInsideItsCapacity) {
+  // Clear, one pixel and end take 27 bits at code size 8: four bytes and the length byte.
+  const uint8_t pixel = 200;
+  uint8_t out[5];
+  for (size_t capacity : {size_t{0}, size_t{4}, size_t{5}}) {
+    SCOPED_TRACE(capacity);
+    size_t length = capacity;
+    GifLzwEncoder encoder;
+    EXPECT_EQ(encoder.Encode(&pixel, 1, 8, out, &length), capacity == 5 ? kGifLzwOk : kGifLzwFull);
+    EXPECT_LE(length, capacity);
+  }
+  std::vector<uint8_t> noise(4096);
+  for (size_t n = 0; n < noise.size(); ++n) noise[n] = static_cast<uint8_t>(n * 2654435761u >> 13);
+  std::vector<uint8_t> small(1000);
+  size_t length = small.size();
+  GifLzwEncoder encoder;
+  EXPECT_EQ(encoder.Encode(noise.data(), noise.size(), 8, small.data(), &length), kGifLzwFull);
+  EXPECT_LE(length, small.size());
+}
+
+}  // namespace
