@@ -234,6 +234,26 @@ void GlobalMemoryStatus(MEMORYSTATUS* status);
 // dwLength must be sizeof(MEMORYSTATUSEX).
 BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 
+// The processor and memory layout of the machine; only in memory, so it
+// keeps the natural 64-bit layout.
+constexpr WORD PROCESSOR_ARCHITECTURE_AMD64 = 9;
+constexpr DWORD PROCESSOR_AMD_X8664 = 8664;
+struct SYSTEM_INFO {
+  WORD wProcessorArchitecture;
+  WORD wReserved;
+  DWORD dwPageSize;
+  LPVOID lpMinimumApplicationAddress;
+  LPVOID lpMaximumApplicationAddress;
+  DWORD_PTR dwActiveProcessorMask;
+  DWORD dwNumberOfProcessors;
+  DWORD dwProcessorType;
+  DWORD dwAllocationGranularity;
+  // The CPUID family, and the model in the high byte over the stepping.
+  WORD wProcessorLevel;
+  WORD wProcessorRevision;
+};
+void GetSystemInfo(SYSTEM_INFO* info);
+
 // Modules. A bare name such as "CorvMain.dll" (or a control, "HHCtrl.ocx") is libCorvMain.so in the
 // program's folder ($CORV_BIN_DIR when set); a name with a slash is a path.
 // A module's DllMain, when it exports one, is called on first load and last

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cpuid.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/kernel.h"
@@ -120,3 +123,20 @@ TEST(Time, SystemAndFileTimesConvert) {
 }
 
 }  // namespace
+
+TEST(SystemInfo, TellsTheProcessorFamilyAndThePageSize) {
+  SYSTEM_INFO info;
+  std::memset(&info, 0xAB, sizeof info);
+  GetSystemInfo(&info);
+  EXPECT_EQ(info.wProcessorArchitecture, PROCESSOR_ARCHITECTURE_AMD64);
+  EXPECT_EQ(info.wReserved, 0);
+  EXPECT_EQ(info.dwPageSize, static_cast<DWORD>(sysconf(_SC_PAGESIZE)));
+  EXPECT_EQ(info.dwNumberOfProcessors, static_cast<DWORD>(sysconf(_SC_NPROCESSORS_ONLN)));
+  EXPECT_EQ(info.dwProcessorType, PROCESSOR_AMD_X8664);
+  unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+  ASSERT_TRUE(__get_cpuid(1, &eax, &ebx, &ecx, &edx));
+  const unsigned base = (eax >> 8) & 0xF;
+  EXPECT_EQ(info.wProcessorLevel, base == 0xF ? base + ((eax >> 20) & 0xFF) : base);
+  EXPECT_EQ(info.wProcessorRevision & 0xF, eax & 0xF);
+  EXPECT_GE(info.wProcessorLevel, 6);
+}

@@ -1,9 +1,9 @@
-#include "framework/controls/FormatNumber.h"
+#include "framework/controls/format/FormatNumber.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/controls/NumberFormatCode.h"
+#include "framework/controls/format/NumberFormatCode.h"
 #include "framework/core/base/DurationText.h"
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/base/LengthNm.h"

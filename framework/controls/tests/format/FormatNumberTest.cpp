@@ -1,10 +1,10 @@
-#include "framework/controls/FormatNumber.h"
+#include "framework/controls/format/FormatNumber.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "framework/controls/NumberFormatCode.h"
+#include "framework/controls/format/NumberFormatCode.h"
 #include "framework/core/base/NumberGrouping.h"
 
 namespace {
