@@ -187,3 +187,18 @@ using AVISAVECALLBACK = BOOL(CALLBACK*)(int percent);
 // failed write leave no file behind.
 HRESULT AVISaveVA(LPCSTR file, const CLSID* handler, AVISAVECALLBACK callback, int count, PAVISTREAM* streams,
                   LPAVICOMPRESSOPTIONS* options);
+
+// AVISaveOptions: the codec dialog for the video stream; every other
+// stream's options are cleared (copied unchanged). Runs modally on the
+// calling thread. TRUE when confirmed, FALSE when cancelled.
+constexpr UINT ICMF_CHOOSE_KEYFRAME = 0x0001;
+constexpr UINT ICMF_CHOOSE_DATARATE = 0x0002;
+constexpr UINT ICMF_CHOOSE_PREVIEW = 0x0004;
+BOOL AVISaveOptions(HWND owner, UINT flags, int count, PAVISTREAM* streams, LPAVICOMPRESSOPTIONS* options);
+
+// Ids of the dialog's controls.
+constexpr int kAviCodecControl = 100;
+constexpr int kAviQualityControl = 101;
+constexpr int kAviKeyFrameControl = 102;
+constexpr int kAviDataRateControl = 103;
+constexpr int kAviPreviewControl = 104;

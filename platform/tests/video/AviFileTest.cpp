@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/tests/helpers/ModalScript.h"
 #include "platform/video.h"
 
 namespace {
@@ -466,6 +468,73 @@ TEST(VideoForWindows, VersionByOrdinal) {
   ASSERT_NE(version, nullptr);
   EXPECT_GE(version(), 0x010A0000u);
   FreeLibrary(module);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AviFile, SaveOptionsChooseTheCodecByKeys) {
+  // A 16 x 16 red frame, so the preview shows red.
+  Bytes red;
+  for (int i = 0; i < 16 * 16; ++i) red.insert(red.end(), {0, 0, 255});
+  std::string path = Write(VideoFile(Format(16, 16, 24, BI_RGB, {}), {{red}}));
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_READ, nullptr), AVIERR_OK);
+  PAVISTREAM streams[2] = {};
+  ASSERT_EQ(AVIFileGetStream(file, &streams[0], streamtypeVIDEO, 0), AVIERR_OK);
+  ASSERT_EQ(AVIFileGetStream(file, &streams[1], streamtypeVIDEO, 0), AVIERR_OK);
+  AVIFileRelease(file);
+  ASSERT_TRUE(SetDesktopSize(640, 480));
+  struct Case {
+    std::deque<ModalScript::Step> steps;
+    BOOL confirmed;
+    DWORD handler;
+  };
+  COLORREF previewColour = 0;
+  bool qualityEnabled = true;
+  auto focusCodec = [] { SetFocus(GetDlgItem(GetActiveWindow(), kAviCodecControl)); };
+  auto look = [&] {
+    HWND dialog = GetActiveWindow();
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qualityEnabled = IsWindowEnabled(GetDlgItem(dialog, kAviQualityControl));
+    RECT preview;
+    GetWindowRect(GetDlgItem(dialog, kAviPreviewControl), &preview);
+    HDC screen = GetDC(nullptr);
+    previewColour = GetPixel(screen, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    std::string picture = (fs::current_path() / "avi-save-options.png").string();
+    SaveDesktopPng(picture.c_str());
+  };
+  Case cases[] = {
+      {{focusCodec, [] { PressKey(VK_DOWN); }, look, [] { PressKey(VK_RETURN); }}, TRUE, mmioFOURCC('M', 'J', 'P', 'G')},
+      {{look, [] { PressKey(VK_RETURN); }}, TRUE, mmioFOURCC('D', 'I', 'B', ' ')},
+      {{[] { PressKey(VK_ESCAPE); }}, FALSE, 0},
+  };
+  for (Case& c : cases) {
+    AVICOMPRESSOPTIONS video{};
+    video.dwQuality = static_cast<DWORD>(-1);  // the codec's default
+    AVICOMPRESSOPTIONS other{};
+    other.fccHandler = 7;
+    LPAVICOMPRESSOPTIONS options[2] = {&video, &other};
+    ModalScript script(c.steps);
+    script.Start();
+    EXPECT_EQ(AVISaveOptions(nullptr, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE | ICMF_CHOOSE_PREVIEW, 2, streams,
+                             options),
+              c.confirmed);
+    EXPECT_EQ(video.fccHandler, c.handler);
+    EXPECT_EQ(other.fccHandler, 0u);
+    if (c.confirmed) {
+      EXPECT_EQ(video.dwQuality, 7500u);
+      EXPECT_NE(video.dwFlags & AVICOMPRESSF_VALID, 0u);
+      // Red, as close as the codec keeps it.
+      EXPECT_GE(GetRValue(previewColour), 240) << std::hex << previewColour;
+      EXPECT_LE(GetGValue(previewColour) + GetBValue(previewColour), 24) << std::hex << previewColour;
+      EXPECT_EQ(qualityEnabled, c.handler == mmioFOURCC('M', 'J', 'P', 'G'));
+    }
+  }
+  AVIStreamRelease(streams[0]);
+  AVIStreamRelease(streams[1]);
 }
 
 }  // namespace
