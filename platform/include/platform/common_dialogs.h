@@ -102,3 +102,27 @@ struct OFNOTIFYA {
 };
 static_assert(sizeof(OFNOTIFYA) == 40);
 using LPOFNOTIFYA = OFNOTIFYA*;
+
+// The colour dialog: 48 basic colours, 16 custom ones and the red, green
+// and blue of the current colour.
+constexpr DWORD CC_RGBINIT = 0x00000001;
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+struct CHOOSECOLORA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;  // in with CC_RGBINIT, out after OK
+  COLORREF* lpCustColors;  // 16 colours, written after OK
+  DWORD Flags;
+  LPARAM lCustData;
+  LPOFNHOOKPROC lpfnHook;
+  LPCSTR lpTemplateName;
+};
+static_assert(offsetof(CHOOSECOLORA, lpTemplateName) + sizeof(LPCSTR) == sizeof(CHOOSECOLORA));
+BOOL ChooseColorA(CHOOSECOLORA* choose);
+
+// Ids of the colour dialog's controls.
+constexpr int kColorRedControl = 706;
+constexpr int kColorGreenControl = 707;
+constexpr int kColorBlueControl = 708;
+constexpr int kColorAddControl = 712;

@@ -100,6 +100,13 @@ inline void* InterlockedCompareExchangePointer(void* volatile* target, void* exc
   return comparand;
 }
 
+// a * b / c through 64 bits, rounded half away from zero; -1 when c is 0
+// or the result does not fit.
+int MulDiv(int a, int b, int c);
+// The code page of 8-bit text of unknown origin: 1252, RTF's default. The
+// layer's own 8-bit strings stay UTF-8.
+UINT GetACP();
+
 // Time
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();

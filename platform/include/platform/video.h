@@ -151,3 +151,54 @@ ULONG AVIStreamRelease(PAVISTREAM stream);
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM stream, BITMAPINFOHEADER* wanted);
 LPVOID AVIStreamGetFrame(PGETFRAME reader, LONG position);
 HRESULT AVIStreamGetFrameClose(PGETFRAME reader);
+
+// Writing: AVISaveVA pulls every stream's samples through its IAVIStream
+// slots and writes them interleaved into a temporary file in the target's
+// folder, renamed over the target only when the whole file is written.
+constexpr HRESULT AVIERR_FILEWRITE = MakeAviError(110);
+constexpr HRESULT AVIERR_USERABORT = MakeAviError(198);
+constexpr HRESULT AVIERR_ERROR = MakeAviError(199);
+
+constexpr DWORD AVICOMPRESSF_KEYFRAMES = 0x00000004;
+constexpr DWORD AVICOMPRESSF_VALID = 0x00000008;
+
+struct AVICOMPRESSOPTIONS {
+  DWORD fccType;
+  DWORD fccHandler;  // 0 or "DIB ": full frames; "MJPG": Motion JPEG
+  DWORD dwKeyFrameEvery;
+  DWORD dwQuality;  // 0 to 10000; -1 for the codec's default
+  DWORD dwBytesPerSecond;
+  DWORD dwFlags;
+  LPVOID lpFormat;
+  DWORD cbFormat;
+  LPVOID lpParms;
+  DWORD cbParms;
+  DWORD dwInterleaveEvery;
+};
+static_assert(offsetof(AVICOMPRESSOPTIONS, dwInterleaveEvery) + sizeof(DWORD) <= sizeof(AVICOMPRESSOPTIONS));
+using LPAVICOMPRESSOPTIONS = AVICOMPRESSOPTIONS*;
+
+// Called with the percentage done; a nonzero answer cancels the save.
+using AVISAVECALLBACK = BOOL(CALLBACK*)(int percent);
+
+// Streams other than the first video stream are copied unchanged. The
+// video stream is written as its options say, from uncompressed frames of
+// its source. AVIERR_USERABORT after a cancel and AVIERR_FILEWRITE after a
+// failed write leave no file behind.
+HRESULT AVISaveVA(LPCSTR file, const CLSID* handler, AVISAVECALLBACK callback, int count, PAVISTREAM* streams,
+                  LPAVICOMPRESSOPTIONS* options);
+
+// AVISaveOptions: the codec dialog for the video stream; every other
+// stream's options are cleared (copied unchanged). Runs modally on the
+// calling thread. TRUE when confirmed, FALSE when cancelled.
+constexpr UINT ICMF_CHOOSE_KEYFRAME = 0x0001;
+constexpr UINT ICMF_CHOOSE_DATARATE = 0x0002;
+constexpr UINT ICMF_CHOOSE_PREVIEW = 0x0004;
+BOOL AVISaveOptions(HWND owner, UINT flags, int count, PAVISTREAM* streams, LPAVICOMPRESSOPTIONS* options);
+
+// Ids of the dialog's controls.
+constexpr int kAviCodecControl = 100;
+constexpr int kAviQualityControl = 101;
+constexpr int kAviKeyFrameControl = 102;
+constexpr int kAviDataRateControl = 103;
+constexpr int kAviPreviewControl = 104;

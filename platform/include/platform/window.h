@@ -69,6 +69,8 @@ constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_KEYLAST = 0x0108;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
+// Sent when memory runs low; the layer never does, so no window hears it.
+constexpr UINT WM_COMPACTING = 0x0041;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;

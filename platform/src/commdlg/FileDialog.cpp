@@ -77,6 +77,8 @@ LRESULT Notify(FileDialog& state, UINT code) {
 
 void FillList(FileDialog& state) {
   HWND list = GetDlgItem(state.dialog, kFileListControl);
+  // One refresh for the whole list, not one an item.
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   SendMessageA(list, LVM_SETITEMCOUNT, state.entries.size(), 0);
   for (size_t i = 0; i < state.entries.size(); ++i) {
@@ -88,6 +90,7 @@ void FillList(FileDialog& state) {
     item.lParam = static_cast<LPARAM>(i);
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
 void FillLookIn(FileDialog& state) {

@@ -60,10 +60,17 @@ bool ListFolder(const std::string& folder, std::string_view patterns, std::vecto
     if (!isFolder && !MatchesPatterns(patterns, name)) continue;
     entries->push_back(FolderEntry{std::string(name), ShownName(name), isFolder});
   }
-  std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
-    if (a.folder != b.folder) return a.folder;
-    return Lower(a.shown) < Lower(b.shown);
-  });
+  // Sorted by keys made once, not at every comparison.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(entries->size());
+  for (size_t i = 0; i < entries->size(); ++i) {
+    keys.emplace_back(std::string((*entries)[i].folder ? "0" : "1") + Lower((*entries)[i].shown), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(entries->size());
+  for (const auto& key : keys) sorted.push_back(std::move((*entries)[key.second]));
+  *entries = std::move(sorted);
   return true;
 }
 

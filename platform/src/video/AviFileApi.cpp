@@ -209,14 +209,7 @@ class FrameReader final : public Counted<IGetFrame> {
  public:
   FrameReader(AviStream* stream, VideoFormat format) : stream_(stream), format_(std::move(format)) {
     stream_->AddRef();
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = format_.width;
-    header.biHeight = format_.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(format_.PictureStride() * static_cast<size_t>(format_.height));
+    BITMAPINFOHEADER header = format_.PictureHeader();
     dib_.assign(sizeof header + header.biSizeImage, 0);
     std::memcpy(dib_.data(), &header, sizeof header);
   }

@@ -187,6 +187,18 @@ bool VideoFormat::Decodable() const {
   return raw || ((rle || compression == kMjpg) && !topDown);
 }
 
+BITMAPINFOHEADER VideoFormat::PictureHeader() const {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(PictureStride() * static_cast<size_t>(height));
+  return header;
+}
+
 bool VideoFormat::Delta() const { return compression == BI_RLE8 || compression == BI_RLE4; }
 
 bool DecodeSample(const VideoFormat& format, const uint8_t* data, size_t size, uint8_t* picture) {

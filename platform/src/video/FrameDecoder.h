@@ -25,6 +25,8 @@ struct VideoFormat {
   bool Decodable() const;
   // The bytes of one 24-bit row, a multiple of four.
   size_t PictureStride() const { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
+  // The header of the 24-bit pictures the decoders make.
+  BITMAPINFOHEADER PictureHeader() const;
   // RLE frames change the picture before them.
   bool Delta() const;
 };

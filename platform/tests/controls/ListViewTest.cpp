@@ -83,6 +83,21 @@ TEST_F(ListView, CheckBoxesComeWithTheStyle) {
   EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(ListView, RedrawOffHoldsTheScrollBarBackUntilTurnedOn) {
+  HWND list = MakeList(LVS_REPORT, 0);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 100; ++i) Insert(list, i, "Item " + std::to_string(i), i);
+  SCROLLINFO held{sizeof held, SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_VERT, &held);
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  SCROLLINFO shown{sizeof shown, SIF_RANGE, 0, 0, 0, 0, 0};
+  GetScrollInfo(list, SB_VERT, &shown);
+  EXPECT_EQ(held.nMax, 0);
+  EXPECT_EQ(shown.nMax, 99);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 100);
+  DestroyWindow(list);
+}
+
 TEST_F(ListView, CheckBoxesChangeByMouseKeysAndMessages) {
   struct Case {
     const char* name;

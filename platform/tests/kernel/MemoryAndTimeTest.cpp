@@ -140,3 +140,27 @@ TEST(SystemInfo, TellsTheProcessorFamilyAndThePageSize) {
   EXPECT_EQ(info.wProcessorRevision & 0xF, eax & 0xF);
   EXPECT_GE(info.wProcessorLevel, 6);
 }
+
+namespace {
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesWhatDoesNotFit) {
+  struct Case {
+    int a, b, c, expected;
+  };
+  const Case cases[] = {
+      {10, 3, 4, 8},      // 7.5 rounds up
+      {-10, 3, 4, -8},    // -7.5 rounds away from zero
+      {10, -3, -4, 8},    // the signs cancel
+      {7, 1, 3, 2},       // 2.33 rounds down
+      {-7, 1, 3, -2},
+      {1, 1, 0, -1},      // no division by zero
+      {0x7FFFFFFF, 2, 1, -1},  // too large
+      {0x40000000, 4, 2, -1},
+      {0x40000000, 4, 4, 0x40000000},  // the product needs 64 bits
+      {300, 96, 72, 400},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " " << c.b << " " << c.c;
+  EXPECT_EQ(GetACP(), 1252u);
+}
+
+}  // namespace

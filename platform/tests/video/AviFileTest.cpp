@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/tests/helpers/ModalScript.h"
 #include "platform/video.h"
 
 namespace {
@@ -378,6 +380,86 @@ TEST_F(AviFile, FilesFfmpegWritesReadAsFfmpegDecodesThem) {
   }
 }
 
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  return text;
+}
+
+int savedPercent = -1;
+BOOL CALLBACK CancelHalfway(int percent) {
+  savedPercent = percent;
+  return percent >= 50;
+}
+
+TEST_F(AviFile, SavedFilesReadInFfmpegWithTheSameFramesAndSound) {
+  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  std::string source = folder + "/source.avi";
+  ASSERT_TRUE(RunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
+                      "sine=frequency=440:sample_rate=22050:duration=1 -t 1 -c:v rawvideo -pix_fmt bgr24 "
+                      "-c:a pcm_s16le " + source));
+  std::string md5 = " -f md5 -";
+  std::string sourceVideo = Output("ffmpeg -v error -i " + source + " -map 0:v -f rawvideo -pix_fmt bgr24" + md5);
+  std::string sourceSound = Output("ffmpeg -v error -i " + source + " -map 0:a -c:a pcm_s16le -f s16le" + md5);
+  ASSERT_FALSE(sourceSound.empty());
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpenA(&file, source.c_str(), OF_READ, nullptr), AVIERR_OK);
+  PAVISTREAM streams[2] = {};
+  ASSERT_EQ(AVIFileGetStream(file, &streams[0], streamtypeVIDEO, 0), AVIERR_OK);
+  ASSERT_EQ(AVIFileGetStream(file, &streams[1], streamtypeAUDIO, 0), AVIERR_OK);
+  AVIFileRelease(file);
+  struct Case {
+    const char* name;
+    DWORD handler;
+    const char* codec;
+  };
+  const Case cases[] = {{"full.avi", mmioFOURCC('D', 'I', 'B', ' '), "rawvideo"},
+                        {"jpeg.avi", mmioFOURCC('M', 'J', 'P', 'G'), "mjpeg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AVICOMPRESSOPTIONS video{};
+    video.fccType = streamtypeVIDEO;
+    video.fccHandler = c.handler;
+    video.dwQuality = 9000;
+    AVICOMPRESSOPTIONS sound{};
+    LPAVICOMPRESSOPTIONS options[2] = {&video, &sound};
+    std::string saved = folder + "/" + c.name;
+    ASSERT_EQ(AVISaveVA(saved.c_str(), nullptr, nullptr, 2, streams, options), AVIERR_OK);
+    std::string probe = Output("ffprobe -v error -count_frames -show_entries stream=codec_name,nb_read_frames "
+                               "-of csv=p=0 " + saved);
+    EXPECT_EQ(probe.substr(0, probe.find('\n')), std::string(c.codec) + ",10");
+    EXPECT_NE(probe.find("\npcm_s16le,"), std::string::npos);
+    EXPECT_EQ(Output("ffmpeg -v error -i " + saved + " -map 0:a -c:a pcm_s16le -f s16le" + md5), sourceSound);
+    if (c.handler == mmioFOURCC('D', 'I', 'B', ' ')) {
+      EXPECT_EQ(Output("ffmpeg -v error -i " + saved + " -map 0:v -f rawvideo -pix_fmt bgr24" + md5), sourceVideo);
+    } else {
+      // Our own reader reads the Motion JPEG frames back close to the source.
+      std::vector<Bytes> ours = Frames(saved, {0, 9});
+      std::vector<Bytes> original = Frames(source, {0, 9});
+      ASSERT_EQ(ours.size(), 2u);
+      ASSERT_EQ(original.size(), 2u);
+      for (size_t i = 0; i < 2; ++i) EXPECT_LE(Difference(ours[i], original[i]).second, 4.0);
+    }
+  }
+  // A cancelled save leaves nothing, not even its temporary file.
+  std::string cancelled = folder + "/cancelled.avi";
+  EXPECT_EQ(AVISaveVA(cancelled.c_str(), nullptr, CancelHalfway, 2, streams, nullptr), AVIERR_USERABORT);
+  EXPECT_EQ(savedPercent, 50);
+  EXPECT_FALSE(fs::exists(cancelled));
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".corv", 0), 0u) << entry.path();
+  }
+  // Streams may be saved again, over the file of an earlier save.
+  std::string again = folder + "/full.avi";
+  EXPECT_EQ(AVISaveVA(again.c_str(), nullptr, nullptr, 2, streams, nullptr), AVIERR_OK);
+  AVIStreamRelease(streams[0]);
+  AVIStreamRelease(streams[1]);
+}
+
 TEST(VideoForWindows, VersionByOrdinal) {
   HMODULE module = LoadLibraryA("msvfw32.dll");
   ASSERT_TRUE(module);
@@ -386,6 +468,73 @@ TEST(VideoForWindows, VersionByOrdinal) {
   ASSERT_NE(version, nullptr);
   EXPECT_GE(version(), 0x010A0000u);
   FreeLibrary(module);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AviFile, SaveOptionsChooseTheCodecByKeys) {
+  // A 16 x 16 red frame, so the preview shows red.
+  Bytes red;
+  for (int i = 0; i < 16 * 16; ++i) red.insert(red.end(), {0, 0, 255});
+  std::string path = Write(VideoFile(Format(16, 16, 24, BI_RGB, {}), {{red}}));
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_READ, nullptr), AVIERR_OK);
+  PAVISTREAM streams[2] = {};
+  ASSERT_EQ(AVIFileGetStream(file, &streams[0], streamtypeVIDEO, 0), AVIERR_OK);
+  ASSERT_EQ(AVIFileGetStream(file, &streams[1], streamtypeVIDEO, 0), AVIERR_OK);
+  AVIFileRelease(file);
+  ASSERT_TRUE(SetDesktopSize(640, 480));
+  struct Case {
+    std::deque<ModalScript::Step> steps;
+    BOOL confirmed;
+    DWORD handler;
+  };
+  COLORREF previewColour = 0;
+  bool qualityEnabled = true;
+  auto focusCodec = [] { SetFocus(GetDlgItem(GetActiveWindow(), kAviCodecControl)); };
+  auto look = [&] {
+    HWND dialog = GetActiveWindow();
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qualityEnabled = IsWindowEnabled(GetDlgItem(dialog, kAviQualityControl));
+    RECT preview;
+    GetWindowRect(GetDlgItem(dialog, kAviPreviewControl), &preview);
+    HDC screen = GetDC(nullptr);
+    previewColour = GetPixel(screen, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    std::string picture = (fs::current_path() / "avi-save-options.png").string();
+    SaveDesktopPng(picture.c_str());
+  };
+  Case cases[] = {
+      {{focusCodec, [] { PressKey(VK_DOWN); }, look, [] { PressKey(VK_RETURN); }}, TRUE, mmioFOURCC('M', 'J', 'P', 'G')},
+      {{look, [] { PressKey(VK_RETURN); }}, TRUE, mmioFOURCC('D', 'I', 'B', ' ')},
+      {{[] { PressKey(VK_ESCAPE); }}, FALSE, 0},
+  };
+  for (Case& c : cases) {
+    AVICOMPRESSOPTIONS video{};
+    video.dwQuality = static_cast<DWORD>(-1);  // the codec's default
+    AVICOMPRESSOPTIONS other{};
+    other.fccHandler = 7;
+    LPAVICOMPRESSOPTIONS options[2] = {&video, &other};
+    ModalScript script(c.steps);
+    script.Start();
+    EXPECT_EQ(AVISaveOptions(nullptr, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE | ICMF_CHOOSE_PREVIEW, 2, streams,
+                             options),
+              c.confirmed);
+    EXPECT_EQ(video.fccHandler, c.handler);
+    EXPECT_EQ(other.fccHandler, 0u);
+    if (c.confirmed) {
+      EXPECT_EQ(video.dwQuality, 7500u);
+      EXPECT_NE(video.dwFlags & AVICOMPRESSF_VALID, 0u);
+      // Red, as close as the codec keeps it.
+      EXPECT_GE(GetRValue(previewColour), 240) << std::hex << previewColour;
+      EXPECT_LE(GetGValue(previewColour) + GetBValue(previewColour), 24) << std::hex << previewColour;
+      EXPECT_EQ(qualityEnabled, c.handler == mmioFOURCC('M', 'J', 'P', 'G'));
+    }
+  }
+  AVIStreamRelease(streams[0]);
+  AVIStreamRelease(streams[1]);
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETREDRAW:
+      state->redraw = wParam != 0;
+      if (state->redraw) {
+        UpdateListScrollBar(window);
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       FocusChanged(window, *state, message == WM_SETFOCUS);

@@ -39,6 +39,8 @@ struct ListViewState {
   int topIndex = 0;
   bool hasFocus = false;
   HFONT font{};
+  // Off between WM_SETREDRAW FALSE and TRUE: changes wait to be shown.
+  bool redraw = true;
 };
 
 ListViewState* ListState(HWND window);

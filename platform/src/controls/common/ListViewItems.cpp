@@ -83,6 +83,8 @@ void SetSubText(ListItem& item, int subItem, LPCSTR text) {
 }
 
 void Changed(HWND window) {
+  ListViewState* state = ListState(window);
+  if (state != nullptr && !state->redraw) return;
   UpdateListScrollBar(window);
   InvalidateRect(window, nullptr, FALSE);
 }
