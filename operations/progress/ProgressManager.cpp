@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/preferences/FrameSettings.h"
-#include "framework/controls/FormatNumber.h"
-#include "framework/controls/NumberFormatCode.h"
+#include "framework/controls/format/FormatNumber.h"
+#include "framework/controls/format/NumberFormatCode.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
 #include "platform/window.h"

@@ -1,7 +1,7 @@
 #include "pluginhost/host/ColorText.h"
 
-#include "framework/controls/FormatNumber.h"
-#include "framework/controls/NumberFormatCode.h"
+#include "framework/controls/format/FormatNumber.h"
+#include "framework/controls/format/NumberFormatCode.h"
 
 namespace {
 
