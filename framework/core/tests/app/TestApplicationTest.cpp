@@ -158,4 +158,16 @@ TEST(TestApplicationTest, AStartDuringTheFirstsShutdownTakesTheMutexAndRuns) {
   EXPECT_EQ(second.Line(), "exit 0");
 }
 
+TEST(TestApplicationTest, AStartAfterTheFirstDiedHoldingTheMutexRunsAsTheOnlyInstance) {
+  PrivateFolders folders;
+  Instance first(folders, {});
+  ASSERT_EQ(first.Line(), "running");
+  first.Tell("die");
+  EXPECT_EQ(first.Wait(), 9);
+  Instance second(folders, {"/tmp/after.png"});
+  EXPECT_EQ(second.Line(), "running");
+  second.Tell("quit");
+  EXPECT_EQ(second.Line(), "exit 0");
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 // instance, a frame window with a menu, and the hand-over of its command
 // line to a running instance. It prints one line per event on standard
 // output and obeys one-word commands on standard input: "minimise", "quit",
-// "quit-slowly" (ends the loop, then waits for "go" while shutting down).
+// "quit-slowly" (ends the loop, then waits for "go" while shutting down),
+// "die" (ends at once, holding the instance mutex).
 #include <unistd.h>
 
 #include <atomic>
@@ -157,6 +158,9 @@ class TestApplication : public Application {
   void ReadCommands(HWND frame) {
     char command[32];
     while (std::scanf("%31s", command) == 1) {
+      if (std::strcmp(command, "die") == 0) {
+        _exit(9);
+      }
       if (std::strcmp(command, "minimise") == 0) {
         PostMessageA(frame, kCommand, 1, 0);
       } else if (std::strcmp(command, "quit") == 0 || std::strcmp(command, "quit-slowly") == 0) {
