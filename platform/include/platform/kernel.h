@@ -328,6 +328,15 @@ LPVOID LocalFree(LPVOID block);
 // size needed, terminator included) when the buffer is too small.
 BOOL GetUserNameA(LPSTR buffer, LPDWORD size);
 
+// Another process's memory is never read: while a message sent by another
+// process of this user is served, its carried block (see FindWindowA) can
+// be opened with that process's id and read, inside the block only.
+// Otherwise OpenProcess fails with ERROR_ACCESS_DENIED; a read outside the
+// block or after the message fails with ERROR_PARTIAL_COPY.
+constexpr DWORD PROCESS_VM_READ = 0x0010;
+HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId);
+BOOL ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T* read);
+
 // Profile files: "[section]" lines and "key=value" lines below them; names
 // compare without regard to case, blanks around names and values and one
 // pair of quotes around a value are dropped, lines starting with ';' are

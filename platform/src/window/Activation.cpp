@@ -1,4 +1,5 @@
 #include "window/Activation.h"
+#include "handover/HandOver.h"
 
 #include "window/InputState.h"
 #include "window/WindowTree.h"
@@ -89,6 +90,7 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND window) {
+  if (platform::IsRemoteWindow(window)) return platform::SetRemoteForeground(window);
   if (!IsWindow(window)) return FALSE;
   SetActiveWindow(window);
   return TRUE;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "handover/HandOver.h"
 #include "messages/ThreadQueue.h"
 #include "window/MessageRouter.h"
 
 using platform::MessageRouter;
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (platform::IsRemoteWindow(window)) return platform::SendRemote(window, message, wParam, lParam);
   return MessageRouter::Instance().Send(window, message, wParam, lParam);
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "kernel/ThreadState.h"
+#include "handover/HandOver.h"
 #include "mdi/MdiClient.h"
 #include "messages/QueueRegistry.h"
 #include "platform/menus.h"
@@ -81,6 +82,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return nullptr;
   }
   bool child = (style & WS_CHILD) != 0;
+  // Other processes of this user may look for a top-level window.
+  if (!child) platform::StartHandOverServer();
   HWND desktop = WindowTree::Desktop();
   if (child && (!parent || parent == desktop)) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);

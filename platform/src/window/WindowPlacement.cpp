@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "window/Activation.h"
+#include "handover/HandOver.h"
 #include "window/Painting.h"
 #include "window/WindowEvents.h"
 #include "window/WindowFrame.h"
@@ -150,6 +151,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 BOOL BringWindowToTop(HWND window) { return SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL ShowWindow(HWND window, int command) {
+  if (platform::IsRemoteWindow(window)) return platform::ShowRemote(window, command);
   DWORD style;
   RECT current;
   {
@@ -239,7 +241,10 @@ bool HasStyle(HWND window, DWORD bits) {
 }
 }  // namespace
 
-BOOL IsIconic(HWND window) { return HasStyle(window, WS_MINIMIZE) ? TRUE : FALSE; }
+BOOL IsIconic(HWND window) {
+  if (platform::IsRemoteWindow(window)) return platform::IsRemoteIconic(window);
+  return HasStyle(window, WS_MINIMIZE) ? TRUE : FALSE;
+}
 
 BOOL IsZoomed(HWND window) { return HasStyle(window, WS_MAXIMIZE) ? TRUE : FALSE; }
 

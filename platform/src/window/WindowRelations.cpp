@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "window/WindowTree.h"
+#include "handover/HandOver.h"
 
 using platform::Window;
 using platform::WindowTree;
@@ -175,5 +176,6 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
 }
 
 HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
-  return FindWindowExA(nullptr, nullptr, className, windowName);
+  if (HWND local = FindWindowExA(nullptr, nullptr, className, windowName)) return local;
+  return platform::FindRemoteWindow(className, windowName);
 }

@@ -201,6 +201,34 @@ TEST(ApplicationTest, EachFailedStartStepIsFollowedByExactlyItsExits) {
   }
 }
 
+Status FailingRegistrar() { return 0x40002; }
+Status PassingRegistrar() { return 0; }
+std::atomic<int> g_unregistered{0};
+void CountingUnregistrar() { ++g_unregistered; }
+
+TEST(ApplicationTest, AFailingClassRegistrarFailsTheStartAndRegistrarsAreUndoneAtExit) {
+  struct Case {
+    RegistrarStage stage;
+    Status (*registrar)();
+    int result;
+  } cases[] = {
+      {RegistrarStage::kModule, FailingRegistrar, -1},
+      {RegistrarStage::kApplication, FailingRegistrar, -1},
+      {RegistrarStage::kApplication, PassingRegistrar, 7},
+  };
+  for (const Case& c : cases) {
+    TemporaryRegistry registry;
+    EventLog log;
+    TestApp app(&log);
+    g_unregistered = 0;
+    AppModule::AddClassRegistrar(c.stage, ClassRegistrar{c.registrar, CountingUnregistrar});
+    const int result = c.result == 7 ? RunDriven(&app, TestInfo(1), [](HWND) {}) : RunApp(&app, TestInfo(1));
+    AppModule::ClearClassRegistrars();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(g_unregistered, 1);
+  }
+}
+
 TEST(ApplicationTest, ANormalRunEndsWithTheQuitCodeAndExitsInOrder) {
   TemporaryRegistry registry;
   EventLog log;

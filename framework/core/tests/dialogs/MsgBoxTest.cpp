@@ -232,4 +232,23 @@ TEST(MsgBoxTest, ASystemErrorShowsItsTextOrItsNumber) {
   }
 }
 
+TEST(MsgBoxTest, EachButtonOfTheManyFilesQuestionEndsItWithItsOwnId) {
+  TestModule module;
+  for (int id : {DlgYesNoAll::kYes, DlgYesNoAll::kNo, DlgYesNoAll::kYesAll, DlgYesNoAll::kNoAll, IDCANCEL}) {
+    std::string text;
+    std::thread driver([&] {
+      const HWND box = WaitForBox("Many files");
+      ASSERT_TRUE(box);
+      char shown[64] = {};
+      GetDlgItemTextA(box, DlgMsgBox::kText, shown, sizeof(shown));
+      text = shown;
+      Click(box, id);
+    });
+    DlgYesNoAll box;
+    EXPECT_EQ(box.DoModal(HWND(), "Replace a.png?", "Many files", MB_ICONQUESTION), id);
+    driver.join();
+    EXPECT_EQ(text, "Replace a.png?");
+  }
+}
+
 }  // namespace

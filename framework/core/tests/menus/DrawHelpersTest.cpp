@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/tests/helpers/TestModule.h"
+#include "platform/desktop.h"
+#include "platform/listcontrols.h"
 #include "platform/window.h"
+
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,54 @@ TEST(DrawHelpersTest, FillFrameFillsOnlyTheBandBetweenTheRectangles) {
       ASSERT_EQ(canvas.At(x, y), inOuter && !inInner ? 0x00ff00 : kUntouched) << x << "," << y;
     }
   }
+}
+
+TEST(DrawHelpersTest, ModifierFlagsFollowTheKeysAndButtonsDown) {
+  struct Case {
+    std::vector<UINT> keys;
+    uint32_t flags;
+  } cases[] = {
+      {{}, 0}, {{VK_SHIFT}, 4}, {{VK_CONTROL}, 8}, {{VK_MENU}, 32}, {{VK_SHIFT, VK_CONTROL, VK_MENU}, 44},
+  };
+  for (const Case& c : cases) {
+    for (UINT key : c.keys) {
+      InjectKey(key, true);
+    }
+    EXPECT_EQ(GetModifierFlags(), c.flags);
+    for (UINT key : c.keys) {
+      InjectKey(key, false);
+    }
+  }
+  InjectMouseButton(MouseButton::Left, true);
+  InjectMouseButton(MouseButton::Right, true);
+  EXPECT_EQ(GetModifierFlags(), 3u);
+  InjectMouseButton(MouseButton::Left, false);
+  InjectMouseButton(MouseButton::Right, false);
+}
+
+TEST(DrawHelpersTest, DialogItemsShowAndHideInOneBatchAndCombosTakeResourceTexts) {
+  TestModule module;
+  const HWND parent = CreateWindowExA(0, "Pavix.RedrawHV", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, HWND(),
+                                      HMENU(), HINSTANCE(), nullptr);
+  const HWND first = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 10, 10, parent, HMENU(11u), HINSTANCE(), nullptr);
+  const HWND second =
+      CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, HMENU(12u), HINSTANCE(), nullptr);
+  const DlgItemShow items[] = {{11, 1}, {12, 0}};
+  ShowDlgItems(parent, items, 2, FALSE);
+  EXPECT_TRUE(IsWindowVisible(first));
+  EXPECT_FALSE(IsWindowVisible(second));
+  ShowDlgItems(parent, items, 2, TRUE);
+  EXPECT_FALSE(IsWindowVisible(first));
+  EXPECT_TRUE(IsWindowVisible(second));
+
+  const HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 100, 80,
+                                     parent, HMENU(13u), HINSTANCE(), nullptr);
+  EXPECT_EQ(ComboAddStringRes(combo, 28236, 77), 0);
+  char text[32] = {};
+  SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "&Window");
+  EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 0, 0), 77);
+  DestroyWindow(parent);
 }
 
 }  // namespace
