@@ -34,8 +34,9 @@ class ModuleContext {
   const String& GetShortName() const { return m_shortName; }
   const String& GetTitle() const { return m_title; }
   const String& GetRegistryKey() const { return m_registryKey; }
-  // The short name is also the registry key.
+  // The short name is also the registry key, unless a key is set after it.
   void SetShortName(const String& name);
+  void SetRegistryKey(const String& key) { m_registryKey = key; }
   void SetTitle(const String& title) { m_title = title; }
 
   UINT ParentDestroyMessage() const { return m_parentDestroyMessage; }

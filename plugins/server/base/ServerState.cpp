@@ -6,7 +6,6 @@ namespace {
 
 std::atomic<int32_t> liveObjects{0};
 std::atomic<int32_t> locks{0};
-std::atomic<HINSTANCE> instance{};
 
 }  // namespace
 
@@ -24,8 +23,5 @@ void Lock(bool lock) {
   }
 }
 int32_t Locks() { return locks; }
-
-HINSTANCE Instance() { return instance; }
-void SetInstance(HINSTANCE handle) { instance = handle; }
 
 }  // namespace ServerState

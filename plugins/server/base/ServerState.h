@@ -1,11 +1,8 @@
 // Process-wide state of the plug-in server: the counts that decide whether
-// the library may be unloaded and the instance handle every resource of the
-// server is loaded from.
+// the library may be unloaded.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/types.h"
 
 namespace ServerState {
 
@@ -15,8 +12,5 @@ int32_t LiveObjects();
 
 void Lock(bool lock);
 int32_t Locks();
-
-HINSTANCE Instance();
-void SetInstance(HINSTANCE instance);
 
 }  // namespace ServerState

@@ -8,6 +8,7 @@
 #include "plugins/server/filters/BmpRle.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/objects/FileFilterParts.h"
+#include "plugins/server/objects/RadioChoicePage.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ BMPExport::BMPExport(IUnknown* outer) : ExportFilterBase(outer, kBMPExportDescri
   params_[kParamRle].i = {0, 0, 1};
 }
 
-// The page on template 145 needs the framework's dialogs.
-PluginPage* BMPExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* BMPExport::MakePage(IHostUI* site) {
+  return MakeRadioChoicePage(site, {kRgbButton, kRleButton, kParamRle});
 }
 
 HRESULT BMPExport::Open(IDocumentSource*, const WCHAR* path) {

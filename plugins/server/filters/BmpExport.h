@@ -12,6 +12,9 @@ class BMPExport final : public ExportFilterBase {
  public:
   static constexpr int32_t kParamCount = 9;
   static constexpr int32_t kParamRle = 8;
+  // The buttons of page 145.
+  static constexpr int kRgbButton = 1158;
+  static constexpr int kRleButton = 1159;
 
   explicit BMPExport(IUnknown* outer);
 

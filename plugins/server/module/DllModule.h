@@ -1,25 +1,15 @@
-// The module object of a library built on the framework: it starts and
-// ends the library's part of the framework as the loader attaches and
-// detaches. The framework's application-module base (instance, names,
-// window classes) will sit under it once it exists; until then the library
-// keeps its own instance handle in ServerState.
+// The module object of a library built on the framework: the framework's
+// module starts and ends with the library as the loader attaches and
+// detaches it.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "framework/core/app/AppModule.h"
 
-class DllModule {
+class DllModule : public AppModule {
  public:
-  DllModule() = default;
-  virtual ~DllModule() = default;
-  DllModule(const DllModule&) = delete;
-  DllModule& operator=(const DllModule&) = delete;
-
-  // 0 on success.
-  virtual int InitInstance(HINSTANCE instance) = 0;
-  virtual int ExitInstance(HINSTANCE instance) = 0;
-  // InitInstance on the first process attach, ExitInstance on the last
-  // process detach; FALSE when InitInstance fails.
+  // Init on the first process attach, Term on the last process detach;
+  // FALSE when Init fails.
   virtual BOOL DllMainHook(HINSTANCE instance, DWORD reason, void* reserved, int32_t attachCount);
 };

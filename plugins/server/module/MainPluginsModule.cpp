@@ -1,15 +1,7 @@
 #include "plugins/server/module/MainPluginsModule.h"
 
 #include "framework/core/base/Memory.h"
-#include "platform/kernel.h"
-#include "plugins/server/base/ServerState.h"
-
-namespace {
-
-// A resource of the library does not load.
-constexpr int kStatusResourceMissing = 0x60002;
-
-}  // namespace
+#include "framework/core/base/String.h"
 
 void* MainPluginsModule::operator new(size_t size, const std::nothrow_t&) noexcept {
   return MemAlloc(size);
@@ -19,21 +11,22 @@ void MainPluginsModule::operator delete(void* block) noexcept {
   MemFree(block);
 }
 
-int MainPluginsModule::InitInstance(HINSTANCE instance) {
-  if (!name_.LoadStringFrom(instance, kNameStringId) || !title_.LoadStringFrom(instance, kTitleStringId)) {
+Status MainPluginsModule::Init(HINSTANCE instance) {
+  String name;
+  String title;
+  if (!name.LoadStringFrom(instance, kNameStringId) || !title.LoadStringFrom(instance, kTitleStringId)) {
     return kStatusResourceMissing;
   }
-  registryKey_.Format("Corvane\\%s", name_);
-  settings_.Load(registryKey_);
-  return 0;
+  SetShortName(name);
+  SetTitle(title);
+  String key;
+  key.Format("Corvane\\%s", name.c_str());
+  SetRegistryKey(key);
+  settings_.Load(GetRegistryKey().c_str());
+  return DllModule::Init(instance);
 }
 
-int MainPluginsModule::ExitInstance(HINSTANCE) {
-  settings_.Save(registryKey_);
-  return 0;
-}
-
-BOOL MainPluginsModule::DllMainHook(HINSTANCE instance, DWORD reason, void* reserved, int32_t attachCount) {
-  if (reason == DLL_PROCESS_ATTACH) ServerState::SetInstance(instance);
-  return DllModule::DllMainHook(instance, reason, reserved, attachCount);
+Status MainPluginsModule::Term(HINSTANCE instance) {
+  settings_.Save(GetRegistryKey().c_str());
+  return DllModule::Term(instance);
 }

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "framework/core/base/String.h"
 #include "plugins/server/base/MainPluginsSettings.h"
 #include "plugins/server/module/DllModule.h"
 
@@ -16,18 +15,11 @@ class MainPluginsModule final : public DllModule {
   static void* operator new(size_t size, const std::nothrow_t&) noexcept;
   static void operator delete(void* block) noexcept;
 
-  int InitInstance(HINSTANCE instance) override;
-  int ExitInstance(HINSTANCE instance) override;
-  BOOL DllMainHook(HINSTANCE instance, DWORD reason, void* reserved, int32_t attachCount) override;
+  Status Init(HINSTANCE instance) override;
+  Status Term(HINSTANCE instance) override;
 
-  const String& name() const { return name_; }
-  const String& title() const { return title_; }
-  const String& registryKey() const { return registryKey_; }
   MainPluginsSettings& settings() { return settings_; }
 
  private:
-  String name_;
-  String title_;
-  String registryKey_;
   MainPluginsSettings settings_;
 };

@@ -3,10 +3,10 @@
 #include <climits>
 #include <string>
 
+#include "framework/core/windows/ModuleContext.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
 #include "platform/registry.h"
-#include "plugins/server/base/ServerState.h"
 #include "plugins/server/module/ClassTable.h"
 
 namespace {
@@ -94,7 +94,7 @@ void UnregisterRow(const PluginClassEntry& row) {
 HRESULT RegisterServerClasses() {
   // Room for any POSIX path: a cut path would register a library that is not there.
   char modulePath[PATH_MAX + 1];
-  const DWORD length = GetModuleFileNameA(ServerState::Instance(), modulePath, sizeof(modulePath));
+  const DWORD length = GetModuleFileNameA(ModuleInstance(), modulePath, sizeof(modulePath));
   if (length == 0 || length >= sizeof(modulePath)) return SELFREG_E_CLASS;
   bool ok = true;
   for (size_t n = 0; n < ClassTable::Count(); ++n) ok &= RegisterRow(ClassTable::Row(n), modulePath);

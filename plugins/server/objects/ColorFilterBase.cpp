@@ -30,6 +30,7 @@ HRESULT ColorFilterBase::GetNames(PluginNames* names) { return core_.GetNames(na
 HRESULT ColorFilterBase::SetHostInfo(const HostInfo* info) {
   if (info == nullptr) return E_INVALIDARG;
   hostInfo_ = *info;
+  AdoptHostMainWindow(info);
   return S_OK;
 }
 

@@ -59,7 +59,10 @@ HRESULT ExportFilterBase::GetCaps(uint32_t* categories, uint32_t* docKinds) {
 }
 
 HRESULT ExportFilterBase::GetNames(PluginNames* names) { return core_.GetNames(names); }
-HRESULT ExportFilterBase::SetHostInfo(const HostInfo*) { return S_OK; }
+HRESULT ExportFilterBase::SetHostInfo(const HostInfo* info) {
+  AdoptHostMainWindow(info);
+  return S_OK;
+}
 
 HRESULT ExportFilterBase::CreatePage(IHostUI* host, HWND parent) {
   return core_.CreatePage(core_.page() ? nullptr : MakePage(host), parent);

@@ -26,7 +26,10 @@ HRESULT ImportFilterBase::GetCaps(uint32_t* categories, uint32_t* docKinds) {
 }
 
 HRESULT ImportFilterBase::GetNames(PluginNames* names) { return core_.GetNames(names); }
-HRESULT ImportFilterBase::SetHostInfo(const HostInfo*) { return S_OK; }
+HRESULT ImportFilterBase::SetHostInfo(const HostInfo* info) {
+  AdoptHostMainWindow(info);
+  return S_OK;
+}
 
 // Import pages have no template, so no window is ever made.
 HRESULT ImportFilterBase::CreatePage(IHostUI* host, HWND parent) {

@@ -3,19 +3,24 @@
 #include <vector>
 
 #include "framework/core/base/String.h"
+#include "framework/core/windows/ModuleContext.h"
 #include "platform/resources.h"
 #include "platform/window.h"
-#include "plugins/server/base/ServerState.h"
 
 bool LoadServerText(uint32_t id, size_t byteLimit, WCHAR* wide, size_t wideChars) {
   std::vector<char> text(byteLimit);
-  if (LoadStringA(ServerState::Instance(), id, text.data(), static_cast<int>(byteLimit)) <= 0) return false;
+  if (LoadStringA(ModuleInstance(), id, text.data(), static_cast<int>(byteLimit)) <= 0) return false;
   return MultiByteToWide(wide, text.data(), static_cast<int>(wideChars)) > 0;
+}
+
+void AdoptHostMainWindow(const HostInfo* info) {
+  ModuleContext* module = ModuleContext::Get();
+  if (info != nullptr && module != nullptr) module->SetFallbackMainWnd(info->mainWindow);
 }
 
 HBITMAP LoadServerBitmap(uint32_t id) {
   if (id == 0) return nullptr;
-  return static_cast<HBITMAP>(LoadImageA(ServerState::Instance(), MAKEINTRESOURCEA(static_cast<WORD>(id)),
+  return static_cast<HBITMAP>(LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(static_cast<WORD>(id)),
                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/types.h"
+#include "pluginhost/contract/HostInfo.h"
 #include "pluginhost/contract/ParamValue.h"
 #include "pluginhost/contract/PluginNames.h"
 #include "plugins/server/objects/PluginPage.h"
@@ -39,5 +40,8 @@ class PluginSettingsCore {
 // Loads a string of the server into a fixed wide field; false when missing
 // or when it does not fit into byteLimit bytes.
 bool LoadServerText(uint32_t id, size_t byteLimit, WCHAR* wide, size_t wideChars);
+// The host's main window becomes the module's main window while the server
+// has no frame of its own; null info changes nothing.
+void AdoptHostMainWindow(const HostInfo* info);
 // A bitmap of the server, or null for id 0.
 HBITMAP LoadServerBitmap(uint32_t id);

@@ -12,7 +12,6 @@
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedImage.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -38,7 +37,6 @@ void Patch(std::vector<uint8_t>& bytes, size_t offset, T value) {
 
 class BmpDamageTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseProgramAsServerInstance(); }
 
   HRESULT Read(const std::vector<uint8_t>& bytes, ImportedImage& image) {
     const std::string path = folder_.Path("damaged.bmp");

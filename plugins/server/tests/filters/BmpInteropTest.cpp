@@ -11,14 +11,12 @@
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedImage.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
 class BmpInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseProgramAsServerInstance();
     if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "5", "-size", "23x9", "plasma:", "-units", "PixelsPerInch", "-density", "72",
                        folder_.Path("plasma.png")}), 0);

@@ -18,7 +18,6 @@
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedImage.h"
 #include "plugins/server/tests/helpers/MemorySource.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -65,7 +64,6 @@ MemorySource Document(uint32_t format, uint32_t frames, uint32_t layers, uint32_
 
 class CrvTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseProgramAsServerInstance(); }
 
   HRESULT Export(MemorySource& source, const std::string& path, int32_t format) {
     IExportWriter* writer = MakeExport(CLSID_CRVExport);

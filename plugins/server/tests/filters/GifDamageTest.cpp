@@ -12,7 +12,6 @@
 #include "plugins/server/tests/helpers/GifBuilder.h"
 #include "plugins/server/tests/helpers/ImportedFrames.h"
 #include "plugins/server/tests/helpers/ProgressSinks.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ GifBuilder TwoFrames() {
 
 class GifDamageTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseProgramAsServerInstance(); }
 
   HRESULT Read(const std::vector<uint8_t>& bytes, ImportedFrames& frames) {
     const std::string path = folder_.Path("damaged.gif");

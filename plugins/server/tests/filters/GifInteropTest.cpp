@@ -9,7 +9,6 @@
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedFrames.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ constexpr const char* kGifsicle = "gifsicle";
 class GifInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseProgramAsServerInstance();
     if (!ToolAvailable(kImageMagick) || RunTool({kGifsicle, "--version"}) != 0) {
       GTEST_SKIP() << "ImageMagick or gifsicle is not installed";
     }

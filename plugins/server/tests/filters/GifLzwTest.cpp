@@ -11,7 +11,6 @@
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/GifBuilder.h"
 #include "plugins/server/tests/helpers/ImportedFrames.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ GifBuilder OneImage(uint16_t side, uint32_t codeSize, const std::vector<uint8_t>
 }
 
 TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
-  UseProgramAsServerInstance();
   const bool tools = ToolAvailable(kImageMagick) && RunTool({"gifsicle", "--version"}) == 0;
   TemporaryFolder folder;
   uint32_t seed = 1;

@@ -10,7 +10,6 @@
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedImage.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ std::vector<size_t> ChunkStarts(const std::vector<uint8_t>& png) {
 class PngDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UseProgramAsServerInstance();
     if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
     const std::string path = folder_.Path("valid.png");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "3", "-size", "40x30", "plasma:", "-depth", "8", "-interlace", "PNG", path}),

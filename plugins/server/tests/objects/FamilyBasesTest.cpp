@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/core/app/AppModule.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/PluginCategory.h"
@@ -11,13 +12,11 @@
 #include "plugins/server/objects/ColorFilterBase.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
 class FamilyBasesTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseProgramAsServerInstance(); }
 };
 
 struct FilterCase {
@@ -84,7 +83,8 @@ TEST_F(FamilyBasesTest, EveryFileFilterDescribesItself) {
     HBITMAP bitmap{};
     EXPECT_EQ(filter->GetBitmap(kCategoryImport | kCategoryExport, 0, &bitmap), S_OK);
     EXPECT_FALSE(bitmap);
-    EXPECT_EQ(filter->CreatePage(nullptr, HWND()), S_OK);
+    // A page with a template cannot be made without a parent window.
+    EXPECT_EQ(filter->CreatePage(nullptr, HWND()), *c.clsid == CLSID_BMPExport ? E_FAIL : S_OK);
     EXPECT_EQ(filter->DestroyPage(), S_OK);
     filter->Release();
   }
@@ -142,6 +142,23 @@ class TestColorFilter final : public ColorFilterBase {
  private:
   ParamValue values_[2];
 };
+
+TEST_F(FamilyBasesTest, HostInfoMakesTheHostsWindowTheModulesMainWindow) {
+  AppModule module;
+  HostInfo info;
+  info.mainWindow = HWND{0x4321u};
+  for (const FilterCase& c : kFilters) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    module.SetFallbackMainWnd(HWND{});
+    auto* filter = MakeFilter<IFileFilter>(*c.clsid, IID_IFileFilter);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->SetHostInfo(&info), S_OK);
+    EXPECT_EQ(module.GetMainWnd(), info.mainWindow);
+    EXPECT_EQ(filter->SetHostInfo(nullptr), S_OK);
+    EXPECT_EQ(module.GetMainWnd(), info.mainWindow);
+    filter->Release();
+  }
+}
 
 TEST_F(FamilyBasesTest, AColorFilterHandsOutValuesOnlyWithItsPage) {
   auto* object = new (std::nothrow) TestColorFilter();
