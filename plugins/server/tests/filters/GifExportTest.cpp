@@ -156,6 +156,37 @@ TEST_F(GifExportTest, StillsReadBackEqual) {
   }
 }
 
+// Colour counts outside 2..256 are clamped, so the table always holds the palette.
+TEST_F(GifExportTest, ColourCountsAreClampedAndOnePixelFits) {
+  struct Case {
+    int32_t colors;
+    uint32_t width;
+    uint8_t bitsByte;
+  };
+  for (const Case& c : {Case{300, kWidth, 0xF7}, Case{0, kWidth, 0x91}, Case{256, 1, 0xF7}}) {
+    SCOPED_TRACE(testing::Message() << c.colors << " colours, width " << c.width);
+    MemorySource source = IndexedSource({Noise(2, 9)}, 256, {});
+    if (c.width == 1) {
+      source.info.width = source.info.height = 1;
+      source.cells[{2, 0, kAllShownLayers}] = {200, 0, 0, 0};
+    }
+    const std::string path = folder_.Path("clamped.gif");
+    ASSERT_EQ(Export(source, path, {{GIFExport::kParamGif89a, 0}, {kParamPaletteColors, c.colors}}), S_OK);
+    const std::vector<uint8_t> file = ReadWholeFile(path);
+    ASSERT_GT(file.size(), 13u);
+    EXPECT_EQ(file[10], c.bitsByte);
+    ImportedFrames ours;
+    IImportReader* reader = MakeImport(CLSID_GIFImport);
+    ASSERT_EQ(ImportAllFrames(reader, path, ours), S_OK);
+    reader->Release();
+    ImportedImage expected;
+    expected.info = source.info;
+    expected.pixels = source.cells.at({2, 0, kAllShownLayers});
+    expected.palette = source.palette;
+    EXPECT_EQ(ClearTransparent(ours.frames.at(0).Rgba()), ClearTransparent(expected.Rgba()));
+  }
+}
+
 // Four frames: noise, a 10 x 10 change, the same again, and a transparent hole.
 MemorySource AnimatedSource(bool withHole = true) {
   std::vector<std::vector<uint8_t>> frames{Noise(64, 5)};
