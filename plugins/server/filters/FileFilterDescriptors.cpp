@@ -16,3 +16,6 @@ const ExportDescriptor kBMPExportDescriptor = {
 const ExportDescriptor kPNGExportDescriptor = {
     kDocKindBitmap, 95, 96, 97, 149, 2, 9, {0x17, 0x17, 0x17, 0x03, 0, 0, 0, 0x11, 0x35, 0x15, 0, 0},
     {8, 4, 0, 0, 0.0, 4, 1, 1.0}, CLSID_PNGImport};
+const ExportDescriptor kGIFExportDescriptor = {
+    kDocKindAll, 71, 11, 12, 104, 2, 13, {0, 0, 0x33, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {2, 2, 256, 0, 0.0, 4, 0, 1.0}, CLSID_GIFImport};

@@ -11,3 +11,4 @@ extern const ImportDescriptor kPNGImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;
 extern const ExportDescriptor kPNGExportDescriptor;
+extern const ExportDescriptor kGIFExportDescriptor;
