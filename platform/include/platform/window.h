@@ -280,8 +280,9 @@ HWND GetTopWindow(HWND window);
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam);
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam);
-// Given both a class and a title, a top-level window of another process of
-// this user is found too, through the per-user socket. SendMessageA,
+// Given a class (and a title or none), a top-level window of another process
+// of this user is found too, through the per-user socket; system classes
+// ("#...") by class alone are looked up in this process only. SendMessageA,
 // ShowWindow, IsIconic and SetForegroundWindow take such a handle; a send to
 // it answers 0 with ERROR_TIMEOUT when the peer is gone or does not answer
 // in time. When wParam is the sender's process id and lParam points to a

@@ -169,7 +169,8 @@ HandOverReply Serve(const HandOverRequest& request, const std::vector<char>& pay
     case HandOverKind::kFind: {
       const std::string className(payload.data(), request.classBytes);
       const std::string title(payload.data() + request.classBytes, request.titleBytes);
-      reply.result = FindWindowExA(nullptr, nullptr, className.c_str(), title.c_str()).raw();
+      const bool anyTitle = request.command == kAnyTitle && title.empty();
+      reply.result = FindWindowExA(nullptr, nullptr, className.c_str(), anyTitle ? nullptr : title.c_str()).raw();
       return reply;
     }
     case HandOverKind::kSend: {
@@ -262,9 +263,13 @@ bool IsRemoteWindow(HWND window) {
 
 HWND FindRemoteWindow(LPCSTR className, LPCSTR windowName) {
   const std::string folder = PerUserRuntimeFolder();
-  if (folder.empty() || !className || !windowName || IS_INTRESOURCE(className)) return nullptr;
+  // System classes ("#32768", "#32770") are looked up by class alone only in
+  // this process: another process's menu or dialog is never this one's.
+  if (folder.empty() || !className || IS_INTRESOURCE(className) || (!windowName && className[0] == '#')) {
+    return nullptr;
+  }
   const size_t classBytes = std::strlen(className);
-  const size_t titleBytes = std::strlen(windowName);
+  const size_t titleBytes = windowName ? std::strlen(windowName) : 0;
   if (classBytes > kMaxNameBytes || titleBytes > kMaxNameBytes) return nullptr;
   DIR* listing = opendir(folder.c_str());
   if (!listing) return nullptr;
@@ -278,9 +283,10 @@ HWND FindRemoteWindow(LPCSTR className, LPCSTR windowName) {
   }
   closedir(listing);
   std::vector<char> payload(className, className + classBytes);
-  payload.insert(payload.end(), windowName, windowName + titleBytes);
+  if (windowName) payload.insert(payload.end(), windowName, windowName + titleBytes);
   for (pid_t process : processes) {
     HandOverRequest request = NewRequest(HandOverKind::kFind, 0);
+    request.command = windowName ? 0 : kAnyTitle;
     request.classBytes = static_cast<uint32_t>(classBytes);
     request.titleBytes = static_cast<uint32_t>(titleBytes);
     HandOverReply reply{};

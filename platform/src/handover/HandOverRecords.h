@@ -11,6 +11,8 @@ constexpr uint32_t kHandOverMagic = 0x57565243;  // "CRVW"
 constexpr uint32_t kMaxCarriedText = 65536;
 constexpr uint32_t kMaxCarriedBlock = kMaxCarriedText + 4;
 constexpr uint32_t kMaxNameBytes = 1024;
+// A find by class alone: the title does not matter.
+constexpr uint32_t kAnyTitle = 1;
 
 enum class HandOverKind : uint32_t { kFind = 1, kSend = 2, kShow = 3, kIsIconic = 4, kForeground = 5 };
 
@@ -21,7 +23,7 @@ struct HandOverRequest {
   uint32_t message;
   uint64_t wParam;
   uint64_t lParam;
-  uint32_t command;         // the show command
+  uint32_t command;         // the show command; for a find, kAnyTitle or 0
   uint32_t classBytes;      // find: class name, then title, each without terminator
   uint32_t titleBytes;
   uint32_t blockBytes;      // send: the carried block
