@@ -15,7 +15,6 @@
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
 #include "plugins/server/tests/helpers/ImportedFrames.h"
-#include "plugins/server/tests/helpers/ServerStrings.h"
 
 namespace {
 
@@ -74,8 +73,6 @@ std::vector<uint8_t> Noise(uint32_t colors, uint32_t seed) {
 
 class GifExportTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseProgramAsServerInstance(); }
-
   // Sets the given parameters, then Open, Write and Close.
   HRESULT Export(MemorySource& source, const std::string& path, const std::vector<std::pair<int, int32_t>>& values) {
     IExportWriter* writer = MakeExport(CLSID_GIFExport);
