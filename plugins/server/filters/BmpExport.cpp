@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/core/base/FrameworkStatus.h"
 #include "plugins/server/base/PixelFormatBits.h"
 #include "plugins/server/filters/BmpHeaders.h"
 #include "plugins/server/filters/BmpRle.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr size_t kPathBytes = 260;
 constexpr size_t kWriteBlock = 16384;
 constexpr uint32_t kPaletteCapacity = 256;
-constexpr HRESULT kStatusBadArgument = 0x30002;
 
 struct PaletteStorage {
   PaletteBuffer header{kPaletteCapacity, 0, 0};
