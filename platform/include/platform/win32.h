@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/security.h"
 #include "platform/charset.h"
+#include "platform/multibyte.h"
 #include "platform/file_names.h"
 #include "platform/module_exports.h"
 #include "platform/ole.h"

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/CodePages.h"
+#include "platform/kernel.h"
+
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -111,6 +114,15 @@ int Font::Advance(uint32_t codepoint) {
     advanceKnown_[codepoint] = true;
   }
   return advance;
+}
+
+uint32_t Font::CharacterOfCode(UINT code) const {
+  BYTE charset = logFont_.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : logFont_.lfCharSet;
+  CHARSETINFO info{};
+  UINT codePage = GetACP();
+  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(charset)), &info, TCI_SRCCHARSET))
+    codePage = info.ciACP;
+  return CodeToUnicode(codePage, code);
 }
 
 double Font::Angle() const { return logFont_.lfEscapement * (M_PI / 1800.0); }

@@ -31,6 +31,9 @@ class Font : public GdiObject {
   bool Antialiased() const { return logFont_.lfQuality == ANTIALIASED_QUALITY; }
   // The flags glyphs are loaded with for drawing and measuring.
   FT_Int32 LoadFlags() const;
+  // The character an 8-bit call's code stands for: a byte, or (lead << 8) |
+  // trail, in the code page of the font's character set; 0 when it has none.
+  uint32_t CharacterOfCode(UINT code) const;
   // Advance of a character along the baseline, in whole pixels.
   int Advance(uint32_t codepoint);
   // The baseline's angle counter-clockwise, from the escapement, in radians.

@@ -129,7 +129,7 @@ DWORD GlyphOutline(Font& font, UINT code, UINT format, GLYPHMETRICS* metrics, DW
   if (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_NATIVE && format != GGO_GRAY8_BITMAP)
     return GDI_ERROR;
   FT_Face face = font.FtFace();
-  FT_UInt glyph = glyphIndex ? code : FT_Get_Char_Index(face, code);
+  FT_UInt glyph = glyphIndex ? code : FT_Get_Char_Index(face, font.CharacterOfCode(code));
   bool mono = format == GGO_BITMAP;
   FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, glyph, flags) != 0) return GDI_ERROR;

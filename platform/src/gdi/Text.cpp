@@ -201,7 +201,7 @@ int GetTextFaceA(HDC dc, int count, LPSTR faceName) {
 BOOL GetCharWidthA(HDC dc, UINT first, UINT last, INT* widths) {
   if (widths == nullptr || last < first || last > 0xFFFF) return FALSE;
   return WithDcFont<BOOL>(dc, FALSE, [&](DeviceContext&, Font& font) {
-    for (UINT c = first; c <= last; ++c) widths[c - first] = font.Advance(c);
+    for (UINT c = first; c <= last; ++c) widths[c - first] = font.Advance(font.CharacterOfCode(c));
     return TRUE;
   });
 }

@@ -157,6 +157,68 @@ TEST(GdiFonts, TextIsUtf8WhereValidAndOneCharacterPerByteElsewhere) {
   EXPECT_EQ(size.cx, tilde + a);
 }
 
+// The 8-bit calls take codes in the code page of the font's character set;
+// a symbol font takes them as they are, so it gives each Unicode reference.
+TEST(GdiFonts, CodesAreReadInTheCodePageOfTheFontsCharset) {
+  struct Case {
+    BYTE charset;
+    UINT code;
+    UINT unicode;
+  };
+  const Case kCases[] = {
+      {ANSI_CHARSET, 0x80, 0x20AC},      {DEFAULT_CHARSET, 0x93, 0x201C}, {ANSI_CHARSET, 0xE9, 0xE9},
+      {SHIFTJIS_CHARSET, 0x817E, 0xD7},  {GB2312_CHARSET, 0xA1C1, 0xD7},  {HANGUL_CHARSET, 0xA1BF, 0xD7},
+      {CHINESEBIG5_CHARSET, 0xA1D1, 0xD7}, {SHIFTJIS_CHARSET, 'A', 'A'},
+  };
+  auto font = [](BYTE charset) {
+    LOGFONTA lf = TestLogFont("DejaVu Sans", -2048, DEFAULT_QUALITY);
+    lf.lfCharSet = charset;
+    return CreateFontIndirectA(&lf);
+  };
+  FontDc symbol(font(SYMBOL_CHARSET));
+  MAT2 unit = Matrix(1, 1);
+  for (const Case& c : kCases) {
+    FontDc dc(font(c.charset));
+    INT width = 0, expected = -1;
+    ASSERT_TRUE(GetCharWidthA(dc.Dc(), c.code, c.code, &width));
+    GetCharWidthA(symbol.Dc(), c.unicode, c.unicode, &expected);
+    EXPECT_EQ(width, expected) << std::hex << c.code;
+    GLYPHMETRICS gm{}, gmExpected{};
+    DWORD n = GetGlyphOutlineA(dc.Dc(), c.code, GGO_NATIVE, &gm, 0, nullptr, &unit);
+    ASSERT_EQ(n, GetGlyphOutlineA(symbol.Dc(), c.unicode, GGO_NATIVE, &gmExpected, 0, nullptr, &unit)) << std::hex << c.code;
+    std::vector<BYTE> outline(n), reference(n);
+    GetGlyphOutlineA(dc.Dc(), c.code, GGO_NATIVE, &gm, n, outline.data(), &unit);
+    GetGlyphOutlineA(symbol.Dc(), c.unicode, GGO_NATIVE, &gmExpected, n, reference.data(), &unit);
+    EXPECT_EQ(outline, reference) << std::hex << c.code;
+    EXPECT_EQ(gm.gmCellIncX, gmExpected.gmCellIncX);
+  }
+  // Until then the 8-bit text calls stay UTF-8.
+  FontDc ansi(font(ANSI_CHARSET));
+  INT euro = 0;
+  GetCharWidthA(ansi.Dc(), 0x80, 0x80, &euro);
+  SIZE size{};
+  GetTextExtentPoint32A(ansi.Dc(), "\xE2\x82\xAC", 3, &size);
+  EXPECT_EQ(size.cx, euro);
+}
+
+TEST(GdiFonts, CodesWithoutACharacterMeasureAsTheMissingGlyph) {
+  LOGFONTA lf = TestLogFont("DejaVu Sans", -2048, DEFAULT_QUALITY);
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  FontDc dc(CreateFontIndirectA(&lf));
+  INT missing = 0, loneLead = -1, badTrail = -1, noLead = -1, undefined = -1;
+  GetCharWidthA(dc.Dc(), 0, 0, &missing);
+  GetCharWidthA(dc.Dc(), 0x81, 0x81, &loneLead);
+  GetCharWidthA(dc.Dc(), 0x8120, 0x8120, &badTrail);
+  GetCharWidthA(dc.Dc(), 0x4141, 0x4141, &noLead);
+  lf.lfCharSet = ANSI_CHARSET;
+  FontDc ansi(CreateFontIndirectA(&lf));
+  GetCharWidthA(ansi.Dc(), 0x81, 0x81, &undefined);
+  EXPECT_EQ(loneLead, missing);
+  EXPECT_EQ(badTrail, missing);
+  EXPECT_EQ(noLead, missing);
+  EXPECT_EQ(undefined, missing);
+}
+
 TEST(GdiGlyphs, NativeOutlineOfTheLetterI) {
   // DejaVu Sans "I" is one rectangle: x 201..403, y 0..1493 font units.
   FontDc dc(MakeFont("DejaVu Sans", -2048));

@@ -47,6 +47,79 @@ TEST(CharacterSteps, OneStepIsOneUtf8Sequence) {
   for (int byte = 0; byte < 256; ++byte) EXPECT_FALSE(IsDBCSLeadByte(static_cast<BYTE>(byte)));
 }
 
+TEST(MultibyteCodePage, EachDoubleByteCodePageMarksItsOwnLeadBytes) {
+  struct Case {
+    int codePage;
+    std::vector<std::pair<int, int>> leadRanges;
+  };
+  const Case kCases[] = {
+      {932, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+      {936, {{0x81, 0xFE}}},
+      {949, {{0x81, 0xFE}}},
+      {950, {{0x81, 0xFE}}},
+      {1252, {}},
+  };
+  EXPECT_EQ(_getmbcp(), 1252);
+  for (const Case& c : kCases) {
+    ASSERT_EQ(_setmbcp(c.codePage), 0);
+    EXPECT_EQ(_getmbcp(), c.codePage);
+    for (int byte = 0; byte < 256; ++byte) {
+      bool lead = false;
+      for (auto [low, high] : c.leadRanges) lead = lead || (byte >= low && byte <= high);
+      EXPECT_EQ((_mbctype[byte + 1] & _M1) != 0, lead) << c.codePage << " " << byte;
+    }
+  }
+  EXPECT_EQ(_mbctype[0], 0);
+  EXPECT_EQ(_setmbcp(12345), -1);
+  EXPECT_EQ(_setmbcp(-3), -1);
+  EXPECT_EQ(_getmbcp(), 1252);
+}
+
+TEST(CodePageText, ConvertsBothWaysAndMarksWhatACodePageLacks) {
+  struct Case {
+    UINT codePage;
+    std::string bytes;
+    std::u16string wide;
+  };
+  const Case kCases[] = {
+      {CP_ACP, "a\x80\x93", u"a\u20AC\u201C"},
+      {1252, "\xE9", u"\u00E9"},
+      {932, "\x82\xA0\x81\x7E", u"\u3042\u00D7"},
+      {936, "\xA1\xC1", u"\u00D7"},
+      {949, "\xA1\xBF", u"\u00D7"},
+      {950, "\xA1\xD1", u"\u00D7"},
+      {CP_UTF8, "\xE2\x82\xAC", u"\u20AC"},
+  };
+  for (const Case& c : kCases) {
+    WCHAR wide[16] = {};
+    int n = MultiByteToWideChar(c.codePage, 0, c.bytes.data(), static_cast<int>(c.bytes.size()), wide, 16);
+    EXPECT_EQ(std::u16string(wide, static_cast<size_t>(n)), c.wide) << c.codePage;
+    char bytes[16] = {};
+    BOOL usedDefault = TRUE;
+    n = WideCharToMultiByte(c.codePage, 0, c.wide.data(), static_cast<int>(c.wide.size()), bytes, 16, nullptr, &usedDefault);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(n)), c.bytes) << c.codePage;
+    EXPECT_FALSE(usedDefault);
+  }
+  // A lone lead byte and a byte 1252 leaves empty become U+FFFD.
+  WCHAR wide[4] = {};
+  EXPECT_EQ(MultiByteToWideChar(932, 0, "\x82", 1, wide, 4), 1);
+  EXPECT_EQ(wide[0], u'\uFFFD');
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "\x81", 1, wide, 4), 1);
+  EXPECT_EQ(wide[0], u'\uFFFD');
+  char bytes[8] = {};
+  BOOL usedDefault = FALSE;
+  EXPECT_EQ(WideCharToMultiByte(1252, 0, u"\u3042x", 2, bytes, 8, nullptr, &usedDefault), 2);
+  EXPECT_EQ(std::string(bytes, 2), "?x");
+  EXPECT_TRUE(usedDefault);
+  // Sizes, terminators and errors.
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", -1, nullptr, 0), 4);
+  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", 3, wide, 2), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(MultiByteToWideChar(12345, 0, "abc", 3, wide, 4), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(WideCharToMultiByte(932, 0, u"\u3042", -1, nullptr, 0, nullptr, nullptr), 3);
+}
+
 TEST(ShortNames, AnExistingPathIsItsOwnShortName) {
   std::string file = (std::filesystem::temp_directory_path() / "corv-short-name").string();
   std::ofstream(file) << "x";
