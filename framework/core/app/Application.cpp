@@ -191,8 +191,8 @@ BOOL Application::IsIdleResetMessage(const MSG* message) {
 
 WPARAM Application::MessageLoop(LoopCallback callback, void* parameter) {
   const HWND frame = GetMainWnd();
-  // The MDI client comes with the MDI frame; until then the loop has none.
-  const HWND mdiClient{};
+  // A program without an MDI frame runs on its fallback main window alone.
+  const HWND mdiClient = GetMainFrame() ? GetMainFrame()->GetClientWindow() : HWND();
   bool idle = true;
   uint32_t idleCount = 0;
   WPARAM result = 0;

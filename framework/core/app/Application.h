@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "framework/core/app/AppModule.h"
+#include "framework/core/commands/CmdTarget.h"
+#include "framework/core/windows/FrameWindow.h"
 #include "platform/messages.h"
 
 // Start-up record handed to Run.
@@ -47,6 +49,9 @@ class IShortcutTranslator {
  public:
   virtual ~IShortcutTranslator() = default;
   virtual BOOL Translate(const MSG* message) = 0;
+  // Writes the key texts after the menu's items; a translator without texts
+  // leaves the menu alone.
+  virtual Status AnnotateMenu(HMENU) { return 0; }
 };
 
 // Stages at which the loop asks its callback.
@@ -105,6 +110,9 @@ class Application : public AppModule {
   // with one, 1 when it ran a shortcut.
   BOOL ForwardKeyMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void SetTickHandler(TickHandler* handler) { m_tickHandler = handler; }
+  // The provider of menu and toolbar states; not owned.
+  void SetCommandStates(CmdTarget* states) { m_commandStates = states; }
+  CmdTarget* GetCommandStates() const { return m_commandStates; }
   const AppInitInfo& GetInitInfo() const { return m_info; }
 
   HACCEL accelerators{};
@@ -119,6 +127,7 @@ class Application : public AppModule {
   MessageFilter* m_modalFilter = nullptr;
   IShortcutTranslator* m_shortcuts = nullptr;
   TickHandler* m_tickHandler = nullptr;
+  CmdTarget* m_commandStates = nullptr;
   HANDLE m_mutex{};
   AppInitInfo m_info;
   DWORD m_lastTick;

@@ -30,3 +30,9 @@ RefObject* RefPtrBase::SetObject(RefObject* object) {
   }
   return m_object;
 }
+
+RefObject* RefPtrBase::AttachObject(RefObject* object) {
+  Drop();
+  m_object = object;
+  return m_object;
+}

@@ -13,6 +13,8 @@ class RefPtrBase {
   explicit RefPtrBase(RefObject* object);
   RefPtrBase(const RefPtrBase& other);
   RefObject* SetObject(RefObject* object);
+  // Takes over a reference the caller already holds.
+  RefObject* AttachObject(RefObject* object);
   void Drop();
 
   RefObject* m_object = nullptr;
@@ -31,6 +33,8 @@ class RefPtr : public RefPtrBase {
 
   // Storing the held pointer again changes nothing.
   T* Set(T* object) { return static_cast<T*>(SetObject(object)); }
+  // Releases the old object and keeps this one without adding a reference.
+  T* Attach(T* object) { return static_cast<T*>(AttachObject(object)); }
   T* Get() const { return static_cast<T*>(m_object); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }

@@ -57,7 +57,7 @@ class ShortcutKeys : public IShortcutTranslator {
   BOOL Translate(const MSG* message) override { return Translate(message, m_processor); }
   // Writes "<tab><shortcut>" after every item of the menu and its submenus
   // that has a shortcut.
-  Status AnnotateMenu(HMENU menu);
+  Status AnnotateMenu(HMENU menu) override;
   // The first shortcut of the command, as "Shift-Ctrl-Alt-Key"; 0x40002 when none.
   Status GetShortcutText(uint32_t command, String& text) const;
 

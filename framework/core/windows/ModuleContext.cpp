@@ -1,6 +1,6 @@
 #include "framework/core/windows/ModuleContext.h"
 
-#include "framework/core/windows/Window.h"
+#include "framework/core/windows/FrameWindow.h"
 #include "platform/kernel.h"
 
 namespace {

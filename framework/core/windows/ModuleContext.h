@@ -10,8 +10,8 @@
 #include "framework/core/settings/DisplaySettings.h"
 #include "platform/types.h"
 
+class FrameWindow;
 class GdiCache;
-class Window;
 
 class ModuleContext {
  public:
@@ -25,8 +25,8 @@ class ModuleContext {
 
   // The main frame's window, or the fallback main window while no frame is set.
   HWND GetMainWnd() const;
-  Window* GetMainFrame() const { return m_mainFrame; }
-  void SetMainFrame(Window* frame) { m_mainFrame = frame; }
+  FrameWindow* GetMainFrame() const { return m_mainFrame; }
+  void SetMainFrame(FrameWindow* frame) { m_mainFrame = frame; }
   void SetFallbackMainWnd(HWND window) { m_fallbackMainWnd = window; }
 
   HINSTANCE GetInstance() const { return m_instance; }
@@ -50,7 +50,7 @@ class ModuleContext {
   GdiCache* m_gdiCache = nullptr;
 
  private:
-  Window* m_mainFrame = nullptr;
+  FrameWindow* m_mainFrame = nullptr;
   HWND m_fallbackMainWnd{};
   HINSTANCE m_instance{};
   String m_shortName;

@@ -97,6 +97,19 @@ TEST(RefPtr, SetToAnObjectOwnedByTheHeldOne) {
   EXPECT_TRUE(innerGone);
 }
 
+TEST(RefPtr, AttachTakesAHeldReferenceAndReleasesTheOldObject) {
+  bool oldDestroyed = false;
+  bool newDestroyed = false;
+  RefPtr<Tracked> pointer(new Tracked(&oldDestroyed));
+  auto* posted = new Tracked(&newDestroyed);
+  posted->AddRef();  // the reference a poster hands over
+  pointer.Attach(posted);
+  EXPECT_TRUE(oldDestroyed);
+  EXPECT_EQ(posted->GetRefCount(), 1);
+  pointer.Attach(nullptr);
+  EXPECT_TRUE(newDestroyed);
+}
+
 TEST(RefPtr, ReferencesTakenAndDroppedOnManyThreads) {
   bool destroyed = false;
   RefPtr<Tracked> shared(new Tracked(&destroyed));
