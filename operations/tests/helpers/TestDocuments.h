@@ -24,9 +24,11 @@ class TestWindow : public OpWindow {
   void SetViewSelection(const FrameLayerSelection& selection) override { viewSelection = selection; }
   void GetFrameSelection(FrameLayerSelection& selection) override { selection = frameSelection; }
   void SetFrameSelection(const FrameLayerSelection& selection) override { frameSelection = selection; }
+  void GetViewArea(ViewArea& area) override { area = viewArea; }
   void Update(uint32_t, uint32_t, uint32_t) override { ++updates; }
 
   bool picture = true;
+  ViewArea viewArea;
   int32_t currentLayer = 0;
   FrameLayerSelection viewSelection;
   FrameLayerSelection frameSelection;
