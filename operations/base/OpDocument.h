@@ -15,8 +15,20 @@
 class OpDocument;
 class UndoState;
 
+// The window's client rectangle mapped through its view to image
+// coordinates, as the views count them: columns from the left, rows from the
+// bottom, so top lies above bottom; fractions are parts of a pixel.
+struct ViewArea {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  double zoomX = 1;
+  double zoomY = 1;
+};
+
 // A window showing a document: its view's layer selection, its reel's frame
-// selection and its redraws.
+// selection, the part of the image it shows and its redraws.
 class OpWindow : public RefObject {
  public:
   virtual OpDocument* Document() = 0;
@@ -28,6 +40,7 @@ class OpWindow : public RefObject {
   virtual void SetViewSelection(const FrameLayerSelection& selection) = 0;
   virtual void GetFrameSelection(FrameLayerSelection& selection) = 0;
   virtual void SetFrameSelection(const FrameLayerSelection& selection) = 0;
+  virtual void GetViewArea(ViewArea& area) = 0;
   virtual void Update(uint32_t changed, uint32_t invalid, uint32_t now) = 0;
 };
 

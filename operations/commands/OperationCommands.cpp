@@ -4,6 +4,9 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "operations/commands/DocCommandProcessor.h"
+#include "operations/commands/FrameLayerCommands.h"
+#include "operations/commands/ImageCommands.h"
+#include "operations/commands/SubmitterSteps.h"
 #include "operations/history/UndoSteps.h"
 #include "operations/layers/LayerCmds.h"
 #include "operations/submission/DocOpSubmitter.h"
@@ -35,26 +38,6 @@ constexpr SimpleOperation kOperations[] = {
 
 constexpr UINT kMergeLayers = 2331;
 constexpr UINT kDeselect = 2354;
-
-bool IsPicture(OpDocument* document) {
-  return document && (document->Kind() == kDocKindBitmap || document->Kind() == kDocKindAnimation);
-}
-
-std::unique_ptr<DocOpRequest> MakeRequest(OpDocument& document, UINT code, const char* text, const char* undo) {
-  auto request = std::make_unique<DocOpRequest>();
-  request->document.Set(&document);
-  request->code = code;
-  request->progressText = text;
-  request->undoName = undo;
-  return request;
-}
-
-// The selection of a window of the operation's own document, else empty.
-void CaptureWindowSelection(FrameServices& frame, OpDocument& document, FrameLayerSelection& selection) {
-  if (RefPtr<OpWindow> window = WindowOfDocument(frame, document)) {
-    window->GetViewSelection(selection);
-  }
-}
 
 Status SubmitMerge(DocOpSubmitter& submitter, CmdContext& context, int mode) {
   OpDocument* document = context.document.Get();
@@ -139,4 +122,6 @@ void InstallOperationCommands(DocCommandProcessor& processor, DocOpSubmitter& su
                          [&submitter, mode](CmdContext& context) { return SubmitMerge(submitter, context, mode); });
   }
   processor.SetHandler(291, [&submitter](CmdContext& context) { return SubmitDeselect(submitter, context); });
+  InstallImageCommands(processor, submitter);
+  InstallFrameLayerCommands(processor, submitter);
 }

@@ -1,5 +1,5 @@
-// The handlers of the commands that submit a document operation needing no
-// parameter record: the checks, the selection and the texts of each.
+// The handlers of the commands that submit a document operation: the checks,
+// the selection, the texts and the parameter record of each.
 #pragma once
 
 class DocCommandProcessor;

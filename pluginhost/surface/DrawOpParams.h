@@ -1,21 +1,20 @@
 // What the draw operation (document operation 2330) is submitted with: the
 // tool set whose fresh instances it draws with, the area, the frames and
-// layers to draw on and the undo name. The operations layer builds its own
-// parameter record from these fields.
+// layers to draw on and the undo name.
 #pragma once
 
 #include <cstdint>
 
-#include "framework/core/base/RefObject.h"
 #include "framework/core/base/RefPtr.h"
 #include "framework/core/base/String.h"
 #include "imaging/document/FrameLayerSelection.h"
+#include "imaging/document/OpParams.h"
 #include "imaging/document/ParameterSet.h"
 #include "imaging/pixels/ColorValue.h"
 #include "platform/types.h"
 #include "pluginhost/tools/ToolSet.h"
 
-class DrawOpParams : public RefObject {
+class DrawOpParams : public OpParams {
  public:
   static constexpr uint32_t kDocOpDraw = 2330;
 

@@ -24,9 +24,11 @@ class TestWindow : public OpWindow {
   void SetViewSelection(const FrameLayerSelection& selection) override { viewSelection = selection; }
   void GetFrameSelection(FrameLayerSelection& selection) override { selection = frameSelection; }
   void SetFrameSelection(const FrameLayerSelection& selection) override { frameSelection = selection; }
+  void GetViewArea(ViewArea& area) override { area = viewArea; }
   void Update(uint32_t, uint32_t, uint32_t) override { ++updates; }
 
   bool picture = true;
+  ViewArea viewArea;
   int32_t currentLayer = 0;
   FrameLayerSelection viewSelection;
   FrameLayerSelection frameSelection;
@@ -133,8 +135,11 @@ class TestFrame : public FrameServices {
 
   // A document of the given shape with one window, made active.
   TestDocument* Open(BufferManager& manager, uint32_t id, uint32_t layers = 2, uint32_t frames = 3) {
+    return Open(manager, id, SmallImage(layers, frames, 16, 8));
+  }
+  TestDocument* Open(BufferManager& manager, uint32_t id, const ImageInfo& info) {
     RefPtr<DocData> content(new DocData(manager));
-    EXPECT_EQ(content->Create(SmallImage(layers, frames, 16, 8)), kStatusOk);
+    EXPECT_EQ(content->Create(info), kStatusOk);
     documents.push_back(RefPtr<TestDocument>(new TestDocument(id, content)));
     TestDocument* document = documents.back().Get();
     active.Set(document->AddWindow());

@@ -229,4 +229,67 @@ TEST_F(UndoMemoryTest, AStepThatDetachedOneCellOfAHundredAddsOneCell) {
   }
 }
 
+// The working copy as the draw surface leaves it: the cell's layout holding
+// only the tile the stroke changed. Its commit exchanges that tile alone.
+TEST_F(UndoMemoryTest, ADrawingStepThatChangedOneTileOfALargeCellAddsAboutOneTile) {
+  ImageInfo info = SmallImage(1, 1, 4096, 4096);
+  info.pixelFormat = 9;
+  TestDocument* document = frame.Open(manager, 1, info);
+  RefPtr<DocData> content = document->Content();
+  int64_t tileBytes = 0;
+  int64_t cellBytes = GetAllocatedBytes();
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(content->LockCell(cell, 0, 0), kStatusOk);
+    ASSERT_EQ(cell->AllocateAllTiles(true), kStatusOk);
+    SetPixel32(*cell, 5, 5, 0x11);
+    tileBytes = static_cast<int64_t>(cell->TileSize()) * cell->TileRowBytes();
+  }
+  cellBytes = GetAllocatedBytes() - cellBytes;
+  ASSERT_EQ(content->MarkCellModified(0, 0), kStatusOk);
+  const uint32_t handle = content->Cell(0, 0)->id;
+
+  const int64_t before = GetAllocatedBytes();
+  {
+    DocOpTask result;
+    result.document.Set(document);
+    result.working.Set(new DocData(manager));
+    ASSERT_EQ(content->CopyTo(*result.working, false), kStatusOk);
+    // A fresh cell of the same layout whose tiles stay absent until written.
+    BufferDescriptor descriptor;
+    ASSERT_EQ(manager.GetDescriptor(*result.working->Cell(0, 0), &descriptor), kStatusOk);
+    BufferHandle fresh;
+    ASSERT_EQ(manager.Allocate(&fresh, descriptor, kBufferNoFill), kStatusOk);
+    manager.MarkModified(fresh);
+    manager.Release(*result.working->Cell(0, 0));
+    result.working->SetCell(fresh, 0, 0);
+    RefPtr<TiledBitmap> stroke;
+    ASSERT_EQ(result.working->LockCell(stroke, 0, 0), kStatusOk);
+    ASSERT_EQ(stroke->AllocateTile(stroke->TileAt(0, 0), true), kStatusOk);
+    SetPixel32(*stroke, 5, 5, 0x22);
+    stroke.Set(nullptr);
+    result.name = "Brush";
+    result.undoName = "Draw Operation";
+    result.opcode = kDocOpDrawOperation;
+    result.submitted.AddFrame(0);
+    result.submitted.AddLayer(0);
+    ASSERT_EQ(CommitOperation(processor, result), kStatusOk);
+  }
+  const int64_t afterCommit = GetAllocatedBytes();
+  EXPECT_GE(afterCommit - before, tileBytes);
+  EXPECT_LT(afterCommit - before, cellBytes / 64);
+  auto pixel = [&] {
+    RefPtr<TiledBitmap> cell;
+    EXPECT_EQ(document->Content()->LockCell(cell, 0, 0), kStatusOk);
+    return cell ? Pixel32(*cell, 5, 5) : 0;
+  };
+  EXPECT_EQ(pixel(), 0x22u);
+  for (int32_t code : {kCmdUndo, kCmdRedo}) {
+    ExecuteCommand(processor, code, 1);
+    EXPECT_EQ(pixel(), code == kCmdUndo ? 0x11u : 0x22u);
+    EXPECT_LT(std::llabs(GetAllocatedBytes() - afterCommit), tileBytes / 2);
+    EXPECT_EQ(document->Content()->Cell(0, 0)->id, handle);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "plugins/server/filters/CrvRecords.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/objects/FileFilterParts.h"
+#include "plugins/server/objects/NoSettingsPage.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ CRVExport::CRVExport(IUnknown* outer) : ExportFilterBase(outer, kCRVExportDescri
   SetReductionDefaults(params_, kCRVExportDescriptor.reduction);
 }
 
-// The page on the shared template 151 needs the framework's dialogs.
-PluginPage* CRVExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* CRVExport::MakePage(IHostUI* site) {
+  return MakeNoSettingsPage(site);
 }
 
 HRESULT CRVExport::Open(IDocumentSource*, const WCHAR* path) {

@@ -9,6 +9,7 @@
 #include "plugins/server/base/PixelFormatBits.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/objects/FileFilterParts.h"
+#include "plugins/server/objects/RadioChoicePage.h"
 #include "plugins/server/filters/PngCodec.h"
 
 namespace {
@@ -51,9 +52,8 @@ PNGExport::~PNGExport() {
   Close();
 }
 
-// The page on template 149 needs the framework's dialogs.
-PluginPage* PNGExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* PNGExport::MakePage(IHostUI* site) {
+  return MakeRadioChoicePage(site, {kNonInterlacedButton, kInterlacedButton, kParamInterlace});
 }
 
 HRESULT PNGExport::Open(IDocumentSource*, const WCHAR* path) {

@@ -10,6 +10,8 @@ class PNGExport final : public ExportFilterBase {
  public:
   static constexpr int32_t kParamCount = 9;
   static constexpr int32_t kParamInterlace = 8;
+  static constexpr int kNonInterlacedButton = 1192;
+  static constexpr int kInterlacedButton = 1193;
 
   explicit PNGExport(IUnknown* outer);
   ~PNGExport() override;

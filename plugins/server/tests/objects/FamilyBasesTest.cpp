@@ -84,7 +84,7 @@ TEST_F(FamilyBasesTest, EveryFileFilterDescribesItself) {
     EXPECT_EQ(filter->GetBitmap(kCategoryImport | kCategoryExport, 0, &bitmap), S_OK);
     EXPECT_FALSE(bitmap);
     // A page with a template cannot be made without a parent window.
-    EXPECT_EQ(filter->CreatePage(nullptr, HWND()), *c.clsid == CLSID_BMPExport ? E_FAIL : S_OK);
+    EXPECT_EQ(filter->CreatePage(nullptr, HWND()), c.import ? S_OK : E_FAIL);
     EXPECT_EQ(filter->DestroyPage(), S_OK);
     filter->Release();
   }

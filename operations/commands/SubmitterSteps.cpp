@@ -1,0 +1,22 @@
+#include "operations/commands/SubmitterSteps.h"
+
+#include "operations/history/UndoSteps.h"
+
+bool IsPicture(OpDocument* document) {
+  return document && (document->Kind() == kDocKindBitmap || document->Kind() == kDocKindAnimation);
+}
+
+std::unique_ptr<DocOpRequest> MakeRequest(OpDocument& document, UINT code, const char* text, const char* undo) {
+  auto request = std::make_unique<DocOpRequest>();
+  request->document.Set(&document);
+  request->code = code;
+  request->progressText = text;
+  request->undoName = undo;
+  return request;
+}
+
+void CaptureWindowSelection(FrameServices& frame, OpDocument& document, FrameLayerSelection& selection) {
+  if (RefPtr<OpWindow> window = WindowOfDocument(frame, document)) {
+    window->GetViewSelection(selection);
+  }
+}
