@@ -16,25 +16,24 @@ j_common_ptr Common(j_decompress_ptr cinfo) {
 
 // The library may leave through the jump buffer anywhere below; callers arm
 // it first and keep no state of their own across these calls.
-int StartImage(j_decompress_ptr cinfo, DataStream* stream) {
+int StartImage(j_decompress_ptr cinfo, DataStream* stream, JDIMENSION maxSide) {
   JpegInstallStreamSource(cinfo, stream);
-  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
+  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK || cinfo->image_width > maxSide ||
+      cinfo->image_height > maxSide) {
     return -1;
+  }
+  // The library's colour converter writes DIB order itself; the samples are
+  // those of RGB output.
+  if (cinfo->out_color_space == JCS_RGB) {
+    cinfo->out_color_space = JCS_EXT_BGR;
   }
   jpeg_start_decompress(cinfo);
   return 0;
 }
 
 void StoreRow(const JSAMPLE* source, uint8_t* destination, j_decompress_ptr cinfo) {
-  const JDIMENSION width = cinfo->output_width;
-  if (cinfo->output_components == 1) {
-    std::memcpy(destination, source, width);
-  } else if (cinfo->output_components == 3) {
-    for (JDIMENSION x = 0; x < width; ++x, source += 3, destination += 3) {
-      destination[0] = source[2];
-      destination[1] = source[1];
-      destination[2] = source[0];
-    }
+  if (cinfo->output_components == 1 || cinfo->output_components == 3) {
+    std::memcpy(destination, source, static_cast<size_t>(cinfo->output_width) * cinfo->output_components);
   }
 }
 
@@ -44,7 +43,7 @@ int DecodeRows(j_decompress_ptr cinfo, DataStream* stream, uint8_t* rows, int64_
   // the previous image's state is dropped before the stream is read again.
   jpeg_abort_decompress(cinfo);
   DataStream::Seek(stream, 0, SEEK_SET);
-  if (StartImage(cinfo, stream) != 0) {
+  if (StartImage(cinfo, stream, JPEG_MAX_DIMENSION) != 0) {
     return -1;
   }
   const int32_t stride = JpegDibStride(cinfo);
@@ -79,11 +78,15 @@ int32_t JpegDibStride(j_decompress_ptr cinfo) {
 }
 
 int JpegReadHeader(j_decompress_ptr cinfo, DataStream* stream) {
+  return JpegReadHeaderWithin(cinfo, stream, JPEG_MAX_DIMENSION);
+}
+
+int JpegReadHeaderWithin(j_decompress_ptr cinfo, DataStream* stream, JDIMENSION maxSide) {
   if (setjmp(JpegErrors(Common(cinfo))->jump)) {
     return -1;
   }
   jpeg_create_decompress(cinfo);
-  return StartImage(cinfo, stream);
+  return StartImage(cinfo, stream, maxSide);
 }
 
 int JpegDecodeToDib(j_decompress_ptr cinfo, DataStream* stream, uint8_t* rows, int64_t rowsSize,

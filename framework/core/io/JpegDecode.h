@@ -18,6 +18,9 @@ using JpegProgressCallback = int (*)(void* context, float progress);
 // Creates the decompression object (zero-initialised by the caller), reads the
 // header and starts decompression: 0 with the output dimensions known, or -1.
 int JpegReadHeader(j_decompress_ptr cinfo, DataStream* stream);
+// The same, answering -1 for an image wider or taller than maxSide before
+// decompression starts, and so before the library allocates for its size.
+int JpegReadHeaderWithin(j_decompress_ptr cinfo, DataStream* stream, JDIMENSION maxSide);
 
 // Bytes per DIB row of the started image: width × components rounded up to 4.
 int32_t JpegDibStride(j_decompress_ptr cinfo);

@@ -8,10 +8,14 @@ namespace {
   std::longjmp(JpegErrors(cinfo)->jump, 1);
 }
 
+// Warnings (a file that ends early) and traces are not for the user's console.
+void DiscardMessage(j_common_ptr) {}
+
 }  // namespace
 
 jpeg_error_mgr* JpegStdError(JpegErrorManager* manager) {
   jpeg_error_mgr* library = jpeg_std_error(&manager->library);
   library->error_exit = ReturnToGlue;
+  library->output_message = DiscardMessage;
   return library;
 }

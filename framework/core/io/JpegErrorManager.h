@@ -1,6 +1,6 @@
 // libjpeg's standard error manager with the fatal-error exit replaced: instead
 // of ending the process it returns to the jump buffer that the glue arms
-// before every call into the library.
+// before every call into the library. Messages are never printed.
 #pragma once
 
 #include <csetjmp>

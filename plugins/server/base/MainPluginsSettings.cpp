@@ -1,10 +1,14 @@
 #include "plugins/server/base/MainPluginsSettings.h"
 
+#include <atomic>
+
 #include "framework/core/settings/SettingsKey.h"
 
 namespace {
 
 constexpr char kSection[] = "Tools";
+
+std::atomic<const MainPluginsSettings*> g_current{nullptr};
 
 }  // namespace
 
@@ -57,4 +61,14 @@ int MainPluginsSettings::Load(const char* moduleKey) {
 int MainPluginsSettings::Save(const char* moduleKey) {
   ExchangeWritten(moduleKey, true);
   return 0;
+}
+
+const MainPluginsSettings& CurrentPluginSettings() {
+  static const MainPluginsSettings defaults;
+  const MainPluginsSettings* current = g_current.load();
+  return current != nullptr ? *current : defaults;
+}
+
+void SetCurrentPluginSettings(const MainPluginsSettings* settings) {
+  g_current.store(settings);
 }

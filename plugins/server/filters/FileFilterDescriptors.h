@@ -6,9 +6,11 @@
 
 extern const ImportDescriptor kCRVImportDescriptor;
 extern const ImportDescriptor kBMPImportDescriptor;
+extern const ImportDescriptor kJPGImportDescriptor;
 extern const ImportDescriptor kGIFImportDescriptor;
 extern const ImportDescriptor kPNGImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;
+extern const ExportDescriptor kJPGExportDescriptor;
 extern const ExportDescriptor kPNGExportDescriptor;
 extern const ExportDescriptor kGIFExportDescriptor;

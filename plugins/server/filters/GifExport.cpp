@@ -1,6 +1,7 @@
 #include "plugins/server/filters/GifExport.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/core/io/File.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
@@ -29,49 +30,22 @@ GIFExport::GIFExport(IUnknown* outer) : ExportFilterBase(outer, kGIFExportDescri
   SetIntParam(params_[kParamNetscape], 1, 0, 1);
 }
 
-GIFExport::~GIFExport() {
-  Abandon();
-}
+GIFExport::~GIFExport() = default;
 
 // The page on template 104 needs the framework's dialogs.
 PluginPage* GIFExport::MakePage(IHostUI*) {
   return nullptr;
 }
 
-void GIFExport::Abandon() {
-  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
-  temporary_.clear();
-  written_ = false;
-}
-
 HRESULT GIFExport::Open(IDocumentSource*, const WCHAR* path) {
   std::string name;
   const HRESULT converted = PathToOpen(path, kPathBytes, name);
   if (FAILED(converted)) return converted;
-  Abandon();
-  const size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : name.substr(0, std::max<size_t>(slash, 1));
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(folder.c_str(), "gif", 0, temporary) == 0) return E_FAIL;
-  target_ = name;
-  temporary_ = temporary;
-  return S_OK;
+  return target_.Open(name, "gif");
 }
 
 HRESULT GIFExport::Close() {
-  if (temporary_.empty()) return S_OK;
-  if (!written_) {
-    Abandon();
-    return S_OK;
-  }
-  // An existing target keeps its permission bits.
-  const bool exists = GetFileAttributesA(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const BOOL moved = exists ? ReplaceFileA(target_.c_str(), temporary_.c_str(), nullptr, 0, nullptr, nullptr)
-                            : MoveFileExA(temporary_.c_str(), target_.c_str(),
-                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (moved) temporary_.clear();
-  Abandon();
-  return moved ? S_OK : E_FAIL;
+  return target_.Commit();
 }
 
 HRESULT GIFExport::WriteStill(IDocumentSource* source, const ImageInfo& info, std::vector<uint8_t>& out) {
@@ -98,8 +72,8 @@ HRESULT GIFExport::WriteStill(IDocumentSource* source, const ImageInfo& info, st
 }
 
 HRESULT GIFExport::Write(IDocumentSource* source) {
-  if (source == nullptr || temporary_.empty()) return E_FAIL;
-  written_ = false;
+  if (source == nullptr || !target_.IsOpen()) return E_FAIL;
+  target_.SetWritten(false);
   ImageInfo info{};
   HRESULT answer = source->GetImageInfo(&info);
   if (FAILED(answer)) return answer;
@@ -122,10 +96,10 @@ HRESULT GIFExport::Write(IDocumentSource* source) {
   }
   if (FAILED(answer)) return answer;
   File file;
-  if (file.Open(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr) != 0 ||
+  if (file.Open(target_.TemporaryPath().c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr) != 0 ||
       file.Write(out.data(), out.size()) != 0 || file.Close() != 0) {
     return E_FAIL;
   }
-  written_ = true;
+  target_.SetWritten(true);
   return S_OK;
 }

@@ -3,9 +3,9 @@
 // target and renamed over it only when whole.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "plugins/server/filters/ExportTarget.h"
 #include "plugins/server/objects/ExportFilterBase.h"
 
 class GIFExport final : public ExportFilterBase {
@@ -29,10 +29,7 @@ class GIFExport final : public ExportFilterBase {
 
  private:
   HRESULT WriteStill(IDocumentSource* source, const ImageInfo& info, std::vector<uint8_t>& out);
-  void Abandon();
 
   ParamValue params_[kParamCount];
-  std::string target_;
-  std::string temporary_;
-  bool written_ = false;
+  ExportTarget target_;
 };

@@ -23,10 +23,12 @@ Status MainPluginsModule::Init(HINSTANCE instance) {
   key.Format("Corvane\\%s", name.c_str());
   SetRegistryKey(key);
   settings_.Load(GetRegistryKey().c_str());
+  SetCurrentPluginSettings(&settings_);
   return DllModule::Init(instance);
 }
 
 Status MainPluginsModule::Term(HINSTANCE instance) {
   settings_.Save(GetRegistryKey().c_str());
+  SetCurrentPluginSettings(nullptr);
   return DllModule::Term(instance);
 }
