@@ -5,12 +5,18 @@
 
 #include "plugins/server/filters/FileFilterClasses.h"
 
+// Rows functions of the families built into the server beside it.
+std::span<const PluginClassEntry> SelectionModifierClasses();
+
 namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 1> kFamilies = {&FileFilterClasses};
+constexpr std::array<FamilyRows, 2> kFamilies = {
+    &FileFilterClasses,
+    &SelectionModifierClasses,
+};
 
 }  // namespace
 

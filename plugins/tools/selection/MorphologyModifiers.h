@@ -1,0 +1,26 @@
+// Contract and Expand: every coverage becomes the minimum (Contract) or the
+// maximum (Expand) of the mask under a disc of radius Amount.
+#pragma once
+
+#include "plugins/tools/selection/SelectionFilterBase.h"
+
+// The modifiers' work on a surface; also what the benchmark drives.
+HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool expand);
+
+class SELContract final : public SelectionFilterBase {
+ public:
+  explicit SELContract(IUnknown* outer);
+  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), false); }
+
+ private:
+  PluginPage* MakePage(IHostUI* site) override;
+};
+
+class SELExpand final : public SelectionFilterBase {
+ public:
+  explicit SELExpand(IUnknown* outer);
+  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), true); }
+
+ private:
+  PluginPage* MakePage(IHostUI* site) override;
+};
