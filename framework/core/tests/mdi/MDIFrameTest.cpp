@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "framework/core/tests/helpers/DockingDoubles.h"
 #include "framework/core/tests/helpers/FrameFixture.h"
+#include "framework/core/tests/helpers/WaitFor.h"
+#include "platform/commctrl_bars.h"
 #include "platform/desktop.h"
 #include "platform/mdi.h"
 #include "platform/resources.h"
@@ -251,6 +255,99 @@ TEST_F(MDIFrameTest, InitMenuRebuildsTheRecentFilesInsideTheFileMenu) {
   char text[260] = {};
   GetMenuStringA(fileMenu, kRecentFileFirstId, text, sizeof(text), MF_BYCOMMAND);
   EXPECT_NE(std::string(text).find("a.png"), std::string::npos) << text;
+}
+
+// Answers 2 (checked, disabled) for command 300 and has no state for 301.
+class ToolbarStates : public CmdTarget {
+ public:
+  int32_t QueryState(uint32_t command, uint32_t) override { return command == 300 ? 2 : -1; }
+};
+
+class ToolbarDouble : public IFrameToolbar {
+ public:
+  explicit ToolbarDouble(HWND control) : control(control) {}
+  HWND GetToolbarControl() const override { return control; }
+  HWND control;
+};
+
+TEST_F(MDIFrameTest, TheTickUpdatesTheButtonsOfEveryToolbarOfTheFrame) {
+  InitCommonControls();
+  std::vector<HWND> controls;
+  for (int bar = 0; bar < 2; ++bar) {
+    const HWND control = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD, 0, 0, 200, 30, frame.GetHandle(),
+                                         HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(control);
+    SendMessageA(control, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON buttons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      buttons[i].iBitmap = -1;
+      buttons[i].idCommand = 300 + i;
+      buttons[i].fsState = TBSTATE_ENABLED | TBSTATE_WRAP;
+    }
+    SendMessageA(control, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
+    controls.push_back(control);
+  }
+  ToolbarDouble first(controls[0]);
+  ToolbarDouble second(controls[1]);
+  frame.AddToolbar(&first);
+  frame.AddToolbar(&second);
+  ToolbarStates states;
+  application.SetCommandStates(&states);
+  frame.InitFrame();
+  EXPECT_EQ(states.UpdateToolbars(), 0u);
+  for (const HWND control : controls) {
+    for (const int id : {300, 301}) {
+      TBBUTTONINFOA info{};
+      info.cbSize = sizeof(info);
+      info.dwMask = TBIF_STATE;
+      SendMessageA(control, TB_GETBUTTONINFOA, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&info));
+      const BYTE expected = id == 300 ? TBSTATE_CHECKED | TBSTATE_WRAP : TBSTATE_ENABLED | TBSTATE_WRAP;
+      EXPECT_EQ(info.fsState & (TBSTATE_CHECKED | TBSTATE_ENABLED | TBSTATE_WRAP), expected) << id;
+    }
+  }
+  frame.RemoveToolbar(&second);
+  frame.RemoveToolbar(&second);
+  EXPECT_EQ(frame.GetToolbarCount(), 1);
+  frame.CloseFrame();
+  EXPECT_EQ(states.GetToolbarSource(), nullptr);
+  application.SetCommandStates(nullptr);
+}
+
+TEST_F(MDIFrameTest, TheClientsMenuOpensOverTheEmptyWorkspaceOnly) {
+  RegisterPlainChild();
+  const HWND child = OpenChild(0);
+  ASSERT_TRUE(child);
+  RECT childRect{};
+  GetWindowRect(child, &childRect);
+  RECT clientRect{};
+  GetWindowRect(client.GetHandle(), &clientRect);
+  struct Case {
+    POINT point;
+    bool menu;
+  };
+  const Case cases[] = {{POINT{clientRect.right - 10, clientRect.bottom - 10}, true},
+                        {POINT{childRect.left + 40, childRect.top + 60}, false}};
+  for (const Case& c : cases) {
+    std::atomic<bool> shown{false};
+    std::atomic<bool> returned{false};
+    std::thread driver([&] {
+      WaitFor([&] {
+        const HWND popup = FindWindowA("#32768", nullptr);
+        shown = popup && IsWindowVisible(popup);
+        return shown || returned;
+      });
+      if (shown) {
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+      }
+    });
+    SendMessageA(client.GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(client.GetHandle().raw()),
+                 MAKELPARAM(c.point.x, c.point.y));
+    returned = true;
+    driver.join();
+    EXPECT_EQ(shown.load(), c.menu) << c.point.x;
+  }
+  UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
 }
 
 class MDIFrameDockingTest : public MDIFrameTest {
