@@ -166,6 +166,13 @@ TEST_F(MDIDocTest, ClosingTheLastChildLeavesNoActiveWindowAndNoActiveView) {
   EXPECT_FALSE(kept->GetViewAt(5));
 }
 
+TEST_F(MDIDocTest, ADocumentHeldOnlyByItsListAndItsWindowSurvivesClosingThatWindow) {
+  TestDoc* document = Open("Pic");
+  // Leaving the list and losing the window's reference happen inside the call.
+  EXPECT_EQ(document->CloseWindow(ViewOf(document, 0), 1), 1);
+  EXPECT_EQ(frame.GetDocList().GetCount(), 0);
+}
+
 TEST_F(MDIDocTest, ActivatingAChildMakesItItsDocumentsActiveView) {
   TestDoc* document = Open("Pic");
   ASSERT_EQ(document->OpenWindowFor(new TestView, nullptr), 0u);
