@@ -27,7 +27,8 @@ bool SameRect(const RECT& a, const RECT& b) {
 class Listener : public Window {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOpenMdiChild || message == WM_MOUSEWHEEL || message == MsgNextPage) {
+    const bool sizes = logSizes && (message == WM_SIZE || message == MsgPageHolderMoved);
+    if (message == kOpenMdiChild || message == WM_MOUSEWHEEL || message == MsgNextPage || sizes) {
       received.push_back({message, wParam, lParam});
       return answer;
     }
@@ -40,6 +41,8 @@ class Listener : public Window {
   };
   std::vector<Received> received;
   LRESULT answer = 0;
+  // Pages are told of their size once they exist.
+  bool logSizes = false;
 };
 
 class MDIFrameTest : public FrameFixture {
@@ -496,6 +499,75 @@ TEST_F(MDIFrameDockingTest, ActivationReachesEverySite) {
     EXPECT_FALSE(site->activeStates.back());
   }
   EXPECT_GT(factory.pageMenuEnds, 0);
+}
+
+TEST_F(MDIFrameDockingTest, FloatingFramesAreFoundByIdAndByPageAndTheirPagesFollowMovesOfTheHolder) {
+  const int32_t sites = frame.GetSiteCount();
+  auto* holder = static_cast<PageHolderDouble*>(frame.CreateFloatFrame(7));
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(frame.GetSiteCount(), sites + 1);
+  EXPECT_EQ(frame.FindFloatFrame(7), holder);
+  EXPECT_EQ(frame.FindFloatFrame(8), nullptr);
+  Listener first;
+  Listener second;
+  for (Listener* page : {&first, &second}) {
+    ASSERT_EQ(page->Create("Pavix.RedrawHV", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 80, 60, holder->window, nullptr, 0),
+              0u);
+    holder->pages.push_back(page->GetHandle());
+    page->logSizes = true;
+  }
+  IPageHolder* found = nullptr;
+  int32_t index = -1;
+  EXPECT_EQ(frame.FindPageHolder(second.GetHandle(), &found, &index), 0u);
+  EXPECT_EQ(found, holder);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(frame.FindPageHolder(frame.GetHandle(), &found, &index), kStatusFailed);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(index, 0);
+
+  frame.RelayoutFloatFrames();
+  for (Listener* page : {&first, &second}) {
+    ASSERT_EQ(page->received.size(), 1u);
+    EXPECT_EQ(page->received[0].message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(page->received[0].lParam, MAKELPARAM(80, 60));
+    page->received.clear();
+  }
+  // A dragged holder tells its shown page where it went.
+  frame.BeginDockDrag(holder, POINT{10, 10});
+  SendMessageA(frame.GetHandle(), WM_MOUSEMOVE, MK_CONTROL, At(POINT{100, 100}));
+  SendMessageA(frame.GetHandle(), WM_LBUTTONUP, 0, At(POINT{100, 100}));
+  ASSERT_EQ(first.received.size(), 2u);
+  EXPECT_EQ(first.received[0].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(first.received[1].message, MsgPageHolderMoved);
+  EXPECT_EQ(first.received[1].wParam, 0u);
+  EXPECT_EQ(first.received[1].lParam, MAKELPARAM(80, 60));
+  EXPECT_TRUE(second.received.empty());
+
+  frame.DestroyFloatFrame(holder);
+  EXPECT_EQ(frame.GetSiteCount(), sites);
+  EXPECT_EQ(frame.FindFloatFrame(7), nullptr);
+}
+
+TEST_F(MDIFrameDockingTest, EverySitesWindowsSaveTheirState) {
+  frame.SaveDockWindows();
+  EXPECT_EQ(bar.saves, 1);
+}
+
+TEST_F(MDIFrameDockingTest, ACtrlPressDuringADragFloatsTheWindowAtOnceAndCaptionsStayAsTheyAre) {
+  frame.BeginDockDrag(&bar, POINT{5, 5});
+  SendMessageA(frame.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, At(POINT{200, 8}));
+  ASSERT_FALSE(bar.moves.empty());
+  EXPECT_EQ(bar.moves.back().site, Station(kSiteTop));
+  EXPECT_EQ(SendMessageA(frame.GetHandle(), WM_NCACTIVATE, TRUE, 0), 0);
+  POINT pointer{200, 8};
+  ClientToScreen(frame.GetHandle(), &pointer);
+  InjectMouseMove(pointer.x, pointer.y);
+  PumpMessages();
+  SendMessageA(frame.GetHandle(), MsgModifierKeys, MK_CONTROL, 0);
+  EXPECT_EQ(bar.moves.back().site, Station(kSiteFloating));
+  SendMessageA(frame.GetHandle(), WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(frame.GetDragState(), 0);
+  EXPECT_EQ(bar.dragsEnded, 1);
 }
 
 }  // namespace
