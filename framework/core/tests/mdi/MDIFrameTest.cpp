@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "framework/core/tests/helpers/DockingDoubles.h"
@@ -44,6 +45,28 @@ class Listener : public Window {
   // Pages are told of their size once they exist.
   bool logSizes = false;
 };
+
+// Whether a popup menu opened while the action ran; an open one is closed
+// with Escape.
+bool MenuShownWhile(const std::function<void()>& action) {
+  std::atomic<bool> shown{false};
+  std::atomic<bool> returned{false};
+  std::thread driver([&] {
+    WaitFor([&] {
+      const HWND popup = FindWindowA("#32768", nullptr);
+      shown = popup && IsWindowVisible(popup);
+      return shown || returned;
+    });
+    if (shown) {
+      InjectKey(VK_ESCAPE, true);
+      InjectKey(VK_ESCAPE, false);
+    }
+  });
+  action();
+  returned = true;
+  driver.join();
+  return shown;
+}
 
 class MDIFrameTest : public FrameFixture {
  protected:
@@ -331,24 +354,11 @@ TEST_F(MDIFrameTest, TheClientsMenuOpensOverTheEmptyWorkspaceOnly) {
   const Case cases[] = {{POINT{clientRect.right - 10, clientRect.bottom - 10}, true},
                         {POINT{childRect.left + 40, childRect.top + 60}, false}};
   for (const Case& c : cases) {
-    std::atomic<bool> shown{false};
-    std::atomic<bool> returned{false};
-    std::thread driver([&] {
-      WaitFor([&] {
-        const HWND popup = FindWindowA("#32768", nullptr);
-        shown = popup && IsWindowVisible(popup);
-        return shown || returned;
-      });
-      if (shown) {
-        InjectKey(VK_ESCAPE, true);
-        InjectKey(VK_ESCAPE, false);
-      }
+    const bool shown = MenuShownWhile([&] {
+      SendMessageA(client.GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(client.GetHandle().raw()),
+                   MAKELPARAM(c.point.x, c.point.y));
     });
-    SendMessageA(client.GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(client.GetHandle().raw()),
-                 MAKELPARAM(c.point.x, c.point.y));
-    returned = true;
-    driver.join();
-    EXPECT_EQ(shown.load(), c.menu) << c.point.x;
+    EXPECT_EQ(shown, c.menu) << c.point.x;
   }
   UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
 }
@@ -546,6 +556,17 @@ TEST_F(MDIFrameDockingTest, FloatingFramesAreFoundByIdAndByPageAndTheirPagesFoll
   frame.DestroyFloatFrame(holder);
   EXPECT_EQ(frame.GetSiteCount(), sites);
   EXPECT_EQ(frame.FindFloatFrame(7), nullptr);
+}
+
+TEST_F(MDIFrameDockingTest, TheFramesMenuOpensOverADockSiteUnlessAWindowHoldsTheMouse) {
+  RECT top{};
+  GetWindowRect(Station(kSiteTop)->window, &top);
+  const LPARAM overTop = MAKELPARAM((top.left + top.right) / 2, (top.top + top.bottom) / 2);
+  const auto send = [&] { SendMessageA(frame.GetHandle(), WM_CONTEXTMENU, 0, overTop); };
+  EXPECT_TRUE(MenuShownWhile(send));
+  SetCapture(Station(kSiteLeft)->window);
+  EXPECT_FALSE(MenuShownWhile(send));
+  ReleaseCapture();
 }
 
 TEST_F(MDIFrameDockingTest, EverySitesWindowsSaveTheirState) {
