@@ -267,6 +267,18 @@ class DlgFileRun : public ::testing::Test {
   std::string home_;
 };
 
+TEST_F(DlgFileRun, ThreeNamesTypedInOneFolderAreThreeChoices) {
+  for (const char* name : {"a.png", "b.png", "c.png"}) std::ofstream(root_ + "/" + name) << "x";
+  DlgFile dialog;
+  dialog.AddFileType("PNG", "*.png", nullptr);
+  ModalScript script({Choose("\"a.png\" \"b.png\" \"c.png\"")});
+  script.Start();
+  ASSERT_EQ(dialog.Run(kOpenSeveral, nullptr, -1, 0, 0, nullptr), 1);
+  EXPECT_EQ(Names(dialog), (std::vector<std::string>{root_ + "/a.png", root_ + "/b.png", root_ + "/c.png"}));
+  EXPECT_EQ(std::string(dialog.GetFolder()), root_);
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
 TEST_F(DlgFileRun, OneChoiceAfterALongerInitialNameIsOneName) {
   std::ofstream(root_ + "/a.png") << "x";
   DlgFile dialog;

@@ -250,6 +250,16 @@ TEST_F(MDIFrameTest, NextPaneGoesToTheCurrentModelessDialogWhenThereIsOne) {
   UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
 }
 
+TEST_F(MDIFrameTest, TheFramesFocusGoesToTheActiveChild) {
+  RegisterPlainChild();
+  OpenChild(0);
+  const HWND second = OpenChild(30);
+  SetFocus(HWND());
+  SendMessageA(frame.GetHandle(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), second);
+  UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
+}
+
 TEST_F(MDIFrameTest, AMenuPromptShowsItsTextUpToTheFirstLineFeed) {
   SendMessageA(frame.GetHandle(), WM_MENUSELECT, MAKEWPARAM(kPromptId, 0), 0);
   EXPECT_EQ(status.Last(), "Opens a picture");
@@ -508,6 +518,8 @@ TEST_F(MDIFrameDockingTest, ActivationReachesEverySite) {
     EXPECT_TRUE(site->activeStates[site->activeStates.size() - 2]);
     EXPECT_FALSE(site->activeStates.back());
   }
+  SendMessageA(frame.GetHandle(), WM_ENABLE, TRUE, 0);
+  for (SiteDouble* site : factory.made) EXPECT_TRUE(site->activeStates.back());
   EXPECT_GT(factory.pageMenuEnds, 0);
 }
 
