@@ -390,8 +390,8 @@ LRESULT MDIFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return OnTimer(static_cast<UINT_PTR>(wParam)) ? 0 : 1;
     case WM_INITMENU: {
       const HMENU menu = HMENU(static_cast<uint32_t>(wParam));
+      BuildRecentFileMenu(menu);
       if (Application* application = Application::Get()) {
-        BuildRecentFileMenu(menu);
         if (CmdTarget* states = application->GetCommandStates()) states->UpdateMenu(menu);
         if (IShortcutTranslator* shortcuts = application->GetShortcuts()) shortcuts->AnnotateMenu(menu);
       }
