@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "framework/core/app/Application.h"
-#include "framework/core/windows/MDIClient.h"
+#include "framework/core/mdi/MDIClient.h"
 #include "framework/core/windows/Window.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "imaging/document/CommandHeader.h"
+
 CmdRecord MakeCommand(int32_t code, int32_t documentId) {
   CmdRecord record;
   std::memset(&record, 0, sizeof(record));
+  InitCommandHeader(record);
   record.code = code;
   record.key[0] = documentId;
-  record.key[1] = record.key[2] = record.key[3] = kCmdAnyKey;
-  record.flags = 0x5;
   return record;
 }
 

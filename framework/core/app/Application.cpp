@@ -343,7 +343,13 @@ BOOL IsInputMessage(const MSG* message) {
 
 void PostCloseDocWindow(Window* window) {
   AppModule* module = AppModule::Get();
-  if (module) {
-    PostMessageA(module->GetMainWnd(), MsgCloseDocWindow, reinterpret_cast<WPARAM>(window), 0);
+  if (!module || !window) {
+    return;
+  }
+  // The message carries a reference: a second close or a shutdown before the
+  // frame gets to it must not leave it a freed object.
+  window->AddRef();
+  if (!PostMessageA(module->GetMainWnd(), MsgCloseDocWindow, reinterpret_cast<WPARAM>(window), 0)) {
+    window->Release();
   }
 }

@@ -137,5 +137,6 @@ class Application : public AppModule {
 Status GetModuleFilePath(String* path);
 // Keyboard, context-menu, mouse-button and hot-key messages; moves are not input.
 BOOL IsInputMessage(const MSG* message);
-// Asks the main frame to close a document window.
+// Asks the main frame to close a document window. The message holds a
+// reference to the window, which the frame releases after handling it.
 void PostCloseDocWindow(Window* window);

@@ -16,7 +16,12 @@ CmdRecordArray::~CmdRecordArray() {
   MemFree(m_items);
 }
 
-int CmdRecordArray::Append(const CmdRecord& record) {
+int CmdRecordArray::Append(const CmdRecord& record) { return InsertAt(record, m_count); }
+
+int CmdRecordArray::InsertAt(const CmdRecord& record, int32_t index) {
+  if (index < 0 || index > m_count) {
+    return kStatusBadArgument;
+  }
   if (m_count == m_capacity) {
     const int32_t capacity = m_capacity + m_growBy;
     void* grown = MemRealloc(m_items, sizeof(CmdRecord) * static_cast<size_t>(capacity));
@@ -26,7 +31,9 @@ int CmdRecordArray::Append(const CmdRecord& record) {
     m_items = static_cast<CmdRecord*>(grown);
     m_capacity = capacity;
   }
-  m_items[m_count++] = record;
+  std::memmove(m_items + index + 1, m_items + index, sizeof(CmdRecord) * static_cast<size_t>(m_count - index));
+  m_items[index] = record;
+  ++m_count;
   return 0;
 }
 

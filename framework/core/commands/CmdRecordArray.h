@@ -20,6 +20,9 @@ class CmdRecordArray {
 
   // 0, or 0x20002 when the block cannot grow (the array is then unchanged).
   int Append(const CmdRecord& record);
+  // Copies the record to index, moving the later ones up; 0x30002 for an
+  // index above the count, 0x20002 when the block cannot grow.
+  int InsertAt(const CmdRecord& record, int32_t index);
   // Removes every record whose flag in remove is set, keeping the order, then
   // gives back one grow-by step when the array has become less than half full.
   void RemoveMarked(const uint8_t* remove);

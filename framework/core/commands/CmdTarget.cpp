@@ -78,3 +78,13 @@ Status CmdTarget::UpdateToolbar(HWND toolbar) {
   }
   return 0;
 }
+
+Status CmdTarget::UpdateToolbars() {
+  if (!m_toolbarSource) {
+    return 0;
+  }
+  for (int32_t i = 0; i < m_toolbarSource->GetToolbarCount(); ++i) {
+    UpdateToolbar(m_toolbarSource->GetToolbarControl(i));
+  }
+  return 0;
+}

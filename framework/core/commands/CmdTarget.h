@@ -29,6 +29,15 @@ constexpr uint32_t kQueryForToolbar = 1;
 // bit 30. A negative state leaves the item as it is.
 void ApplyMenuState(HMENU menu, int position, int32_t state, bool withRadio);
 
+// The toolbar controls whose buttons follow the command states (the main
+// frame's toolbars).
+class ToolbarSource {
+ public:
+  virtual ~ToolbarSource() = default;
+  virtual int32_t GetToolbarCount() const = 0;
+  virtual HWND GetToolbarControl(int32_t index) const = 0;
+};
+
 class CmdTarget {
  public:
   virtual ~CmdTarget() = default;
@@ -50,8 +59,14 @@ class CmdTarget {
   // The states of every button of one toolbar control; the other state bits
   // of a button (such as TBSTATE_WRAP) are kept. Answers 0.
   Status UpdateToolbar(HWND toolbar);
+  // Every toolbar of the source, on the periodic tick. Answers 0.
+  virtual Status UpdateToolbars();
+  // Not owned; the main frame sets itself while it lives.
+  void SetToolbarSource(const ToolbarSource* source) { m_toolbarSource = source; }
+  const ToolbarSource* GetToolbarSource() const { return m_toolbarSource; }
 
  private:
   const CmdTableEntry* m_table = nullptr;
   uint32_t m_count = 0;
+  const ToolbarSource* m_toolbarSource = nullptr;
 };

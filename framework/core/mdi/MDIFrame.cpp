@@ -2,6 +2,8 @@
 
 #include "framework/core/app/Application.h"
 #include "framework/core/base/CommonStrings.h"
+#include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/mdi/MDIDoc.h"
 #include "platform/mdi.h"
 #include "platform/menus.h"
 #include "platform/messages.h"
@@ -58,6 +60,7 @@ MDIFrame::MDIFrame() : m_recentFiles(MaxRecentFiles()) {
 }
 
 MDIFrame::~MDIFrame() {
+  m_documents.ReleaseAll();
   for (int32_t i = 0; i < m_delayed.GetCount(); ++i) {
     if (GetHandle()) KillTimer(GetHandle(), m_delayed.GetAt(i)->timerId);
   }
@@ -80,11 +83,32 @@ LRESULT MDIFrame::OnCreate(HWND, CREATESTRUCTA*) {
 }
 
 Status MDIFrame::InitFrame() {
+  if (Application* application = Application::Get()) {
+    if (CmdTarget* states = application->GetCommandStates()) states->SetToolbarSource(this);
+  }
   LoadRecentFiles();
   return 0;
 }
 
+void MDIFrame::OnDocClosed(MDIDoc*) {}
+
+void MDIFrame::OnCloseDocWindow(WPARAM wParam) {
+  RefPtr<Window> posted;
+  posted.Attach(reinterpret_cast<Window*>(wParam));
+  auto* view = dynamic_cast<MDIChildWin*>(posted.Get());
+  if (!view) return;
+  RefPtr<MDIDoc> document(dynamic_cast<MDIDoc*>(view->GetDoc()));
+  if (!document || document->IndexOfView(view) < 0) return;
+  if (document->CloseWindow(view, 0) == 1 && document->GetViewCount() == 0) {
+    OnDocClosed(document.Get());
+  }
+}
+
 Status MDIFrame::CloseFrame() {
+  if (Application* application = Application::Get()) {
+    CmdTarget* states = application->GetCommandStates();
+    if (states && states->GetToolbarSource() == this) states->SetToolbarSource(nullptr);
+  }
   for (int32_t& index : m_sideIndex) {
     if (index >= 0) m_sites.GetAt(index)->DestroySite();
   }
@@ -104,6 +128,11 @@ Status MDIFrame::CloseFrame() {
     KillTimer(GetHandle(), m_delayed.GetAt(i)->timerId);
   }
   m_delayed.Clear();
+  // Close requests still queued hold references to their windows.
+  MSG pending{};
+  while (GetHandle() && PeekMessageA(&pending, GetHandle(), MsgCloseDocWindow, MsgCloseDocWindow, PM_REMOVE)) {
+    if (auto* window = reinterpret_cast<Window*>(pending.wParam)) window->Release();
+  }
   if (GetHandle() && IsWindow(GetHandle())) Destroy();
   return 0;
 }
@@ -354,12 +383,15 @@ LRESULT MDIFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_COMMAND:
       return OnCommand(window, wParam, lParam);
+    case MsgCloseDocWindow:
+      OnCloseDocWindow(wParam);
+      return 0;
     case WM_TIMER:
       return OnTimer(static_cast<UINT_PTR>(wParam)) ? 0 : 1;
     case WM_INITMENU: {
       const HMENU menu = HMENU(static_cast<uint32_t>(wParam));
+      BuildRecentFileMenu(menu);
       if (Application* application = Application::Get()) {
-        BuildRecentFileMenu(menu);
         if (CmdTarget* states = application->GetCommandStates()) states->UpdateMenu(menu);
         if (IShortcutTranslator* shortcuts = application->GetShortcuts()) shortcuts->AnnotateMenu(menu);
       }

@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include "framework/core/base/ObjPtrArray.h"
+#include "framework/core/commands/CmdTarget.h"
+#include "framework/core/dialogs/Dialog.h"
+#include "framework/core/mdi/DocList.h"
 #include "framework/core/mdi/DockHost.h"
 #include "framework/core/mdi/RecentFiles.h"
 #include "framework/core/windows/FrameWindow.h"
-#include "framework/core/windows/MDIClient.h"
+#include "framework/core/mdi/MDIClient.h"
 
 // Private messages of the frame.
-constexpr UINT MsgNextPage = 2100;
 constexpr UINT MsgFrameActivate = 2101;
 constexpr UINT MsgOpenRecentFile = 2106;
 constexpr UINT MsgPageHolderMoved = 2112;
@@ -36,7 +38,9 @@ constexpr UINT kCmdPageWinLast = 28226;
 constexpr UINT_PTR kFrameOwnTimerId = 1025;
 constexpr Status kStatusNoTimer = 0x110002;
 
-class MDIFrame : public FrameWindow {
+class MDIDoc;
+
+class MDIFrame : public FrameWindow, public ToolbarSource {
  public:
   static constexpr UINT kClientMenu = 118;
   static constexpr UINT kNoRoomText = 28279;
@@ -61,6 +65,14 @@ class MDIFrame : public FrameWindow {
   virtual void SaveDockWindows();
   // The string resource id of the module; 0.
   virtual Status LoadText(String& text, UINT id);
+  // Message 2099 closed the document's last window.
+  virtual void OnDocClosed(MDIDoc* document);
+
+  DocList& GetDocList() { return m_documents; }
+  RefPtr<Doc> GetDocAt(int32_t index) { return m_documents.GetAt(index); }
+  // Set by the derived frame while a close waits for a background save.
+  void SetClosePending(uint32_t pending) { m_closePending = pending; }
+  uint32_t IsClosePending() const { return m_closePending; }
 
   HWND GetClientWindow() const override;
   MDIClient* GetClient() const { return m_client; }
@@ -80,8 +92,8 @@ class MDIFrame : public FrameWindow {
   void SetHidden(BOOL hidden);
   void AddToolbar(IFrameToolbar* bar) { m_toolbars.Add(bar); }
   void RemoveToolbar(IFrameToolbar* bar);
-  int32_t GetToolbarCount() const { return m_toolbars.GetCount(); }
-  IFrameToolbar* GetToolbarAt(int32_t index) const { return m_toolbars.GetAt(index); }
+  int32_t GetToolbarCount() const override { return m_toolbars.GetCount(); }
+  HWND GetToolbarControl(int32_t index) const override { return m_toolbars.GetAt(index)->GetToolbarControl(); }
 
   // Sends the message once after the delay; 0x110002 when no timer could
   // be set.
@@ -143,6 +155,9 @@ class MDIFrame : public FrameWindow {
   // A menu prompt: the text up to its first line feed.
   void ShowMenuPrompt(UINT id);
   LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam);
+  // 2099: the posted window's document closes it, unless the window has
+  // left its document meanwhile. The message's reference is released here.
+  void OnCloseDocWindow(WPARAM wParam);
   void TellSitesActive(BOOL active);
   LRESULT DefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void OnContextMenu(HWND window, WPARAM wParam, LPARAM lParam);
@@ -169,6 +184,7 @@ class MDIFrame : public FrameWindow {
   BOOL OnDragCursor();
   void EndDockDrag();
 
+  DocList m_documents;
   MDIClient* m_client = nullptr;
   Window* m_altClient = nullptr;
   ObjPtrArray<IDockWin> m_dockWins{16, 16};
@@ -194,4 +210,5 @@ class MDIFrame : public FrameWindow {
   uint32_t m_appActive = 0;
   uint32_t m_captionActivation = 1;
   uint32_t m_keepHidden = 0;
+  uint32_t m_closePending = 0;
 };

@@ -9,7 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <functional>
+#include <sstream>
 #include <vector>
+
+#include <png.h>
+
+#include "platform/window.h"
 
 extern char** environ;
 
@@ -23,7 +29,7 @@ class PrivateFolders {
     std::string pattern = (std::filesystem::temp_directory_path() / "corv-app-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
-    for (const char* name : {"runtime", "data", "registry"}) {
+    for (const char* name : {"runtime", "data", "registry", "files"}) {
       std::filesystem::create_directory(root_ / name);
       std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
     }
@@ -32,6 +38,7 @@ class PrivateFolders {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
+  std::string Path(const char* name) const { return (root_ / "files" / name).string(); }
   std::vector<std::string> Environment() const {
     std::vector<std::string> variables = {"XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
                                           "XDG_DATA_HOME=" + (root_ / "data").string(),
@@ -168,6 +175,220 @@ TEST(TestApplicationTest, AStartAfterTheFirstDiedHoldingTheMutexRunsAsTheOnlyIns
   EXPECT_EQ(second.Line(), "running");
   second.Tell("quit");
   EXPECT_EQ(second.Line(), "exit 0");
+}
+
+// The picture the program saved of its desktop.
+class DesktopShot {
+ public:
+  explicit DesktopShot(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return;
+    image.format = PNG_FORMAT_RGB;
+    width_ = static_cast<int>(image.width);
+    pixels_.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels_.data(), 0, nullptr)) pixels_.clear();
+  }
+  bool Loaded() const { return !pixels_.empty(); }
+  // As 0xRRGGBB.
+  uint32_t At(int x, int y) const {
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
+    if (at + 2 >= pixels_.size()) return 0xFFFFFFFF;
+    return (uint32_t{pixels_[at]} << 16) | (uint32_t{pixels_[at + 1]} << 8) | pixels_[at + 2];
+  }
+
+ private:
+  int width_ = 0;
+  std::vector<unsigned char> pixels_;
+};
+
+struct ReportedWindow {
+  bool active;
+  RECT rect;
+  std::string title;
+};
+
+struct Report {
+  RECT client{};
+  std::vector<ReportedWindow> windows;
+  std::string menu;
+  const ReportedWindow* Find(const std::string& title) const {
+    for (const ReportedWindow& window : windows) {
+      if (window.title == title) return &window;
+    }
+    return nullptr;
+  }
+};
+
+RECT ReadRect(std::istringstream& words) {
+  RECT rect{};
+  words >> rect.left >> rect.top >> rect.right >> rect.bottom;
+  return rect;
+}
+
+Report AskReport(Instance& program) {
+  program.Tell("report");
+  Report report;
+  for (std::string line = program.Line(); line != "end" && line != "(none)"; line = program.Line()) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "client") {
+      report.client = ReadRect(words);
+    } else if (kind == "window") {
+      std::string state;
+      words >> state;
+      ReportedWindow window{state == "active", ReadRect(words), ""};
+      std::getline(words >> std::ws, window.title);
+      report.windows.push_back(window);
+    } else if (kind.rfind("menu", 0) == 0) {
+      report.menu = line;
+    }
+  }
+  return report;
+}
+
+// Injected input is served after messages already posted: ask until it shows.
+Report ReportWhen(Instance& program, const std::function<bool(const Report&)>& condition) {
+  Report report = AskReport(program);
+  for (int i = 0; i < 100 && !condition(report); ++i) {
+    usleep(20000);
+    report = AskReport(program);
+  }
+  return report;
+}
+
+// A caption pixel well right of the title text and left of the buttons.
+uint32_t CaptionColor(const DesktopShot& shot, const RECT& window) {
+  return shot.At(window.left + (window.right - window.left) * 3 / 5,
+                 window.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2);
+}
+
+uint32_t CentreColor(const DesktopShot& shot, const RECT& window) {
+  return shot.At((window.left + window.right) / 2, (window.top + window.bottom) / 2 + 10);
+}
+
+class MdiProgramTest : public ::testing::Test {
+ protected:
+  std::string Shot(Instance& program, const char* name) {
+    const std::string path = folders.Path(name);
+    program.Tell(("shot " + path).c_str());
+    EXPECT_EQ(program.Line(), "shot");
+    return path;
+  }
+  PrivateFolders folders;
+};
+
+TEST_F(MdiProgramTest, TwoDocumentsCascadeTileAndSwapActivationAndAModifiedOneAsksBeforeItCloses) {
+  Instance program(folders, {});
+  ASSERT_EQ(program.Line(), "running");
+  program.Tell("new red");
+  EXPECT_EQ(program.Line(), "opened Picture1");
+  program.Tell("new blue");
+  EXPECT_EQ(program.Line(), "opened Picture2");
+  Report report = AskReport(program);
+  ASSERT_EQ(report.windows.size(), 2u);
+  const RECT red = report.Find("Picture1")->rect;
+  const RECT blue = report.Find("Picture2")->rect;
+  EXPECT_EQ(blue.left - red.left, GetSystemMetrics(SM_CXSIZE) + GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(blue.top - red.top, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME));
+  EXPECT_TRUE(report.Find("Picture2")->active);
+
+  // Window, Tile Vertically, through the menu by keys.
+  program.Tell("key alt+w");
+  program.Tell("key v");
+  report = ReportWhen(program, [](const Report& r) {
+    return r.windows.size() == 2 && r.windows[0].rect.top == r.windows[1].rect.top &&
+           r.windows[0].rect.left != r.windows[1].rect.left;
+  });
+  ASSERT_EQ(report.windows.size(), 2u);
+  ASSERT_EQ(report.windows[0].rect.top, report.windows[1].rect.top);
+  DesktopShot tiled(Shot(program, "tiled.png"));
+  ASSERT_TRUE(tiled.Loaded());
+  const RECT& area = report.client;
+  const int middle = (area.top + area.bottom) / 2;
+  const uint32_t left = tiled.At(area.left + (area.right - area.left) / 4, middle);
+  const uint32_t right = tiled.At(area.right - (area.right - area.left) / 4, middle);
+  EXPECT_TRUE((left == 0xFF0000 && right == 0x0000FF) || (left == 0x0000FF && right == 0xFF0000))
+      << std::hex << left << " " << right;
+  const RECT first = report.Find("Picture1")->rect;
+  const RECT second = report.Find("Picture2")->rect;
+  EXPECT_EQ(CentreColor(tiled, first), 0xFF0000u);
+  EXPECT_EQ(CentreColor(tiled, second), 0x0000FFu);
+  const uint32_t activeCaption = CaptionColor(tiled, report.Find("Picture2")->active ? second : first);
+  const uint32_t inactiveCaption = CaptionColor(tiled, report.Find("Picture2")->active ? first : second);
+  EXPECT_NE(activeCaption, inactiveCaption);
+
+  // Ctrl+F6 moves the activation, and the caption colours with it.
+  const bool blueWasActive = report.Find("Picture2")->active;
+  program.Tell("key ctrl+F6");
+  report = ReportWhen(program, [&](const Report& r) {
+    return r.Find("Picture2") && r.Find("Picture2")->active != blueWasActive;
+  });
+  ASSERT_NE(report.Find("Picture2")->active, blueWasActive);
+  DesktopShot swapped(Shot(program, "swapped.png"));
+  ASSERT_TRUE(swapped.Loaded());
+  EXPECT_EQ(CaptionColor(swapped, blueWasActive ? second : first), inactiveCaption);
+  EXPECT_EQ(CaptionColor(swapped, blueWasActive ? first : second), activeCaption);
+
+  // Ctrl+F4 on a modified document asks; No closes it without saving.
+  program.Tell("modify");
+  EXPECT_EQ(program.Line(), "modified");
+  const std::string closing = blueWasActive ? "Picture1" : "Picture2";
+  program.Tell("key ctrl+F4");
+  program.Tell("wait Corvane Test Application");
+  EXPECT_EQ(program.Line(), "window Corvane Test Application");
+  // The box's second button, No.
+  program.Tell("click Corvane Test Application 28005");
+  EXPECT_EQ(program.Line(), "closed " + closing);
+  report = AskReport(program);
+  ASSERT_EQ(report.windows.size(), 1u);
+  EXPECT_NE(report.windows[0].title, closing);
+
+  // About opens from the Help menu and closes with its Close button.
+  program.Tell("key alt+h");
+  program.Tell("key a");
+  program.Tell("wait About");
+  EXPECT_EQ(program.Line(), "window About");
+  program.Tell("click About 1020");
+  EXPECT_EQ(program.Line(), "about 1020");
+  program.Tell("quit");
+  EXPECT_EQ(program.Line(), "exit 0");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST_F(MdiProgramTest, FilesOpenedThroughTheOpenDialogAreRecentFilesInTheNextRunToo) {
+  const std::string a = folders.Path("a.png");
+  const std::string b = folders.Path("b.png");
+  for (const std::string& file : {a, b}) std::fclose(std::fopen(file.c_str(), "w"));
+  {
+    Instance program(folders, {});
+    ASSERT_EQ(program.Line(), "running");
+    for (const std::string& file : {a, b}) {
+      program.Tell("key alt+f");
+      program.Tell("key o");
+      program.Tell("wait Open");
+      ASSERT_EQ(program.Line(), "window Open");
+      program.Tell(("type " + file).c_str());
+      program.Tell("key return");
+      EXPECT_EQ(program.Line(), "opened " + file);
+    }
+    const Report report = AskReport(program);
+    EXPECT_EQ(report.menu, "menu|&New|&Open...|&1 " + b + "|&2 " + a + "||E&xit");
+    program.Tell("quit");
+    EXPECT_EQ(program.Line(), "exit 0");
+  }
+  Instance next(folders, {});
+  ASSERT_EQ(next.Line(), "running");
+  EXPECT_EQ(AskReport(next).menu, "menu|&New|&Open...|&1 " + b + "|&2 " + a + "||E&xit");
+  // The second item opens the second path.
+  next.Tell("key alt+f");
+  next.Tell("key 2");
+  EXPECT_EQ(next.Line(), "recent " + a);
+  EXPECT_EQ(next.Line(), "opened " + a);
+  next.Tell("quit");
+  EXPECT_EQ(next.Line(), "exit 0");
+  EXPECT_EQ(next.Wait(), 0);
 }
 
 }  // namespace

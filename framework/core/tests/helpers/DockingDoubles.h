@@ -80,7 +80,8 @@ class SiteDouble : public IDockSite {
 };
 
 // Records where the frame moves it.
-class DockWinDouble : public IDockWin {
+template <typename Base>
+class DockWinDoubleOf : public Base {
  public:
   struct Move {
     IDockSite* site;
@@ -90,8 +91,9 @@ class DockWinDouble : public IDockWin {
     uint32_t keyFlags;
   };
 
-  DockWinDouble(uint32_t kind, std::string title, BOOL shown) : kind(kind), title(std::move(title)), shown(shown) {}
-  ~DockWinDouble() override {
+  DockWinDoubleOf(uint32_t kind, std::string title, BOOL shown)
+      : kind(kind), title(std::move(title)), shown(shown) {}
+  ~DockWinDoubleOf() override {
     if (IsWindow(window)) DestroyWindow(window);
   }
   // A child window of the site at the site's client point.
@@ -134,6 +136,34 @@ class DockWinDouble : public IDockWin {
   int dragsEnded = 0;
 };
 
+using DockWinDouble = DockWinDoubleOf<IDockWin>;
+
+// A floating frame with page windows the test gives it; its page site is
+// its own.
+class PageHolderDouble : public DockWinDoubleOf<IPageHolder> {
+ public:
+  explicit PageHolderDouble(uint32_t id) : DockWinDoubleOf(kDockKindPageHolder, "Holder", TRUE), id(id) {
+    window = CreateWindowExA(0, "Pavix.RedrawHV", "Holder", WS_POPUP | WS_VISIBLE, 300, 300, 200, 150, HWND(),
+                             HMENU(), HINSTANCE(), nullptr);
+    pageSite.CreateSite(window);
+  }
+  IDockSite* GetPageSite() override { return &pageSite; }
+  uint32_t GetHolderId() const override { return id; }
+  int32_t GetPageCount() const override { return static_cast<int32_t>(pages.size()); }
+  HWND GetPageAt(int32_t index) const override { return pages[static_cast<size_t>(index)]; }
+  int32_t FindPage(HWND page) const override {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] == page) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+  HWND GetCurrentPage() const override { return pages.empty() ? HWND() : pages[0]; }
+
+  uint32_t id;
+  SiteDouble pageSite{kSitePage, 0};
+  std::vector<HWND> pages;
+};
+
 class PlacementDouble : public IDockPlacement {
  public:
   void LoadAll(const char* key) override { calls.push_back(std::string("load ") + key); }
@@ -146,7 +176,7 @@ class DockingFactoryDouble : public IDockingFactory {
  public:
   IDockSite* CreateStation(uint32_t side) override { return Keep(new SiteDouble(side, 20)); }
   IDockSite* CreateFloatSite() override { return Keep(new SiteDouble(kSiteFloating, 0)); }
-  IPageHolder* CreatePageHolder(uint32_t) override { return nullptr; }
+  IPageHolder* CreatePageHolder(uint32_t id) override { return new PageHolderDouble(id); }
   void EndPageMenuMode() override { ++pageMenuEnds; }
 
   SiteDouble* Site(uint32_t side) const {

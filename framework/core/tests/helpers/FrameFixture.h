@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/app/Application.h"
+#include "framework/core/mdi/MDIDoc.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/tests/helpers/DockingDoubles.h"
 #include "platform/kernel.h"
@@ -32,7 +33,9 @@ class RecordingFrame : public MDIFrame {
     }
     return MDIFrame::FrameProc(window, message, wParam, lParam);
   }
+  void OnDocClosed(MDIDoc* document) override { closedDocs.push_back(document->GetTitle().c_str()); }
   std::vector<UINT_PTR> timerIds;
+  std::vector<std::string> closedDocs;
   std::vector<std::string> opened;
 };
 

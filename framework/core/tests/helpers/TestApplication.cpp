@@ -1,39 +1,96 @@
 // A program built on the framework the way the real one is: single
-// instance, a frame window with a menu, and the hand-over of its command
-// line to a running instance. It prints one line per event on standard
-// output and obeys one-word commands on standard input: "minimise", "quit",
-// "quit-slowly" (ends the loop, then waits for "go" while shutting down),
-// "die" (ends at once, holding the instance mutex).
+// instance with the hand-over of its command line, and an MDI frame whose
+// documents paint one solid colour each. It prints one line per event on
+// standard output and obeys commands on standard input, one per line:
+//   minimise, quit, quit-slowly (ends the loop, then waits for "go" while
+//   shutting down), die (ends at once, holding the instance mutex),
+//   new <red|blue>, modify (the active document), report (the document
+//   windows and the File menu, then "end"), shot <path> (the desktop as PNG),
+//   key <[ctrl+][shift+][alt+]name>, type <text>, wait <caption>,
+//   click <caption> <control id> (input injected into this desktop).
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "framework/core/app/Application.h"
-#include "framework/core/windows/Window.h"
+#include "framework/core/mdi/DlgAbout.h"
+#include "framework/core/mdi/DlgFile.h"
+#include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/mdi/MDIDoc.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/windows/WindowClass.h"
-#include "platform/kernel.h"
+#include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/mdi.h"
 #include "platform/menus.h"
 
 namespace {
 
 constexpr const char kFrameClass[] = "CorvTest.Frame";
+constexpr const char kDocClass[] = "CorvTest.Doc";
 constexpr UINT MsgInstanceCmdLine = 2386;
 constexpr UINT MsgInstanceQuery = 2387;
 constexpr UINT kCommand = WM_APP + 1;
+constexpr UINT kFirstChild = 0xFF00;
+constexpr UINT kCmdNew = 57600;
+constexpr UINT kCmdOpen = 57601;
+constexpr UINT kCmdAbout = 57664;
+
+enum Command : WPARAM { kMinimise = 1, kQuit = 3, kNewRed, kNewBlue, kModify, kReport, kShot };
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
 
-class Frame : public Window {
+std::string Rect(const RECT& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+         std::to_string(r.bottom);
+}
+
+class ColorDoc : public MDIDoc {
+ public:
+  explicit ColorDoc(COLORREF color) : color(color) {}
+  Status GetWindowClassInfo(WindowClassInfo& info) override {
+    info.typeName = "Picture";
+    info.className = kDocClass;
+    return 0;
+  }
+  const COLORREF color;
+};
+
+class ColorView : public MDIChildWin {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint{};
+      const HDC dc = BeginPaint(window, &paint);
+      RECT area{};
+      GetClientRect(window, &area);
+      auto* document = static_cast<ColorDoc*>(GetDoc());
+      const HBRUSH brush = CreateSolidBrush(document ? document->color : RGB(128, 128, 128));
+      FillRect(dc, &area, brush);
+      DeleteObject(brush);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    return MDIChildWin::WindowProc(window, message, wParam, lParam);
+  }
+};
+
+class Frame : public MDIFrame {
+ public:
+  LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case MsgInstanceQuery:
         return 1;
@@ -49,12 +106,30 @@ class Frame : public Window {
         }
         break;
       case kCommand:
-        OnCommand(static_cast<int>(wParam));
+        OnCommand(wParam, reinterpret_cast<std::string*>(lParam));
+        return 0;
+      case WM_COMMAND:
+        if (OnMenuCommand(LOWORD(wParam))) return 0;
+        break;
+      case MsgOpenRecentFile:
+        Say(std::string("recent ") + reinterpret_cast<const String*>(lParam)->c_str());
+        OpenFile(reinterpret_cast<const String*>(lParam)->c_str());
+        return 0;
+      case WM_CLOSE:
+        if (CloseAllDocs(0, 0) == MDIDoc::kMayClose) PostQuitMessage(0);
         return 0;
       default:
         break;
     }
-    return Window::WindowProc(window, message, wParam, lParam);
+    return MDIFrame::FrameProc(window, message, wParam, lParam);
+  }
+  void OnDocClosed(MDIDoc* document) override { Say(std::string("closed ") + document->GetTitle().c_str()); }
+
+  void Build(HMENU bar) {
+    SetMenu(GetHandle(), bar);
+    m_client.Create(kFirstChild);
+    SetClient(&m_client);
+    RecalcLayout();
   }
 
  private:
@@ -78,19 +153,160 @@ class Frame : public Window {
     return 1;
   }
 
-  void OnCommand(int command) {
+  bool OnMenuCommand(UINT command) {
     switch (command) {
-      case 1:
+      case kCmdNew:
+        NewDocument(RGB(255, 0, 0), nullptr, nullptr);
+        return true;
+      case kCmdOpen: {
+        DlgFile dialog;
+        dialog.AddFileType("Pictures", "*.png", nullptr);
+        if (dialog.Run(kOpenOne, nullptr, -1, 0, 0, "Open") && !dialog.GetChosenNames().empty()) {
+          OpenFile(dialog.GetChosenNames()[0].c_str());
+        } else {
+          Say("open cancelled");
+        }
+        return true;
+      }
+      case kCmdAbout: {
+        AboutInfo info;
+        info.productName = "Corvane Test Application";
+        info.version = "1.5";
+        DlgAbout about;
+        Say("about " + std::to_string(about.Show(info, GetHandle())));
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  void NewDocument(COLORREF color, const char* title, const char* path) {
+    RefPtr<ColorDoc> document(new ColorDoc(color));
+    GetDocList().Add(document.Get());
+    if (document->OpenWindow(new ColorView, title, path, nullptr)) {
+      Say("open failed");
+      return;
+    }
+    Say(std::string("opened ") + document->GetTitle().c_str());
+  }
+
+  void OpenFile(const char* file) {
+    String title = file;
+    String path = file;
+    MakeUniqueDocTitle(title, path);
+    NewDocument(RGB(0, 128, 0), title.c_str(), path.c_str());
+    AddRecentFile(file);
+  }
+
+  void OnCommand(WPARAM command, std::string* argument) {
+    switch (command) {
+      case kMinimise:
         ShowWindow(GetHandle(), SW_MINIMIZE);
+        break;
+      case kNewRed:
+      case kNewBlue:
+        NewDocument(command == kNewRed ? RGB(255, 0, 0) : RGB(0, 0, 255), nullptr, nullptr);
+        break;
+      case kModify:
+        if (MDIChildWin* active = GetClient()->GetActiveChild()) {
+          auto* document = static_cast<MDIDoc*>(active->GetDoc());
+          document->SetModified(1);
+          document->UpdateWindowTitles();
+        }
+        Say("modified");
+        break;
+      case kReport:
+        Report();
+        break;
+      case kShot:
+        UpdateWindow(GetHandle());
+        Say(SaveDesktopPng(argument->c_str()) ? "shot" : "shot failed");
         break;
       default:
         PostQuitMessage(0);
         break;
     }
+    delete argument;
   }
 
+  void Report() {
+    const HWND active{static_cast<uint32_t>(SendToClient(WM_MDIGETACTIVE, 0, 0))};
+    RECT clientArea{};
+    GetWindowRect(GetClientWindow(), &clientArea);
+    Say("client " + Rect(clientArea));
+    for (HWND child = GetWindow(GetClientWindow(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char title[260] = {};
+      GetWindowTextA(child, title, sizeof(title));
+      RECT rect{};
+      GetWindowRect(child, &rect);
+      Say(std::string("window ") + (child == active ? "active " : "inactive ") + Rect(rect) + " " + title);
+    }
+    const HMENU file = GetSubMenu(GetMenu(GetHandle()), 0);
+    BuildRecentFileMenu(file);
+    std::string items = "menu";
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+      char text[260] = {};
+      GetMenuStringA(file, i, text, sizeof(text), MF_BYPOSITION);
+      items += std::string("|") + text;
+    }
+    Say(items);
+    Say("end");
+  }
+
+  MDIClient m_client;
   bool m_minimised = false;
 };
+
+UINT KeyCode(const std::string& name) {
+  static const struct {
+    const char* name;
+    UINT key;
+  } kNamed[] = {{"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB}, {"down", VK_DOWN}};
+  for (const auto& named : kNamed) {
+    if (name == named.name) return named.key;
+  }
+  if (name.size() > 1 && (name[0] == 'F' || name[0] == 'f')) return VK_F1 + std::stoi(name.substr(1)) - 1;
+  return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+}
+
+// "ctrl+shift+F6": the modifiers held around one key press.
+void PressKeys(const std::string& spec) {
+  std::vector<UINT> held;
+  std::string rest = spec;
+  for (const auto& [prefix, key] : {std::pair<const char*, UINT>{"ctrl+", VK_CONTROL}, {"shift+", VK_SHIFT},
+                                    {"alt+", VK_MENU}}) {
+    if (rest.rfind(prefix, 0) == 0) {
+      held.push_back(key);
+      rest = rest.substr(std::strlen(prefix));
+    }
+  }
+  for (const UINT key : held) InjectKey(key, true);
+  InjectKey(KeyCode(rest), true);
+  InjectKey(KeyCode(rest), false);
+  for (auto key = held.rbegin(); key != held.rend(); ++key) InjectKey(*key, false);
+}
+
+// The visible top-level window with the caption, other than the frame:
+// the message boxes carry the program's title too.
+HWND FindShown(const std::string& caption) {
+  for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    char text[260] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    char type[64] = {};
+    GetClassNameA(window, type, sizeof(type));
+    if (caption == text && IsWindowVisible(window) && std::strcmp(type, kFrameClass) != 0) return window;
+  }
+  return HWND();
+}
+
+HWND WaitForWindow(const std::string& caption) {
+  for (int i = 0; i < 500; ++i) {
+    if (const HWND window = FindShown(caption)) return window;
+    Sleep(10);
+  }
+  return HWND();
+}
 
 class TestApplication : public Application {
  public:
@@ -121,24 +337,27 @@ class TestApplication : public Application {
   }
 
   Status InitInstance(HINSTANCE, int) override {
-    if (m_frame.Create(kFrameClass, GetTitle().c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 40, 40, 500, 300, HWND(),
-                       nullptr, 0)) {
+    if (m_frame.Create(kFrameClass, GetTitle().c_str(), WS_OVERLAPPEDWINDOW, 0, 40, 40, 640, 480, HWND(), nullptr,
+                       0)) {
       return kStatusFailed;
     }
-    HMENU bar = CreateMenu();
-    HMENU file = CreatePopupMenu();
-    AppendMenuA(file, MF_STRING, 100, "E&xit");
-    AppendMenuA(bar, MF_POPUP, static_cast<UINT_PTR>(file.value), "&File");
-    SetMenu(m_frame.GetHandle(), bar);
-    SetFallbackMainWnd(m_frame.GetHandle());
+    // Nothing shows until the frame is built.
+    m_frame.SetHidden(TRUE);
+    ShowWindow(m_frame.GetHandle(), SW_SHOW);
+    SetMainFrame(&m_frame);
+    m_frame.Build(BuildMenu());
+    m_frame.InitFrame();
+    m_frame.SetHidden(FALSE);
+    SetForegroundWindow(m_frame.GetHandle());
     m_input = std::thread([frame = m_frame.GetHandle(), this] { ReadCommands(frame); });
     Say("running");
     return 0;
   }
 
   Status ExitInstance() override {
-    m_frame.Destroy();
-    SetFallbackMainWnd(HWND());
+    CloseAllDocs(1, 1);
+    m_frame.CloseFrame();
+    SetMainFrame(nullptr);
     if (m_slowly) {
       Say("exiting");
       WaitFor("go");
@@ -151,25 +370,86 @@ class TestApplication : public Application {
     if (const Status status = Application::InitApplication(instance)) {
       return status;
     }
-    return RegisterWindowClass(kFrameClass, CS_DBLCLKS, COLOR_BTNFACE, 0, 32512, 0, &Window::CommonWndProc);
+    if (const Status status =
+            RegisterWindowClass(kFrameClass, CS_DBLCLKS, COLOR_BTNFACE, 0, 32512, 0, &Window::CommonWndProc)) {
+      return status;
+    }
+    WindowClassInfo info;
+    ColorDoc(0).GetWindowClassInfo(info);
+    return MDIDoc::RegisterWindowClass(info);
   }
 
  private:
+  static HMENU BuildMenu() {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, kCmdNew, "&New");
+    AppendMenuA(file, MF_STRING, kCmdOpen, "&Open...");
+    AppendMenuA(file, MF_STRING, kRecentFileFirstId, "Recent File");
+    AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(file, MF_STRING, kCmdExit, "E&xit");
+    HMENU windows = CreatePopupMenu();
+    AppendMenuA(windows, MF_STRING, kCmdCascade, "&Cascade");
+    AppendMenuA(windows, MF_STRING, kCmdTileHorizontally, "Tile &Horizontally");
+    AppendMenuA(windows, MF_STRING, kCmdTileVertically, "Tile &Vertically");
+    HMENU help = CreatePopupMenu();
+    AppendMenuA(help, MF_STRING, kCmdAbout, "&About...");
+    AppendMenuA(bar, MF_POPUP, file.raw(), "&File");
+    AppendMenuA(bar, MF_POPUP, windows.raw(), "&Window");
+    AppendMenuA(bar, MF_POPUP, help.raw(), "&Help");
+    return bar;
+  }
+
   void ReadCommands(HWND frame) {
-    char command[32];
-    while (std::scanf("%31s", command) == 1) {
-      if (std::strcmp(command, "die") == 0) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+      std::istringstream words(line);
+      std::string command;
+      words >> command;
+      std::string argument;
+      std::getline(words >> std::ws, argument);
+      if (command == "die") {
         _exit(9);
-      }
-      if (std::strcmp(command, "minimise") == 0) {
-        PostMessageA(frame, kCommand, 1, 0);
-      } else if (std::strcmp(command, "quit") == 0 || std::strcmp(command, "quit-slowly") == 0) {
-        m_slowly = std::strcmp(command, "quit-slowly") == 0;
-        PostMessageA(frame, kCommand, 3, 0);
+      } else if (command == "minimise") {
+        PostMessageA(frame, kCommand, kMinimise, 0);
+      } else if (command == "new") {
+        PostMessageA(frame, kCommand, argument == "blue" ? kNewBlue : kNewRed, 0);
+      } else if (command == "modify") {
+        PostMessageA(frame, kCommand, kModify, 0);
+      } else if (command == "report") {
+        PostMessageA(frame, kCommand, kReport, 0);
+      } else if (command == "shot") {
+        PostMessageA(frame, kCommand, kShot, reinterpret_cast<LPARAM>(new std::string(argument)));
+      } else if (command == "key") {
+        PressKeys(argument);
+      } else if (command == "type") {
+        InjectText(argument.c_str());
+      } else if (command == "wait") {
+        Say((WaitForWindow(argument) ? "window " : "no window ") + argument);
+      } else if (command == "click") {
+        Click(argument);
+      } else if (command == "quit" || command == "quit-slowly") {
+        m_slowly = command == "quit-slowly";
+        PostMessageA(frame, kCommand, kQuit, 0);
         return;
       }
     }
-    PostMessageA(frame, kCommand, 3, 0);
+    PostMessageA(frame, kCommand, kQuit, 0);
+  }
+
+  // "<caption> <control id>": a click at the middle of the control.
+  static void Click(const std::string& argument) {
+    const size_t space = argument.rfind(' ');
+    const HWND window = WaitForWindow(argument.substr(0, space));
+    const HWND control = window ? GetDlgItem(window, std::stoi(argument.substr(space + 1))) : HWND();
+    RECT rect{};
+    if (!control || !GetWindowRect(control, &rect)) {
+      Say("no control " + argument);
+      return;
+    }
+    InjectMouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
   }
 
   static void WaitFor(const char* word) {

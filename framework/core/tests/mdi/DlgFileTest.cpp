@@ -267,6 +267,43 @@ class DlgFileRun : public ::testing::Test {
   std::string home_;
 };
 
+TEST_F(DlgFileRun, AnotherTypeChangesTheExtensionOfTheNameNotOfItsDottedFolder) {
+  DlgFile dialog;
+  dialog.AddFileType("BMP", "*.bmp", nullptr);
+  dialog.AddFileType("PNG", "*.png", nullptr);
+  struct Case {
+    const char* typed;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"v1.2/pic", "v1.2/pic.png"}, Case{"v1.2/pic.bmp", "v1.2/pic.png"}}) {
+    std::string shown;
+    ModalScript script({[&] { SetDlgItemTextA(GetActiveWindow(), kFileNameControl, c.typed); },
+                        [] { SetFocus(GetDlgItem(GetActiveWindow(), kFileTypeControl)); },
+                        [] { PressKey(VK_DOWN); },
+                        [&] {
+                          char text[260] = {};
+                          GetDlgItemTextA(GetActiveWindow(), kFileNameControl, text, sizeof text);
+                          shown = text;
+                          PressKey(VK_ESCAPE);
+                        }});
+    script.Start();
+    EXPECT_EQ(dialog.Run(kSaveWithoutPrompt, nullptr, -1, 0, 0, nullptr), 0);
+    EXPECT_EQ(shown, c.expected);
+  }
+}
+
+TEST_F(DlgFileRun, ThreeNamesTypedInOneFolderAreThreeChoices) {
+  for (const char* name : {"a.png", "b.png", "c.png"}) std::ofstream(root_ + "/" + name) << "x";
+  DlgFile dialog;
+  dialog.AddFileType("PNG", "*.png", nullptr);
+  ModalScript script({Choose("\"a.png\" \"b.png\" \"c.png\"")});
+  script.Start();
+  ASSERT_EQ(dialog.Run(kOpenSeveral, nullptr, -1, 0, 0, nullptr), 1);
+  EXPECT_EQ(Names(dialog), (std::vector<std::string>{root_ + "/a.png", root_ + "/b.png", root_ + "/c.png"}));
+  EXPECT_EQ(std::string(dialog.GetFolder()), root_);
+  EXPECT_TRUE(services_.boxes.empty());
+}
+
 TEST_F(DlgFileRun, OneChoiceAfterALongerInitialNameIsOneName) {
   std::ofstream(root_ + "/a.png") << "x";
   DlgFile dialog;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "framework/core/tests/helpers/DockingDoubles.h"
 #include "framework/core/tests/helpers/FrameFixture.h"
+#include "framework/core/tests/helpers/WaitFor.h"
+#include "platform/commctrl_bars.h"
 #include "platform/desktop.h"
 #include "platform/mdi.h"
 #include "platform/resources.h"
@@ -23,7 +28,8 @@ bool SameRect(const RECT& a, const RECT& b) {
 class Listener : public Window {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOpenMdiChild || message == WM_MOUSEWHEEL || message == MsgNextPage) {
+    const bool sizes = logSizes && (message == WM_SIZE || message == MsgPageHolderMoved);
+    if (message == kOpenMdiChild || message == WM_MOUSEWHEEL || message == MsgNextPage || sizes) {
       received.push_back({message, wParam, lParam});
       return answer;
     }
@@ -36,7 +42,31 @@ class Listener : public Window {
   };
   std::vector<Received> received;
   LRESULT answer = 0;
+  // Pages are told of their size once they exist.
+  bool logSizes = false;
 };
+
+// Whether a popup menu opened while the action ran; an open one is closed
+// with Escape.
+bool MenuShownWhile(const std::function<void()>& action) {
+  std::atomic<bool> shown{false};
+  std::atomic<bool> returned{false};
+  std::thread driver([&] {
+    WaitFor([&] {
+      const HWND popup = FindWindowA("#32768", nullptr);
+      shown = popup && IsWindowVisible(popup);
+      return shown || returned;
+    });
+    if (shown) {
+      InjectKey(VK_ESCAPE, true);
+      InjectKey(VK_ESCAPE, false);
+    }
+  });
+  action();
+  returned = true;
+  driver.join();
+  return shown;
+}
 
 class MDIFrameTest : public FrameFixture {
  protected:
@@ -220,6 +250,16 @@ TEST_F(MDIFrameTest, NextPaneGoesToTheCurrentModelessDialogWhenThereIsOne) {
   UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
 }
 
+TEST_F(MDIFrameTest, TheFramesFocusGoesToTheActiveChild) {
+  RegisterPlainChild();
+  OpenChild(0);
+  const HWND second = OpenChild(30);
+  SetFocus(HWND());
+  SendMessageA(frame.GetHandle(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(GetFocus(), second);
+  UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
+}
+
 TEST_F(MDIFrameTest, AMenuPromptShowsItsTextUpToTheFirstLineFeed) {
   SendMessageA(frame.GetHandle(), WM_MENUSELECT, MAKEWPARAM(kPromptId, 0), 0);
   EXPECT_EQ(status.Last(), "Opens a picture");
@@ -251,6 +291,86 @@ TEST_F(MDIFrameTest, InitMenuRebuildsTheRecentFilesInsideTheFileMenu) {
   char text[260] = {};
   GetMenuStringA(fileMenu, kRecentFileFirstId, text, sizeof(text), MF_BYCOMMAND);
   EXPECT_NE(std::string(text).find("a.png"), std::string::npos) << text;
+}
+
+// Answers 2 (checked, disabled) for command 300 and has no state for 301.
+class ToolbarStates : public CmdTarget {
+ public:
+  int32_t QueryState(uint32_t command, uint32_t) override { return command == 300 ? 2 : -1; }
+};
+
+class ToolbarDouble : public IFrameToolbar {
+ public:
+  explicit ToolbarDouble(HWND control) : control(control) {}
+  HWND GetToolbarControl() const override { return control; }
+  HWND control;
+};
+
+TEST_F(MDIFrameTest, TheTickUpdatesTheButtonsOfEveryToolbarOfTheFrame) {
+  InitCommonControls();
+  std::vector<HWND> controls;
+  for (int bar = 0; bar < 2; ++bar) {
+    const HWND control = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD, 0, 0, 200, 30, frame.GetHandle(),
+                                         HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(control);
+    SendMessageA(control, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBBUTTON buttons[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      buttons[i].iBitmap = -1;
+      buttons[i].idCommand = 300 + i;
+      buttons[i].fsState = TBSTATE_ENABLED | TBSTATE_WRAP;
+    }
+    SendMessageA(control, TB_ADDBUTTONSA, 2, reinterpret_cast<LPARAM>(buttons));
+    controls.push_back(control);
+  }
+  ToolbarDouble first(controls[0]);
+  ToolbarDouble second(controls[1]);
+  frame.AddToolbar(&first);
+  frame.AddToolbar(&second);
+  ToolbarStates states;
+  application.SetCommandStates(&states);
+  frame.InitFrame();
+  EXPECT_EQ(states.UpdateToolbars(), 0u);
+  for (const HWND control : controls) {
+    for (const int id : {300, 301}) {
+      TBBUTTONINFOA info{};
+      info.cbSize = sizeof(info);
+      info.dwMask = TBIF_STATE;
+      SendMessageA(control, TB_GETBUTTONINFOA, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&info));
+      const BYTE expected = id == 300 ? TBSTATE_CHECKED | TBSTATE_WRAP : TBSTATE_ENABLED | TBSTATE_WRAP;
+      EXPECT_EQ(info.fsState & (TBSTATE_CHECKED | TBSTATE_ENABLED | TBSTATE_WRAP), expected) << id;
+    }
+  }
+  frame.RemoveToolbar(&second);
+  frame.RemoveToolbar(&second);
+  EXPECT_EQ(frame.GetToolbarCount(), 1);
+  frame.CloseFrame();
+  EXPECT_EQ(states.GetToolbarSource(), nullptr);
+  application.SetCommandStates(nullptr);
+}
+
+TEST_F(MDIFrameTest, TheClientsMenuOpensOverTheEmptyWorkspaceOnly) {
+  RegisterPlainChild();
+  const HWND child = OpenChild(0);
+  ASSERT_TRUE(child);
+  RECT childRect{};
+  GetWindowRect(child, &childRect);
+  RECT clientRect{};
+  GetWindowRect(client.GetHandle(), &clientRect);
+  struct Case {
+    POINT point;
+    bool menu;
+  };
+  const Case cases[] = {{POINT{clientRect.right - 10, clientRect.bottom - 10}, true},
+                        {POINT{childRect.left + 40, childRect.top + 60}, false}};
+  for (const Case& c : cases) {
+    const bool shown = MenuShownWhile([&] {
+      SendMessageA(client.GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(client.GetHandle().raw()),
+                   MAKELPARAM(c.point.x, c.point.y));
+    });
+    EXPECT_EQ(shown, c.menu) << c.point.x;
+  }
+  UnregisterClassA("MdiPlainChild", GetModuleHandleA(nullptr));
 }
 
 class MDIFrameDockingTest : public MDIFrameTest {
@@ -398,7 +518,89 @@ TEST_F(MDIFrameDockingTest, ActivationReachesEverySite) {
     EXPECT_TRUE(site->activeStates[site->activeStates.size() - 2]);
     EXPECT_FALSE(site->activeStates.back());
   }
+  SendMessageA(frame.GetHandle(), WM_ENABLE, TRUE, 0);
+  for (SiteDouble* site : factory.made) EXPECT_TRUE(site->activeStates.back());
   EXPECT_GT(factory.pageMenuEnds, 0);
+}
+
+TEST_F(MDIFrameDockingTest, FloatingFramesAreFoundByIdAndByPageAndTheirPagesFollowMovesOfTheHolder) {
+  const int32_t sites = frame.GetSiteCount();
+  auto* holder = static_cast<PageHolderDouble*>(frame.CreateFloatFrame(7));
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(frame.GetSiteCount(), sites + 1);
+  EXPECT_EQ(frame.FindFloatFrame(7), holder);
+  EXPECT_EQ(frame.FindFloatFrame(8), nullptr);
+  Listener first;
+  Listener second;
+  for (Listener* page : {&first, &second}) {
+    ASSERT_EQ(page->Create("Pavix.RedrawHV", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 80, 60, holder->window, nullptr, 0),
+              0u);
+    holder->pages.push_back(page->GetHandle());
+    page->logSizes = true;
+  }
+  IPageHolder* found = nullptr;
+  int32_t index = -1;
+  EXPECT_EQ(frame.FindPageHolder(second.GetHandle(), &found, &index), 0u);
+  EXPECT_EQ(found, holder);
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(frame.FindPageHolder(frame.GetHandle(), &found, &index), kStatusFailed);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(index, 0);
+
+  frame.RelayoutFloatFrames();
+  for (Listener* page : {&first, &second}) {
+    ASSERT_EQ(page->received.size(), 1u);
+    EXPECT_EQ(page->received[0].message, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(page->received[0].lParam, MAKELPARAM(80, 60));
+    page->received.clear();
+  }
+  // A dragged holder tells its shown page where it went.
+  frame.BeginDockDrag(holder, POINT{10, 10});
+  SendMessageA(frame.GetHandle(), WM_MOUSEMOVE, MK_CONTROL, At(POINT{100, 100}));
+  SendMessageA(frame.GetHandle(), WM_LBUTTONUP, 0, At(POINT{100, 100}));
+  ASSERT_EQ(first.received.size(), 2u);
+  EXPECT_EQ(first.received[0].message, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(first.received[1].message, MsgPageHolderMoved);
+  EXPECT_EQ(first.received[1].wParam, 0u);
+  EXPECT_EQ(first.received[1].lParam, MAKELPARAM(80, 60));
+  EXPECT_TRUE(second.received.empty());
+
+  frame.DestroyFloatFrame(holder);
+  EXPECT_EQ(frame.GetSiteCount(), sites);
+  EXPECT_EQ(frame.FindFloatFrame(7), nullptr);
+}
+
+TEST_F(MDIFrameDockingTest, TheFramesMenuOpensOverADockSiteUnlessAWindowHoldsTheMouse) {
+  RECT top{};
+  GetWindowRect(Station(kSiteTop)->window, &top);
+  const LPARAM overTop = MAKELPARAM((top.left + top.right) / 2, (top.top + top.bottom) / 2);
+  const auto send = [&] { SendMessageA(frame.GetHandle(), WM_CONTEXTMENU, 0, overTop); };
+  EXPECT_TRUE(MenuShownWhile(send));
+  SetCapture(Station(kSiteLeft)->window);
+  EXPECT_FALSE(MenuShownWhile(send));
+  ReleaseCapture();
+}
+
+TEST_F(MDIFrameDockingTest, EverySitesWindowsSaveTheirState) {
+  frame.SaveDockWindows();
+  EXPECT_EQ(bar.saves, 1);
+}
+
+TEST_F(MDIFrameDockingTest, ACtrlPressDuringADragFloatsTheWindowAtOnceAndCaptionsStayAsTheyAre) {
+  frame.BeginDockDrag(&bar, POINT{5, 5});
+  SendMessageA(frame.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, At(POINT{200, 8}));
+  ASSERT_FALSE(bar.moves.empty());
+  EXPECT_EQ(bar.moves.back().site, Station(kSiteTop));
+  EXPECT_EQ(SendMessageA(frame.GetHandle(), WM_NCACTIVATE, TRUE, 0), 0);
+  POINT pointer{200, 8};
+  ClientToScreen(frame.GetHandle(), &pointer);
+  InjectMouseMove(pointer.x, pointer.y);
+  PumpMessages();
+  SendMessageA(frame.GetHandle(), MsgModifierKeys, MK_CONTROL, 0);
+  EXPECT_EQ(bar.moves.back().site, Station(kSiteFloating));
+  SendMessageA(frame.GetHandle(), WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(frame.GetDragState(), 0);
+  EXPECT_EQ(bar.dragsEnded, 1);
 }
 
 }  // namespace

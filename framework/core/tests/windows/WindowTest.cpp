@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/core/tests/helpers/TestModule.h"
-#include "framework/core/windows/MDIClient.h"
+#include "framework/core/mdi/MDIClient.h"
 #include "framework/core/windows/SubclassWindow.h"
 #include "platform/menus.h"
 #include "platform/resources.h"

@@ -4,6 +4,9 @@
 
 #include "framework/core/windows/SubclassWindow.h"
 
+class Doc;
+class MDIChildWin;
+
 class MDIClient : public SubclassWindow {
  public:
   static constexpr UINT kWindowMenuText = 28236;
@@ -13,7 +16,9 @@ class MDIClient : public SubclassWindow {
   Status Create(UINT firstChildId);
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   // The object of the active child window, null when none is active.
-  Window* GetActiveChild() const;
+  MDIChildWin* GetActiveChild() const;
+  // The document of the active child window; no reference is added.
+  Doc* GetActiveDoc() const;
 
   // The menu that lists the child windows: the top-level item whose text is
   // "&Window", else the second-to-last submenu.

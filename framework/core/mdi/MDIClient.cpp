@@ -1,6 +1,8 @@
-#include "framework/core/windows/MDIClient.h"
+#include "framework/core/mdi/MDIClient.h"
 
 #include "framework/core/base/String.h"
+#include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/windows/ModuleContext.h"
 #include "platform/mdi.h"
 #include "platform/menus.h"
@@ -46,10 +48,24 @@ LRESULT MDIClient::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     Detach();
     return 0;
   }
+  if (message == WM_CONTEXTMENU) {
+    // Only the empty workspace has the client's menu.
+    const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    MDIFrame* frame = MDIFrame::GetMain();
+    if (frame && WindowFromPoint(screen) == window) {
+      frame->TrackClientMenu(screen);
+      return 0;
+    }
+  }
   return SubclassProc(window, message, wParam, lParam);
 }
 
-Window* MDIClient::GetActiveChild() const {
+MDIChildWin* MDIClient::GetActiveChild() const {
   const HWND active = HWND(static_cast<uint32_t>(SendMessageA(GetHandle(), WM_MDIGETACTIVE, 0, 0)));
-  return active ? Window::FromHandle(active) : nullptr;
+  return active ? dynamic_cast<MDIChildWin*>(Window::FromHandle(active)) : nullptr;
+}
+
+Doc* MDIClient::GetActiveDoc() const {
+  MDIChildWin* child = GetActiveChild();
+  return child ? child->GetDoc() : nullptr;
 }
