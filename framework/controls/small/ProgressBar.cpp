@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/small/FontMessages.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -92,6 +93,9 @@ void ProgressBar::Paint(HDC dc, const RECT& client) const {
 }
 
 LRESULT ProgressBar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; OnFontMessage(window, message, wParam, lParam, m_font, &result)) {
+    return result;
+  }
   switch (message) {
     case WM_SIZE:
       return 0;
@@ -119,14 +123,6 @@ LRESULT ProgressBar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_SETFONT:
-      m_font = HFONT(static_cast<uint32_t>(wParam));
-      if (lParam) {
-        InvalidateRect(window, nullptr, FALSE);
-      }
-      return 0;
-    case WM_GETFONT:
-      return static_cast<LRESULT>(m_font.value);
     default:
       return Window::WindowProc(window, message, wParam, lParam);
   }
