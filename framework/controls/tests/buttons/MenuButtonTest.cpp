@@ -50,9 +50,10 @@ class MenuButtonTest : public ::testing::Test {
   }
   // Presses the button; the menu it opens gets the keys.
   void Choose(std::initializer_list<UINT> keys) {
+    MoveTo(button.GetHandle(), 50, 10);
+    // The timer is served only after the press, inside the menu's loop.
     whileOpen = [keys] { Keys(keys); };
     StartWhileOpen();
-    MoveTo(button.GetHandle(), 50, 10);
     Button(MouseButton::Left, true);
     Button(MouseButton::Left, false);
   }
