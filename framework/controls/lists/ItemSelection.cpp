@@ -108,7 +108,12 @@ void ItemSelection::SelectAll() {
 }
 
 void ItemSelection::SelectNone() {
-  ClearMarks();
+  // Only listed and band items carry the mark, so this never walks all items.
+  for (const std::vector<PUISelItem*>* marked : {&m_selected, &m_band}) {
+    for (PUISelItem* item : *marked) {
+      item->flags &= ~PUISelItem::kSelected;
+    }
+  }
   ClearSelectedList();
   if (m_keepOne) {
     EnsureSelection();
@@ -167,16 +172,22 @@ bool ItemSelection::SelectPattern(int mode, int take, int skip) {
     }
   } else {
     RebuildSelectedList();
-    const std::vector<PUISelItem*> walked = m_selected;
-    for (size_t position = 0; position < walked.size(); ++position) {
-      if (static_cast<int64_t>(position % static_cast<size_t>(cycle)) >= take) {
-        Deselect(walked[position]);
-        if (walked[position] == m_focus) {
-          m_focus->flags &= ~PUISelItem::kFocus;
-          m_focus = nullptr;
-        }
+    // One pass: the kept items form the new list.
+    std::vector<PUISelItem*> kept;
+    for (size_t position = 0; position < m_selected.size(); ++position) {
+      PUISelItem* item = m_selected[position];
+      if (static_cast<int64_t>(position % static_cast<size_t>(cycle)) < take) {
+        kept.push_back(item);
+        continue;
+      }
+      item->flags &= ~PUISelItem::kSelected;
+      m_listed.erase(item);
+      if (item == m_focus) {
+        m_focus->flags &= ~PUISelItem::kFocus;
+        m_focus = nullptr;
       }
     }
+    m_selected.swap(kept);
     if (!m_focus && Count() > 0) {
       SetFocusItem(m_selected.empty() ? m_items.front() : m_selected.front(), false);
     }
