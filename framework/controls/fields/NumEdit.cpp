@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/fields/ParentNotify.h"
 #include "framework/controls/fields/FieldHelp.h"
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/controls/format/FormatNumber.h"
@@ -140,8 +141,7 @@ void NumEdit::ApplyText(int steps) {
   m_edited = 0;
   Display();
   if (!(m_flags & kDisplayOnly)) {
-    NMHDR header{GetHandle(), static_cast<UINT_PTR>(GetDlgCtrlID(GetHandle())), kChanged};
-    SendMessageA(GetParent(GetHandle()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    NotifyParentOf(GetHandle(), kChanged);
   }
 }
 

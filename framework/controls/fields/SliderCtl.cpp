@@ -1,12 +1,8 @@
 #include "framework/controls/fields/SliderCtl.h"
 
+#include "framework/controls/fields/ParentNotify.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
-
-void SliderCtl::NotifyCancelled(HWND window) {
-  NMHDR header{window, static_cast<UINT_PTR>(GetDlgCtrlID(window)), kSliderCaptureCancelled};
-  SendMessageA(GetParent(window), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
 
 LRESULT SliderCtl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -20,14 +16,14 @@ LRESULT SliderCtl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CANCELMODE:
       m_tracking = 0;
       if (GetCapture() == window) {
-        NotifyCancelled(window);
+        NotifyParentOf(window, kSliderCaptureCancelled);
       }
       break;
     case WM_CAPTURECHANGED:
       // The system tells a stolen capture this way, never with WM_CANCELMODE.
       if (m_tracking && lParam != 0 && HWND(static_cast<uint32_t>(lParam)) != window) {
         m_tracking = 0;
-        NotifyCancelled(window);
+        NotifyParentOf(window, kSliderCaptureCancelled);
       }
       break;
     case WM_KEYUP: {

@@ -22,8 +22,6 @@ class SliderCtl : public SubclassWindow {
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void NotifyCancelled(HWND window);
-
   // A press of the left button is held on the trackbar.
   uint32_t m_tracking = 0;
 };
