@@ -7,7 +7,12 @@
 
 #include "operations/commands/DocCommandProcessor.h"
 
+class ColorParams;
+class PrinterDcParams;
+class U32Array;
 class UndoState;
+struct ColorValue;
+struct SelTransformState;
 
 // A record as a caller fills it: keys -1, arguments with the call.
 CmdRecord MakeCommand(int32_t code, int32_t documentId = kCmdAnyKey);
@@ -35,3 +40,38 @@ Status InsertFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t
                     int64_t delayNs);
 Status InsertDuplicateFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t count,
                              int64_t delayNs, uint32_t source);
+// Code 271 deletes, 272 moves the listed frames.
+Status DeleteFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames);
+Status MoveFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, uint32_t target);
+// Codes 274 set, 275 add and 276 subtract a delay; 277 scales by a factor.
+Status ChangeFrameDelays(DocCommandProcessor& processor, int32_t code, int32_t documentId, const U32Array* frames,
+                         int64_t delayNs);
+Status ScaleFrameDelays(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, double factor);
+// Code 278.
+Status ChangeFrameName(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* frame,
+                       const char* name);
+// Code 285.
+Status SlideLayers(DocCommandProcessor& processor, int32_t documentId, int32_t offset,
+                   const FrameLayerSelection* selection);
+// Code 254: copy 0 moves the layers.
+Status CopyMoveLayers(DocCommandProcessor& processor, int32_t documentId, uint32_t target,
+                      const FrameLayerSelection* selection, uint32_t copy);
+// Code 294.
+Status FeatherSelection(DocCommandProcessor& processor, int32_t documentId, int32_t amount);
+// Codes 293, 301 and 302: resize, rotate and skew the selection.
+Status TransformSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t floatFlag,
+                          const SelTransformState* state, const ColorValue* fill);
+// Code 300, with the caller's content before the move and its working copy.
+Status MoveSelection(DocCommandProcessor& processor, int32_t documentId, uint32_t floatFlag,
+                     const SelTransformState* state, const ColorValue* fill, DocData* before, DocData* working);
+// Codes 304 (with the to-clipboard flag), 305 and 306.
+Status CutSelection(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* selection,
+                    ColorParams* record, uint32_t toClipboard);
+Status ClipboardSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId,
+                          const FrameLayerSelection* selection, ColorParams* record);
+// Code 309 and, with an option, 310; a flag above 0 means a file.
+Status SaveSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t toFile);
+Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t fromFile,
+                     uint32_t option);
+// Code 314.
+Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer);

@@ -82,9 +82,7 @@ Status SubmitResizeImage(DocOpSubmitter& submitter, CmdContext& context) {
   record->resolutionY = context.args[3].real;
   // The executor knows two modes; any other value asks for the second.
   record->resampling = context.args.Integer(4) == 0 ? 0 : 1;
-  record->AddRef();
-  request->params = record.Get();
-  return submitter.Submit(std::move(request));
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitCropToSelection(DocOpSubmitter& submitter, CmdContext& context) {
@@ -138,9 +136,7 @@ Status SubmitChangeColorDepth(DocOpSubmitter& submitter, CmdContext& context) {
   auto request = MakeRequest(*document, kChangeColorDepth, text, "Change Color Depth");
   request->steps = record->mergeLayers ? 2 : 1;
   CaptureWindowSelection(context.processor.Frame(), *document, request->selection);
-  record->AddRef();
-  request->params = record.Get();
-  return submitter.Submit(std::move(request));
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 // One side of the visible area, [first, last) in image pixels: when zoomed

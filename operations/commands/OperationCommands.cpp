@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/preferences/FrameSettings.h"
+#include "operations/commands/CallCommands.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/FrameLayerCommands.h"
 #include "operations/commands/ImageCommands.h"
@@ -124,4 +125,5 @@ void InstallOperationCommands(DocCommandProcessor& processor, DocOpSubmitter& su
   processor.SetHandler(291, [&submitter](CmdContext& context) { return SubmitDeselect(submitter, context); });
   InstallImageCommands(processor, submitter);
   InstallFrameLayerCommands(processor, submitter);
+  InstallCallCommands(processor, submitter);
 }

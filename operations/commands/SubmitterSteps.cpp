@@ -20,3 +20,9 @@ void CaptureWindowSelection(FrameServices& frame, OpDocument& document, FrameLay
     window->GetViewSelection(selection);
   }
 }
+
+Status SubmitWith(DocOpSubmitter& submitter, std::unique_ptr<DocOpRequest> request, OpParams* record) {
+  if (record) record->AddRef();
+  request->params = record;
+  return submitter.Submit(std::move(request));
+}
