@@ -13,6 +13,7 @@
 namespace {
 
 constexpr UINT kDeleteFrames = 2335;
+constexpr UINT kCopyFrames = 2336;
 constexpr UINT kMoveFrames = 2337;
 constexpr UINT kChangeFrameDelays = 2347;
 constexpr UINT kChangeFrameNames = 2348;
@@ -54,6 +55,20 @@ Status DeleteFrameList(DocOpSubmitter& submitter, CmdContext& context) {
   auto request = MakeRequest(*context.document, kDeleteFrames, "Deleting frames", "Delete Frames");
   AddFrames(frames, request->selection);
   return submitter.Submit(std::move(request));
+}
+
+Status CopyFrames(DocOpSubmitter& submitter, CmdContext& context) {
+  const auto position = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+  const auto layer = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+  DocData* source = CallPointer<DocData>(context);
+  if (!Passes(context.document.Get(), Check::kPicture) || !source) return kStatusInvalidArgument;
+  auto request = MakeRequest(*context.document, kCopyFrames, "Copying frames", "Copy Frames");
+  CaptureWindowSelection(context.processor.Frame(), *context.document, request->selection);
+  RefPtr<FramesParams> record(new FramesParams);
+  record->source.Set(source);
+  record->position = position;
+  record->layerPosition = layer;
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status MoveFrameList(DocOpSubmitter& submitter, CmdContext& context) {
@@ -219,7 +234,7 @@ void InstallCallCommands(DocCommandProcessor& processor, DocOpSubmitter& submitt
     int32_t command;
     Status (*submit)(DocOpSubmitter&, CmdContext&);
   } handlers[] = {
-      {254, CopyMoveLayers},     {271, DeleteFrameList},    {272, MoveFrameList},      {274, ChangeFrameDelays},
+      {254, CopyMoveLayers},     {268, CopyFrames},         {271, DeleteFrameList},    {272, MoveFrameList},      {274, ChangeFrameDelays},
       {275, ChangeFrameDelays},  {276, ChangeFrameDelays},  {277, ChangeFrameDelays},  {278, ChangeFrameNames},
       {285, SlideLayers},        {293, TransformSelection}, {294, FeatherSelection},   {300, TransformSelection},
       {301, TransformSelection}, {302, TransformSelection}, {304, ClipboardSelection}, {305, ClipboardSelection},

@@ -76,6 +76,13 @@ uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(poin
 
 }  // namespace
 
+Status CopyFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t layer,
+                  DocData* source) {
+  CmdRecord record = MakeCommand(268, documentId);
+  return processor.Execute(&record, 3, static_cast<uintptr_t>(position), static_cast<uintptr_t>(layer),
+                           Address(source));
+}
+
 Status DeleteFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames) {
   CmdRecord record = MakeCommand(271, documentId);
   return processor.Execute(&record, 1, Address(frames));

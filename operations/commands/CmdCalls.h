@@ -40,6 +40,9 @@ Status InsertFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t
                     int64_t delayNs);
 Status InsertDuplicateFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t count,
                              int64_t delayNs, uint32_t source);
+// Code 268: the source's frames go in at the position, its first layer onto the layer.
+Status CopyFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t layer,
+                  DocData* source);
 // Code 271 deletes, 272 moves the listed frames.
 Status DeleteFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames);
 Status MoveFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, uint32_t target);

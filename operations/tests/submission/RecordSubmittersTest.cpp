@@ -32,7 +32,7 @@ class RecordSubmittersTest : public OperationHost {
  protected:
   void SetUp() override {
     OperationHost::SetUp();
-    for (UINT code : {2316u, 2324u, 2325u, 2326u, 2332u, 2333u, 2334u, 2335u, 2337u, 2338u, 2347u, 2348u, 2349u,
+    for (UINT code : {2316u, 2324u, 2325u, 2326u, 2332u, 2333u, 2334u, 2335u, 2336u, 2337u, 2338u, 2347u, 2348u, 2349u,
                       2351u, 2352u, 2356u, 2357u, 2361u, 2362u, 2363u, 2364u, 2365u, 2366u, 2367u, 2374u, 2375u}) {
       queue->Executors().Set(code, [this, code](DocOpThread&, DocOpTask& task, RefObject* params) {
         seen.push_back({code, RefPtr<RefObject>(params), task.name.c_str(), task.undoName.c_str(),
@@ -329,6 +329,12 @@ TEST_F(RecordSubmittersTest, CallCommandsSubmitWithTheirArgumentsAndTexts) {
     std::function<bool(RefObject*)> record;
   };
   const Case cases[] = {
+      {"copy frames", [&] { return CopyFrames(processor, 1, 2, 1, before.Get()); }, 2336, "Copying frames",
+       "Copy Frames", Frames{},
+       [&](RefObject* r) {
+         auto* p = dynamic_cast<FramesParams*>(r);
+         return p->source.Get() == before.Get() && p->position == 2 && p->layerPosition == 1;
+       }},
       {"delete list", [&] { return DeleteFrameList(processor, 1, &list); }, 2335, "Deleting frames", "Delete Frames",
        Frames{0, 2}, [](RefObject* r) { return r == nullptr; }},
       {"move list", [&] { return MoveFrameList(processor, 1, &list, 1); }, 2337, "Moving frames", "Move Frames",
