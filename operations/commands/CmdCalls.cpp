@@ -170,3 +170,27 @@ Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, Printer
   CmdRecord record = MakeCommand(314, documentId);
   return processor.Execute(&record, 1, Address(printer));
 }
+
+Status ApplyTransition(DocCommandProcessor& processor, int32_t documentId, const char* progId,
+                       const FrameLayerSelection* selection, const ParamValue* values, int32_t count,
+                       uint32_t rebuild, uint32_t frames, int64_t delayNs) {
+  CmdRecord record = MakeCommand(280, documentId);
+  const auto bits = static_cast<uint64_t>(delayNs);
+  return processor.Execute(&record, 8, progId, Address(selection), Address(values), count,
+                           static_cast<uintptr_t>(rebuild), static_cast<uintptr_t>(frames),
+                           static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32));
+}
+
+Status ApplyFilter(DocCommandProcessor& processor, int32_t documentId, const String* progId, uint32_t vary,
+                   const ParameterSet* start, const ParameterSet* end, const FrameLayerSelection* selection,
+                   ToolSet* tools) {
+  CmdRecord record = MakeCommand(281, documentId);
+  return processor.Execute(&record, 6, Address(progId), static_cast<uintptr_t>(vary), Address(start), Address(end),
+                           Address(selection), Address(tools));
+}
+
+Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const String* progId,
+                       const ParameterSet* values, ToolSet* tools) {
+  CmdRecord record = MakeCommand(296, documentId);
+  return processor.Execute(&record, 3, Address(progId), Address(values), Address(tools));
+}

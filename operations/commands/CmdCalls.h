@@ -8,6 +8,9 @@
 #include "operations/commands/DocCommandProcessor.h"
 
 class ColorParams;
+class ParameterSet;
+class ToolSet;
+struct ParamValue;
 class PrinterDcParams;
 class U32Array;
 class UndoState;
@@ -78,3 +81,14 @@ Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const c
                      uint32_t option);
 // Code 314.
 Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer);
+// Code 280: the transition's ProgID, the frames, its values, the rebuild flag, frames and delay.
+Status ApplyTransition(DocCommandProcessor& processor, int32_t documentId, const char* progId,
+                       const FrameLayerSelection* selection, const ParamValue* values, int32_t count,
+                       uint32_t rebuild, uint32_t frames, int64_t delayNs);
+// Code 281; the command takes a reference on the tool set.
+Status ApplyFilter(DocCommandProcessor& processor, int32_t documentId, const String* progId, uint32_t vary,
+                   const ParameterSet* start, const ParameterSet* end, const FrameLayerSelection* selection,
+                   ToolSet* tools);
+// Code 296.
+Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const String* progId,
+                       const ParameterSet* values, ToolSet* tools);

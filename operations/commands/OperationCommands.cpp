@@ -7,6 +7,7 @@
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/FrameLayerCommands.h"
 #include "operations/commands/ImageCommands.h"
+#include "operations/commands/PluginCommands.h"
 #include "operations/commands/SubmitterSteps.h"
 #include "operations/history/UndoSteps.h"
 #include "operations/layers/LayerCmds.h"
@@ -126,4 +127,5 @@ void InstallOperationCommands(DocCommandProcessor& processor, DocOpSubmitter& su
   InstallImageCommands(processor, submitter);
   InstallFrameLayerCommands(processor, submitter);
   InstallCallCommands(processor, submitter);
+  InstallPluginCommands(processor, submitter);
 }
