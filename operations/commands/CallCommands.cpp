@@ -34,11 +34,6 @@ constexpr int kNameLength = 39;
 
 enum class Check { kPicture, kAnimation };
 
-template <typename T>
-T* CallPointer(CmdContext& context) {
-  return reinterpret_cast<T*>(va_arg(*context.call, uintptr_t));
-}
-
 bool Passes(OpDocument* document, Check check) {
   return check == Check::kAnimation ? document && document->Kind() == kDocKindAnimation : IsPicture(document);
 }
@@ -230,19 +225,12 @@ Status Print(DocOpSubmitter& submitter, CmdContext& context) {
 }  // namespace
 
 void InstallCallCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {
+  const SubmittingCommand handlers[] = {
       {254, CopyMoveLayers},     {268, CopyFrames},         {271, DeleteFrameList},    {272, MoveFrameList},      {274, ChangeFrameDelays},
       {275, ChangeFrameDelays},  {276, ChangeFrameDelays},  {277, ChangeFrameDelays},  {278, ChangeFrameNames},
       {285, SlideLayers},        {293, TransformSelection}, {294, FeatherSelection},   {300, TransformSelection},
       {301, TransformSelection}, {302, TransformSelection}, {304, ClipboardSelection}, {305, ClipboardSelection},
       {306, ClipboardSelection}, {309, StoreSelection},     {310, StoreSelection},     {314, Print},
   };
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command, [&submitter, submit = handler.submit](CmdContext& context) {
-      return context.call ? submit(submitter, context) : kStatusInvalidArgument;
-    });
-  }
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), true);
 }

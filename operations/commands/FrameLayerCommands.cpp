@@ -92,10 +92,7 @@ Status SubmitClearTransforms(DocOpSubmitter& submitter, CmdContext& context) {
 }  // namespace
 
 void InstallFrameLayerCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {
+  const SubmittingCommand handlers[] = {
       {CmdCode::AddLayer, SubmitAddLayer},
       {CmdCode::ChangeLayerName, SubmitChangeLayerName},
       {CmdCode::InsertFrames, [](DocOpSubmitter& s, CmdContext& c) { return SubmitInsertFrames(s, c, false); }},
@@ -104,8 +101,5 @@ void InstallFrameLayerCommands(DocCommandProcessor& processor, DocOpSubmitter& s
       {CmdCode::ReverseFrameOrder, SubmitReverseFrames},
       {CmdCode::ClearSelectionTransforms, SubmitClearTransforms},
   };
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command,
-                         [&submitter, submit = handler.submit](CmdContext& context) { return submit(submitter, context); });
-  }
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), false);
 }

@@ -173,16 +173,10 @@ void CropToViewArea(const ViewArea& area, uint32_t width, uint32_t height, Image
 }
 
 void InstallImageCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {
+  const SubmittingCommand handlers[] = {
       {CmdCode::ChangeImageSize, SubmitChangeImageSize}, {CmdCode::ResizeImage, SubmitResizeImage},
       {CmdCode::CropToSelection, SubmitCropToSelection}, {CmdCode::CropToWindow, SubmitCropToWindow},
       {CmdCode::ChangeColorDepth, SubmitChangeColorDepth},
   };
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command,
-                         [&submitter, submit = handler.submit](CmdContext& context) { return submit(submitter, context); });
-  }
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), false);
 }

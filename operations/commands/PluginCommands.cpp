@@ -17,11 +17,6 @@ constexpr UINT kModifySelection = 2329;
 // The display name as the texts carry it.
 constexpr int kDisplayNameBytes = 200;
 
-template <typename T>
-T* CallPointer(CmdContext& context) {
-  return reinterpret_cast<T*>(va_arg(*context.call, uintptr_t));
-}
-
 // The first name the kept instance reports, or 0x40002 when it reports none.
 Status DisplayName(PluginCatalog& catalog, int32_t index, String& name) {
   PluginEntry* entry = catalog.entry(index);
@@ -126,13 +121,6 @@ Status ModifySelection(DocOpSubmitter& submitter, CmdContext& context) {
 }  // namespace
 
 void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {{280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command, [&submitter, submit = handler.submit](CmdContext& context) {
-      return context.call ? submit(submitter, context) : kStatusInvalidArgument;
-    });
-  }
+  const SubmittingCommand handlers[] = {{280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), true);
 }

@@ -26,3 +26,12 @@ Status SubmitWith(DocOpSubmitter& submitter, std::unique_ptr<DocOpRequest> reque
   request->params = record;
   return submitter.Submit(std::move(request));
 }
+
+void InstallSubmitters(DocCommandProcessor& processor, DocOpSubmitter& submitter, const SubmittingCommand* table,
+                       size_t count, bool onlyCall) {
+  for (size_t i = 0; i < count; ++i) {
+    processor.SetHandler(table[i].command, [&submitter, submit = table[i].submit, onlyCall](CmdContext& context) {
+      return onlyCall && !context.call ? kStatusInvalidArgument : submit(submitter, context);
+    });
+  }
+}
