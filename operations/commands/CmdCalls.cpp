@@ -194,3 +194,9 @@ Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const
   CmdRecord record = MakeCommand(296, documentId);
   return processor.Execute(&record, 3, Address(progId), Address(values), Address(tools));
 }
+
+Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const ExportFramesRecord* choice,
+                    const FrameLayerSelection* selection) {
+  CmdRecord record = MakeCommand(168, documentId);
+  return processor.Execute(&record, 2, Address(choice), Address(selection));
+}

@@ -15,6 +15,7 @@ class PrinterDcParams;
 class U32Array;
 class UndoState;
 struct ColorValue;
+struct ExportFramesRecord;
 struct SelTransformState;
 
 // A record as a caller fills it: keys -1, arguments with the call.
@@ -92,3 +93,6 @@ Status ApplyFilter(DocCommandProcessor& processor, int32_t documentId, const Str
 // Code 296.
 Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const String* progId,
                        const ParameterSet* values, ToolSet* tools);
+// Code 168: the export dialog's choice and the frames.
+Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const ExportFramesRecord* choice,
+                    const FrameLayerSelection* selection);

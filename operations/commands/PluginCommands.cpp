@@ -1,11 +1,15 @@
 #include "operations/commands/PluginCommands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "framework/core/base/FrameworkStatus.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/SubmitterSteps.h"
+#include "operations/params/FrameParams.h"
 #include "operations/params/PluginParams.h"
+#include "operations/params/RecordNames.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/PluginCategory.h"
 
@@ -14,6 +18,7 @@ namespace {
 constexpr UINT kTransition = 2327;
 constexpr UINT kApplyFilter = 2328;
 constexpr UINT kModifySelection = 2329;
+constexpr UINT kExportFrames = 2344;
 // The display name as the texts carry it.
 constexpr int kDisplayNameBytes = 200;
 
@@ -118,9 +123,33 @@ Status ModifySelection(DocOpSubmitter& submitter, CmdContext& context) {
   return SubmitWith(submitter, std::move(request), record.Get());
 }
 
+// The base name arrives as UTF-16; a name too long for the record is refused, never cut.
+Status ExportFrames(DocOpSubmitter& submitter, CmdContext& context) {
+  const ExportFramesRecord* choice = CallPointer<const ExportFramesRecord>(context);
+  const FrameLayerSelection* selection = CallPointer<const FrameLayerSelection>(context);
+  OpDocument* document = context.document.Get();
+  if (!document || document->Kind() != kDocKindAnimation || !choice || !selection) return kStatusInvalidArgument;
+  RefPtr<ExportFramesParams> record(new ExportFramesParams);
+  WCHAR wide[std::size(choice->baseName) + 1] = {};
+  std::copy(std::begin(choice->baseName), std::end(choice->baseName), wide);
+  char name[std::size(choice->baseName) * 4] = {};
+  WideToMultiByte(name, wide, static_cast<int>(sizeof(name)));
+  const Status copied = CopyBaseName(record->baseName, name);
+  if (copied != kStatusOk) return copied;
+  const Status current =
+      context.processor.Frame().Catalog().CurrentParams(choice->filterIndex, nullptr, record->filterSettings);
+  if (current != kStatusOk) return current;
+  record->useFrameNames = choice->useFrameNames;
+  record->filterIndex = choice->filterIndex;
+  auto request = MakeRequest(*document, kExportFrames, "Exporting frames", "");
+  request->selection = *selection;
+  request->steps = static_cast<uint32_t>(std::max(selection->Frames().Count(), 1));
+  return SubmitWith(submitter, std::move(request), record.Get());
+}
+
 }  // namespace
 
 void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const SubmittingCommand handlers[] = {{280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
+  const SubmittingCommand handlers[] = {{168, ExportFrames}, {280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
   InstallSubmitters(processor, submitter, handlers, std::size(handlers), true);
 }

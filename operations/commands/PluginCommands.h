@@ -1,6 +1,6 @@
 // The handlers of the commands that run a plug-in over the document: a
-// transition, a colour filter and a selection modifier. Each looks its
-// plug-in up in the catalogue and names the operation after it.
+// transition, a colour filter, a selection modifier and the frame export.
+// Each looks its plug-in up in the catalogue.
 #pragma once
 
 class DocCommandProcessor;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "operations/commands/CmdCalls.h"
+#include "operations/params/FrameParams.h"
 #include "operations/params/PluginParams.h"
 #include "operations/tests/helpers/OperationHost.h"
 #include "platform/com.h"
@@ -29,14 +30,15 @@ class PluginSubmittersTest : public OperationHost {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     OperationHost::SetUp();
     const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
-                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"}};
+                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"},
+                                                          {&CLSID_TestExport, "PAVIX.TestExportCF"}};
     for (const auto& [clsid, name] : classes) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
       ListPlugin(name, GuidText(*clsid));
     }
     ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
     frame.catalog = &catalog;
-    for (UINT code : {2327u, 2328u, 2329u}) {
+    for (UINT code : {2327u, 2328u, 2329u, 2344u}) {
       queue->Executors().Set(code, [this, code](DocOpThread&, DocOpTask& task, RefObject* params) {
         seen.push_back({code, RefPtr<RefObject>(params), task.name.c_str(), task.undoName.c_str(),
                         task.progress->GetStepCount()});
@@ -126,6 +128,42 @@ TEST_F(PluginSubmittersTest, ModifySelectionTakesTwoSteps) {
   auto* record = dynamic_cast<ModifySelectionParams*>(seen[0].record.Get());
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->values.values()[0].i.value, 7);
+}
+
+TEST_F(PluginSubmittersTest, FrameExportTakesTheFiltersValuesAndRefusesANameTooLong) {
+  int32_t exporter = -1;
+  ASSERT_EQ(catalog.FindByName(&exporter, "PAVIX.TestExportCF", kCategoryExport), kStatusOk);
+  // The values the catalogue holds for it, as a save would have left them.
+  SetInts(catalog.entry(exporter)->StartParams, {42});
+  FrameLayerSelection frames;
+  frames.AddFrameRange(0, 2);
+  ExportFramesRecord choice{};
+  choice.filterIndex = exporter;
+  for (size_t length : {size_t{259}, size_t{5}}) {
+    std::fill(std::begin(choice.baseName), std::end(choice.baseName), WCHAR{});
+    std::fill(choice.baseName, choice.baseName + length, WCHAR{'b'});
+    ASSERT_EQ(ExportFrames(processor, 1, &choice, &frames), kStatusOk) << length;
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].text, "Exporting frames");
+  EXPECT_EQ(seen[1].steps, 3u);
+  auto* record = dynamic_cast<ExportFramesParams*>(seen[1].record.Get());
+  ASSERT_NE(record, nullptr);
+  EXPECT_STREQ(record->baseName, "bbbbb");
+  EXPECT_EQ(record->filterIndex, exporter);
+  EXPECT_EQ(record->filterSettings.values()[0].i.value, 42);
+  EXPECT_EQ(std::string(dynamic_cast<ExportFramesParams*>(seen[0].record.Get())->baseName).size(), 259u);
+
+  // The row passes no result, so a refusal shows as nothing submitted:
+  // 259 characters of two bytes each do not fit the 259 bytes of the record,
+  // and an export filter that is not there has no values.
+  std::fill(choice.baseName, choice.baseName + 259, WCHAR{0xe9});
+  ExportFrames(processor, 1, &choice, &frames);
+  choice.baseName[0] = 'b';
+  choice.baseName[1] = 0;
+  choice.filterIndex = 9999;
+  ExportFrames(processor, 1, &choice, &frames);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace
