@@ -11,6 +11,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/history/UndoState.h"
 #include "operations/tasks/TaskQueue.h"
+#include "pluginhost/catalog/PluginCatalog.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -63,9 +64,14 @@ class BenchFrame : public FrameServices {
   intptr_t RunMenuCommand(uint32_t) override { return 1; }
   LayerPanel& Layers() override { return panel; }
   void ReplaceDocData(DocData*, DocData*) override {}
+  PluginCatalog& Catalog() override { return catalog; }
+  bool RecordRecentFilter(const String&, const ParameterSet&, const ParameterSet&, ToolSet*, uint32_t) override {
+    return true;
+  }
 
   RefPtr<BenchDocument> document;
   BenchPanel panel;
+  PluginCatalog catalog;
 };
 
 RefPtr<DocData> MakeDocument(BufferManager& manager, uint32_t size) {

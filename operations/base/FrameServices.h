@@ -9,6 +9,10 @@
 #include "framework/core/base/String.h"
 #include "operations/base/OpDocument.h"
 
+class ParameterSet;
+class PluginCatalog;
+class ToolSet;
+
 // The Layers panel's layer list, which stands for the active window's layer selection.
 class LayerPanel {
  public:
@@ -36,6 +40,11 @@ class FrameServices {
   virtual LayerPanel& Layers() = 0;
   // Tells the timer engine that the playing views' content is replaced.
   virtual void ReplaceDocData(DocData* before, DocData* after) = 0;
+  // The plug-ins the filter and transition commands look their plug-in up in.
+  virtual PluginCatalog& Catalog() = 0;
+  // Puts an applied filter first in the recent-filter history; false when it could not.
+  virtual bool RecordRecentFilter(const String& name, const ParameterSet& start, const ParameterSet& end,
+                                  ToolSet* tools, uint32_t vary) = 0;
 
  protected:
   ~FrameServices() = default;

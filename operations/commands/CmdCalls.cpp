@@ -70,3 +70,134 @@ Status InsertDuplicateFrames(DocCommandProcessor& processor, int32_t documentId,
   return processor.Execute(&record, 4, static_cast<uintptr_t>(position), static_cast<uintptr_t>(count), delayNs,
                            static_cast<uintptr_t>(source));
 }
+
+namespace {
+
+uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+}  // namespace
+
+Status CopyFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t layer,
+                  DocData* source) {
+  CmdRecord record = MakeCommand(268, documentId);
+  return processor.Execute(&record, 3, static_cast<uintptr_t>(position), static_cast<uintptr_t>(layer),
+                           Address(source));
+}
+
+Status DeleteFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames) {
+  CmdRecord record = MakeCommand(271, documentId);
+  return processor.Execute(&record, 1, Address(frames));
+}
+
+Status MoveFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, uint32_t target) {
+  CmdRecord record = MakeCommand(272, documentId);
+  return processor.Execute(&record, 2, Address(frames), static_cast<uintptr_t>(target));
+}
+
+Status ChangeFrameDelays(DocCommandProcessor& processor, int32_t code, int32_t documentId, const U32Array* frames,
+                         int64_t delayNs) {
+  CmdRecord record = MakeCommand(code, documentId);
+  const auto bits = static_cast<uint64_t>(delayNs);
+  return processor.Execute(&record, 3, Address(frames), static_cast<uint32_t>(bits),
+                           static_cast<uint32_t>(bits >> 32));
+}
+
+Status ScaleFrameDelays(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, double factor) {
+  CmdRecord record = MakeCommand(277, documentId);
+  return processor.Execute(&record, 2, Address(frames), factor);
+}
+
+Status ChangeFrameName(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* frame,
+                       const char* name) {
+  CmdRecord record = MakeCommand(278, documentId);
+  return processor.Execute(&record, 2, Address(frame), name);
+}
+
+Status SlideLayers(DocCommandProcessor& processor, int32_t documentId, int32_t offset,
+                   const FrameLayerSelection* selection) {
+  CmdRecord record = MakeCommand(285, documentId);
+  return processor.Execute(&record, 2, offset, Address(selection));
+}
+
+Status CopyMoveLayers(DocCommandProcessor& processor, int32_t documentId, uint32_t target,
+                      const FrameLayerSelection* selection, uint32_t copy) {
+  CmdRecord record = MakeCommand(254, documentId);
+  return processor.Execute(&record, 3, static_cast<uintptr_t>(target), Address(selection),
+                           static_cast<uintptr_t>(copy));
+}
+
+Status FeatherSelection(DocCommandProcessor& processor, int32_t documentId, int32_t amount) {
+  CmdRecord record = MakeCommand(294, documentId);
+  return processor.Execute(&record, 1, amount);
+}
+
+Status TransformSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t floatFlag,
+                          const SelTransformState* state, const ColorValue* fill) {
+  CmdRecord record = MakeCommand(code, documentId);
+  return processor.Execute(&record, 3, static_cast<uintptr_t>(floatFlag), Address(state), Address(fill));
+}
+
+Status MoveSelection(DocCommandProcessor& processor, int32_t documentId, uint32_t floatFlag,
+                     const SelTransformState* state, const ColorValue* fill, DocData* before, DocData* working) {
+  CmdRecord record = MakeCommand(300, documentId);
+  return processor.Execute(&record, 5, static_cast<uintptr_t>(floatFlag), Address(state), Address(fill),
+                           Address(before), Address(working));
+}
+
+Status CutSelection(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* selection,
+                    ColorParams* params, uint32_t toClipboard) {
+  CmdRecord record = MakeCommand(304, documentId);
+  return processor.Execute(&record, 3, Address(selection), Address(params), static_cast<uintptr_t>(toClipboard));
+}
+
+Status ClipboardSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId,
+                          const FrameLayerSelection* selection, ColorParams* params) {
+  CmdRecord record = MakeCommand(code, documentId);
+  return processor.Execute(&record, 2, Address(selection), Address(params));
+}
+
+Status SaveSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t toFile) {
+  CmdRecord record = MakeCommand(309, documentId);
+  return processor.Execute(&record, 2, name, static_cast<uintptr_t>(toFile));
+}
+
+Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t fromFile,
+                     uint32_t option) {
+  CmdRecord record = MakeCommand(310, documentId);
+  return processor.Execute(&record, 3, name, static_cast<uintptr_t>(fromFile), static_cast<uintptr_t>(option));
+}
+
+Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer) {
+  CmdRecord record = MakeCommand(314, documentId);
+  return processor.Execute(&record, 1, Address(printer));
+}
+
+Status ApplyTransition(DocCommandProcessor& processor, int32_t documentId, const char* progId,
+                       const FrameLayerSelection* selection, const ParamValue* values, int32_t count,
+                       uint32_t rebuild, uint32_t frames, int64_t delayNs) {
+  CmdRecord record = MakeCommand(280, documentId);
+  const auto bits = static_cast<uint64_t>(delayNs);
+  return processor.Execute(&record, 8, progId, Address(selection), Address(values), count,
+                           static_cast<uintptr_t>(rebuild), static_cast<uintptr_t>(frames),
+                           static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32));
+}
+
+Status ApplyFilter(DocCommandProcessor& processor, int32_t documentId, const String* progId, uint32_t vary,
+                   const ParameterSet* start, const ParameterSet* end, const FrameLayerSelection* selection,
+                   ToolSet* tools) {
+  CmdRecord record = MakeCommand(281, documentId);
+  return processor.Execute(&record, 6, Address(progId), static_cast<uintptr_t>(vary), Address(start), Address(end),
+                           Address(selection), Address(tools));
+}
+
+Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const String* progId,
+                       const ParameterSet* values, ToolSet* tools) {
+  CmdRecord record = MakeCommand(296, documentId);
+  return processor.Execute(&record, 3, Address(progId), Address(values), Address(tools));
+}
+
+Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const ExportFramesRecord* choice,
+                    const FrameLayerSelection* selection) {
+  CmdRecord record = MakeCommand(168, documentId);
+  return processor.Execute(&record, 2, Address(choice), Address(selection));
+}

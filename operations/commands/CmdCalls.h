@@ -7,7 +7,16 @@
 
 #include "operations/commands/DocCommandProcessor.h"
 
+class ColorParams;
+class ParameterSet;
+class ToolSet;
+struct ParamValue;
+class PrinterDcParams;
+class U32Array;
 class UndoState;
+struct ColorValue;
+struct ExportFramesRecord;
+struct SelTransformState;
 
 // A record as a caller fills it: keys -1, arguments with the call.
 CmdRecord MakeCommand(int32_t code, int32_t documentId = kCmdAnyKey);
@@ -35,3 +44,55 @@ Status InsertFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t
                     int64_t delayNs);
 Status InsertDuplicateFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t count,
                              int64_t delayNs, uint32_t source);
+// Code 268: the source's frames go in at the position, its first layer onto the layer.
+Status CopyFrames(DocCommandProcessor& processor, int32_t documentId, uint32_t position, uint32_t layer,
+                  DocData* source);
+// Code 271 deletes, 272 moves the listed frames.
+Status DeleteFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames);
+Status MoveFrameList(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, uint32_t target);
+// Codes 274 set, 275 add and 276 subtract a delay; 277 scales by a factor.
+Status ChangeFrameDelays(DocCommandProcessor& processor, int32_t code, int32_t documentId, const U32Array* frames,
+                         int64_t delayNs);
+Status ScaleFrameDelays(DocCommandProcessor& processor, int32_t documentId, const U32Array* frames, double factor);
+// Code 278.
+Status ChangeFrameName(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* frame,
+                       const char* name);
+// Code 285.
+Status SlideLayers(DocCommandProcessor& processor, int32_t documentId, int32_t offset,
+                   const FrameLayerSelection* selection);
+// Code 254: copy 0 moves the layers.
+Status CopyMoveLayers(DocCommandProcessor& processor, int32_t documentId, uint32_t target,
+                      const FrameLayerSelection* selection, uint32_t copy);
+// Code 294.
+Status FeatherSelection(DocCommandProcessor& processor, int32_t documentId, int32_t amount);
+// Codes 293, 301 and 302: resize, rotate and skew the selection.
+Status TransformSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t floatFlag,
+                          const SelTransformState* state, const ColorValue* fill);
+// Code 300, with the caller's content before the move and its working copy.
+Status MoveSelection(DocCommandProcessor& processor, int32_t documentId, uint32_t floatFlag,
+                     const SelTransformState* state, const ColorValue* fill, DocData* before, DocData* working);
+// Codes 304 (with the to-clipboard flag), 305 and 306.
+Status CutSelection(DocCommandProcessor& processor, int32_t documentId, const FrameLayerSelection* selection,
+                    ColorParams* record, uint32_t toClipboard);
+Status ClipboardSelection(DocCommandProcessor& processor, int32_t code, int32_t documentId,
+                          const FrameLayerSelection* selection, ColorParams* record);
+// Code 309 and, with an option, 310; a flag above 0 means a file.
+Status SaveSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t toFile);
+Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t fromFile,
+                     uint32_t option);
+// Code 314.
+Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer);
+// Code 280: the transition's ProgID, the frames, its values, the rebuild flag, frames and delay.
+Status ApplyTransition(DocCommandProcessor& processor, int32_t documentId, const char* progId,
+                       const FrameLayerSelection* selection, const ParamValue* values, int32_t count,
+                       uint32_t rebuild, uint32_t frames, int64_t delayNs);
+// Code 281; the command takes a reference on the tool set.
+Status ApplyFilter(DocCommandProcessor& processor, int32_t documentId, const String* progId, uint32_t vary,
+                   const ParameterSet* start, const ParameterSet* end, const FrameLayerSelection* selection,
+                   ToolSet* tools);
+// Code 296.
+Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const String* progId,
+                       const ParameterSet* values, ToolSet* tools);
+// Code 168: the export dialog's choice and the frames.
+Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const ExportFramesRecord* choice,
+                    const FrameLayerSelection* selection);

@@ -18,14 +18,6 @@ constexpr UINT kClearSelectionTransforms = 2367;
 // Layer and frame names hold at most this many characters.
 constexpr int kNameLength = 39;
 
-// Hands the record's one reference to the request.
-template <typename Record>
-Status SubmitWith(DocOpSubmitter& submitter, std::unique_ptr<DocOpRequest> request, RefPtr<Record>& record) {
-  record->AddRef();
-  request->params = record.Get();
-  return submitter.Submit(std::move(request));
-}
-
 // The picture checks and the window's selection, which most rows share.
 std::unique_ptr<DocOpRequest> PictureRequest(CmdContext& context, UINT code, const char* text, const char* undo) {
   OpDocument* document = context.document.Get();
@@ -43,7 +35,7 @@ Status SubmitAddLayer(DocOpSubmitter& submitter, CmdContext& context) {
   RefPtr<AddLayerParams> record(new AddLayerParams);
   record->position = static_cast<uint32_t>(context.args.Integer(0));
   record->count = 1;
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitChangeLayerName(DocOpSubmitter& submitter, CmdContext& context) {
@@ -55,7 +47,7 @@ Status SubmitChangeLayerName(DocOpSubmitter& submitter, CmdContext& context) {
   request->selection.SetCurrentLayer(static_cast<int32_t>(context.args.Integer(0)));
   RefPtr<LayerNameParams> record(new LayerNameParams);
   record->name = context.args[1].text.Left(kNameLength);
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitInsertFrames(DocOpSubmitter& submitter, CmdContext& context, bool duplicate) {
@@ -68,7 +60,7 @@ Status SubmitInsertFrames(DocOpSubmitter& submitter, CmdContext& context, bool d
   record->insertCount = static_cast<uint32_t>(context.args.Integer(1));
   record->delay = context.args.Integer(2);
   record->duplicateSource = duplicate ? static_cast<int32_t>(context.args.Integer(3)) : -1;
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitMoveFrames(DocOpSubmitter& submitter, CmdContext& context) {
@@ -76,14 +68,14 @@ Status SubmitMoveFrames(DocOpSubmitter& submitter, CmdContext& context) {
   if (!request) return kStatusInvalidArgument;
   RefPtr<FramesParams> record(new FramesParams);
   record->position = static_cast<uint32_t>(context.args.Integer(0));
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitReverseFrames(DocOpSubmitter& submitter, CmdContext& context) {
   auto request = PictureRequest(context, kReverseFrameOrder, "Reversing frame order", "Reverse Frame Order");
   if (!request) return kStatusInvalidArgument;
   RefPtr<ReverseFramesParams> record(new ReverseFramesParams);
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitClearTransforms(DocOpSubmitter& submitter, CmdContext& context) {
@@ -94,16 +86,13 @@ Status SubmitClearTransforms(DocOpSubmitter& submitter, CmdContext& context) {
   auto request = MakeRequest(*document, kClearSelectionTransforms, "Clearing transformations",
                              "Clear SelectionTransformations");
   RefPtr<ClearTransformParams> record(new ClearTransformParams);
-  return SubmitWith(submitter, std::move(request), record);
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 }  // namespace
 
 void InstallFrameLayerCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {
+  const SubmittingCommand handlers[] = {
       {CmdCode::AddLayer, SubmitAddLayer},
       {CmdCode::ChangeLayerName, SubmitChangeLayerName},
       {CmdCode::InsertFrames, [](DocOpSubmitter& s, CmdContext& c) { return SubmitInsertFrames(s, c, false); }},
@@ -112,8 +101,5 @@ void InstallFrameLayerCommands(DocCommandProcessor& processor, DocOpSubmitter& s
       {CmdCode::ReverseFrameOrder, SubmitReverseFrames},
       {CmdCode::ClearSelectionTransforms, SubmitClearTransforms},
   };
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command,
-                         [&submitter, submit = handler.submit](CmdContext& context) { return submit(submitter, context); });
-  }
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), false);
 }

@@ -82,9 +82,7 @@ Status SubmitResizeImage(DocOpSubmitter& submitter, CmdContext& context) {
   record->resolutionY = context.args[3].real;
   // The executor knows two modes; any other value asks for the second.
   record->resampling = context.args.Integer(4) == 0 ? 0 : 1;
-  record->AddRef();
-  request->params = record.Get();
-  return submitter.Submit(std::move(request));
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 Status SubmitCropToSelection(DocOpSubmitter& submitter, CmdContext& context) {
@@ -138,9 +136,7 @@ Status SubmitChangeColorDepth(DocOpSubmitter& submitter, CmdContext& context) {
   auto request = MakeRequest(*document, kChangeColorDepth, text, "Change Color Depth");
   request->steps = record->mergeLayers ? 2 : 1;
   CaptureWindowSelection(context.processor.Frame(), *document, request->selection);
-  record->AddRef();
-  request->params = record.Get();
-  return submitter.Submit(std::move(request));
+  return SubmitWith(submitter, std::move(request), record.Get());
 }
 
 // One side of the visible area, [first, last) in image pixels: when zoomed
@@ -177,16 +173,10 @@ void CropToViewArea(const ViewArea& area, uint32_t width, uint32_t height, Image
 }
 
 void InstallImageCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const struct {
-    int32_t command;
-    Status (*submit)(DocOpSubmitter&, CmdContext&);
-  } handlers[] = {
+  const SubmittingCommand handlers[] = {
       {CmdCode::ChangeImageSize, SubmitChangeImageSize}, {CmdCode::ResizeImage, SubmitResizeImage},
       {CmdCode::CropToSelection, SubmitCropToSelection}, {CmdCode::CropToWindow, SubmitCropToWindow},
       {CmdCode::ChangeColorDepth, SubmitChangeColorDepth},
   };
-  for (const auto& handler : handlers) {
-    processor.SetHandler(handler.command,
-                         [&submitter, submit = handler.submit](CmdContext& context) { return submit(submitter, context); });
-  }
+  InstallSubmitters(processor, submitter, handlers, std::size(handlers), false);
 }

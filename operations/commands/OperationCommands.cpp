@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "app/preferences/FrameSettings.h"
+#include "operations/commands/CallCommands.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/FrameLayerCommands.h"
 #include "operations/commands/ImageCommands.h"
+#include "operations/commands/PluginCommands.h"
 #include "operations/commands/SubmitterSteps.h"
 #include "operations/history/UndoSteps.h"
 #include "operations/layers/LayerCmds.h"
@@ -124,4 +126,6 @@ void InstallOperationCommands(DocCommandProcessor& processor, DocOpSubmitter& su
   processor.SetHandler(291, [&submitter](CmdContext& context) { return SubmitDeselect(submitter, context); });
   InstallImageCommands(processor, submitter);
   InstallFrameLayerCommands(processor, submitter);
+  InstallCallCommands(processor, submitter);
+  InstallPluginCommands(processor, submitter);
 }

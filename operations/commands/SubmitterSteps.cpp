@@ -20,3 +20,18 @@ void CaptureWindowSelection(FrameServices& frame, OpDocument& document, FrameLay
     window->GetViewSelection(selection);
   }
 }
+
+Status SubmitWith(DocOpSubmitter& submitter, std::unique_ptr<DocOpRequest> request, OpParams* record) {
+  if (record) record->AddRef();
+  request->params = record;
+  return submitter.Submit(std::move(request));
+}
+
+void InstallSubmitters(DocCommandProcessor& processor, DocOpSubmitter& submitter, const SubmittingCommand* table,
+                       size_t count, bool onlyCall) {
+  for (size_t i = 0; i < count; ++i) {
+    processor.SetHandler(table[i].command, [&submitter, submit = table[i].submit, onlyCall](CmdContext& context) {
+      return onlyCall && !context.call ? kStatusInvalidArgument : submit(submitter, context);
+    });
+  }
+}

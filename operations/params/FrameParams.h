@@ -2,6 +2,7 @@
 // names, reversal, and import and export of frame files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/core/base/RefPtr.h"
@@ -10,6 +11,7 @@
 #include "imaging/document/OpParams.h"
 #include "imaging/document/ParameterSet.h"
 #include "operations/params/FileList.h"
+#include "platform/types.h"
 
 class ImportFramesParams : public OpParams {
  public:
@@ -17,6 +19,21 @@ class ImportFramesParams : public OpParams {
   uint32_t insertPosition = 0;
   uint32_t layer = 0;
 };
+
+// The export dialog's choice as it is stored and handed to the export command.
+struct ExportFramesRecord {
+  // 1 names the files after the frames, 0 after the base name and a number.
+  uint32_t useFrameNames;
+  WCHAR baseName[260];
+  // 0 the current frame, 1 the selected frames, 2 all frames.
+  int32_t framesMode;
+  // -2 when none was chosen.
+  int32_t filterIndex;
+};
+static_assert(sizeof(ExportFramesRecord) == 532);
+static_assert(offsetof(ExportFramesRecord, baseName) == 4);
+static_assert(offsetof(ExportFramesRecord, framesMode) == 524);
+static_assert(offsetof(ExportFramesRecord, filterIndex) == 528);
 
 class ExportFramesParams : public OpParams {
  public:

@@ -40,7 +40,8 @@ class TransitionParams : public OpParams {
   uint32_t frameCount = 0;
   // Non-zero: the frames between the first and last selected one are replaced by frameCount - 2 new ones.
   uint32_t rebuildFrames = 0;
-  float unit = 1.0f;
+  // 1 for the operation; a preview's scale of the document, at most 1.
+  float scale = 1.0f;
   // Nanoseconds, for the inserted frames.
   int64_t delay = 0;
   String pluginName;

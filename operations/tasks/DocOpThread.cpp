@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "operations/base/AdoptRef.h"
 #include "platform/com.h"
 #include "platform/timers.h"
 #include "platform/window.h"
@@ -36,15 +37,6 @@ struct OperationTable {
     Add(2371, false, true);
   }
 };
-
-template <typename T>
-RefPtr<T> Adopt(T* object) {
-  RefPtr<T> held(object);
-  if (object) {
-    object->Release();
-  }
-  return held;
-}
 
 }  // namespace
 
@@ -127,10 +119,10 @@ int DocOpThread::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!row.known) {
     return 0;
   }
-  RefPtr<DocOpTask> task = Adopt(reinterpret_cast<DocOpTask*>(lParam));
+  RefPtr<DocOpTask> task = AdoptRef(reinterpret_cast<DocOpTask*>(lParam));
   RefPtr<RefObject> params;
   if (!row.plainParameter) {
-    params = Adopt(reinterpret_cast<RefObject*>(wParam));
+    params = AdoptRef(reinterpret_cast<RefObject*>(wParam));
   }
   if (!task) {
     return 0;

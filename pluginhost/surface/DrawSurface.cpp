@@ -24,7 +24,10 @@ bool Inside(const TiledBitmap& bitmap, const POINT& p) {
 
 }  // namespace
 
-DrawSurface::~DrawSurface() { FreeBackup(); }
+DrawSurface::~DrawSurface() {
+  FreeBackup();
+  ReleasePluginSlots();
+}
 
 void DrawSurface::Bind(DocData* content, double previewScale) {
   FreeBackup();

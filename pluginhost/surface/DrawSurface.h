@@ -14,10 +14,12 @@
 #include "imaging/base/Status.h"
 #include "imaging/buffers/BufferHandle.h"
 #include "imaging/document/DocData.h"
+#include "imaging/document/OutlinePath.h"
 #include "imaging/tiles/TiledBitmap.h"
 #include "pluginhost/contract/IDrawSurface.h"
 #include "pluginhost/host/HostServicesBase.h"
 #include "pluginhost/surface/DrawSurfaceHost.h"
+#include "pluginhost/surface/DrawSurfaceSlots.h"
 #include "pluginhost/tools/ToolSet.h"
 
 class PluginCatalog;
@@ -61,6 +63,14 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   // The first write or lock that could not be made since BeginEdit (the
   // plug-in was told success); 0 when every write was made.
   Status WriteStatus() const { return writeStatus_; }
+
+  // The plug-ins and colours the surface's users draw with: cleared, and released.
+  void InitPluginSlots() { slots_.Clear(); }
+  void ReleasePluginSlots() { slots_.Release(); }
+  DrawSurfaceSlots& Slots() { return slots_; }
+  // A path and a value the surface's users keep with it (the canvas's stroke).
+  OutlinePath& UserPath() { return userPath_; }
+  uint32_t& UserValue() { return userValue_; }
 
   void SetProgressTotal(uint32_t steps);
   // 0, or 0x40002 when the report was refused (the user cancelled).
@@ -128,6 +138,9 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   int32_t layer_ = 0;
   int32_t frame_ = 0;
   RECT dirty_ = {0, 0, 0, 0};
+  OutlinePath userPath_;
+  uint32_t userValue_ = 0;
+  DrawSurfaceSlots slots_;
   RefPtr<ToolSet> tools_;
   uint32_t selectionMode_ = 0;
   DrawProgress* progress_ = nullptr;

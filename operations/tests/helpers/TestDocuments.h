@@ -9,6 +9,7 @@
 
 #include "imaging/tests/helpers/DocTestHelpers.h"
 #include "operations/base/FrameServices.h"
+#include "pluginhost/catalog/PluginCatalog.h"
 
 class TestDocument;
 
@@ -132,6 +133,12 @@ class TestFrame : public FrameServices {
   }
   LayerPanel& Layers() override { return panel; }
   void ReplaceDocData(DocData*, DocData*) override { ++replacements; }
+  PluginCatalog& Catalog() override { return *catalog; }
+  bool RecordRecentFilter(const String& name, const ParameterSet&, const ParameterSet&, ToolSet*,
+                          uint32_t vary) override {
+    recentFilters.push_back({name.c_str(), vary});
+    return true;
+  }
 
   // A document of the given shape with one window, made active.
   TestDocument* Open(BufferManager& manager, uint32_t id, uint32_t layers = 2, uint32_t frames = 3) {
@@ -160,4 +167,6 @@ class TestFrame : public FrameServices {
   intptr_t menuAnswer = 1;
   int replacements = 0;
   TestLayerPanel panel;
+  PluginCatalog* catalog = nullptr;
+  std::vector<std::pair<std::string, uint32_t>> recentFilters;
 };

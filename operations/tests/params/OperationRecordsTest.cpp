@@ -55,7 +55,7 @@ TEST(OperationRecordsTest, NewRecordsHoldTheStatedDefaults) {
   RefPtr<ColorParams> color(new ColorParams);
   EXPECT_EQ(color->color.type, ColorType::Rgba8);
   RefPtr<TransitionParams> transition(new TransitionParams);
-  EXPECT_EQ(transition->unit, 1.0f);
+  EXPECT_EQ(transition->scale, 1.0f);
 }
 
 // The records hold their references for the operation's thread and give them

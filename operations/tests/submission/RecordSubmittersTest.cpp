@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/base/Array.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/ImageCommands.h"
 #include "operations/params/FrameParams.h"
 #include "operations/params/LayerParams.h"
+#include "operations/params/PrinterDcParams.h"
 #include "operations/params/SelectionParams.h"
 #include "operations/tests/helpers/OperationHost.h"
 
@@ -22,17 +24,20 @@ struct Seen {
   uint32_t steps = 0;
   std::vector<uint32_t> frames;
   int32_t currentLayer = -1;
+  bool recordsUndo = true;
+  bool broughtWorkingCopy = false;
 };
 
 class RecordSubmittersTest : public OperationHost {
  protected:
   void SetUp() override {
     OperationHost::SetUp();
-    for (UINT code : {2324u, 2325u, 2326u, 2332u, 2333u, 2334u, 2337u, 2338u, 2351u, 2367u}) {
+    for (UINT code : {2316u, 2324u, 2325u, 2326u, 2332u, 2333u, 2334u, 2335u, 2336u, 2337u, 2338u, 2347u, 2348u, 2349u,
+                      2351u, 2352u, 2356u, 2357u, 2361u, 2362u, 2363u, 2364u, 2365u, 2366u, 2367u, 2374u, 2375u}) {
       queue->Executors().Set(code, [this, code](DocOpThread&, DocOpTask& task, RefObject* params) {
         seen.push_back({code, RefPtr<RefObject>(params), task.name.c_str(), task.undoName.c_str(),
                         task.progress->GetStepCount(), task.submitted.Frames().Items(),
-                        task.submitted.CurrentLayer()});
+                        task.submitted.CurrentLayer(), task.recordsUndo, task.reference.Get() != nullptr});
         return kStatusOk;
       });
     }
@@ -292,6 +297,123 @@ TEST_F(RecordSubmittersTest, CropToWindowKeepsThePixelsTheWindowShowed) {
       EXPECT_EQ(seen[0].undoName, "Crop to Window");
     }
   }
+}
+
+// The commands whose arguments come only with the call: frame lists,
+// selections and the records their callers built.
+TEST_F(RecordSubmittersTest, CallCommandsSubmitWithTheirArgumentsAndTexts) {
+  TestDocument* document = Open(1);
+  U32Array list(4, 4);
+  list.Add(0);
+  list.Add(2);
+  FrameLayerSelection chosen;
+  chosen.AddFrame(1);
+  chosen.AddLayer(1);
+  SelTransformState state;
+  state.target = {5, 6};
+  const ColorValue fill = ColorValue::From32(0xff102030);
+  RefPtr<ColorParams> color(new ColorParams);
+  RefPtr<PrinterDcParams> printer(new PrinterDcParams);
+  RefPtr<DocData> before(new DocData(manager));
+  RefPtr<DocData> working(new DocData(manager));
+  ASSERT_EQ(document->Content()->CopyTo(*before, false), kStatusOk);
+  ASSERT_EQ(document->Content()->CopyTo(*working, false), kStatusOk);
+  using Frames = std::vector<uint32_t>;
+  struct Case {
+    const char* name;
+    std::function<Status()> run;
+    UINT code;
+    const char* text;
+    const char* undoName;
+    Frames frames;
+    std::function<bool(RefObject*)> record;
+  };
+  const Case cases[] = {
+      {"copy frames", [&] { return CopyFrames(processor, 1, 2, 1, before.Get()); }, 2336, "Copying frames",
+       "Copy Frames", Frames{},
+       [&](RefObject* r) {
+         auto* p = dynamic_cast<FramesParams*>(r);
+         return p->source.Get() == before.Get() && p->position == 2 && p->layerPosition == 1;
+       }},
+      {"delete list", [&] { return DeleteFrameList(processor, 1, &list); }, 2335, "Deleting frames", "Delete Frames",
+       Frames{0, 2}, [](RefObject* r) { return r == nullptr; }},
+      {"move list", [&] { return MoveFrameList(processor, 1, &list, 1); }, 2337, "Moving frames", "Move Frames",
+       Frames{0, 2}, [](RefObject* r) { return dynamic_cast<FramesParams*>(r)->position == 1; }},
+      {"add delays", [&] { return ChangeFrameDelays(processor, 275, 1, &list, 0x123456789ab); }, 2347,
+       "Changing frame delays", "Change Frame Delays", Frames{0, 2},
+       [](RefObject* r) {
+         auto* p = dynamic_cast<FrameDelayParams*>(r);
+         return p->mode == 275 && p->value == 0x123456789ab;
+       }},
+      {"scale delays", [&] { return ScaleFrameDelays(processor, 1, &list, 1.5); }, 2347, "Changing frame delays",
+       "Change Frame Delays", Frames{0, 2},
+       [](RefObject* r) {
+         auto* p = dynamic_cast<FrameDelayParams*>(r);
+         return p->mode == 277 && p->factor == 1.5;
+       }},
+      {"frame name", [&] { return ChangeFrameName(processor, 1, &chosen, std::string(50, 'f').c_str()); }, 2348,
+       "Changing frame names", "Change Frame Names", Frames{1},
+       [](RefObject* r) { return dynamic_cast<FrameNamesParams*>(r)->name.GetLength() == 39; }},
+      {"slide", [&] { return SlideLayers(processor, 1, -2, &chosen); }, 2349, "Sliding layers", "Slide Layers",
+       Frames{1}, [](RefObject* r) { return dynamic_cast<SlideLayersParams*>(r)->offset == -2; }},
+      {"copy layers", [&] { return CopyMoveLayers(processor, 1, 0, &chosen, 1); }, 2352, "Copying layers",
+       "Copy layers", Frames{1}, [](RefObject* r) { return dynamic_cast<LayerCopyMoveParams*>(r)->copy == 1; }},
+      {"move layers", [&] { return CopyMoveLayers(processor, 1, 0, &chosen, 0); }, 2352, "Moving layers",
+       "Move Layers", Frames{1}, [](RefObject* r) { return dynamic_cast<LayerCopyMoveParams*>(r)->copy == 0; }},
+      {"feather", [&] { return FeatherSelection(processor, 1, 7); }, 2357, "Feathering selection", "Feather Selection",
+       Frames{}, [](RefObject* r) { return dynamic_cast<FeatherParams*>(r)->amount == 7; }},
+      {"rotate", [&] { return TransformSelection(processor, 301, 1, 1, &state, &fill); }, 2362, "Rotating selection",
+       "Rotate Selection", Frames{},
+       [](RefObject* r) {
+         auto* p = dynamic_cast<SelTransformParams*>(r);
+         return p->floatFlag == 1 && p->state.target.y == 6 && p->fill.Channels32() == 0xff102030;
+       }},
+      {"move selection", [&] { return MoveSelection(processor, 1, 0, &state, &fill, before.Get(), working.Get()); },
+       2361, "Moving selection", "Move Selection", Frames{},
+       [](RefObject* r) { return dynamic_cast<SelTransformParams*>(r) != nullptr; }},
+      {"cut", [&] { return CutSelection(processor, 1, &chosen, color.Get(), 1); }, 2364, "Cutting selection",
+       "Cut Selection", Frames{1}, [&](RefObject* r) { return r == color.Get() && color->toClipboard == 1; }},
+      {"paste", [&] { return ClipboardSelection(processor, 306, 1, &chosen, color.Get()); }, 2366,
+       "Pasting selection", "Paste Selection", Frames{1}, [&](RefObject* r) { return r == color.Get(); }},
+      {"store", [&] { return SaveSelection(processor, 1, "slot", 0); }, 2374, "Storing selection", "Store Selection",
+       Frames{}, [](RefObject* r) { return std::string(dynamic_cast<SaveSelectionParams*>(r)->name) == "slot"; }},
+      {"load file", [&] { return LoadSelection(processor, 1, "a.sel", 1, 3); }, 2375, "Loading selection",
+       "Load Selection", Frames{},
+       [](RefObject* r) {
+         auto* p = dynamic_cast<LoadSelectionParams*>(r);
+         return p->fromFile == 1 && p->option == 3;
+       }},
+      {"print", [&] { return PrintDocument(processor, 1, printer.Get()); }, 2316, "Printing", "", Frames{},
+       [&](RefObject* r) { return r == printer.Get(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    ASSERT_EQ(c.run(), kStatusOk);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code, c.code);
+    EXPECT_EQ(seen[0].text, c.text);
+    EXPECT_EQ(seen[0].undoName, c.undoName);
+    EXPECT_EQ(seen[0].recordsUndo, std::string(c.undoName) != "");
+    EXPECT_EQ(seen[0].frames, c.frames);
+    EXPECT_TRUE(c.record(seen[0].record.Get()));
+  }
+}
+
+TEST_F(RecordSubmittersTest, AnimationOnlyCallCommandsRefuseABitmap) {
+  RefPtr<DocData> content(new DocData(manager));
+  ASSERT_EQ(content->Create(SmallImage(1, 2, 16, 8)), kStatusOk);
+  frame.documents.push_back(RefPtr<TestDocument>(new TestDocument(3, content, kDocKindBitmap)));
+  progress->AddOwner(&frame.documents.back()->Owner());
+  U32Array list(4, 4);
+  list.Add(0);
+  FrameLayerSelection chosen;
+  chosen.AddFrame(0);
+  EXPECT_EQ(DeleteFrameList(processor, 3, &list), kStatusInvalidArgument);
+  EXPECT_EQ(ChangeFrameDelays(processor, 274, 3, &list, 5), kStatusInvalidArgument);
+  // Slide Layers passes no result: the refusal shows as nothing submitted.
+  SlideLayers(processor, 3, 1, &chosen);
+  EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr uint32_t kTestRogueFadeCategories = 0x100000;
 constexpr int kTestRogueMaxResults = 48;
 
 constexpr uint32_t kTestBrushCategories = 0x10;
-constexpr uint32_t kTestColorFilterCategories = 0x1000 | 0x2000;
+constexpr uint32_t kTestColorFilterCategories = 0x1000 | 0x2000 | 0x8000;
 constexpr uint32_t kTestPolygonToolCategories = 0x100 | 0x200;
 constexpr uint32_t kTestCrossFadeCategories = 0x100000;
 

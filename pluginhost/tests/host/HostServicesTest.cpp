@@ -13,6 +13,7 @@
 #include "platform/gdi.h"
 #include "pluginhost/host/UIThreadQueue.h"
 #include "pluginhost/tests/helpers/FakeHostSite.h"
+#include "pluginhost/tests/helpers/PluginCatalogFixture.h"
 
 namespace {
 
@@ -191,6 +192,16 @@ TEST(FrameBitmapsTest, LoadsTheFourButtonBitmapsOfTheProgram) {
   EXPECT_FALSE(bitmaps.Get(4));
   EXPECT_EQ(bitmaps.Free(), kStatusOk);
   EXPECT_FALSE(bitmaps.Get(0));
+}
+
+// The test plug-in server carries none of the frame's bitmaps.
+TEST(FrameBitmapsTest, AModuleWithoutTheBitmapsFailsAndHoldsNone) {
+  HMODULE server = LoadLibraryA(ServerPath().c_str());
+  ASSERT_TRUE(server);
+  FrameBitmaps bitmaps;
+  EXPECT_EQ(bitmaps.Load(server), kStatusFailed);
+  for (int i = 0; i < FrameBitmaps::kCount; ++i) EXPECT_FALSE(bitmaps.Get(i)) << i;
+  FreeLibrary(server);
 }
 
 }  // namespace
