@@ -19,6 +19,9 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR bytes, int byteCount,
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR bytes, int byteCount,
                         LPCSTR defaultChar, BOOL* usedDefault);
 
+// Whether a byte leads a double-byte character in a code page (CP_ACP is 1252).
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
+
 // _mbctype[byte + 1] has this bit when the byte leads a double-byte character.
 constexpr unsigned char _M1 = 0x04;
 extern unsigned char _mbctype[257];

@@ -240,6 +240,9 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 1;
     case WM_GETDLGCODE:
       return DialogCode(window);
+    case WM_NCHITTEST:
+      // Clicks go through a group box to the controls inside it.
+      return Kind(window) == BS_GROUPBOX ? HTTRANSPARENT : DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFOCUS:
       state->focused = true;
       InvalidateRect(window, nullptr, FALSE);

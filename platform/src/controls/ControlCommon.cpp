@@ -1,8 +1,13 @@
 #include "controls/ControlCommon.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/clipboard.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 
 namespace platform {
 
@@ -127,6 +132,41 @@ void NotifyScroll(HWND window, bool vertical, WORD code, int position) {
   if (parent == nullptr) return;
   SendMessageA(parent, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, static_cast<WORD>(position)),
                static_cast<LPARAM>(window.raw()));
+}
+
+LRESULT EditorDialogCode(HWND window, LPARAM lParam) {
+  auto* msg = reinterpret_cast<const MSG*>(lParam);
+  auto style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  bool wantsReturn = (style & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && msg != nullptr &&
+                     msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+  return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (wantsReturn ? DLGC_WANTMESSAGE : 0);
+}
+
+void PutClipboardText(HWND owner, const std::string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (block == nullptr) return;
+  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
+  CloseClipboard();
+}
+
+std::string ClipboardText(HWND owner) {
+  if (!OpenClipboard(owner)) return {};
+  std::string text;
+  HANDLE block = GetClipboardData(CF_TEXT);
+  if (block != nullptr) {
+    const char* data = static_cast<const char*>(GlobalLock(block));
+    if (data != nullptr) text.assign(data, strnlen(data, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
 }
 
 void NotifyParent(HWND window, WORD code) { NotifyOwner(GetParent(window), window, code); }

@@ -49,6 +49,15 @@ class ControlDc {
   bool owned_;
   HGDIOBJ oldFont_{};
 };
+// WM_GETDLGCODE of a text editor: characters and arrows, and Enter (the
+// message in lParam) when it has several lines and ES_WANTRETURN.
+LRESULT EditorDialogCode(HWND window, LPARAM lParam);
+
+// Text on the clipboard as CF_TEXT, owned by the window; and the CF_TEXT
+// there (empty when there is none or the clipboard is busy).
+void PutClipboardText(HWND owner, const std::string& text);
+std::string ClipboardText(HWND owner);
+
 // An item's text from a list control, asked with its length and text
 // messages (LB_GETTEXTLEN and LB_GETTEXT, or the CB_ pair); empty for a bad index.
 std::string ItemTextOf(HWND control, UINT lengthMessage, UINT textMessage, int index);

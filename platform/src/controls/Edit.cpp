@@ -214,30 +214,12 @@ void Replace(HWND window, EditState& state, const std::string& text) {
 
 void Copy(HWND window, const EditState& state) {
   if (Password(window) || !state.buffer.HasSelection()) return;
-  std::string text = state.buffer.Selected();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  if (block == nullptr) return;
-  memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  if (!OpenClipboard(window)) {
-    GlobalFree(block);
-    return;
-  }
-  EmptyClipboard();
-  if (SetClipboardData(CF_TEXT, block) == nullptr) GlobalFree(block);
-  CloseClipboard();
+  PutClipboardText(window, state.buffer.Selected());
 }
 
 void Paste(HWND window, EditState& state) {
-  if (ReadOnly(window) || !OpenClipboard(window)) return;
-  std::string text;
-  HANDLE block = GetClipboardData(CF_TEXT);
-  if (block != nullptr) {
-    const char* data = static_cast<const char*>(GlobalLock(block));
-    if (data != nullptr) text.assign(data, strnlen(data, GlobalSize(block)));
-    GlobalUnlock(block);
-  }
-  CloseClipboard();
+  if (ReadOnly(window)) return;
+  std::string text = ClipboardText(window);
   // One line only: a pasted line break ends what goes in.
   if (!MultiLine(window)) text = text.substr(0, text.find_first_of("\r\n"));
   Replace(window, state, text);
@@ -400,13 +382,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_GETDLGCODE: {
-      // A control of several lines that wants Enter takes it from the dialog.
-      auto* msg = reinterpret_cast<const MSG*>(lParam);
-      bool wantsReturn = (Style(window) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) &&
-                         msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (wantsReturn ? DLGC_WANTMESSAGE : 0);
-    }
+    case WM_GETDLGCODE:
+      return EditorDialogCode(window, lParam);
     case WM_SETFOCUS:
       state->focused = true;
       CreateCaret(window, nullptr, 1, FontHeight(window, state->font));

@@ -78,6 +78,10 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideCount, LPSTR
   return Deliver(result, bytes, byteCount);
 }
 
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar) {
+  return IsLeadByteOf(RealCodePage(codePage), testChar) ? TRUE : FALSE;
+}
+
 int _getmbcp() { return currentCodePage.load(); }
 
 int _setmbcp(int codePage) {

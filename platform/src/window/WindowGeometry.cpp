@@ -1,5 +1,9 @@
 // Window and client rectangles, conversions between window coordinates, and
 // which window lies under a point.
+#include <algorithm>
+#include <vector>
+
+#include "platform/kernel.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
 
@@ -23,15 +27,16 @@ bool ClientOriginOf(HWND window, POINT* origin) {
 bool Contains(const RECT& rect, POINT point) { return PtInRect(&rect, point) != FALSE; }
 
 // The deepest visible, enabled window under a point given in the parent's
-// client coordinates.
-HWND DeepestAt(const Window& parent, POINT point) {
+// client coordinates, passing over the windows that let hits through.
+HWND DeepestAt(const Window& parent, POINT point, const std::vector<HWND>& passed) {
   for (HWND handle : parent.children) {
     auto child = WindowTree::Find(handle);
     if (child == nullptr || (child->style & WS_VISIBLE) == 0 || !Contains(child->rect, point)) continue;
+    if (std::find(passed.begin(), passed.end(), handle) != passed.end()) continue;
     if ((child->style & (WS_CHILD | WS_DISABLED)) == (WS_CHILD | WS_DISABLED)) return parent.handle;
     if (!Contains(child->client, point) || (child->style & WS_MINIMIZE) != 0) return handle;
     POINT inner{point.x - child->client.left, point.y - child->client.top};
-    return DeepestAt(*child, inner);
+    return DeepestAt(*child, inner, passed);
   }
   return parent.handle;
 }
@@ -100,10 +105,27 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
 HWND WindowFromPoint(POINT point) {
-  std::lock_guard lock(WindowTree::Lock());
-  auto desktop = WindowTree::Find(WindowTree::Desktop());
-  HWND found = DeepestAt(*desktop, point);
-  return found == desktop->handle ? nullptr : found;
+  // A window of this thread that answers HTTRANSPARENT (a group box) lets
+  // the hit through to what lies beneath it.
+  constexpr size_t kMostPassed = 64;
+  std::vector<HWND> passed;
+  while (true) {
+    HWND found;
+    bool ours;
+    {
+      std::lock_guard lock(WindowTree::Lock());
+      auto desktop = WindowTree::Find(WindowTree::Desktop());
+      found = DeepestAt(*desktop, point, passed);
+      if (found == desktop->handle) return nullptr;
+      auto window = WindowTree::Find(found);
+      ours = window != nullptr && window->threadId == GetCurrentThreadId();
+    }
+    if (!ours || passed.size() == kMostPassed ||
+        SendMessageA(found, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))) !=
+            HTTRANSPARENT)
+      return found;
+    passed.push_back(found);
+  }
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {

@@ -39,10 +39,18 @@ TEST_F(Button, ClickChangesCheckByKind) {
   }
 }
 
-TEST_F(Button, GroupBoxTakesNoClicks) {
-  Make(BS_GROUPBOX, 3, 10, 10, 200, 100);
-  ClickAt(50, 50);
+TEST_F(Button, GroupBoxTakesNoClicksAndLetsThemThroughToTheControlsInside) {
+  // The group box lies above the radio button, as a dialog template's order puts it.
+  HWND group = Make(BS_GROUPBOX, 3, 10, 10, 200, 100);
+  HWND radio = Make(BS_AUTORADIOBUTTON, 4, 30, 40, 100, 20);
+  SetWindowPos(group, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint(POINT{kOrigin + 50, kOrigin + 50}), radio);
+  EXPECT_EQ(WindowFromPoint(POINT{kOrigin + 150, kOrigin + 90}), parent);
+  ClickAt(150, 90);
   EXPECT_TRUE(commands.empty());
+  ClickAt(50, 50);
+  EXPECT_EQ(commands, (std::vector<Command>{{4, BN_CLICKED, radio}}));
+  EXPECT_EQ(SendMessageA(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(Button, ReleaseOutsideIsNoClick) {
