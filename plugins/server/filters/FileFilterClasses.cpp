@@ -14,14 +14,16 @@
 #include "plugins/server/filters/JpgImport.h"
 #include "plugins/server/filters/PngExport.h"
 #include "plugins/server/filters/PngImport.h"
+#include "plugins/server/filters/PsdImport.h"
 
 namespace {
 
-const std::array<PluginClassEntry, 10> kRows = {{
+const std::array<PluginClassEntry, 11> kRows = {{
     CORV_PLUGIN_CLASS(CRVImport, CLSID_CRVImport, "Pavix Corvane import filter"),
     CORV_PLUGIN_CLASS(BMPImport, CLSID_BMPImport, "Bitmap import filter"),
     CORV_PLUGIN_CLASS(JPGImport, CLSID_JPGImport, "JPG import filter"),
     CORV_PLUGIN_CLASS(GIFImport, CLSID_GIFImport, "GIF import filter"),
+    CORV_PLUGIN_CLASS(PSDImport, CLSID_PSDImport, "Photoshop import filter"),
     CORV_PLUGIN_CLASS(PNGImport, CLSID_PNGImport, "Portable Network Graphics import filter"),
     CORV_PLUGIN_CLASS(CRVExport, CLSID_CRVExport, "Pavix Corvane export filter"),
     CORV_PLUGIN_CLASS(BMPExport, CLSID_BMPExport, "Bitmap export filter"),

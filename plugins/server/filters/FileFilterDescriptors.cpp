@@ -6,6 +6,7 @@ const ImportDescriptor kCRVImportDescriptor = {kDocKindAll, 126, 125, 124, 8, CL
 const ImportDescriptor kBMPImportDescriptor = {kDocKindBitmap, 64, 1, 2, 9, CLSID_BMPExport};
 const ImportDescriptor kJPGImportDescriptor = {kDocKindBitmap, 67, 13, 14, 10, CLSID_JPGExport};
 const ImportDescriptor kGIFImportDescriptor = {kDocKindAll, 66, 9, 10, 13, CLSID_GIFExport};
+const ImportDescriptor kPSDImportDescriptor = {kDocKindBitmap, 68, 38, 39, 0, GUID_NULL};
 const ImportDescriptor kPNGImportDescriptor = {kDocKindBitmap, 92, 93, 94, 9, CLSID_PNGExport};
 
 const ExportDescriptor kCRVExportDescriptor = {

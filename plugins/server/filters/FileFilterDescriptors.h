@@ -8,6 +8,7 @@ extern const ImportDescriptor kCRVImportDescriptor;
 extern const ImportDescriptor kBMPImportDescriptor;
 extern const ImportDescriptor kJPGImportDescriptor;
 extern const ImportDescriptor kGIFImportDescriptor;
+extern const ImportDescriptor kPSDImportDescriptor;
 extern const ImportDescriptor kPNGImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;
