@@ -10,6 +10,7 @@ extern const ImportDescriptor kJPGImportDescriptor;
 extern const ImportDescriptor kGIFImportDescriptor;
 extern const ImportDescriptor kPSDImportDescriptor;
 extern const ImportDescriptor kPNGImportDescriptor;
+extern const ImportDescriptor kFLICImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;
 extern const ExportDescriptor kJPGExportDescriptor;
