@@ -2,56 +2,24 @@
 // the site and the stored values, and stored values set the buttons.
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
-#include "platform/tests/helpers/ControlTestParent.h"
-#include "platform/tests/helpers/TemporaryRegistry.h"
-#include "platform/window.h"
 #include "plugins/server/filters/BmpExport.h"
 #include "plugins/server/filters/FileFilterIds.h"
-#include "plugins/server/tests/helpers/FakeHostUI.h"
-#include "plugins/server/tests/helpers/FilterObjects.h"
+#include "plugins/server/tests/helpers/ExportPageFixture.h"
 
 namespace {
 
-class BmpExportPageTest : public ControlTest {
+class BmpExportPageTest : public ExportPageFixture {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    writer_ = MakeExport(CLSID_BMPExport);
-    ASSERT_NE(writer_, nullptr);
-    ASSERT_EQ(writer_->ShowOptionsPage(&host_, parent, 1), S_OK);
-    ASSERT_EQ(writer_->CreatePage(&host_, parent), S_OK);
-    Pump();
-    page_ = GetWindow(parent, GW_CHILD);
-    ASSERT_TRUE(page_);
-  }
-  void TearDown() override {
-    if (writer_) {
-      writer_->DestroyPage();
-      writer_->HideOptionsPage();
-      writer_->Release();
-    }
-    ControlTest::TearDown();
-  }
-  // The group box over the buttons takes the desktop's mouse clicks (the
-  // platform's hit test has no HTTRANSPARENT yet), so the button clicks itself.
-  void Click(int id) {
-    SendMessageA(GetDlgItem(page_, id), BM_CLICK, 0, 0);
-    Pump();
+    ShowPage(CLSID_BMPExport, 1);
   }
   int32_t StoredRle() {
-    ParamValue* values = nullptr;
     int32_t count = 0;
-    EXPECT_EQ(writer_->GetParams(&values, &count), S_OK);
+    ParamValue* values = Values(&count);
     EXPECT_EQ(count, BMPExport::kParamCount);
     return values ? values[BMPExport::kParamRle].i.value : -1;
   }
-  bool Checked(int id) { return IsDlgButtonChecked(page_, id) == BST_CHECKED; }
-
-  TemporaryRegistry registry_;
-  FakeHostUI host_;
-  HWND page_{};
-  IExportWriter* writer_ = nullptr;
 };
 
 TEST_F(BmpExportPageTest, AClickOnRleTellsTheSiteAndSetsTheValue) {
