@@ -6,6 +6,7 @@
 
 #include "plugins/server/base/PixelFormatBits.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
+#include "plugins/server/filters/JpegExportPage.h"
 #include "plugins/server/filters/JpegProgress.h"
 #include "plugins/server/filters/JpegWriter.h"
 #include "plugins/server/objects/FileFilterParts.h"
@@ -31,9 +32,8 @@ JPGExport::~JPGExport() {
   CloseCodec();
 }
 
-// The page on template 103 needs the framework's dialogs.
-PluginPage* JPGExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* JPGExport::MakePage(IHostUI* site) {
+  return MakeJpegExportPage(site);
 }
 
 void JPGExport::CloseCodec() {
