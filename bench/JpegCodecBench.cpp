@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,18 @@ std::string Folder() {
 // The image as the host hands it to an export writer: 24-bit rows, bottom row first.
 class ImageSource : public IDocumentSource {
  public:
+  ImageSource() : rows_(size_t{kSide} * kRgbStride) {
+    const std::vector<uint8_t>& rgb = Rgb();
+    for (uint32_t y = 0; y < kSide; ++y) {
+      const uint8_t* from = &rgb[(kSide - 1 - y) * kRgbStride];
+      uint8_t* to = rows_.data() + y * kRgbStride;
+      for (uint32_t x = 0; x < kSide; ++x) {
+        to[x * 3] = from[x * 3 + 2];
+        to[x * 3 + 1] = from[x * 3 + 1];
+        to[x * 3 + 2] = from[x * 3];
+      }
+    }
+  }
   HRESULT Progress(float) override { return S_OK; }
   HRESULT GetSourceStreams(uint32_t, uint32_t, void*, uint32_t) override { return E_NOTIMPL; }
   HRESULT GetImageInfo(ImageInfo* info) override {
@@ -85,18 +98,9 @@ class ImageSource : public IDocumentSource {
   }
   HRESULT GetFrameInfo(uint32_t, FrameInfo*) override { return E_FAIL; }
   HRESULT GetLayerInfo(uint32_t, LayerInfo*) override { return E_FAIL; }
+  // The host's cell is ready in memory; handing it over is one copy.
   HRESULT ReadPixels(PixelRequest* request, PaletteBuffer*) override {
-    const std::vector<uint8_t>& rgb = Rgb();
-    auto* out = static_cast<uint8_t*>(request->buffer);
-    for (uint32_t y = 0; y < kSide; ++y) {
-      const uint8_t* from = &rgb[(kSide - 1 - y) * kRgbStride];
-      uint8_t* to = out + y * kRgbStride;
-      for (uint32_t x = 0; x < kSide; ++x) {
-        to[x * 3] = from[x * 3 + 2];
-        to[x * 3 + 1] = from[x * 3 + 1];
-        to[x * 3 + 2] = from[x * 3];
-      }
-    }
+    std::memcpy(request->buffer, rows_.data(), rows_.size());
     return S_OK;
   }
   HRESULT GetPalette(PaletteBuffer*, PaletteRequest*) override { return E_FAIL; }
@@ -104,6 +108,9 @@ class ImageSource : public IDocumentSource {
     *option = 1;
     return E_NOTIMPL;
   }
+
+ private:
+  std::vector<uint8_t> rows_;
 };
 
 class NullSink : public IProgressSink {
@@ -180,6 +187,11 @@ void BM_JpegExport(benchmark::State& state) {
   int32_t count = 0;
   writer->GetParams(&values, &count);
   values[8].i.value = kQuality;
+  // One untimed round each first, so neither side pays for its first pages.
+  writer->Open(&source, wide.c_str());
+  writer->Write(&source);
+  writer->Close();
+  LibjpegEncode(peer);
   double oursTotal = 0, peerTotal = 0;
   for (auto _ : state) {
     bool failed = false;
