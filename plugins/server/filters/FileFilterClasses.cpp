@@ -8,21 +8,25 @@
 #include "plugins/server/filters/CrvExport.h"
 #include "plugins/server/filters/CrvImport.h"
 #include "plugins/server/filters/FileFilterIds.h"
+#include "plugins/server/filters/FlicImport.h"
 #include "plugins/server/filters/GifExport.h"
 #include "plugins/server/filters/GifImport.h"
 #include "plugins/server/filters/JpgExport.h"
 #include "plugins/server/filters/JpgImport.h"
 #include "plugins/server/filters/PngExport.h"
 #include "plugins/server/filters/PngImport.h"
+#include "plugins/server/filters/PsdImport.h"
 
 namespace {
 
-const std::array<PluginClassEntry, 10> kRows = {{
+const std::array<PluginClassEntry, 12> kRows = {{
     CORV_PLUGIN_CLASS(CRVImport, CLSID_CRVImport, "Pavix Corvane import filter"),
     CORV_PLUGIN_CLASS(BMPImport, CLSID_BMPImport, "Bitmap import filter"),
     CORV_PLUGIN_CLASS(JPGImport, CLSID_JPGImport, "JPG import filter"),
     CORV_PLUGIN_CLASS(GIFImport, CLSID_GIFImport, "GIF import filter"),
+    CORV_PLUGIN_CLASS(PSDImport, CLSID_PSDImport, "Photoshop import filter"),
     CORV_PLUGIN_CLASS(PNGImport, CLSID_PNGImport, "Portable Network Graphics import filter"),
+    CORV_PLUGIN_CLASS(FLICImport, CLSID_FLICImport, "FLI/FLC import filter"),
     CORV_PLUGIN_CLASS(CRVExport, CLSID_CRVExport, "Pavix Corvane export filter"),
     CORV_PLUGIN_CLASS(BMPExport, CLSID_BMPExport, "Bitmap export filter"),
     CORV_PLUGIN_CLASS(JPGExport, CLSID_JPGExport, "JPG export filter"),

@@ -6,7 +6,9 @@ const ImportDescriptor kCRVImportDescriptor = {kDocKindAll, 126, 125, 124, 8, CL
 const ImportDescriptor kBMPImportDescriptor = {kDocKindBitmap, 64, 1, 2, 9, CLSID_BMPExport};
 const ImportDescriptor kJPGImportDescriptor = {kDocKindBitmap, 67, 13, 14, 10, CLSID_JPGExport};
 const ImportDescriptor kGIFImportDescriptor = {kDocKindAll, 66, 9, 10, 13, CLSID_GIFExport};
+const ImportDescriptor kPSDImportDescriptor = {kDocKindBitmap, 68, 38, 39, 0, GUID_NULL};
 const ImportDescriptor kPNGImportDescriptor = {kDocKindBitmap, 92, 93, 94, 9, CLSID_PNGExport};
+const ImportDescriptor kFLICImportDescriptor = {kDocKindAnimation, 143, 144, 145, 0, GUID_NULL};
 
 const ExportDescriptor kCRVExportDescriptor = {
     kDocKindAll, 123, 122, 121, 151, 2, 8, {0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x14, 0, 0},

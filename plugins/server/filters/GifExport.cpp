@@ -6,6 +6,7 @@
 #include "framework/core/io/File.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/filters/GifAnimationWriter.h"
+#include "plugins/server/filters/GifExportPage.h"
 #include "plugins/server/objects/FileFilterParts.h"
 
 namespace {
@@ -32,9 +33,8 @@ GIFExport::GIFExport(IUnknown* outer) : ExportFilterBase(outer, kGIFExportDescri
 
 GIFExport::~GIFExport() = default;
 
-// The page on template 104 needs the framework's dialogs.
-PluginPage* GIFExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* GIFExport::MakePage(IHostUI* site) {
+  return MakeGifExportPage(site);
 }
 
 HRESULT GIFExport::Open(IDocumentSource*, const WCHAR* path) {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "framework/core/io/File.h"
 #include "pluginhost/contract/IProgressSink.h"
+#include "plugins/server/filters/FileBytes.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/filters/GifReplay.h"
 #include "plugins/server/objects/ExportFilterBase.h"
@@ -27,16 +27,6 @@ enum GifParam : int32_t {
   kParamPlays = 11,
   kParamNetscape = 12,
 };
-
-bool ReadWhole(const std::string& name, std::vector<uint8_t>& bytes) {
-  File file;
-  int64_t size = 0;
-  if (file.OpenRead(name.c_str()) != 0) return false;
-  const bool read = file.GetSize(&size) == 0 && size > 0 &&
-                    (bytes.resize(static_cast<size_t>(size)), file.Read(bytes.data(), bytes.size()) == 0);
-  file.Close();
-  return read;
-}
 
 // Merged-palette colours to their first index, open-addressed: a
 // standard-library map would add template symbols to the module's exports.
@@ -101,7 +91,7 @@ HRESULT GIFImport::Open(const WCHAR* path) {
   const HRESULT converted = PathToOpen(path, kPathBytes, name);
   if (FAILED(converted)) return converted;
   Close();
-  if (!ReadWhole(name, bytes_) || FAILED(IndexGif(bytes_, index_))) {
+  if (!ReadFileBytes(name, bytes_) || FAILED(IndexGif(bytes_, index_))) {
     Close();
     return E_FAIL;
   }

@@ -6,6 +6,7 @@
 
 #include "plugins/server/base/PixelFormatBits.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
+#include "plugins/server/filters/JpegExportPage.h"
 #include "plugins/server/filters/JpegProgress.h"
 #include "plugins/server/filters/JpegWriter.h"
 #include "plugins/server/objects/FileFilterParts.h"
@@ -31,9 +32,8 @@ JPGExport::~JPGExport() {
   CloseCodec();
 }
 
-// The page on template 103 needs the framework's dialogs.
-PluginPage* JPGExport::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* JPGExport::MakePage(IHostUI* site) {
+  return MakeJpegExportPage(site);
 }
 
 void JPGExport::CloseCodec() {
@@ -91,12 +91,13 @@ HRESULT JPGExport::Write(IDocumentSource* source) {
   }
   const uint64_t stride = RowStride(info.width, PixelFormatBits(kColourFormat));
   if (stride * info.height > UINT32_MAX) return E_FAIL;
-  std::vector<uint8_t> pixels(stride * info.height);
-  PixelRequest request{kColourFormat, 0, kAllShownLayers, pixels.data(), static_cast<uint32_t>(pixels.size()),
+  // Kept between exports: fresh pages of a large block cost more than the encoding.
+  pixels_.resize(stride * info.height);
+  PixelRequest request{kColourFormat, 0, kAllShownLayers, pixels_.data(), static_cast<uint32_t>(pixels_.size()),
                        0, 0.0, kNoAlpha};
   answer = source->ReadPixels(&request, nullptr);
   if (FAILED(answer)) return answer;
-  const JpegImage image{pixels.data(), static_cast<uint32_t>(stride), info.width, info.height,
+  const JpegImage image{pixels_.data(), static_cast<uint32_t>(stride), info.width, info.height,
                         std::clamp(IntParam(kParamJpegQuality), 1, 100), IntParam(kParamProgressive) != 0};
   if (JpegWriteImage(&codec_, image, source, JpegSourceProgress) != 0) return E_FAIL;
   target_.SetWritten(true);

@@ -6,6 +6,8 @@
 // The platform's TRUE and FALSE come before libjpeg's macros of the same names.
 #include "plugins/server/objects/ExportFilterBase.h"
 
+#include <vector>
+
 #include "framework/core/io/DataStream.h"
 #include "framework/core/io/JpegErrorManager.h"
 #include "plugins/server/filters/ExportTarget.h"
@@ -35,4 +37,5 @@ class JPGExport final : public ExportFilterBase {
   jpeg_compress_struct codec_{};
   JpegErrorManager errors_{};
   bool created_ = false;
+  std::vector<uint8_t> pixels_;
 };
