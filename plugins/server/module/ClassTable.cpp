@@ -5,12 +5,15 @@
 
 #include "plugins/server/filters/FileFilterClasses.h"
 
+// The families above the server define their rows in their own folders.
+std::span<const PluginClassEntry> ColorFilterClasses();
+
 namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 1> kFamilies = {&FileFilterClasses};
+constexpr std::array<FamilyRows, 2> kFamilies = {&FileFilterClasses, &ColorFilterClasses};
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+#include "plugins/colorfilters/ColorFilterClasses.h"
+
+#include <array>
+
+#include "plugins/colorfilters/BrightnessContrast.h"
+#include "plugins/colorfilters/ColorFilterIds.h"
+#include "plugins/colorfilters/Colorize.h"
+#include "plugins/colorfilters/Emboss.h"
+#include "plugins/colorfilters/Fade.h"
+#include "plugins/colorfilters/GammaCorrection.h"
+#include "plugins/colorfilters/Grayscale.h"
+#include "plugins/colorfilters/Invert.h"
+#include "plugins/colorfilters/Morphology.h"
+#include "plugins/colorfilters/RandomNoise.h"
+#include "plugins/colorfilters/Sharpen.h"
+#include "plugins/colorfilters/SolidColor.h"
+
+namespace {
+
+const std::array<PluginClassEntry, 12> kRows = {{
+    CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
+    CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
+    CORV_PLUGIN_CLASS(BMPEmbossCF, CLSID_BMPEmbossCF, "Bitmap emboss color filter"),
+    CORV_PLUGIN_CLASS(BMPColorizeCF, CLSID_BMPColorizeCF, "Bitmap colorize color filter"),
+    CORV_PLUGIN_CLASS(BMPBrConCF, CLSID_BMPBrConCF, "Bitmap brightness/contrast color filter"),
+    CORV_PLUGIN_CLASS(BMPGrayScaleCF, CLSID_BMPGrayScaleCF, "Bitmap grayscale color filter"),
+    CORV_PLUGIN_CLASS(BMPGammaCF, CLSID_BMPGammaCF, "Bitmap gamma correction color filter"),
+    CORV_PLUGIN_CLASS(BMPDilateCF, CLSID_BMPDilateCF, "Bitmap dilate color filter"),
+    CORV_PLUGIN_CLASS(BMPErodeCF, CLSID_BMPErodeCF, "Bitmap erode color filter"),
+    CORV_PLUGIN_CLASS(BMPFadeCF, CLSID_BMPFadeCF, "Bitmap fade color filter"),
+    CORV_PLUGIN_CLASS(BMPInvertCF, CLSID_BMPInvertCF, "Bitmap invert color filter"),
+    CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
+}};
+
+}  // namespace
+
+std::span<const PluginClassEntry> ColorFilterClasses() { return kRows; }

@@ -1,0 +1,26 @@
+#include "plugins/colorfilters/SourceRead.h"
+
+namespace {
+
+bool MissesCanvas(IDrawSurface* surface, const RECT& rect) {
+  uint32_t info[3] = {};
+  if (FAILED(surface->GetCanvasInfo(info))) return false;
+  return rect.right <= 0 || rect.bottom <= 0 || int64_t{rect.left} >= int64_t{info[1]} ||
+         int64_t{rect.top} >= int64_t{info[2]};
+}
+
+}  // namespace
+
+HRESULT ReadSource(IDrawSurface* surface, const RECT& rect, int32_t kind, PixelBuffer& buffer) {
+  if (surface == nullptr) return E_INVALIDARG;
+  if (!buffer.Allocate(RectWidth(rect), RectHeight(rect))) return E_OUTOFMEMORY;
+  if (RectWidth(rect) <= 0 || RectHeight(rect) <= 0) return S_OK;
+  if (MissesCanvas(surface, rect)) return S_FALSE;
+  FilterBlock source;
+  source.area = rect;
+  source.kind = kind;
+  source.pixels = buffer.data();
+  const HRESULT read = surface->ReadBlock(&source);
+  if (FAILED(read)) return read;
+  return read == kReadMissesCell ? S_FALSE : S_OK;
+}
