@@ -7,6 +7,7 @@
 #include "plugins/colorfilters/Colorize.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
+#include "plugins/colorfilters/GaussianBlur.h"
 #include "plugins/colorfilters/GammaCorrection.h"
 #include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/Invert.h"
@@ -17,9 +18,11 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 12> kRows = {{
+const std::array<PluginClassEntry, 14> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
+    CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
+    CORV_PLUGIN_CLASS(BMPGaussianBlurCF, CLSID_BMPGaussianBlurCF, "Bitmap gaussian blur color filter"),
     CORV_PLUGIN_CLASS(BMPEmbossCF, CLSID_BMPEmbossCF, "Bitmap emboss color filter"),
     CORV_PLUGIN_CLASS(BMPColorizeCF, CLSID_BMPColorizeCF, "Bitmap colorize color filter"),
     CORV_PLUGIN_CLASS(BMPBrConCF, CLSID_BMPBrConCF, "Bitmap brightness/contrast color filter"),

@@ -3,18 +3,26 @@
 #include <limits>
 
 #include "framework/core/base/Memory.h"
+#include "platform/kernel.h"
 
-PixelBuffer::~PixelBuffer() { MemFree(pixels_); }
+bool FitsInMemory(int64_t bytes) {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return true;
+  return static_cast<uint64_t>(bytes) <= status.ullTotalPhys;
+}
 
-bool PixelBuffer::Allocate(int64_t width, int64_t height) {
-  MemFree(pixels_);
-  pixels_ = nullptr;
-  constexpr int64_t kPixelBytes = 4 * sizeof(uint16_t);
+PixelBuffer::~PixelBuffer() { MemFree(block_); }
+
+bool PixelBuffer::Allocate(int64_t width, int64_t height, int64_t pixelBytes) {
+  MemFree(block_);
+  block_ = nullptr;
   // Sides from stored values may be anything; the product must not wrap.
   constexpr int64_t kMaxBytes = std::numeric_limits<int64_t>::max() / 2;
-  if (width < 0 || height < 0) return false;
-  if (width != 0 && height > kMaxBytes / kPixelBytes / width) return false;
-  const int64_t bytes = width * height * kPixelBytes;
-  pixels_ = static_cast<uint16_t*>(MemAlloc(bytes == 0 ? kPixelBytes : static_cast<size_t>(bytes)));
-  return pixels_ != nullptr;
+  if (width < 0 || height < 0 || pixelBytes <= 0) return false;
+  if (width != 0 && height > kMaxBytes / pixelBytes / width) return false;
+  const int64_t bytes = width * height * pixelBytes;
+  if (!FitsInMemory(bytes)) return false;
+  block_ = MemAlloc(bytes == 0 ? static_cast<size_t>(pixelBytes) : static_cast<size_t>(bytes));
+  return block_ != nullptr;
 }

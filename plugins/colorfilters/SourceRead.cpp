@@ -13,13 +13,13 @@ bool MissesCanvas(IDrawSurface* surface, const RECT& rect) {
 
 HRESULT ReadSource(IDrawSurface* surface, const RECT& rect, int32_t kind, PixelBuffer& buffer) {
   if (surface == nullptr) return E_INVALIDARG;
-  if (!buffer.Allocate(RectWidth(rect), RectHeight(rect))) return E_OUTOFMEMORY;
+  if (!buffer.Allocate(RectWidth(rect), RectHeight(rect), kind == kBlockPixels64 ? 8 : 4)) return E_OUTOFMEMORY;
   if (RectWidth(rect) <= 0 || RectHeight(rect) <= 0) return S_OK;
   if (MissesCanvas(surface, rect)) return S_FALSE;
   FilterBlock source;
   source.area = rect;
   source.kind = kind;
-  source.pixels = buffer.data();
+  source.pixels = buffer.bytes();
   const HRESULT read = surface->ReadBlock(&source);
   if (FAILED(read)) return read;
   return read == kReadMissesCell ? S_FALSE : S_OK;

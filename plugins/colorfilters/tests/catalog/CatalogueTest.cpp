@@ -24,6 +24,8 @@ struct CatalogueRow {
 const CatalogueRow kRows[] = {
     {&CLSID_BMPDrawCF, "PAVIX.BMPDrawCF", 0x3000, u"Solid Color", false, 0},
     {&CLSID_BMPSharpenCF, "PAVIX.BMPSharpenCF", 0xB000, u"Sharpen", true, 1},
+    {&CLSID_BMPSmudgeCF, "PAVIX.BMPSmudgeCF", 0xA000, u"Blur", true, 1},
+    {&CLSID_BMPGaussianBlurCF, "PAVIX.BMPGaussianBlurCF", 0xA000, u"Gaussian Blur", true, 1},
     {&CLSID_BMPEmbossCF, "PAVIX.BMPEmbossCF", 0xB000, u"Emboss", true, 3},
     {&CLSID_BMPColorizeCF, "PAVIX.BMPColorizeCF", 0x23000, u"Colorize", true, 4},
     {&CLSID_BMPBrConCF, "PAVIX.BMPBrConCF", 0x23000, u"Brightness/Contrast", true, 2},
