@@ -7,6 +7,7 @@
 #include "plugins/colorfilters/Colorize.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
+#include "plugins/colorfilters/FlipMirror.h"
 #include "plugins/colorfilters/GaussianBlur.h"
 #include "plugins/colorfilters/GammaCorrection.h"
 #include "plugins/colorfilters/Grayscale.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 14> kRows = {{
+const std::array<PluginClassEntry, 16> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
     CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
@@ -32,6 +33,8 @@ const std::array<PluginClassEntry, 14> kRows = {{
     CORV_PLUGIN_CLASS(BMPErodeCF, CLSID_BMPErodeCF, "Bitmap erode color filter"),
     CORV_PLUGIN_CLASS(BMPFadeCF, CLSID_BMPFadeCF, "Bitmap fade color filter"),
     CORV_PLUGIN_CLASS(BMPInvertCF, CLSID_BMPInvertCF, "Bitmap invert color filter"),
+    CORV_PLUGIN_CLASS(BMPFlipCF, CLSID_BMPFlipCF, "Bitmap flip color filter"),
+    CORV_PLUGIN_CLASS(BMPMirrorCF, CLSID_BMPMirrorCF, "Bitmap mirror color filter"),
     CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
 }};
 

@@ -8,7 +8,7 @@ namespace {
 
 class NoSettingsPage final : public PluginPage, private Dialog {
  public:
-  explicit NoSettingsPage(IHostUI* site) : site_(site) {}
+  NoSettingsPage(IHostUI* site, PageReports reports) : site_(reports == PageReports::kChanges ? site : nullptr) {}
 
   HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
     return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
@@ -39,4 +39,6 @@ class NoSettingsPage final : public PluginPage, private Dialog {
 
 }  // namespace
 
-PluginPage* MakeNoSettingsPage(IHostUI* site) { return new (std::nothrow) NoSettingsPage(site); }
+PluginPage* MakeNoSettingsPage(IHostUI* site, PageReports reports) {
+  return new (std::nothrow) NoSettingsPage(site, reports);
+}

@@ -5,5 +5,7 @@
 #include "pluginhost/contract/IHostUI.h"
 #include "plugins/server/objects/PluginPage.h"
 
-// Null when it cannot be allocated.
-PluginPage* MakeNoSettingsPage(IHostUI* site);
+enum class PageReports { kChanges, kNothing };
+
+// Null when it cannot be allocated. Flip and Mirror's pages report nothing.
+PluginPage* MakeNoSettingsPage(IHostUI* site, PageReports reports = PageReports::kChanges);

@@ -17,6 +17,10 @@ constexpr HRESULT kReadMissesCell = 0x40002;
 // format. S_OK when filled; S_FALSE when there is nothing to change;
 // E_OUTOFMEMORY; or the surface's failure.
 HRESULT ReadSource(IDrawSurface* surface, const RECT& rect, int32_t kind, PixelBuffer& buffer);
+// The same read into pixels the caller holds.
+HRESULT ReadInto(IDrawSurface* surface, const RECT& rect, int32_t kind, void* pixels);
+// The image's size; false when the surface does not tell.
+bool CanvasSize(IDrawSurface* surface, int32_t* width, int32_t* height);
 
 // The result of an Apply that stops after ReadSource without committing.
 constexpr HRESULT ResultWithoutCommit(HRESULT read) { return read == S_FALSE ? S_OK : read; }

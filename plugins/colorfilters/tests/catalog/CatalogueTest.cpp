@@ -35,6 +35,8 @@ const CatalogueRow kRows[] = {
     {&CLSID_BMPErodeCF, "PAVIX.BMPErodeCF", 0xB000, u"Erode", true, 0},
     {&CLSID_BMPFadeCF, "PAVIX.BMPFadeCF", 0x22000, u"Fade", true, 6},
     {&CLSID_BMPInvertCF, "PAVIX.BMPInvertCF", 0x22000, u"Invert Colors", true, 1},
+    {&CLSID_BMPFlipCF, "PAVIX.BMPFlipCF", 0x10000, u"Flip", true, 0},
+    {&CLSID_BMPMirrorCF, "PAVIX.BMPMirrorCF", 0x10000, u"Mirror", true, 0},
     {&CLSID_BMPNoiseCF, "PAVIX.BMPNoiseCF", 0x7000, u"Random Noise", true, 2},
 };
 

@@ -55,3 +55,9 @@ HRESULT RecordingSurface::Progress(float fraction) {
   progress.push_back(fraction);
   return cancelAtReport != 0 && progress.size() >= size_t(cancelAtReport) ? cancelAnswer : S_OK;
 }
+
+HRESULT RecordingSurface::GetSelection(ISelection** selection) {
+  if (failSelection) return E_FAIL;
+  *selection = &selection_;
+  return S_OK;
+}

@@ -56,7 +56,7 @@ class RecordingSurface : public IDrawSurface {
   HRESULT GetZoomHint(char*, uint32_t) override { return E_NOTIMPL; }
   HRESULT GetSelectionHint(char*, uint32_t) override { return E_NOTIMPL; }
 
-  HRESULT GetSelection(ISelection**) override { return E_NOTIMPL; }
+  HRESULT GetSelection(ISelection** selection) override;
   HRESULT BlendPixel(const POINT*, const uint8_t*, uint32_t) override { return E_NOTIMPL; }
   HRESULT BlendPixel64(const POINT*, const uint16_t*, uint32_t) override { return E_NOTIMPL; }
   HRESULT CommitBlock(FilterBlock* block, uint32_t mergeCode) override;
@@ -89,6 +89,10 @@ class RecordingSurface : public IDrawSurface {
   }
 
   std::vector<float> progress;
+  // A selection with these bounds when set; GetSelection fails when failSelection is set.
+  bool hasSelection = false;
+  RECT selectionBounds{};
+  bool failSelection = false;
 
  private:
   static HRESULT Copy(const uint16_t from[4], uint16_t to[4]) {
@@ -96,6 +100,25 @@ class RecordingSurface : public IDrawSurface {
     return S_OK;
   }
 
+  class Selection final : public ISelection {
+   public:
+    explicit Selection(RecordingSurface* owner) : owner_(owner) {}
+    HRESULT HasSelection() override { return owner_->hasSelection ? 1 : 0; }
+    HRESULT IsFloating() override { return 0; }
+    HRESULT ReadMask(FilterBlock*) override { return E_NOTIMPL; }
+    HRESULT WriteMask(FilterBlock*, uint32_t) override { return E_NOTIMPL; }
+    HRESULT Reserved(void*) override { return S_OK; }
+    HRESULT GetBounds(RECT* bounds) override {
+      *bounds = owner_->selectionBounds;
+      return S_OK;
+    }
+    HRESULT Progress(float) override { return S_OK; }
+
+   private:
+    RecordingSurface* owner_;
+  };
+
+  Selection selection_{this};
   int32_t width_;
   int32_t height_;
   std::vector<uint16_t> cell_;
