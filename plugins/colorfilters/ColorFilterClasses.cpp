@@ -5,6 +5,7 @@
 #include "plugins/colorfilters/BrightnessContrast.h"
 #include "plugins/colorfilters/ColorFilterIds.h"
 #include "plugins/colorfilters/Colorize.h"
+#include "plugins/colorfilters/DropShadow.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
 #include "plugins/colorfilters/FlipMirror.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 16> kRows = {{
+const std::array<PluginClassEntry, 17> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
     CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
@@ -35,6 +36,7 @@ const std::array<PluginClassEntry, 16> kRows = {{
     CORV_PLUGIN_CLASS(BMPInvertCF, CLSID_BMPInvertCF, "Bitmap invert color filter"),
     CORV_PLUGIN_CLASS(BMPFlipCF, CLSID_BMPFlipCF, "Bitmap flip color filter"),
     CORV_PLUGIN_CLASS(BMPMirrorCF, CLSID_BMPMirrorCF, "Bitmap mirror color filter"),
+    CORV_PLUGIN_CLASS(BMPShadowCF, CLSID_BMPShadowCF, "Bitmap drop shadow filter"),
     CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
 }};
 

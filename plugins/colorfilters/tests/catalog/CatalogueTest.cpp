@@ -37,6 +37,7 @@ const CatalogueRow kRows[] = {
     {&CLSID_BMPInvertCF, "PAVIX.BMPInvertCF", 0x22000, u"Invert Colors", true, 1},
     {&CLSID_BMPFlipCF, "PAVIX.BMPFlipCF", 0x10000, u"Flip", true, 0},
     {&CLSID_BMPMirrorCF, "PAVIX.BMPMirrorCF", 0x10000, u"Mirror", true, 0},
+    {&CLSID_BMPShadowCF, "PAVIX.BMPShadowCF", 0x4000, u"Drop Shadow", true, 7},
     {&CLSID_BMPNoiseCF, "PAVIX.BMPNoiseCF", 0x7000, u"Random Noise", true, 2},
 };
 

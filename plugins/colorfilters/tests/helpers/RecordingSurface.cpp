@@ -61,3 +61,19 @@ HRESULT RecordingSurface::GetSelection(ISelection** selection) {
   *selection = &selection_;
   return S_OK;
 }
+
+HRESULT RecordingSurface::ReadMask(FilterBlock* block) {
+  maskReads.push_back(block->area);
+  const RECT& a = block->area;
+  auto* bytes = static_cast<uint8_t*>(block->pixels);
+  const size_t w = size_t(a.right - a.left);
+  for (int32_t y = a.top; y < a.bottom; ++y) {
+    for (int32_t x = a.left; x < a.right; ++x) {
+      uint8_t* p = bytes + (size_t(y - a.top) * w + size_t(x - a.left)) * 4;
+      p[0] = p[1] = p[2] = 0;
+      const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_ && !mask.empty();
+      p[3] = inside ? mask[size_t(y) * size_t(width_) + size_t(x)] : 0;
+    }
+  }
+  return S_OK;
+}

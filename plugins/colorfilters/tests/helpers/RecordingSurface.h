@@ -93,6 +93,9 @@ class RecordingSurface : public IDrawSurface {
   bool hasSelection = false;
   RECT selectionBounds{};
   bool failSelection = false;
+  // The selection's mask, 0..255 a pixel, width x height; 0 outside.
+  std::vector<uint8_t> mask;
+  std::vector<RECT> maskReads;
 
  private:
   static HRESULT Copy(const uint16_t from[4], uint16_t to[4]) {
@@ -105,7 +108,7 @@ class RecordingSurface : public IDrawSurface {
     explicit Selection(RecordingSurface* owner) : owner_(owner) {}
     HRESULT HasSelection() override { return owner_->hasSelection ? 1 : 0; }
     HRESULT IsFloating() override { return 0; }
-    HRESULT ReadMask(FilterBlock*) override { return E_NOTIMPL; }
+    HRESULT ReadMask(FilterBlock* block) override { return owner_->ReadMask(block); }
     HRESULT WriteMask(FilterBlock*, uint32_t) override { return E_NOTIMPL; }
     HRESULT Reserved(void*) override { return S_OK; }
     HRESULT GetBounds(RECT* bounds) override {
@@ -117,6 +120,8 @@ class RecordingSurface : public IDrawSurface {
    private:
     RecordingSurface* owner_;
   };
+
+  HRESULT ReadMask(FilterBlock* block);
 
   Selection selection_{this};
   int32_t width_;
