@@ -10,6 +10,7 @@
 #include "plugins/colorfilters/Fade.h"
 #include "plugins/colorfilters/FlipMirror.h"
 #include "plugins/colorfilters/GaussianBlur.h"
+#include "plugins/colorfilters/GeometricFilters.h"
 #include "plugins/colorfilters/GammaCorrection.h"
 #include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/Invert.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 17> kRows = {{
+const std::array<PluginClassEntry, 20> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
     CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
@@ -37,6 +38,9 @@ const std::array<PluginClassEntry, 17> kRows = {{
     CORV_PLUGIN_CLASS(BMPFlipCF, CLSID_BMPFlipCF, "Bitmap flip color filter"),
     CORV_PLUGIN_CLASS(BMPMirrorCF, CLSID_BMPMirrorCF, "Bitmap mirror color filter"),
     CORV_PLUGIN_CLASS(BMPShadowCF, CLSID_BMPShadowCF, "Bitmap drop shadow filter"),
+    CORV_PLUGIN_CLASS(BMPMoveCF, CLSID_BMPMoveCF, "Bitmap move color filter"),
+    CORV_PLUGIN_CLASS(BMPSizeCF, CLSID_BMPSizeCF, "Bitmap size color filter"),
+    CORV_PLUGIN_CLASS(BMPRotateCF, CLSID_BMPRotateCF, "Bitmap rotate color filter"),
     CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
 }};
 

@@ -38,6 +38,9 @@ const CatalogueRow kRows[] = {
     {&CLSID_BMPFlipCF, "PAVIX.BMPFlipCF", 0x10000, u"Flip", true, 0},
     {&CLSID_BMPMirrorCF, "PAVIX.BMPMirrorCF", 0x10000, u"Mirror", true, 0},
     {&CLSID_BMPShadowCF, "PAVIX.BMPShadowCF", 0x4000, u"Drop Shadow", true, 7},
+    {&CLSID_BMPMoveCF, "PAVIX.BMPMoveCF", 0x10000, u"Move", true, 7},
+    {&CLSID_BMPSizeCF, "PAVIX.BMPSizeCF", 0x10000, u"Stretch/Shrink", true, 8},
+    {&CLSID_BMPRotateCF, "PAVIX.BMPRotateCF", 0x10000, u"Rotate", true, 7},
     {&CLSID_BMPNoiseCF, "PAVIX.BMPNoiseCF", 0x7000, u"Random Noise", true, 2},
 };
 

@@ -25,6 +25,7 @@ HRESULT RecordingSurface::CommitBlock(FilterBlock* block, uint32_t mergeCode) {
 
 HRESULT RecordingSurface::ReadBlock(FilterBlock* block) {
   ++reads;
+  if (block) readAreas.push_back(block->area);
   if (scriptedRead) return scriptedAnswer;
   if (!block || !block->pixels) return E_FAIL;
   const RECT& a = block->area;

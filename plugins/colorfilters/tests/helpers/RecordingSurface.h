@@ -29,6 +29,7 @@ class RecordingSurface : public IDrawSurface {
 
   std::vector<CommittedBlock> commits;
   int reads = 0;
+  std::vector<RECT> readAreas;
   // Every read answers this instead of reading when set.
   bool scriptedRead = false;
   HRESULT scriptedAnswer = S_OK;
