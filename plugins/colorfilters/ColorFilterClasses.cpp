@@ -4,7 +4,9 @@
 
 #include "plugins/colorfilters/BrightnessContrast.h"
 #include "plugins/colorfilters/ColorFilterIds.h"
+#include "plugins/colorfilters/CenterScaleDistortions.h"
 #include "plugins/colorfilters/Colorize.h"
+#include "plugins/colorfilters/Cylinder.h"
 #include "plugins/colorfilters/DropShadow.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
@@ -18,10 +20,11 @@
 #include "plugins/colorfilters/RandomNoise.h"
 #include "plugins/colorfilters/Sharpen.h"
 #include "plugins/colorfilters/SolidColor.h"
+#include "plugins/colorfilters/WaveDistortions.h"
 
 namespace {
 
-const std::array<PluginClassEntry, 20> kRows = {{
+const std::array<PluginClassEntry, 27> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
     CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
@@ -41,6 +44,13 @@ const std::array<PluginClassEntry, 20> kRows = {{
     CORV_PLUGIN_CLASS(BMPMoveCF, CLSID_BMPMoveCF, "Bitmap move color filter"),
     CORV_PLUGIN_CLASS(BMPSizeCF, CLSID_BMPSizeCF, "Bitmap size color filter"),
     CORV_PLUGIN_CLASS(BMPRotateCF, CLSID_BMPRotateCF, "Bitmap rotate color filter"),
+    CORV_PLUGIN_CLASS(BMPRippleCF, CLSID_BMPRippleCF, "Bitmap ripple filter"),
+    CORV_PLUGIN_CLASS(BMPGlassBlockCF, CLSID_BMPGlassBlockCF, "Bitmap glass block filter"),
+    CORV_PLUGIN_CLASS(BMPPinchCF, CLSID_BMPPinchCF, "Bitmap pinch filter"),
+    CORV_PLUGIN_CLASS(BMPCylinderCF, CLSID_BMPCylinderCF, "Bitmap cylinder filter"),
+    CORV_PLUGIN_CLASS(BMPSpherizeCF, CLSID_BMPSpherizeCF, "Bitmap spherize filter"),
+    CORV_PLUGIN_CLASS(BMPCircularWavesCF, CLSID_BMPCircularWavesCF, "Bitmap circular waves filter"),
+    CORV_PLUGIN_CLASS(BMPSwirlCF, CLSID_BMPSwirlCF, "Bitmap swirl filter"),
     CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
 }};
 

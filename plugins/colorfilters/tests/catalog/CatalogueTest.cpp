@@ -41,6 +41,13 @@ const CatalogueRow kRows[] = {
     {&CLSID_BMPMoveCF, "PAVIX.BMPMoveCF", 0x10000, u"Move", true, 7},
     {&CLSID_BMPSizeCF, "PAVIX.BMPSizeCF", 0x10000, u"Stretch/Shrink", true, 8},
     {&CLSID_BMPRotateCF, "PAVIX.BMPRotateCF", 0x10000, u"Rotate", true, 7},
+    {&CLSID_BMPRippleCF, "PAVIX.BMPRippleCF", 0x12000, u"Ripple", true, 4},
+    {&CLSID_BMPGlassBlockCF, "PAVIX.BMPGlassBlockCF", 0x12000, u"Glass Block", true, 4},
+    {&CLSID_BMPPinchCF, "PAVIX.BMPPinchCF", 0x12000, u"Punch/Pinch", true, 6},
+    {&CLSID_BMPCylinderCF, "PAVIX.BMPCylinderCF", 0x12000, u"Cylinderize", true, 4},
+    {&CLSID_BMPSpherizeCF, "PAVIX.BMPSpherizeCF", 0x12000, u"Spherize", true, 6},
+    {&CLSID_BMPCircularWavesCF, "PAVIX.BMPCircularWavesCF", 0x12000, u"Circular Waves", true, 7},
+    {&CLSID_BMPSwirlCF, "PAVIX.BMPSwirlCF", 0x12000, u"Swirl", true, 6},
     {&CLSID_BMPNoiseCF, "PAVIX.BMPNoiseCF", 0x7000, u"Random Noise", true, 2},
 };
 
