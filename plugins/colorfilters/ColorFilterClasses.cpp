@@ -13,6 +13,7 @@
 #include "plugins/colorfilters/FlipMirror.h"
 #include "plugins/colorfilters/GaussianBlur.h"
 #include "plugins/colorfilters/GeometricFilters.h"
+#include "plugins/colorfilters/Gradients.h"
 #include "plugins/colorfilters/GammaCorrection.h"
 #include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/Invert.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 27> kRows = {{
+const std::array<PluginClassEntry, 29> kRows = {{
     CORV_PLUGIN_CLASS(BMPDrawCF, CLSID_BMPDrawCF, "Solid color filter"),
     CORV_PLUGIN_CLASS(BMPSharpenCF, CLSID_BMPSharpenCF, "Bitmap sharpen color filter"),
     CORV_PLUGIN_CLASS(BMPSmudgeCF, CLSID_BMPSmudgeCF, "Bitmap smudge color filter"),
@@ -52,6 +53,8 @@ const std::array<PluginClassEntry, 27> kRows = {{
     CORV_PLUGIN_CLASS(BMPCircularWavesCF, CLSID_BMPCircularWavesCF, "Bitmap circular waves filter"),
     CORV_PLUGIN_CLASS(BMPSwirlCF, CLSID_BMPSwirlCF, "Bitmap swirl filter"),
     CORV_PLUGIN_CLASS(BMPNoiseCF, CLSID_BMPNoiseCF, "Bitmap random noise color filter"),
+    CORV_PLUGIN_CLASS(BMPLinearGradCF, CLSID_BMPLinearGradCF, "Linear Gradient color filter"),
+    CORV_PLUGIN_CLASS(BMPEllipticalGradCF, CLSID_BMPEllipticalGradCF, "Elliptical Gradient color filter"),
 }};
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ColorFilterIds.h"
 #include "plugins/colorfilters/tests/helpers/ServedFilters.h"
+#include "plugins/server/module/ClassTable.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ const CatalogueRow kRows[] = {
     {&CLSID_BMPCircularWavesCF, "PAVIX.BMPCircularWavesCF", 0x12000, u"Circular Waves", true, 7},
     {&CLSID_BMPSwirlCF, "PAVIX.BMPSwirlCF", 0x12000, u"Swirl", true, 6},
     {&CLSID_BMPNoiseCF, "PAVIX.BMPNoiseCF", 0x7000, u"Random Noise", true, 2},
+    {&CLSID_BMPLinearGradCF, "PAVIX.BMPLinearGradCF", 0x6000, u"Linear Gradient", true, 68},
+    {&CLSID_BMPEllipticalGradCF, "PAVIX.BMPEllipticalGradCF", 0x6000, u"Elliptical Gradient", true, 71},
 };
 
 bool IsSixteenSquare(HBITMAP bitmap) {
@@ -83,6 +86,13 @@ TEST_F(CatalogueTest, EveryRowAnswersWithItsIdentifiersCategoriesNameAndValueCou
       filter->Release();
     }
   }
+}
+
+TEST_F(CatalogueTest, TheClassTableListsTheFamilyInTheCatalogueOrder) {
+  size_t first = 0;
+  while (first < ClassTable::Count() && *ClassTable::Row(first).clsid != *kRows[0].clsid) ++first;
+  ASSERT_EQ(ClassTable::Count() - first, std::size(kRows));
+  for (size_t n = 0; n < std::size(kRows); ++n) EXPECT_STREQ(ClassTable::Row(first + n).progId, kRows[n].progId);
 }
 
 TEST_F(CatalogueTest, BitmapsFollowTheCategoryAskedForAndOnlyTheTwoSizes) {
