@@ -5,7 +5,8 @@
 
 #include "plugins/server/filters/FileFilterClasses.h"
 
-// Rows functions of the families built into the server beside it.
+// The families above the server define their rows in their own folders.
+std::span<const PluginClassEntry> ColorFilterClasses();
 std::span<const PluginClassEntry> SelectionModifierClasses();
 
 namespace {
@@ -13,8 +14,9 @@ namespace {
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 2> kFamilies = {
+constexpr std::array<FamilyRows, 3> kFamilies = {
     &FileFilterClasses,
+    &ColorFilterClasses,
     &SelectionModifierClasses,
 };
 

@@ -1,0 +1,146 @@
+#include "plugins/colorfilters/AffineResample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "plugins/colorfilters/SourceRead.h"
+
+namespace {
+
+constexpr double kFixedOne = 4294967296.0;
+
+// A 32.32 number of a double; false when it would not fit.
+bool ToFixed(double value, int64_t* fixed) {
+  const double scaled = value * kFixedOne;
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return false;
+  *fixed = static_cast<int64_t>(scaled);
+  return true;
+}
+
+int64_t FloorMod(int64_t value, int64_t period) {
+  const int64_t r = value % period;
+  return r < 0 ? r + period : r;
+}
+
+// One axis of the read: the span the corners can reach, in cell coordinates.
+struct Span {
+  int64_t first;
+  int64_t last;
+};
+
+// Where wrapped corners of the reach [lo, hi] land in [start, start + size):
+// one piece when the reach does not cross a seam, else the whole period.
+Span WrappedSpan(int64_t lo, int64_t hi, int64_t start, int64_t size) {
+  if (hi - lo + 1 >= size) return {start, start + size - 1};
+  const int64_t first = start + FloorMod(lo - start, size);
+  const int64_t last = first + (hi - lo);
+  if (last >= start + size) return {start, start + size - 1};
+  return {first, last};
+}
+
+}  // namespace
+
+void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11, uint32_t fx,
+                    uint32_t fy, uint16_t* out) {
+  const uint32_t u = 32768 - fx;
+  const uint32_t v = 32768 - fy;
+  const uint32_t a00 = c00[3], a10 = c10[3], a01 = c01[3], a11 = c11[3];
+  const uint32_t w00 = (((a00 * u) >> 15) * v) >> 23;
+  const uint32_t w10 = (((a10 * fx) >> 15) * v) >> 23;
+  const uint32_t w01 = (((a01 * u) >> 15) * fy) >> 23;
+  const uint32_t w11 = (((a11 * fx) >> 15) * fy) >> 23;
+  const uint32_t total = w00 + w10 + w01 + w11;
+  const uint32_t alpha = ((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15;
+  if (total != 0) {
+    for (int k = 0; k < 3; ++k) out[k] = static_cast<uint16_t>((w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k]) / total);
+    out[3] = static_cast<uint16_t>(alpha);
+    return;
+  }
+  // Alphas too faint for 8-bit weights still carry their colour: weigh by the
+  // full products, so faint pixels of 16-bit documents are not erased.
+  const uint64_t p00 = uint64_t{a00} * u * v, p10 = uint64_t{a10} * fx * v;
+  const uint64_t p01 = uint64_t{a01} * u * fy, p11 = uint64_t{a11} * fx * fy;
+  const uint64_t sum = p00 + p10 + p01 + p11;
+  if (alpha == 0 || sum == 0) {
+    std::memset(out, 0, 4 * sizeof(uint16_t));
+    return;
+  }
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<uint16_t>((p00 * c00[k] + p10 * c10[k] + p01 * c01[k] + p11 * c11[k]) / sum);
+  out[3] = static_cast<uint16_t>(alpha);
+}
+
+HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                       const uint16_t fill[4]) {
+  Matrix2D inverse = forward;
+  if (!inverse.Invert()) return E_FAIL;
+  int64_t stepX[2], stepY[2], start[2];
+  double startX = 0.0, startY = 0.0;
+  const RECT& area = block->area;
+  inverse.Transform(&startX, &startY, area.left, area.top);
+  if (!ToFixed(inverse.m[0][0], &stepX[0]) || !ToFixed(inverse.m[1][0], &stepX[1]) ||
+      !ToFixed(inverse.m[0][1], &stepY[0]) || !ToFixed(inverse.m[1][1], &stepY[1]) || !ToFixed(startX, &start[0]) ||
+      !ToFixed(startY, &start[1])) {
+    return E_FAIL;
+  }
+  const int64_t w = RectWidth(area);
+  const int64_t h = RectHeight(area);
+  if (w <= 0 || h <= 0) return S_OK;
+  int32_t imageWidth = 0, imageHeight = 0;
+  if (!CanvasSize(surface, &imageWidth, &imageHeight)) return S_FALSE;
+  const RECT reach = inverse.TransformRect(area);
+  const RECT clip = {std::max<int32_t>(reach.left, 0), std::max<int32_t>(reach.top, 0),
+                     std::min<int32_t>(reach.right, imageWidth), std::min<int32_t>(reach.bottom, imageHeight)};
+  const bool wraps = mode == kFillWrapAround || mode == kFillTiled;
+  const RECT& bounds = block->bounds;
+  const int64_t boundsWidth = RectWidth(bounds);
+  const int64_t boundsHeight = RectHeight(bounds);
+  if (wraps && (boundsWidth <= 0 || boundsHeight <= 0)) return E_FAIL;
+  // Only the source the block can reach is read; truncation, floor and the
+  // fixed-point steps differ by at most a pixel, hence the margin of one.
+  Span xs{clip.left, int64_t{clip.right} + 1};
+  Span ys{clip.top, int64_t{clip.bottom} + 1};
+  if (wraps) {
+    xs = WrappedSpan(int64_t{reach.left} - 1, int64_t{reach.right} + 1, bounds.left, boundsWidth);
+    ys = WrappedSpan(int64_t{reach.top} - 1, int64_t{reach.bottom} + 1, bounds.top, boundsHeight);
+  }
+  const RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
+                         int32_t(std::max<int64_t>(xs.last + 1, area.right)),
+                         int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  PixelBuffer source;
+  const HRESULT read = ReadSource(surface, readRect, kBlockPixels64, source);
+  if (read != S_OK) return read;
+  const int64_t readWidth = RectWidth(readRect);
+  const int64_t readHeight = RectHeight(readRect);
+  auto readPixel = [&](int64_t x, int64_t y) {
+    x = std::clamp<int64_t>(x - readRect.left, 0, readWidth - 1);
+    y = std::clamp<int64_t>(y - readRect.top, 0, readHeight - 1);
+    return source.data() + (y * readWidth + x) * 4;
+  };
+  uint16_t* out = BlockPixels(block);
+  int64_t rowX = start[0], rowY = start[1];
+  for (int64_t r = 0; r < h; ++r, rowX += stepY[0], rowY += stepY[1]) {
+    int64_t sx = rowX, sy = rowY;
+    for (int64_t c = 0; c < w; ++c, sx += stepX[0], sy += stepX[1], out += 4) {
+      const int64_t x = sx >> 32;
+      const int64_t y = sy >> 32;
+      const auto fx = static_cast<uint32_t>(static_cast<uint64_t>(sx) & 0xFFFFFFFFu) >> 17;
+      const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
+      const uint16_t* corners[4];
+      for (int q = 0; q < 4; ++q) {
+        const int64_t cx = x + (q & 1);
+        const int64_t cy = y + (q >> 1);
+        if (wraps) {
+          corners[q] = readPixel(bounds.left + FloorMod(cx - bounds.left, boundsWidth),
+                                 bounds.top + FloorMod(cy - bounds.top, boundsHeight));
+        } else if (cx >= clip.left && cx <= clip.right && cy >= clip.top && cy <= clip.bottom) {
+          corners[q] = readPixel(cx, cy);
+        } else {
+          corners[q] = mode == kFillLeaveOriginal ? readPixel(area.left + c, area.top + r) : fill;
+        }
+      }
+      SampleBilinear(corners[0], corners[1], corners[2], corners[3], fx, fy, out);
+    }
+  }
+  return S_OK;
+}

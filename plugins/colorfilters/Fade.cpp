@@ -1,0 +1,76 @@
+#include "plugins/colorfilters/Fade.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "pluginhost/contract/PluginCategory.h"
+#include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/PixelMath.h"
+#include "plugins/colorfilters/SourceRead.h"
+
+const ColorFilterDescriptor kFadeDescriptor = ColorFilterRow(kCategoryFill | kCategoryColorAdjustment, 141, 147, 166, 6);
+
+uint32_t FadeKeep(double amount) {
+  // An amount outside 0..1 from stored values would wrap the unsigned mixes.
+  return static_cast<uint32_t>(TruncClamped((1.0 - amount) * 65535.0, 0, 65535));
+}
+
+void FadeAlpha(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep) {
+  for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
+    const uint32_t h = block[3];
+    const uint32_t s3 = source[3];
+    block[0] = source[0];
+    block[1] = source[1];
+    block[2] = source[2];
+    block[3] = h == 0 ? source[3]
+                      : static_cast<uint16_t>(Div65535(Div65535(keep * s3) * h + s3 * (kChannelMax - h)));
+  }
+}
+
+void FadeToColor(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]) {
+  const uint32_t towards = kChannelMax - keep;
+  for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
+    if (block[3] == 0) {
+      std::memcpy(block, source, 4 * sizeof(uint16_t));
+      continue;
+    }
+    // The mix belongs to an opaque pixel; translucent ones take it in
+    // proportion to their alpha, down to nothing at alpha 0.
+    const uint32_t a = source[3];
+    for (int k = 2; k >= 0; --k) {
+      const uint32_t mixed = Div65535(source[k] * keep + c[k] * towards);
+      block[k] = static_cast<uint16_t>(Div65535(mixed * a));
+    }
+    const uint32_t alpha = Div65535(c[3] * towards + keep * a);
+    block[3] = static_cast<uint16_t>(Div65535(alpha * a));
+  }
+}
+
+BMPFadeCF::BMPFadeCF(IUnknown* outer) : ColorFilter(outer, kFadeDescriptor) {}
+
+PluginPage* BMPFadeCF::MakePage(IHostUI*) { return nullptr; }
+
+HRESULT BMPFadeCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
+  if (!UsableArguments(surface, block)) return E_INVALIDARG;
+  PixelBuffer source;
+  const HRESULT read = ReadSource(surface, block->area, kBlockPixels64, source);
+  if (read == S_FALSE) return S_OK;
+  if (read != S_OK) return E_FAIL;
+  const uint32_t keep = FadeKeep(ParamDouble(values_[0]));
+  uint16_t* pixels = BlockPixels(block);
+  const int64_t n = BlockPixelCount(block);
+  const int32_t mode = ParamInt(values_[1]);
+  if (mode == kFadeToTransparent) {
+    FadeAlpha(pixels, source.data(), n, keep);
+  } else if (mode == kFadeToColor || mode == kFadeToBackground) {
+    uint16_t c[4] = {ParamChannel(values_[4]), ParamChannel(values_[3]), ParamChannel(values_[2]),
+                     ParamChannel(values_[5])};
+    if (mode == kFadeToBackground) surface->GetBackgroundColor64(c);
+    FadeToColor(pixels, source.data(), n, keep, c);
+  } else {
+    // A mode the page does not offer leaves the pixels as they are.
+    std::memcpy(pixels, source.data(), static_cast<size_t>(n) * 4 * sizeof(uint16_t));
+  }
+  block->mergeCode = kMergeReplace;
+  return surface->CommitBlock(block, block->mergeCode);
+}

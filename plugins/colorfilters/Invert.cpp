@@ -1,0 +1,41 @@
+#include "plugins/colorfilters/Invert.h"
+
+#include "pluginhost/contract/PluginCategory.h"
+#include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/PixelMath.h"
+#include "plugins/colorfilters/SourceRead.h"
+
+const ColorFilterDescriptor kInvertDescriptor =
+    ColorFilterRow(kCategoryFill | kCategoryColorAdjustment, 142, 148, 167, 1);
+
+namespace {
+
+constexpr uint16_t InvertWeighted(uint32_t h, uint32_t s) {
+  return static_cast<uint16_t>(Div65535((kChannelMax - h) * s + h * (kChannelMax - s)));
+}
+
+}  // namespace
+
+void InvertPixels(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha) {
+  for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
+    const uint32_t h = block[3];
+    for (int k = 2; k >= 0; --k) block[k] = InvertWeighted(h, source[k]);
+    if (!preserveAlpha) block[3] = InvertWeighted(h, source[3]);
+  }
+}
+
+BMPInvertCF::BMPInvertCF(IUnknown* outer) : ColorFilter(outer, kInvertDescriptor) {}
+
+PluginPage* BMPInvertCF::MakePage(IHostUI*) { return nullptr; }
+
+HRESULT BMPInvertCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
+  if (!UsableArguments(surface, block)) return E_INVALIDARG;
+  const bool preserve = ParamInt(values_[0]) == 1;
+  PixelBuffer source;
+  const HRESULT read = ReadSource(surface, block->area, kBlockPixels64, source);
+  if (read == S_FALSE) return S_OK;
+  if (read != S_OK) return E_FAIL;
+  InvertPixels(BlockPixels(block), source.data(), BlockPixelCount(block), preserve);
+  block->mergeCode = preserve ? kMergeKeepAlpha : kMergeReplace;
+  return surface->CommitBlock(block, block->mergeCode);
+}

@@ -1,0 +1,44 @@
+#include "plugins/colorfilters/NoSettingsPage.h"
+
+#include <new>
+
+#include "framework/core/dialogs/Dialog.h"
+
+namespace {
+
+class NoSettingsPage final : public PluginPage, private Dialog {
+ public:
+  NoSettingsPage(IHostUI* site, PageReports reports) : site_(reports == PageReports::kChanges ? site : nullptr) {}
+
+  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
+    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
+  }
+  HWND Window() const override { return GetHandle(); }
+  void DestroyWindow() override { Destroy(); }
+  HRESULT SaveToParams(ParamValue*) override { return S_OK; }
+  HRESULT LoadFromParams(const ParamValue*) override {
+    NotifySite();
+    return S_OK;
+  }
+
+ private:
+  INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_INITDIALOG) {
+      Dialog::DialogProc(window, message, wParam, lParam);
+      NotifySite();
+      return TRUE;
+    }
+    return Dialog::DialogProc(window, message, wParam, lParam);
+  }
+  void NotifySite() {
+    if (site_) site_->OnChange();
+  }
+
+  IHostUI* site_;
+};
+
+}  // namespace
+
+PluginPage* MakeNoSettingsPage(IHostUI* site, PageReports reports) {
+  return new (std::nothrow) NoSettingsPage(site, reports);
+}

@@ -1,0 +1,25 @@
+// Exact integer steps the colour filters share.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+constexpr uint32_t kChannelMax = 65535;
+
+// Floor division of an unsigned 32-bit product by 65535.
+constexpr uint32_t Div65535(uint32_t value) { return value / kChannelMax; }
+
+// A double result as a channel: truncated toward zero, clamped, and NaN as 0,
+// so no conversion of an out-of-range double is ever made.
+inline uint16_t TruncToChannel(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 65535.0) return 65535;
+  return static_cast<uint16_t>(value);
+}
+
+// Truncation toward zero into [low, high]; NaN gives low.
+inline int32_t TruncClamped(double value, int32_t low, int32_t high) {
+  if (std::isnan(value) || value <= low) return low;
+  if (value >= high) return high;
+  return static_cast<int32_t>(value);
+}

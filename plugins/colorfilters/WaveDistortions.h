@@ -1,0 +1,39 @@
+// "Ripple", "Circular Waves" and "Glass Block": pixels displaced by sums of
+// sines of their document position, or of their distance to a centre.
+#pragma once
+
+#include "plugins/colorfilters/Distortion.h"
+
+extern const ColorFilterDescriptor kRippleDescriptor;
+extern const ColorFilterDescriptor kCircularWavesDescriptor;
+extern const ColorFilterDescriptor kGlassBlockDescriptor;
+
+// p holds the filter's values as doubles, in order.
+SourcePoint RippleSource(const RECT& extent, const double p[4], int64_t x, int64_t y);
+SourcePoint CircularWavesSource(const RECT& extent, const double p[7], int64_t x, int64_t y);
+SourcePoint GlassBlockSource(const RECT& extent, const double p[4], int64_t x, int64_t y);
+
+template <size_t Count, SourcePoint (*Source)(const RECT&, const double*, int64_t, int64_t)>
+class WaveDistortion : public ColorFilter<Count> {
+ public:
+  WaveDistortion(IUnknown* outer, const ColorFilterDescriptor& descriptor) : ColorFilter<Count>(outer, descriptor) {}
+  HRESULT Apply(IDrawSurface* surface, FilterBlock* block, uint32_t role) override;
+
+ protected:
+  PluginPage* MakePage(IHostUI* site) override;
+};
+
+class BMPRippleCF final : public WaveDistortion<4, &RippleSource> {
+ public:
+  explicit BMPRippleCF(IUnknown* outer) : WaveDistortion(outer, kRippleDescriptor) {}
+};
+
+class BMPCircularWavesCF final : public WaveDistortion<7, &CircularWavesSource> {
+ public:
+  explicit BMPCircularWavesCF(IUnknown* outer) : WaveDistortion(outer, kCircularWavesDescriptor) {}
+};
+
+class BMPGlassBlockCF final : public WaveDistortion<4, &GlassBlockSource> {
+ public:
+  explicit BMPGlassBlockCF(IUnknown* outer) : WaveDistortion(outer, kGlassBlockDescriptor) {}
+};
