@@ -9,8 +9,15 @@ namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
+}  // namespace
+
+// The rows of the families above the server, defined in their own folders.
+std::span<const PluginClassEntry> ToolClasses();
+
+namespace {
+
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 1> kFamilies = {&FileFilterClasses};
+constexpr std::array<FamilyRows, 2> kFamilies = {&FileFilterClasses, &ToolClasses};
 
 }  // namespace
 

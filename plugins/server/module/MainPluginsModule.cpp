@@ -2,6 +2,7 @@
 
 #include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
+#include "plugins/server/base/PublishedSettings.h"
 
 void* MainPluginsModule::operator new(size_t size, const std::nothrow_t&) noexcept {
   return MemAlloc(size);
@@ -22,11 +23,13 @@ Status MainPluginsModule::Init(HINSTANCE instance) {
   String key;
   key.Format("Corvane\\%s", name.c_str());
   SetRegistryKey(key);
-  settings_.Load(GetRegistryKey().c_str());
+  ReloadServerSettings(GetRegistryKey().c_str());
   return DllModule::Init(instance);
 }
 
 Status MainPluginsModule::Term(HINSTANCE instance) {
-  settings_.Save(GetRegistryKey().c_str());
+  MainPluginsSettings written = CurrentServerSettings();
+  written.Save(GetRegistryKey().c_str());
+  ResetServerSettings();
   return DllModule::Term(instance);
 }

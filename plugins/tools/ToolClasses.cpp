@@ -1,0 +1,21 @@
+#include "plugins/tools/ToolClasses.h"
+
+#include "plugins/tools/FreehandTools.h"
+#include "plugins/tools/LineTool.h"
+#include "plugins/tools/ShapeTools.h"
+#include "plugins/tools/ToolIds.h"
+
+namespace {
+
+const PluginClassEntry kRows[] = {
+    CORV_PLUGIN_CLASS(BMPDrawPixel, CLSID_BMPDrawPixel, "Bitmap draw pixel tool"),
+    CORV_PLUGIN_CLASS(BMPDrawLine, CLSID_BMPDrawLine, "Bitmap draw line tool"),
+    CORV_PLUGIN_CLASS(BMPDrawRectangle, CLSID_BMPDrawRectangle, "Bitmap draw rectangle tool"),
+    CORV_PLUGIN_CLASS(BMPDrawEllipse, CLSID_BMPDrawEllipse, "Bitmap draw ellipse tool"),
+    CORV_PLUGIN_CLASS(BMPPolygonTool, CLSID_BMPPolygonTool, "Bitmap polygon draw tool"),
+    CORV_PLUGIN_CLASS(BMPClosedShapeTool, CLSID_BMPClosedShapeTool, "Bitmap closed shape draw tool"),
+};
+
+}  // namespace
+
+std::span<const PluginClassEntry> ToolClasses() { return kRows; }
