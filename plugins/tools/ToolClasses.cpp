@@ -2,6 +2,8 @@
 
 #include "plugins/tools/FreehandTools.h"
 #include "plugins/tools/LineTool.h"
+#include "plugins/tools/PaintTool.h"
+#include "plugins/tools/PickTools.h"
 #include "plugins/tools/ShapeTools.h"
 #include "plugins/tools/ToolIds.h"
 
@@ -14,6 +16,9 @@ const PluginClassEntry kRows[] = {
     CORV_PLUGIN_CLASS(BMPDrawEllipse, CLSID_BMPDrawEllipse, "Bitmap draw ellipse tool"),
     CORV_PLUGIN_CLASS(BMPPolygonTool, CLSID_BMPPolygonTool, "Bitmap polygon draw tool"),
     CORV_PLUGIN_CLASS(BMPClosedShapeTool, CLSID_BMPClosedShapeTool, "Bitmap closed shape draw tool"),
+    CORV_PLUGIN_CLASS(BMPDrawPaint, CLSID_BMPDrawPaint, "Bitmap draw paint tool"),
+    CORV_PLUGIN_CLASS(BMPEyeDropper, CLSID_BMPEyeDropper, "Bitmap eye dropper tool"),
+    CORV_PLUGIN_CLASS(BMPZoom, CLSID_BMPZoom, "Bitmap zoom tool"),
 };
 
 }  // namespace

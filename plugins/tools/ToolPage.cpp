@@ -15,8 +15,7 @@ class NoSettingsPage final : public ToolPage {
   NoSettingsPage(IHostUI* site, EmptyParamsFill fill) : ToolPage(site), fill_(fill) {}
 
   HRESULT SaveToParams(ParamValue* values) override {
-    if (values == nullptr) return E_INVALIDARG;
-    if (fill_) fill_(values);
+    if (fill_ && values) fill_(values);
     return S_OK;
   }
   HRESULT LoadFromParams(const ParamValue*) override {

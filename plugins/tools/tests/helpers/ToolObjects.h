@@ -1,6 +1,8 @@
 // Tools made directly from the class table, and a stroke driven through one.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "framework/core/base/CommonStrings.h"
@@ -31,3 +33,20 @@ inline void Drag(ITool* tool, ToolTestSurface& surface, ToolTestView& view, cons
   for (size_t n = 1; n + 1 < pixels.size(); ++n) tool->MouseMove(&surface, &view, &pixels[n], &aux, flags);
   tool->MouseUp(&surface, &view, &pixels.back(), &aux, upFlags);
 }
+
+// A tool of the given class on the stack, in Tool mode, whose commits the
+// test surface replays.
+template <typename Tool>
+class ToolFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CommonStrings::Module().Load(GetModuleHandleA(nullptr));
+    HostInfo info{};
+    info.category = 0x100;
+    tool_.SetHostInfo(&info);
+    surface_.tool = &tool_;
+  }
+  Tool tool_{nullptr};
+  ToolTestSurface surface_;
+  ToolTestView view_;
+};

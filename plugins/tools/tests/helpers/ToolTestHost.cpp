@@ -148,6 +148,21 @@ HRESULT ToolTestSurface::FillArea(FilterBlock* coverage) {
   return S_OK;
 }
 
+HRESULT ToolTestSurface::ReadBlock(FilterBlock* block) {
+  if (block == nullptr || block->pixels == nullptr) return E_FAIL;
+  if (block->kind != kBlockPixels64) return 0x40002;
+  const int32_t width = static_cast<int32_t>(canvasInfo[1]), height = static_cast<int32_t>(canvasInfo[2]);
+  auto* out = static_cast<uint16_t*>(block->pixels);
+  for (int32_t y = block->area.top; y < block->area.bottom; ++y) {
+    for (int32_t x = block->area.left; x < block->area.right; ++x) {
+      const int32_t cx = std::clamp(x, 0, width - 1), cy = std::clamp(y, 0, height - 1);
+      const size_t at = (static_cast<size_t>(cy) * width + cx) * 4;
+      for (int n = 0; n < 4; ++n) *out++ = at + n < image.size() ? image[at + n] : 0;
+    }
+  }
+  return S_OK;
+}
+
 HRESULT ToolTestSurface::GetCanvasInfo(uint32_t info[3]) {
   if (info == nullptr) return E_FAIL;
   std::copy(canvasInfo, canvasInfo + 3, info);
@@ -169,8 +184,8 @@ HRESULT ToolTestView::ClearOverlay() {
   return S_OK;
 }
 
-HRESULT ToolTestView::GetZoom(double* zoom) {
-  *zoom = 1.0;
+HRESULT ToolTestView::GetZoom(double* out) {
+  *out = zoom;
   return S_OK;
 }
 

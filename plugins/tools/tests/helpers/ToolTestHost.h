@@ -50,6 +50,12 @@ class ToolTestSurface : public IDrawSurface {
   std::string paneText;
   std::string selectionHint = "Shift to add to selection, Ctrl to subtract from selection";
   uint32_t canvasInfo[3] = {0, 64, 64};
+  // The image ReadBlock serves: canvasInfo[1] x canvasInfo[2] pixels of four
+  // u16, rows from 0; empty reads as black.
+  std::vector<uint16_t> image;
+  std::vector<uint32_t> pickButtons;
+  std::vector<uint32_t> zoomButtons;
+  std::vector<float> progress;
   // Where OutlineArea and FillArea only count, the blocks are not kept.
   bool keepBlocks = true;
   int outlineCalls = 0;
@@ -82,7 +88,7 @@ class ToolTestSurface : public IDrawSurface {
   HRESULT StrokePath(PathHandle* path, uint32_t flags, RECT* dirty) override;
   HRESULT CommitToolDrawing(const RECT* area) override;
   HRESULT GetPixel(const POINT*, uint16_t[4]) override { return E_NOTIMPL; }
-  HRESULT ReadBlock(FilterBlock*) override { return E_NOTIMPL; }
+  HRESULT ReadBlock(FilterBlock* block) override;
   HRESULT OutlineArea(FilterBlock* coverage) override;
   HRESULT FillArea(FilterBlock* coverage) override;
   HRESULT GetOutlineColor(uint32_t*) override { return E_NOTIMPL; }
@@ -98,9 +104,18 @@ class ToolTestSurface : public IDrawSurface {
   HRESULT SetBackgroundColor(const uint32_t*) override { return E_NOTIMPL; }
   HRESULT SetBackgroundColor64(const uint16_t[4]) override { return E_NOTIMPL; }
   HRESULT GetCanvasInfo(uint32_t info[3]) override;
-  HRESULT EyedropperAction(const uint16_t[4], uint32_t, uint32_t) override { return E_NOTIMPL; }
-  HRESULT ZoomAction(const POINT*, uint32_t, uint32_t) override { return E_NOTIMPL; }
-  HRESULT Progress(float) override { return S_OK; }
+  HRESULT EyedropperAction(const uint16_t[4], uint32_t button, uint32_t) override {
+    pickButtons.push_back(button);
+    return S_OK;
+  }
+  HRESULT ZoomAction(const POINT*, uint32_t button, uint32_t) override {
+    zoomButtons.push_back(button);
+    return S_OK;
+  }
+  HRESULT Progress(float fraction) override {
+    progress.push_back(fraction);
+    return S_OK;
+  }
   HRESULT EnableProgress(BOOL) override { return S_OK; }
   HRESULT IsProgressEnabled(BOOL* on) override;
 
@@ -118,6 +133,7 @@ class ToolTestView : public ICanvasView {
   int modified = 0;
   std::vector<RECT> invalidated;
   uint32_t feedback = 1;
+  double zoom = 1.0;
   std::vector<uint32_t> feedbackWrites;
 
   HRESULT AddOverlay(PathHandle* path) override;

@@ -12,22 +12,8 @@ namespace {
 int32_t C(int32_t pixel) { return pixel * kFixedOne + kFixedHalf; }
 POINT Centre(int32_t x, int32_t y) { return {C(x), C(y)}; }
 
-template <typename Tool>
-class DrawnBy : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CommonStrings::Module().Load(GetModuleHandleA(nullptr));
-    HostInfo info{};
-    info.category = 0x100;
-    tool_.SetHostInfo(&info);
-    surface_.tool = &tool_;
-  }
-  Tool tool_{nullptr};
-  ToolTestSurface surface_;
-  ToolTestView view_;
-};
 
-using LineToolTest = DrawnBy<BMPDrawLine>;
+using LineToolTest = ToolFixture<BMPDrawLine>;
 
 TEST(LineSnapTest, AnglesAreCutDownToWholeSteps) {
   struct Case {
@@ -91,7 +77,7 @@ TEST_F(LineToolTest, ThePaneShowsBothEndsTheAngleAndTheExtent) {
   tool_.MouseUp(&surface_, &view_, &to, &to, 0);
 }
 
-using ClosedShapeToolTest = DrawnBy<BMPClosedShapeTool>;
+using ClosedShapeToolTest = ToolFixture<BMPClosedShapeTool>;
 
 TEST_F(ClosedShapeToolTest, LiftingThePenStartsASecondClosedFigure) {
   const POINT aux{0, 0};
@@ -128,7 +114,7 @@ TEST_F(ClosedShapeToolTest, StoredListsOfAnyLengthReplay) {
   EXPECT_TRUE(surface_.strokes[1].segments.empty());
 }
 
-using PixelToolTest = DrawnBy<BMPDrawPixel>;
+using PixelToolTest = ToolFixture<BMPDrawPixel>;
 
 TEST_F(PixelToolTest, EverySegmentIsPaintedAtOnceAndTheWholeStrokeAtTheRelease) {
   const POINT aux{0, 0};
