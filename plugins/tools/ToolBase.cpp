@@ -85,26 +85,10 @@ HRESULT ToolBase::CreatePage(IHostUI* site, HWND parent) {
 HRESULT ToolBase::DestroyPage() { return core_.DestroyPage(); }
 HRESULT ToolBase::MovePage(HWND parent) { return core_.MovePage(parent); }
 
-HRESULT ToolBase::GetParams(ParamValue** values, int32_t* count) {
-  if (values == nullptr || count == nullptr) return E_INVALIDARG;
-  PluginPage* held = core_.page();
-  if (!held) {
-    *values = nullptr;
-    *count = 0;
-    return S_OK;
-  }
-  const HRESULT saved = held->SaveToParams(core_.params());
-  if (FAILED(saved)) return saved;
-  *values = core_.params();
-  *count = core_.paramCount();
-  return S_OK;
-}
+HRESULT ToolBase::GetParams(ParamValue** values, int32_t* count) { return core_.ReportParams(values, count); }
 
 HRESULT ToolBase::SetParams(const ParamValue* values, int32_t count, BOOL updatePage) {
-  const HRESULT copied = core_.CopyParams(values, count);
-  if (FAILED(copied) || count == 0) return copied;
-  if (updatePage && core_.page()) core_.page()->LoadFromParams(core_.params());
-  return S_OK;
+  return core_.ApplyParams(values, count, updatePage);
 }
 
 HRESULT ToolBase::GetParamCount(int32_t* count) { return core_.GetParamCount(count); }

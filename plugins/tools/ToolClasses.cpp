@@ -6,6 +6,7 @@
 #include "plugins/tools/PickTools.h"
 #include "plugins/tools/ShapeTools.h"
 #include "plugins/tools/ToolIds.h"
+#include "plugins/tools/brushes/BrushPlugin.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ const PluginClassEntry kRows[] = {
     CORV_PLUGIN_CLASS(BMPDrawPaint, CLSID_BMPDrawPaint, "Bitmap draw paint tool"),
     CORV_PLUGIN_CLASS(BMPEyeDropper, CLSID_BMPEyeDropper, "Bitmap eye dropper tool"),
     CORV_PLUGIN_CLASS(BMPZoom, CLSID_BMPZoom, "Bitmap zoom tool"),
+    CORV_PLUGIN_CLASS(BMPRoundPF, CLSID_BMPRoundPF, "Round brush pixel filter"),
+    CORV_PLUGIN_CLASS(BMPRectanglePF, CLSID_BMPRectanglePF, "Rectangle brush pixel filter"),
 };
 
 }  // namespace

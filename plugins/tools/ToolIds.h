@@ -1,4 +1,4 @@
-// The class ids of the drawing tools.
+// The class ids of the drawing tools and brushes.
 #pragma once
 
 #include "pluginhost/contract/ContractIds.h"
@@ -13,3 +13,5 @@ constexpr CLSID CLSID_BMPDrawPaint = ContractGuid(0x1A);
 constexpr CLSID CLSID_BMPClosedShapeTool = ContractGuid(0x22);
 constexpr CLSID CLSID_BMPPolygonTool = ContractGuid(0x23);
 constexpr CLSID CLSID_BMPEyeDropper = ContractGuid(0x2D);
+constexpr CLSID CLSID_BMPRoundPF = ContractGuid(0x05);
+constexpr CLSID CLSID_BMPRectanglePF = ContractGuid(0x20);

@@ -11,6 +11,7 @@
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "plugins/server/base/PublishedSettings.h"
 #include "plugins/server/tests/helpers/ServerLibrary.h"
+#include "pluginhost/contract/IPixelFilter.h"
 #include "plugins/tools/ToolFixed.h"
 #include "plugins/tools/ToolIds.h"
 #include "plugins/tools/tests/helpers/ToolObjects.h"
@@ -86,6 +87,44 @@ TEST(ToolBaseTest, EveryToolDescribesItselfThroughCoCreateInstance) {
     EXPECT_EQ(static_cast<void*>(plugin), static_cast<void*>(tool));
     plugin->Release();
     tool->Release();
+  }
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+TEST(ToolBaseTest, BothBrushesDescribeThemselvesThroughCoCreateInstance) {
+  TemporaryRegistry registry;
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  {
+    ServerLibrary server;
+    ASSERT_EQ(server.Register(), S_OK);
+  }
+  const struct {
+    const CLSID* clsid;
+    const char16_t* name;
+  } brushes[] = {{&CLSID_BMPRoundPF, u"Round"}, {&CLSID_BMPRectanglePF, u"Rectangular"}};
+  for (const auto& b : brushes) {
+    IPixelFilter* brush = nullptr;
+    ASSERT_EQ(CoCreateInstance(*b.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPixelFilter,
+                               reinterpret_cast<void**>(&brush)),
+              S_OK);
+    PluginNames names{};
+    ASSERT_EQ(brush->GetNames(&names), S_OK);
+    EXPECT_EQ(std::u16string(names.names[0]), b.name);
+    uint32_t categories = 0, kinds = 0;
+    brush->GetCaps(&categories, &kinds);
+    EXPECT_EQ(categories, 0x10u);
+    EXPECT_EQ(kinds, 3u);
+    int32_t count = 0;
+    brush->GetParamCount(&count);
+    EXPECT_EQ(count, 8);
+    HBITMAP bitmap{};
+    brush->GetBitmap(0x10, 1, &bitmap);
+    EXPECT_TRUE(bitmap);
+    DeleteObject(bitmap);
+    brush->GetBitmap(0x100, 0, &bitmap);
+    EXPECT_FALSE(bitmap);
+    brush->Release();
   }
   CoFreeUnusedLibraries();
   CoUninitialize();
