@@ -1,6 +1,7 @@
 // Every interface of the plug-in contract, plug-in side and host side.
 #pragma once
 
+#include "pluginhost/contract/ICanvasView.h"
 #include "pluginhost/contract/IColorFilter.h"
 #include "pluginhost/contract/IDocumentSource.h"
 #include "pluginhost/contract/IDrawSurface.h"

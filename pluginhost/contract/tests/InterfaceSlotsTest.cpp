@@ -108,6 +108,22 @@ TEST(InterfaceSlotsTest, ToolsBrushesFiltersTransitionsAndModifiers) {
   ExpectSlots(slots);
 }
 
+TEST(InterfaceSlotsTest, CanvasViewIsAPlainTableOfTwentyOne) {
+  const Slot slots[] = {
+      {SlotOf(&ICanvasView::AddOverlay), 0, "AddOverlay"},
+      {SlotOf(&ICanvasView::ClearOverlay), 1, "ClearOverlay"},
+      {SlotOf(&ICanvasView::GetZoom), 2, "GetZoom"},
+      {SlotOf(&ICanvasView::ZoomOutAt), 7, "ZoomOutAt"},
+      {SlotOf(&ICanvasView::InvalidateImage), 8, "InvalidateImage"},
+      {SlotOf(&ICanvasView::ImageToClientFine), 15, "ImageToClientFine"},
+      {SlotOf(&ICanvasView::FlipRow), 16, "FlipRow"},
+      {SlotOf(&ICanvasView::SetDocumentModified), 17, "SetDocumentModified"},
+      {SlotOf(&ICanvasView::GetShowGrabHandles), 19, "GetShowGrabHandles"},
+      {SlotOf(&ICanvasView::SetShowGrabHandles), 20, "SetShowGrabHandles"},
+  };
+  ExpectSlots(slots);
+}
+
 TEST(InterfaceSlotsTest, HostInterfacesStartAtTheirFirstOperation) {
   const Slot slots[] = {
       {SlotOf(&IHostServices::RgbToHsl), 0, "RgbToHsl"},

@@ -181,10 +181,10 @@ class TestColorFilter final : public SettingsPlugin<IColorFilter> {
 class TestPolygonTool final : public SettingsPlugin<ITool> {
  public:
   TestPolygonTool() : SettingsPlugin(IID_ITool, kTestPolygonToolCategories, u"Test Polygon", 4) {}
-  HRESULT MouseDown(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT MouseUp(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT MouseMove(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT GetCursor(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t, uint32_t,
+  HRESULT MouseDown(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseUp(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseMove(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t, uint32_t,
                     HCURSOR*) override {
     return E_NOTIMPL;
   }

@@ -120,10 +120,10 @@ class SilentTool : public ITool {
   HRESULT SetParams(const ParamValue*, int32_t, BOOL) override { return S_OK; }
   HRESULT GetParamCount(int32_t* c) override { return inner_->GetParamCount(c); }
   HRESULT GetBitmap(uint32_t, BOOL, HBITMAP*) override { return E_NOTIMPL; }
-  HRESULT MouseDown(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT MouseUp(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT MouseMove(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
-  HRESULT GetCursor(IDrawSurface*, IHostServices*, const POINT*, const POINT*, uint32_t, uint32_t,
+  HRESULT MouseDown(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseUp(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseMove(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t, uint32_t,
                     HCURSOR*) override {
     return E_NOTIMPL;
   }

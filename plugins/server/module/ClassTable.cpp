@@ -7,16 +7,25 @@
 
 // The families above the server define their rows in their own folders.
 std::span<const PluginClassEntry> ColorFilterClasses();
+std::span<const PluginClassEntry> ToolClasses();
 std::span<const PluginClassEntry> SelectionModifierClasses();
 
 namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
+}  // namespace
+
+// The rows of the families above the server, defined in their own folders.
+std::span<const PluginClassEntry> ToolClasses();
+
+namespace {
+
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 3> kFamilies = {
+constexpr std::array<FamilyRows, 4> kFamilies = {
     &FileFilterClasses,
     &ColorFilterClasses,
+    &ToolClasses,
     &SelectionModifierClasses,
 };
 

@@ -2,6 +2,7 @@
 
 #include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
+#include "plugins/server/base/PublishedSettings.h"
 
 void* MainPluginsModule::operator new(size_t size, const std::nothrow_t&) noexcept {
   return MemAlloc(size);
@@ -22,13 +23,23 @@ Status MainPluginsModule::Init(HINSTANCE instance) {
   String key;
   key.Format("Corvane\\%s", name.c_str());
   SetRegistryKey(key);
+<<<<<<< HEAD
   settings_.Load(GetRegistryKey().c_str());
   SetCurrentPluginSettings(&settings_);
+=======
+  ReloadServerSettings(GetRegistryKey().c_str());
+>>>>>>> issue-27
   return DllModule::Init(instance);
 }
 
 Status MainPluginsModule::Term(HINSTANCE instance) {
+<<<<<<< HEAD
   settings_.Save(GetRegistryKey().c_str());
   SetCurrentPluginSettings(nullptr);
+=======
+  MainPluginsSettings written = CurrentServerSettings();
+  written.Save(GetRegistryKey().c_str());
+  ResetServerSettings();
+>>>>>>> issue-27
   return DllModule::Term(instance);
 }

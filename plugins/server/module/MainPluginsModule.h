@@ -1,10 +1,10 @@
 // The plug-in server's module object: its names, its registry key and the
-// settings of the built-in plug-ins, read at load and written at unload.
+// settings of the built-in plug-ins (published for them), read at load and
+// written at unload.
 #pragma once
 
 #include <new>
 
-#include "plugins/server/base/MainPluginsSettings.h"
 #include "plugins/server/module/DllModule.h"
 
 class MainPluginsModule final : public DllModule {
@@ -17,9 +17,4 @@ class MainPluginsModule final : public DllModule {
 
   Status Init(HINSTANCE instance) override;
   Status Term(HINSTANCE instance) override;
-
-  MainPluginsSettings& settings() { return settings_; }
-
- private:
-  MainPluginsSettings settings_;
 };

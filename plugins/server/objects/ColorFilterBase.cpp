@@ -41,26 +41,10 @@ HRESULT ColorFilterBase::CreatePage(IHostUI* host, HWND parent) {
 HRESULT ColorFilterBase::DestroyPage() { return core_.DestroyPage(); }
 HRESULT ColorFilterBase::MovePage(HWND parent) { return core_.MovePage(parent); }
 
-HRESULT ColorFilterBase::GetParams(ParamValue** values, int32_t* count) {
-  if (values == nullptr || count == nullptr) return E_INVALIDARG;
-  PluginPage* page = core_.page();
-  if (!page) {
-    *values = nullptr;
-    *count = 0;
-    return S_OK;
-  }
-  const HRESULT saved = page->SaveToParams(core_.params());
-  if (FAILED(saved)) return saved;
-  *values = core_.params();
-  *count = core_.paramCount();
-  return S_OK;
-}
+HRESULT ColorFilterBase::GetParams(ParamValue** values, int32_t* count) { return core_.ReportParams(values, count); }
 
 HRESULT ColorFilterBase::SetParams(const ParamValue* values, int32_t count, BOOL updatePage) {
-  const HRESULT copied = core_.CopyParams(values, count);
-  if (FAILED(copied) || count == 0) return copied;
-  if (updatePage && core_.page()) core_.page()->LoadFromParams(core_.params());
-  return S_OK;
+  return core_.ApplyParams(values, count, updatePage);
 }
 
 HRESULT ColorFilterBase::GetParamCount(int32_t* count) { return core_.GetParamCount(count); }

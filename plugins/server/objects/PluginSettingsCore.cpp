@@ -72,3 +72,24 @@ HRESULT PluginSettingsCore::GetParamCount(int32_t* count) const {
   *count = paramCount_;
   return S_OK;
 }
+
+HRESULT PluginSettingsCore::ReportParams(ParamValue** values, int32_t* count) {
+  if (values == nullptr || count == nullptr) return E_INVALIDARG;
+  if (!page_) {
+    *values = nullptr;
+    *count = 0;
+    return S_OK;
+  }
+  const HRESULT saved = page_->SaveToParams(params_);
+  if (FAILED(saved)) return saved;
+  *values = params_;
+  *count = paramCount_;
+  return S_OK;
+}
+
+HRESULT PluginSettingsCore::ApplyParams(const ParamValue* values, int32_t count, BOOL updatePage) {
+  const HRESULT copied = CopyParams(values, count);
+  if (FAILED(copied) || count == 0) return copied;
+  if (updatePage && page_) page_->LoadFromParams(params_);
+  return S_OK;
+}

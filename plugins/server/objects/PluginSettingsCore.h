@@ -24,6 +24,10 @@ class PluginSettingsCore {
   // Copies by type; E_FAIL with nothing changed when count is not the plug-in's own.
   HRESULT CopyParams(const ParamValue* values, int32_t count);
   HRESULT GetParamCount(int32_t* count) const;
+  // The values as the page shows them, or none while there is no page.
+  HRESULT ReportParams(ParamValue** values, int32_t* count);
+  // CopyParams, then the page shows the values when asked to.
+  HRESULT ApplyParams(const ParamValue* values, int32_t count, BOOL updatePage);
 
   PluginPage* page() const { return page_.get(); }
   ParamValue* params() const { return params_; }

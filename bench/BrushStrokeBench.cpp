@@ -1,0 +1,151 @@
+// The Round brush's stroke alone (IPixelFilter::StrokePath with a surface
+// whose OutlineArea only counts) against a compositing peer measured in the
+// same run. The stroke: a 2000-pixel polyline of 1000 segments, the brush at
+// 100 x 100, hardness 0, opacity 1, density 1, Step 1, into a 4096 x 4096
+// cell, with antialiasing off and on.
+//
+// The peer composites the stroke's own stamps (positions and strengths): an
+// 8-bit mask of the tip scaled by each strength, OVER of a solid colour onto
+// an 8-bit-per-channel ARGB cell. pixman would be the peer of record; its
+// development package is not installed here, so the peer is that same
+// operation as a plain loop.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "plugins/tools/brushes/BrushPlugin.h"
+#include "plugins/tools/tests/helpers/ToolTestHost.h"
+
+namespace {
+
+constexpr int32_t kCell = 4096;
+constexpr int32_t kTip = 100;
+
+void SetBrush(BrushPlugin& brush) {
+  ParamValue* v = brush.params();
+  auto integer = [](ParamValue& value, int32_t n) {
+    value.SetType(kParamInt);
+    value.i = {n, 1, 100};
+  };
+  auto real = [](ParamValue& value, double d) {
+    value.SetType(kParamDouble);
+    value.d = {d, 0, 360};
+  };
+  integer(v[kBrushWidth], kTip);
+  integer(v[kBrushHeight], kTip);
+  real(v[kBrushOpacity], 1.0);
+  real(v[kBrushDensity], 1.0);
+  integer(v[kBrushStep], 1);
+  integer(v[kBrushLockSizes], 1);
+  real(v[kBrushRotation], 0.0);
+  real(v[kBrushHardness], 0.0);
+}
+
+// 1000 segments of two pixels each along a gentle wave across the cell.
+PathHandle MakeStroke(ToolTestSurface& surface) {
+  PathHandle path = nullptr;
+  surface.CreatePath(&path);
+  POINT last{};
+  for (int n = 0; n <= 1000; ++n) {
+    const double x = 1000 + n * 1.9;
+    const double y = 2000 + 200 * std::sin(n * 0.01);
+    const POINT p{static_cast<LONG>(x * 16384), static_cast<LONG>(y * 16384)};
+    if (n > 0) surface.AddLine(&path, &last, &p);
+    last = p;
+  }
+  return path;
+}
+
+struct StampRecord {
+  int32_t left, top;
+  uint32_t strength;
+};
+
+// A surface that keeps each stamp's place and strength for the peer.
+class StampRecorder final : public ToolTestSurface {
+ public:
+  std::vector<StampRecord> stamps;
+  HRESULT OutlineArea(FilterBlock* block) override {
+    const auto* pixels = static_cast<const uint16_t*>(block->pixels);
+    // The tip's centre pixel is full in a fresh tip; its stamp value is the strength.
+    const uint32_t centre = pixels[((kTip / 2) * kTip + kTip / 2) * 4 + 3];
+    stamps.push_back({block->area.left, block->area.top, centre});
+    return S_OK;
+  }
+};
+
+void StrokeAlone(benchmark::State& state) {
+  const bool antialiased = state.range(0) != 0;
+  BMPRoundPF brush(nullptr);
+  SetBrush(brush);
+  ToolTestSurface surface;
+  surface.keepBlocks = false;
+  surface.canvasInfo[0] = antialiased ? 1 : 0;
+  surface.canvasInfo[1] = surface.canvasInfo[2] = kCell;
+  PathHandle path = MakeStroke(surface);
+  brush.PrepareTip(&surface);
+  for (auto _ : state) {
+    RECT dirty{};
+    brush.StrokePath(&surface, &path, &dirty);
+    benchmark::DoNotOptimize(dirty);
+  }
+  const double stampsPerStroke = static_cast<double>(surface.outlineCalls) / static_cast<double>(state.iterations());
+  state.counters["stamps"] = stampsPerStroke;
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(surface.outlineCalls), benchmark::Counter::kIsRate);
+  surface.DeletePath(&path);
+}
+
+void CompositePeer(benchmark::State& state) {
+  const bool antialiased = state.range(0) != 0;
+  BMPRoundPF brush(nullptr);
+  SetBrush(brush);
+  StampRecorder recorder;
+  recorder.canvasInfo[0] = antialiased ? 1 : 0;
+  PathHandle path = MakeStroke(recorder);
+  brush.PrepareTip(&recorder);
+  RECT dirty{};
+  brush.StrokePath(&recorder, &path, &dirty);
+  recorder.DeletePath(&path);
+  std::vector<uint16_t> tip(kTip * kTip * 4);
+  brush.RenderTip(kTip, kTip, tip.data());
+  std::vector<uint8_t> tipMask(kTip * kTip);
+  for (int n = 0; n < kTip * kTip; ++n) tipMask[n] = static_cast<uint8_t>(tip[n * 4 + 3] >> 8);
+  // Each stamp's strength from its centre against the full tip's.
+  const uint32_t full = std::max<uint32_t>(tip[((kTip / 2) * kTip + kTip / 2) * 4 + 3], 1);
+  for (StampRecord& stamp : recorder.stamps) stamp.strength = std::min<uint32_t>(stamp.strength * 65535 / full, 65535);
+  std::vector<uint32_t> cell(static_cast<size_t>(kCell) * kCell, 0xFF808080u);
+  std::vector<uint8_t> mask(kTip * kTip);
+  const uint32_t colour = 0xFF2040C0u;
+  for (auto _ : state) {
+    for (const StampRecord& stamp : recorder.stamps) {
+      for (int n = 0; n < kTip * kTip; ++n) mask[n] = static_cast<uint8_t>(tipMask[n] * stamp.strength / 65535);
+      for (int y = 0; y < kTip; ++y) {
+        uint32_t* row = &cell[static_cast<size_t>(stamp.top + y) * kCell + stamp.left];
+        const uint8_t* m = &mask[y * kTip];
+        for (int x = 0; x < kTip; ++x) {
+          const uint32_t a = m[x];
+          if (a == 0) continue;
+          const uint32_t d = row[x];
+          uint32_t out = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t s = (colour >> shift) & 0xFF;
+            const uint32_t t = (d >> shift) & 0xFF;
+            out |= ((s * a + t * (255 - a) + 127) / 255) << shift;
+          }
+          row[x] = out;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(cell.data());
+  }
+  state.counters["stamps"] = static_cast<double>(recorder.stamps.size());
+}
+
+}  // namespace
+
+BENCHMARK(StrokeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompositePeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
