@@ -7,15 +7,17 @@
 
 // Rows functions of the families built into the server beside it.
 std::span<const PluginClassEntry> SelectionModifierClasses();
+std::span<const PluginClassEntry> TransitionClasses();
 
 namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 2> kFamilies = {
+constexpr std::array<FamilyRows, 3> kFamilies = {
     &FileFilterClasses,
     &SelectionModifierClasses,
+    &TransitionClasses,
 };
 
 }  // namespace

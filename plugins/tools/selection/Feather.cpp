@@ -15,6 +15,11 @@ constexpr AmountPageSpec kFeatherAmount = {1141, 1142, 1143, 15, &FeatherMaxAmou
 
 SELFeather::SELFeather(IUnknown* outer) : SelectionFilterBase(outer, kFeather) {}
 PluginPage* SELFeather::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kFeatherAmount); }
+HRESULT SELFeather::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](ISelection* selection, const RECT& bounds) {
+    return ApplyFeather(selection, bounds, Value());
+  });
+}
 
 uint32_t FeatherKernel(int64_t amount, uint8_t* weights) {
   const int64_t taps = 2 * amount + 1;
@@ -30,11 +35,7 @@ uint32_t FeatherKernel(int64_t amount, uint8_t* weights) {
 
 // The row pass keeps its result in byte 2 of the input pixels; the output is
 // written once at the end, so a cancel or a failed read leaves the mask alone.
-HRESULT ApplyFeather(IDrawSurface* surface, int32_t storedAmount) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+HRESULT ApplyFeather(ISelection* selection, const RECT& bounds, int32_t storedAmount) {
   const int64_t amount = StoredAmount(storedAmount);
   RECT inputArea{};
   RECT outputArea{};

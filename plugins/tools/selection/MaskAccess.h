@@ -14,6 +14,16 @@
 // selection to give; a failed GetBounds is answered as it came.
 HRESULT OpenSelection(IDrawSurface* surface, ISelection** selection, RECT* bounds);
 
+// Runs work(selection, bounds) on the surface's selection, or answers why there is none.
+template <typename Work>
+HRESULT OnSelection(IDrawSurface* surface, Work work) {
+  ISelection* selection = nullptr;
+  RECT bounds{};
+  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
+  if (FAILED(opened)) return opened;
+  return work(selection, bounds);
+}
+
 // The bounds grown by margin on every side; false when a coordinate would
 // leave the 32-bit range.
 bool GrowBounds(const RECT& bounds, int64_t margin, RECT* grown);

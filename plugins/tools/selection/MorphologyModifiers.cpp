@@ -18,18 +18,24 @@ constexpr AmountPageSpec kExpandAmount = {1144, 1145, 1146, 15, &ExpandMaxAmount
 
 SELContract::SELContract(IUnknown* outer) : SelectionFilterBase(outer, kContract) {}
 PluginPage* SELContract::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kContractAmount); }
+HRESULT SELContract::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](ISelection* selection, const RECT& bounds) {
+    return ApplyDiscMorphology(selection, bounds, Value(), false);
+  });
+}
 
 SELExpand::SELExpand(IUnknown* outer) : SelectionFilterBase(outer, kExpand) {}
 PluginPage* SELExpand::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kExpandAmount); }
+HRESULT SELExpand::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](ISelection* selection, const RECT& bounds) {
+    return ApplyDiscMorphology(selection, bounds, Value(), true);
+  });
+}
 
 // The whole band of 2A around the bounds is read into a one-byte plane before
 // any row is written, so a written row never feeds the rows after it. A
 // failed read ends the run with nothing written.
-HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool expand) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+HRESULT ApplyDiscMorphology(ISelection* selection, const RECT& bounds, int32_t storedAmount, bool expand) {
   const int64_t amount = StoredAmount(storedAmount);
   RECT outer{};
   if (!GrowBounds(bounds, 2 * amount, &outer)) return E_FAIL;

@@ -4,13 +4,13 @@
 
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
-// The modifiers' work on a surface; also what the benchmark drives.
-HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool expand);
+// The modifiers' work on a selection within its bounds; also what the benchmark drives.
+HRESULT ApplyDiscMorphology(ISelection* selection, const RECT& bounds, int32_t storedAmount, bool expand);
 
 class SELContract final : public SelectionFilterBase {
  public:
   explicit SELContract(IUnknown* outer);
-  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), false); }
+  HRESULT Apply(IDrawSurface* surface) override;
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
@@ -19,7 +19,7 @@ class SELContract final : public SelectionFilterBase {
 class SELExpand final : public SelectionFilterBase {
  public:
   explicit SELExpand(IUnknown* outer);
-  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), true); }
+  HRESULT Apply(IDrawSurface* surface) override;
 
  private:
   PluginPage* MakePage(IHostUI* site) override;

@@ -78,10 +78,10 @@ PluginPage* SELMap::MakePage(IHostUI* site) { return new (std::nothrow) MapPage(
 // Rows already written stay written when the user cancels; a row whose mask
 // or image cannot be read ends the run before it is written.
 HRESULT SELMap::Apply(IDrawSurface* surface) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+  return OnSelection(surface, [&](ISelection* selection, const RECT& bounds) { return Remap(surface, selection, bounds); });
+}
+
+HRESULT SELMap::Remap(IDrawSurface* surface, ISelection* selection, const RECT& bounds) const {
   const int32_t mode = Value();
   const int64_t width = int64_t{bounds.right} - bounds.left;
   const int64_t height = int64_t{bounds.bottom} - bounds.top;
@@ -118,10 +118,10 @@ SELOpacity::SELOpacity(IUnknown* outer) : SelectionFilterBase(outer, kOpacity) {
 PluginPage* SELOpacity::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kOpacityScaling); }
 
 HRESULT SELOpacity::Apply(IDrawSurface* surface) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+  return OnSelection(surface, [this](ISelection* selection, const RECT& bounds) { return Scale(selection, bounds); });
+}
+
+HRESULT SELOpacity::Scale(ISelection* selection, const RECT& bounds) const {
   const int64_t scaling = StoredAmount(Value());
   const int64_t width = int64_t{bounds.right} - bounds.left;
   const int64_t height = int64_t{bounds.bottom} - bounds.top;

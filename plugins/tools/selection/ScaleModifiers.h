@@ -18,6 +18,7 @@ class SELMap final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
+  HRESULT Remap(IDrawSurface* surface, ISelection* selection, const RECT& bounds) const;
 };
 
 class SELOpacity final : public SelectionFilterBase {
@@ -27,4 +28,5 @@ class SELOpacity final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
+  HRESULT Scale(ISelection* selection, const RECT& bounds) const;
 };
