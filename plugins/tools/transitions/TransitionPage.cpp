@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/controls/fields/NumEdit.h"
+#include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "platform/notify.h"
 #include "plugins/tools/selection/FamilyPage.h"
@@ -14,15 +15,36 @@
 namespace {
 
 constexpr DWORD kFieldStyle = 0x50000080;
+constexpr DWORD kSliderStyle = 0x50010000;
 constexpr UINT kFieldChanged = static_cast<UINT>(-1);
-constexpr UINT kSliderValueMessage = 2116;
 constexpr int kNoSettingsText = 1215;
+constexpr int kTextLength = 64;
+
+// The text beside a slider for its value.
+String ValueTextOf(ValueText form, int32_t value) {
+  String text;
+  switch (form) {
+    case ValueText::kPercent:
+      FormatNumber(text, value, 0, 0);
+      text += " %";
+      break;
+    case ValueText::kHundredth: FormatNumber(text, value / 100.0, 0x2020001, 1); break;
+    case ValueText::kUnit: FormatNumber(text, value, 0x2000000, 0); break;
+    case ValueText::kNone: break;
+  }
+  return text;
+}
 
 class TransitionPage final : public FamilyPage {
  public:
+  static constexpr int kMaxFields = 4;
+
   TransitionPage(IHostUI* site, const PageSpec& spec) : FamilyPage(site), spec_(spec) {}
   ~TransitionPage() override {
-    for (int n = 0; n < spec_.count; ++n) delete numbers_[n];
+    for (int n = 0; n < spec_.count; ++n) {
+      delete numbers_[n];
+      delete sliders_[n];
+    }
   }
   TransitionPage(const TransitionPage&) = delete;
   TransitionPage& operator=(const TransitionPage&) = delete;
@@ -30,16 +52,21 @@ class TransitionPage final : public FamilyPage {
   bool Construct() {
     for (int n = 0; n < spec_.count; ++n) {
       const PageField& field = spec_.fields[n];
-      if (field.control != PageControl::kNumber) continue;
-      numbers_[n] = new (std::nothrow) NumEdit(field.minimum, field.maximum, field.start, field.formatCode,
-                                               field.decimals, field.smallStep, field.largeStep, 0);
-      if (numbers_[n] == nullptr) return false;
+      if (field.control == PageControl::kNumber) {
+        numbers_[n] = new (std::nothrow) NumEdit(field.minimum, field.maximum, field.start, field.formatCode,
+                                                 field.decimals, field.smallStep, field.largeStep, 0);
+        if (numbers_[n] == nullptr) return false;
+      } else if (field.control == PageControl::kSlider) {
+        sliders_[n] = new (std::nothrow) SliderField(static_cast<int32_t>(field.start), static_cast<int32_t>(field.minimum),
+                                                     static_cast<int32_t>(field.maximum), field.pageSize, 1, 1);
+        if (sliders_[n] == nullptr) return false;
+      }
     }
     return true;
   }
 
   HRESULT SaveToParams(ParamValue* values) override {
-    if (values == nullptr) return E_INVALIDARG;
+    if (values == nullptr && spec_.count > 0) return E_INVALIDARG;
     for (int n = 0; n < spec_.count; ++n) {
       const PageField& field = spec_.fields[n];
       ParamValue& value = values[field.paramIndex];
@@ -60,7 +87,7 @@ class TransitionPage final : public FamilyPage {
   }
 
   HRESULT LoadFromParams(const ParamValue* values) override {
-    if (values == nullptr) return E_INVALIDARG;
+    if (values == nullptr && spec_.count > 0) return E_INVALIDARG;
     {
       Updating updating(*this);
       for (int n = 0; n < spec_.count; ++n) {
@@ -82,7 +109,7 @@ class TransitionPage final : public FamilyPage {
     switch (field.control) {
       case PageControl::kNumber: return numbers_[n]->GetValue();
       case PageControl::kRadioPair: return Checked(field.otherId) ? 1 : 0;
-      case PageControl::kSlider: break;
+      case PageControl::kSlider: return sliders_[n]->GetValue();
     }
     return field.start;
   }
@@ -97,7 +124,11 @@ class TransitionPage final : public FamilyPage {
         CheckRadioButton(GetHandle(), std::min(field.id, field.otherId), std::max(field.id, field.otherId),
                          number != 0 ? field.otherId : field.id);
         break;
-      case PageControl::kSlider: break;
+      case PageControl::kSlider:
+        sliders_[n]->SetValue(static_cast<int32_t>(std::clamp(std::isfinite(number) ? number : field.minimum,
+                                                              field.minimum, field.maximum)),
+                              TRUE, FALSE);
+        break;
     }
   }
 
@@ -107,7 +138,17 @@ class TransitionPage final : public FamilyPage {
     if (field.control == PageControl::kRadioPair) EnableItem(field.otherId, on);
   }
 
-  void RefreshTexts() {}
+  // Each slider's text, written only when it changed.
+  void RefreshTexts() {
+    for (int n = 0; n < spec_.count; ++n) {
+      const PageField& field = spec_.fields[n];
+      if (field.control != PageControl::kSlider || field.text == ValueText::kNone) continue;
+      const String text = ValueTextOf(field.text, sliders_[n]->GetValue());
+      char shown[kTextLength] = {};
+      GetDlgItemTextA(GetHandle(), field.otherId, shown, kTextLength);
+      if (!(text == shown)) SetDlgItemTextA(GetHandle(), field.otherId, text.c_str());
+    }
+  }
 
   bool Owns(int id, PageControl control) const {
     for (int n = 0; n < spec_.count; ++n) {
@@ -132,6 +173,7 @@ class TransitionPage final : public FamilyPage {
           for (int n = 0; n < spec_.count; ++n) {
             const PageField& field = spec_.fields[n];
             if (field.control == PageControl::kNumber) numbers_[n]->CreateInPlace(field.id, window, kFieldStyle);
+            if (field.control == PageControl::kSlider) sliders_[n]->CreateInPlace(window, field.id, kSliderStyle);
             if (field.control == PageControl::kRadioPair) Show(n, field.start);
           }
         }
@@ -160,7 +202,7 @@ class TransitionPage final : public FamilyPage {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && Owns(LOWORD(wParam), PageControl::kRadioPair)) Changed();
         break;
-      case kSliderValueMessage:
+      case MsgSliderValue:
         if (Owns(static_cast<int>(wParam), PageControl::kSlider)) Changed();
         return FALSE;
       default: break;
@@ -168,15 +210,15 @@ class TransitionPage final : public FamilyPage {
     return Dialog::DialogProc(window, message, wParam, lParam);
   }
 
-  static constexpr int kMaxFields = 4;
   PageSpec spec_;
   NumEdit* numbers_[kMaxFields] = {};
+  SliderField* sliders_[kMaxFields] = {};
 };
 
 }  // namespace
 
 PluginPage* MakeTransitionPage(IHostUI* site, const PageSpec& spec) {
-  if (spec.count > 4) return nullptr;
+  if (spec.count > TransitionPage::kMaxFields) return nullptr;
   auto* page = new (std::nothrow) TransitionPage(site, spec);
   if (page != nullptr && !page->Construct()) {
     delete page;
