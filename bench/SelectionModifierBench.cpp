@@ -66,10 +66,10 @@ void BM_Modifier(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     PlaneSelection selection(static_cast<Mask>(state.range(2)));
-    const RECT bounds = {0, 0, kSide, kSide};
+    const SelectionTarget target{&selection, {0, 0, kSide, kSide}, kUnboundedImage};
     state.ResumeTiming();
-    const HRESULT result = modifier == kFeather ? ApplyFeather(&selection, bounds, amount)
-                                                : ApplyDiscMorphology(&selection, bounds, amount, modifier == kExpand);
+    const HRESULT result = modifier == kFeather ? ApplyFeather(target, amount)
+                                                : ApplyDiscMorphology(target, amount, modifier == kExpand);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
+#include "plugins/tools/selection/MaskAccess.h"
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
 // The bell's weights m[0..2A], computed into weights; answers their sum.
 uint32_t FeatherKernel(int64_t amount, uint8_t* weights);
 
 // The modifier's work on a selection within its bounds; also what the benchmark drives.
-HRESULT ApplyFeather(ISelection* selection, const RECT& bounds, int32_t storedAmount);
+HRESULT ApplyFeather(const SelectionTarget& target, int32_t storedAmount);
 
 class SELFeather final : public SelectionFilterBase {
  public:

@@ -2,10 +2,11 @@
 // maximum (Expand) of the mask under a disc of radius Amount.
 #pragma once
 
+#include "plugins/tools/selection/MaskAccess.h"
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
 // The modifiers' work on a selection within its bounds; also what the benchmark drives.
-HRESULT ApplyDiscMorphology(ISelection* selection, const RECT& bounds, int32_t storedAmount, bool expand);
+HRESULT ApplyDiscMorphology(const SelectionTarget& target, int32_t storedAmount, bool expand);
 
 class SELContract final : public SelectionFilterBase {
  public:

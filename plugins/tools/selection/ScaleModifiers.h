@@ -3,6 +3,7 @@
 // above what the factor allows.
 #pragma once
 
+#include "plugins/tools/selection/MaskAccess.h"
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
 class SELMap final : public SelectionFilterBase {
@@ -18,7 +19,7 @@ class SELMap final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
-  HRESULT Remap(IDrawSurface* surface, ISelection* selection, const RECT& bounds) const;
+  HRESULT Remap(IDrawSurface* surface, const SelectionTarget& target) const;
 };
 
 class SELOpacity final : public SelectionFilterBase {
@@ -28,5 +29,5 @@ class SELOpacity final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
-  HRESULT Scale(ISelection* selection, const RECT& bounds) const;
+  HRESULT Scale(const SelectionTarget& target) const;
 };
