@@ -2,11 +2,14 @@
 // parts, and their pages on the headless desktop, which show, report and
 // give back their values.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/tests/helpers/ControlTestParent.h"
 #include "platform/window.h"
@@ -94,6 +97,30 @@ class TransitionPageTest : public ControlTest {
     copy[index].enabled = enabled;
     ASSERT_EQ(transition_->SetParams(copy.data(), count, TRUE), S_OK);
     Pump();
+  }
+  // The pixels of a control in a saved screenshot of the desktop.
+  std::vector<uint8_t> Shot(int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(page_, id), &rect);
+    Pump();
+    const std::string path = testing::TempDir() + "transition-page.png";
+    EXPECT_TRUE(SaveDesktopPng(path.c_str()));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> desktop;
+    if (png_image_begin_read_from_file(&image, path.c_str())) {
+      image.format = PNG_FORMAT_RGBA;
+      desktop.resize(PNG_IMAGE_SIZE(image));
+      png_image_finish_read(&image, nullptr, desktop.data(), 0, nullptr);
+    }
+    std::vector<uint8_t> pixels;
+    for (int y = rect.top; y < rect.bottom && y < static_cast<int>(image.height); ++y) {
+      for (int x = rect.left; x < rect.right && x < static_cast<int>(image.width); ++x) {
+        pixels.push_back(desktop[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4]);
+      }
+    }
+    std::remove(path.c_str());
+    return pixels;
   }
   std::string Text(int id) {
     char text[64] = {};
@@ -196,8 +223,10 @@ TEST_F(TransitionPageTest, ClocksButtonsSetItsDirectionAndItsTextReadsThePercent
   Pump();
   EXPECT_EQ(site_.changes, 2);
   EXPECT_EQ(Values()[2].value, 1);
+  const std::vector<uint8_t> shown = Shot(1197);
   Load(1, 40);
   EXPECT_EQ(Text(1197), "40 %");
+  EXPECT_NE(Shot(1197), shown);
   EXPECT_EQ(Values()[1].value, 40);
   Load(2, 0);
   EXPECT_EQ(IsDlgButtonChecked(page_, 1209), BST_CHECKED);
