@@ -3,11 +3,15 @@
 // iteration renders the whole range once.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/DocData.h"
 #include "imaging/document/FrameLayerSelection.h"
+#include "imaging/pixels/BlendDesc.h"
+#include "imaging/pixels/SpanCompositor.h"
+#include "pluginhost/contract/MergeCode.h"
 #include "pluginhost/transitions/TransitionHost.h"
 #include "plugins/server/module/ClassTable.h"
 #include "plugins/tools/transitions/TransitionIds.h"
@@ -67,6 +71,22 @@ void BM_Transition(benchmark::State& state) {
   if (doc.Create(Animation()) != kStatusOk) {
     state.SkipWithError("no document");
     return;
+  }
+  // The range's ends hold pictures of fixed-seed pixels, as frames with content do.
+  std::mt19937 random(640);
+  std::vector<uint32_t> picture(size_t{kWidth} * kHeight);
+  for (int32_t frame : {0, kFrames - 1}) {
+    for (uint32_t& pixel : picture) pixel = 0xff000000u | (random() & 0xffffffu);
+    FilterBlock block;
+    block.area = {0, 0, static_cast<LONG>(kWidth), static_cast<LONG>(kHeight)};
+    block.pixels = picture.data();
+    RefPtr<TiledBitmap> cell;
+    if (doc.LockCell(cell, 0, frame) != kStatusOk ||
+        cell->CompositeBlock(&block, FullOpacityBlend(MergeCodeToBlendOp(1000)), kSpanFlags32) != kStatusOk) {
+      state.SkipWithError("no cell");
+      return;
+    }
+    doc.MarkCellModified(0, frame);
   }
   FrameLayerSelection range;
   range.AddFrameRange(0, kFrames - 1);
