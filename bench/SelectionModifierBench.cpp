@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "plugins/tools/selection/Feather.h"
 #include "plugins/tools/selection/MorphologyModifiers.h"
-#include "plugins/tools/tests/helpers/SelectionTestSurface.h"
 
 namespace {
 
@@ -18,26 +18,58 @@ constexpr RECT kCanvas = {-2 * 100, -2 * 100, kSide + 2 * 100, kSide + 2 * 100};
 enum Mask { kFull, kSoft };
 enum Modifier { kContract, kExpand, kFeather };
 
-void Prepare(SelectionTestMask& mask, Mask kind) {
-  mask.Fill({0, 0, kSide, kSide}, 255);
-  if (kind == kFull) return;
-  std::mt19937 random(1000);
-  for (LONG y = 0; y < kSide; ++y) {
-    for (LONG x = 0; x < kSide; ++x) mask.Set(x, y, static_cast<uint8_t>(random() % 256));
+// The selection over a plane that covers the widest working area; outside
+// the square it reads 0, as the host's does.
+class PlaneSelection final : public ISelection {
+ public:
+  explicit PlaneSelection(Mask kind) : values_(Index(kCanvas.left, kCanvas.bottom), 0) {
+    std::mt19937 random(1000);
+    for (LONG y = 0; y < kSide; ++y) {
+      for (LONG x = 0; x < kSide; ++x) values_[Index(x, y)] = kind == kFull ? 255 : static_cast<uint8_t>(random() % 256);
+    }
   }
-}
+  HRESULT HasSelection() override { return 1; }
+  HRESULT IsFloating() override { return 0; }
+  HRESULT ReadMask(FilterBlock* block) override { return Visit(block, false); }
+  HRESULT WriteMask(FilterBlock* block, uint32_t) override { return Visit(block, true); }
+  HRESULT Reserved(void*) override { return S_OK; }
+  HRESULT GetBounds(RECT* bounds) override {
+    *bounds = {0, 0, kSide, kSide};
+    return S_OK;
+  }
+  HRESULT Progress(float) override { return S_OK; }
+
+ private:
+  static size_t Index(LONG x, LONG y) {
+    return static_cast<size_t>(y - kCanvas.top) * static_cast<size_t>(kCanvas.right - kCanvas.left) +
+           static_cast<size_t>(x - kCanvas.left);
+  }
+  HRESULT Visit(FilterBlock* block, bool write) {
+    auto* pixels = static_cast<uint8_t*>(block->pixels);
+    for (LONG y = block->area.top; y < block->area.bottom; ++y) {
+      for (LONG x = block->area.left; x < block->area.right; ++x, pixels += 4) {
+        if (write) {
+          values_[Index(x, y)] = pixels[3];
+        } else {
+          pixels[3] = values_[Index(x, y)];
+        }
+      }
+    }
+    return S_OK;
+  }
+  std::vector<uint8_t> values_;
+};
 
 void BM_Modifier(benchmark::State& state) {
   const auto modifier = static_cast<Modifier>(state.range(0));
   const auto amount = static_cast<int32_t>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
-    SelectionTestMask mask(kCanvas);
-    Prepare(mask, static_cast<Mask>(state.range(2)));
-    SelectionTestSurface surface(&mask);
+    PlaneSelection selection(static_cast<Mask>(state.range(2)));
+    const SelectionTarget target{&selection, {0, 0, kSide, kSide}, kUnboundedImage};
     state.ResumeTiming();
-    const HRESULT result = modifier == kFeather ? ApplyFeather(&surface, amount)
-                                                : ApplyDiscMorphology(&surface, amount, modifier == kExpand);
+    const HRESULT result = modifier == kFeather ? ApplyFeather(target, amount)
+                                                : ApplyDiscMorphology(target, amount, modifier == kExpand);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);

@@ -9,6 +9,7 @@
 std::span<const PluginClassEntry> ColorFilterClasses();
 std::span<const PluginClassEntry> ToolClasses();
 std::span<const PluginClassEntry> SelectionModifierClasses();
+std::span<const PluginClassEntry> TransitionClasses();
 
 namespace {
 
@@ -22,11 +23,18 @@ std::span<const PluginClassEntry> ToolClasses();
 namespace {
 
 // Later families join here, each with its own rows function.
-constexpr std::array<FamilyRows, 4> kFamilies = {
+constexpr std::array<FamilyRows, 5> kFamilies = {
     &FileFilterClasses,
     &ColorFilterClasses,
     &ToolClasses,
     &SelectionModifierClasses,
+    &TransitionClasses,
+};
+    &FileFilterClasses,
+    &ColorFilterClasses,
+    &ToolClasses,
+    &SelectionModifierClasses,
+    &TransitionClasses,
 };
 
 }  // namespace

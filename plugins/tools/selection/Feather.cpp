@@ -15,6 +15,9 @@ constexpr AmountPageSpec kFeatherAmount = {1141, 1142, 1143, 15, &FeatherMaxAmou
 
 SELFeather::SELFeather(IUnknown* outer) : SelectionFilterBase(outer, kFeather) {}
 PluginPage* SELFeather::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kFeatherAmount); }
+HRESULT SELFeather::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](const SelectionTarget& target) { return ApplyFeather(target, Value()); });
+}
 
 uint32_t FeatherKernel(int64_t amount, uint8_t* weights) {
   const int64_t taps = 2 * amount + 1;
@@ -30,11 +33,9 @@ uint32_t FeatherKernel(int64_t amount, uint8_t* weights) {
 
 // The row pass keeps its result in byte 2 of the input pixels; the output is
 // written once at the end, so a cancel or a failed read leaves the mask alone.
-HRESULT ApplyFeather(IDrawSurface* surface, int32_t storedAmount) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+HRESULT ApplyFeather(const SelectionTarget& target, int32_t storedAmount) {
+  const RECT& bounds = target.bounds;
+  ISelection* selection = target.selection;
   const int64_t amount = StoredAmount(storedAmount);
   RECT inputArea{};
   RECT outputArea{};
@@ -48,8 +49,7 @@ HRESULT ApplyFeather(IDrawSurface* surface, int32_t storedAmount) {
   MaskBuffer output(outWidth, outHeight, 4, true);
   MaskBuffer kernel(2 * amount + 1, 1, 1);
   if (!input || !output || !kernel) return E_FAIL;
-  FilterBlock request = MaskRequest(inputArea, input.get());
-  const HRESULT read = selection->ReadMask(&request);
+  const HRESULT read = target.Read(inputArea, input.get());
   if (FAILED(read)) return read;
   const uint8_t* m = kernel.get();
   const uint32_t sum = FeatherKernel(amount, kernel.get());
@@ -78,7 +78,6 @@ HRESULT ApplyFeather(IDrawSurface* surface, int32_t storedAmount) {
         static_cast<float>((static_cast<double>(i) / static_cast<double>(outHeight) + 1.0) * 0.5));
     if (progress < 0) return progress;
   }
-  FilterBlock written = MaskRequest(outputArea, out);
-  selection->WriteMask(&written, kMaskReplace);
+  target.Write(outputArea, out);
   return progress;
 }

@@ -10,9 +10,33 @@
 #include "platform/errors.h"
 #include "pluginhost/contract/IDrawSurface.h"
 
-// The surface's selection and its bounds. E_FAIL when the surface has no
-// selection to give; a failed GetBounds is answered as it came.
-HRESULT OpenSelection(IDrawSurface* surface, ISelection** selection, RECT* bounds);
+// The selection a modifier works on, its bounds, and the image the mask
+// covers: beyond the image the host has no mask to read, and the modifiers
+// take what lies there as unselected.
+struct SelectionTarget {
+  ISelection* selection;
+  RECT bounds;
+  // Everywhere when the surface does not tell its size.
+  RECT image;
+
+  // The mask of area into four bytes per pixel; 0 beyond the image.
+  HRESULT Read(const RECT& area, uint8_t* pixels) const;
+  // Writes the fourth bytes of the pixels back as the mask; not examined, as the host always takes them.
+  void Write(const RECT& area, uint8_t* pixels) const;
+};
+
+// The surface's selection, its bounds and the image. E_FAIL when the surface
+// has no selection to give; a failed GetBounds is answered as it came.
+HRESULT OpenSelection(IDrawSurface* surface, SelectionTarget* target);
+
+// Runs work(target) on the surface's selection, or answers why there is none.
+template <typename Work>
+HRESULT OnSelection(IDrawSurface* surface, Work work) {
+  SelectionTarget target{};
+  const HRESULT opened = OpenSelection(surface, &target);
+  if (FAILED(opened)) return opened;
+  return work(target);
+}
 
 // The bounds grown by margin on every side; false when a coordinate would
 // leave the 32-bit range.
@@ -42,3 +66,5 @@ class MaskBuffer {
 
 // A mask request of one area over a buffer of four bytes per pixel.
 FilterBlock MaskRequest(const RECT& area, uint8_t* pixels);
+// No limit: for selections that are not bound to an image.
+constexpr RECT kUnboundedImage = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};

@@ -18,18 +18,21 @@ constexpr AmountPageSpec kExpandAmount = {1144, 1145, 1146, 15, &ExpandMaxAmount
 
 SELContract::SELContract(IUnknown* outer) : SelectionFilterBase(outer, kContract) {}
 PluginPage* SELContract::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kContractAmount); }
+HRESULT SELContract::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](const SelectionTarget& target) { return ApplyDiscMorphology(target, Value(), false); });
+}
 
 SELExpand::SELExpand(IUnknown* outer) : SelectionFilterBase(outer, kExpand) {}
 PluginPage* SELExpand::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kExpandAmount); }
+HRESULT SELExpand::Apply(IDrawSurface* surface) {
+  return OnSelection(surface, [this](const SelectionTarget& target) { return ApplyDiscMorphology(target, Value(), true); });
+}
 
 // The whole band of 2A around the bounds is read into a one-byte plane before
 // any row is written, so a written row never feeds the rows after it. A
 // failed read ends the run with nothing written.
-HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool expand) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+HRESULT ApplyDiscMorphology(const SelectionTarget& target, int32_t storedAmount, bool expand) {
+  const RECT& bounds = target.bounds;
   const int64_t amount = StoredAmount(storedAmount);
   RECT outer{};
   if (!GrowBounds(bounds, 2 * amount, &outer)) return E_FAIL;
@@ -42,8 +45,7 @@ HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool ex
   if (!row) return E_FAIL;
   for (int64_t r = 0; r < planeHeight; ++r) {
     const LONG y = static_cast<LONG>(outer.top + r);
-    FilterBlock request = MaskRequest({outer.left, y, outer.right, y + 1}, row.get());
-    const HRESULT read = selection->ReadMask(&request);
+    const HRESULT read = target.Read({outer.left, y, outer.right, y + 1}, row.get());
     if (FAILED(read)) return read;
     uint8_t* target = plane.get() + r * planeWidth;
     for (int64_t p = 0; p < planeWidth; ++p) target[p] = row.get()[4 * p + 3];
@@ -62,8 +64,7 @@ HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool ex
       row.get()[4 * p + 3] = outerBand ? 0 : values.get()[p];
     }
     const LONG y = static_cast<LONG>(outer.top + c);
-    FilterBlock request = MaskRequest({outer.left, y, outer.right, y + 1}, row.get());
-    selection->WriteMask(&request, kMaskReplace);
+    target.Write({outer.left, y, outer.right, y + 1}, row.get());
   }
   return S_OK;
 }

@@ -2,15 +2,16 @@
 // maximum (Expand) of the mask under a disc of radius Amount.
 #pragma once
 
+#include "plugins/tools/selection/MaskAccess.h"
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
-// The modifiers' work on a surface; also what the benchmark drives.
-HRESULT ApplyDiscMorphology(IDrawSurface* surface, int32_t storedAmount, bool expand);
+// The modifiers' work on a selection within its bounds; also what the benchmark drives.
+HRESULT ApplyDiscMorphology(const SelectionTarget& target, int32_t storedAmount, bool expand);
 
 class SELContract final : public SelectionFilterBase {
  public:
   explicit SELContract(IUnknown* outer);
-  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), false); }
+  HRESULT Apply(IDrawSurface* surface) override;
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
@@ -19,7 +20,7 @@ class SELContract final : public SelectionFilterBase {
 class SELExpand final : public SelectionFilterBase {
  public:
   explicit SELExpand(IUnknown* outer);
-  HRESULT Apply(IDrawSurface* surface) override { return ApplyDiscMorphology(surface, Value(), true); }
+  HRESULT Apply(IDrawSurface* surface) override;
 
  private:
   PluginPage* MakePage(IHostUI* site) override;

@@ -78,10 +78,11 @@ PluginPage* SELMap::MakePage(IHostUI* site) { return new (std::nothrow) MapPage(
 // Rows already written stay written when the user cancels; a row whose mask
 // or image cannot be read ends the run before it is written.
 HRESULT SELMap::Apply(IDrawSurface* surface) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+  return OnSelection(surface, [&](const SelectionTarget& target) { return Remap(surface, target); });
+}
+
+HRESULT SELMap::Remap(IDrawSurface* surface, const SelectionTarget& target) const {
+  const RECT& bounds = target.bounds;
   const int32_t mode = Value();
   const int64_t width = int64_t{bounds.right} - bounds.left;
   const int64_t height = int64_t{bounds.bottom} - bounds.top;
@@ -92,9 +93,8 @@ HRESULT SELMap::Apply(IDrawSurface* surface) {
   for (int64_t i = 0; i < height; ++i) {
     const LONG y = static_cast<LONG>(bounds.top + i);
     const RECT row = {bounds.left, y, bounds.right, y + 1};
-    FilterBlock maskRequest = MaskRequest(row, mask.get());
     FilterBlock imageRequest = MaskRequest(row, image.get());
-    HRESULT read = selection->ReadMask(&maskRequest);
+    HRESULT read = target.Read(row, mask.get());
     if (SUCCEEDED(read)) read = surface->ReadBlock(&imageRequest);
     if (FAILED(read)) return read;
     for (int64_t p = 0; p < width; ++p) {
@@ -106,9 +106,9 @@ HRESULT SELMap::Apply(IDrawSurface* surface) {
         coverage = static_cast<uint8_t>(Brightness(pixel) * coverage / 255);
       }
     }
-    selection->WriteMask(&maskRequest, kMaskReplace);
+    target.Write(row, mask.get());
     const HRESULT progress =
-        selection->Progress(static_cast<float>(static_cast<double>(i) / static_cast<double>(height)));
+        target.selection->Progress(static_cast<float>(static_cast<double>(i) / static_cast<double>(height)));
     if (progress < 0) return progress;
   }
   return S_OK;
@@ -118,22 +118,22 @@ SELOpacity::SELOpacity(IUnknown* outer) : SelectionFilterBase(outer, kOpacity) {
 PluginPage* SELOpacity::MakePage(IHostUI* site) { return MakeSelectionAmountPage(site, kOpacityScaling); }
 
 HRESULT SELOpacity::Apply(IDrawSurface* surface) {
-  ISelection* selection = nullptr;
-  RECT bounds{};
-  const HRESULT opened = OpenSelection(surface, &selection, &bounds);
-  if (FAILED(opened)) return opened;
+  return OnSelection(surface, [this](const SelectionTarget& target) { return Scale(target); });
+}
+
+HRESULT SELOpacity::Scale(const SelectionTarget& target) const {
+  const RECT& bounds = target.bounds;
   const int64_t scaling = StoredAmount(Value());
   const int64_t width = int64_t{bounds.right} - bounds.left;
   const int64_t height = int64_t{bounds.bottom} - bounds.top;
   if (width <= 0 || height <= 0) return S_OK;
   MaskBuffer mask(width, height, 4);
   if (!mask) return E_FAIL;
-  FilterBlock request = MaskRequest(bounds, mask.get());
-  if (FAILED(selection->ReadMask(&request))) return E_FAIL;
+  if (FAILED(target.Read(bounds, mask.get()))) return E_FAIL;
   for (int64_t p = 0; p < width * height; ++p) {
     uint8_t& coverage = mask.get()[4 * p + 3];
     coverage = static_cast<uint8_t>(std::min<int64_t>(scaling * coverage / 100, 255));
   }
-  selection->WriteMask(&request, kMaskReplace);
+  target.Write(bounds, mask.get());
   return S_OK;
 }

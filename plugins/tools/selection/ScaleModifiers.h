@@ -3,6 +3,7 @@
 // above what the factor allows.
 #pragma once
 
+#include "plugins/tools/selection/MaskAccess.h"
 #include "plugins/tools/selection/SelectionFilterBase.h"
 
 class SELMap final : public SelectionFilterBase {
@@ -18,6 +19,7 @@ class SELMap final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
+  HRESULT Remap(IDrawSurface* surface, const SelectionTarget& target) const;
 };
 
 class SELOpacity final : public SelectionFilterBase {
@@ -27,4 +29,5 @@ class SELOpacity final : public SelectionFilterBase {
 
  private:
   PluginPage* MakePage(IHostUI* site) override;
+  HRESULT Scale(const SelectionTarget& target) const;
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "framework/controls/fields/NumEdit.h"
+#include "framework/controls/layout/DlgLayout.h"
 #include "platform/notify.h"
 #include "plugins/tools/selection/FamilyPage.h"
 #include "plugins/tools/selection/StoredValue.h"
@@ -11,6 +12,22 @@ namespace {
 
 constexpr DWORD kFieldStyle = 0x50000080;
 constexpr UINT kFieldChanged = static_cast<UINT>(-1);
+
+constexpr DlgLayoutEdge FromDialog() { return {kDlgEdgeBeside, kDlgRefDialog, kDlgAsDesigned, 0}; }
+constexpr DlgLayoutEdge Beside(int32_t id) { return {kDlgEdgeBeside, id, kDlgAsDesigned, 0}; }
+constexpr DlgLayoutEdge Designed() { return {kDlgEdgeSize, kDlgAsDesigned, 0, 0}; }
+
+DlgLayoutItem LayoutItem(int32_t id, DlgLayoutEdge left, DlgLayoutEdge right) {
+  DlgLayoutItem item{};
+  item.controlId = id;
+  item.width = kDlgAsDesigned;
+  item.height = kDlgAsDesigned;
+  item.edges[0] = left;
+  item.edges[1] = FromDialog();
+  item.edges[2] = right;
+  item.edges[3] = Designed();
+  return item;
+}
 
 class SelectionAmountPage final : public FamilyPage {
  public:
@@ -35,13 +52,27 @@ class SelectionAmountPage final : public FamilyPage {
   }
 
  private:
+  // The caption keeps its place, the unit keeps its distance from the right
+  // edge, and the field between them takes the width that is left.
+  void AddLayout() {
+    const DlgLayoutItem items[] = {
+        LayoutItem(spec_.captionId, FromDialog(), Designed()),
+        LayoutItem(spec_.editId, Beside(spec_.captionId), Beside(spec_.unitId)),
+        LayoutItem(spec_.unitId, Designed(), FromDialog()),
+    };
+    layout_.AddItems(items, 3);
+  }
+
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = 0;
+    if (layout_.OnMessage(window, message, wParam, lParam, &result, GetTemplateId())) return TRUE;
     if (message == WM_INITDIALOG) {
       Dialog::DialogProc(window, message, wParam, lParam);
       {
         Updating updating(*this);
         field_.CreateInPlace(spec_.editId, window, kFieldStyle);
       }
+      AddLayout();
       NotifySite();
       return TRUE;
     }
@@ -57,6 +88,7 @@ class SelectionAmountPage final : public FamilyPage {
 
   AmountPageSpec spec_;
   NumEdit field_;
+  DlgLayout layout_;
 };
 
 }  // namespace

@@ -102,3 +102,11 @@ HRESULT SelectionTestSurface::ReadBlock(FilterBlock* block) {
   }
   return S_OK;
 }
+
+HRESULT SelectionTestSurface::GetCanvasInfo(uint32_t info[3]) {
+  if (!reportsCanvas) return E_NOTIMPL;
+  info[0] = 0;
+  info[1] = static_cast<uint32_t>(canvas_.right);
+  info[2] = static_cast<uint32_t>(canvas_.bottom);
+  return S_OK;
+}

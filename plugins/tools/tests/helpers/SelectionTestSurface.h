@@ -51,6 +51,8 @@ class SelectionTestSurface : public IDrawSurface {
   // Image pixels as four bytes (blue, green, red, alpha), for ReadBlock.
   void SetPixel(LONG x, LONG y, uint8_t b, uint8_t g, uint8_t r, uint8_t a);
   HRESULT readBlockResult = S_OK;
+  // GetCanvasInfo tells the canvas's size only when set, as the real surface does.
+  bool reportsCanvas = false;
 
   HRESULT GetSelection(ISelection** selection) override;
   HRESULT ReadBlock(FilterBlock* block) override;
@@ -75,7 +77,7 @@ class SelectionTestSurface : public IDrawSurface {
   HRESULT SetFillColor64(const uint16_t[4]) override { return E_NOTIMPL; }
   HRESULT SetBackgroundColor(const uint32_t*) override { return E_NOTIMPL; }
   HRESULT SetBackgroundColor64(const uint16_t[4]) override { return E_NOTIMPL; }
-  HRESULT GetCanvasInfo(uint32_t[3]) override { return E_NOTIMPL; }
+  HRESULT GetCanvasInfo(uint32_t info[3]) override;
   HRESULT EyedropperAction(const uint16_t[4], uint32_t, uint32_t) override { return E_NOTIMPL; }
   HRESULT ZoomAction(const POINT*, uint32_t, uint32_t) override { return E_NOTIMPL; }
   HRESULT Progress(float) override { return S_OK; }

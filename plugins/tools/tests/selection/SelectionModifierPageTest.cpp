@@ -166,6 +166,32 @@ TEST_F(SelectionModifierPageTest, TheContractLimitFollowsTheSettings) {
   EXPECT_EQ(Stored().i.maximum, 40);
 }
 
+TEST_F(SelectionModifierPageTest, AWiderPageWidensTheFieldAndKeepsTheUnitAtTheRight) {
+  Open(CLSID_SELFeather);
+  auto rectOf = [&](int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(page_, id), &rect);
+    MapWindowPoints(HWND(), page_, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  RECT client{};
+  GetClientRect(page_, &client);
+  const RECT caption = rectOf(1141);
+  const RECT field = rectOf(1142);
+  const RECT unit = rectOf(1143);
+  ASSERT_EQ(filter_->MovePage(parent), S_OK);
+  Pump();
+  RECT wider{};
+  GetClientRect(page_, &wider);
+  ASSERT_GT(wider.right, client.right);
+  const LONG grown = wider.right - client.right;
+  EXPECT_EQ(rectOf(1141).left, caption.left);
+  EXPECT_EQ(rectOf(1142).left, field.left);
+  EXPECT_EQ(rectOf(1142).right, field.right + grown);
+  EXPECT_EQ(rectOf(1143).left, unit.left + grown);
+  EXPECT_EQ(rectOf(1143).top, unit.top);
+}
+
 TEST_F(SelectionModifierPageTest, TheMapPageReportsEachClickOnce) {
   Open(CLSID_SELMap);
   EXPECT_EQ(site_.changes, 1);

@@ -192,6 +192,20 @@ TEST(SelectionModifierTest, HostileAmountsGiveADefinedResult) {
   }
 }
 
+TEST(SelectionModifierTest, BeyondTheImageTheMaskCountsAsUnselected) {
+  // The host's mask ends with the image; what the test mask holds beyond it is never read.
+  SelectionTestMask mask(kCanvas);
+  mask.Fill({-5, 0, 6, 6}, 255);
+  mask.bounds = {0, 0, 6, 6};
+  SelectionTestSurface surface(&mask, {0, 0, 12, 12});
+  surface.reportsCanvas = true;
+  EXPECT_EQ(ApplyWith(CLSID_SELContract, surface, 2), S_OK);
+  EXPECT_EQ(mask.Get(1, 3), 0);
+  EXPECT_EQ(mask.Get(2, 3), 255);
+  EXPECT_EQ(mask.Get(3, 3), 255);
+  EXPECT_EQ(mask.Get(4, 3), 0);
+}
+
 TEST(SelectionModifierTest, SetParamsWithTwoValuesFailsAndKeepsTheValue) {
   SelectionTestMask mask(kCanvas);
   mask.Fill({0, 0, 3, 2}, 200);
