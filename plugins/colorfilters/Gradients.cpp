@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/core/windows/ModuleContext.h"
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
-#include "plugins/server/module/MainPluginsModule.h"
+#include "plugins/server/base/PublishedSettings.h"
 
 const ColorFilterDescriptor kLinearGradientDescriptor = ColorFilterRow(kCategoryFill | kCategoryRender, 52, 128, 137, 68);
 const ColorFilterDescriptor kEllipticalGradientDescriptor =
@@ -59,9 +58,7 @@ void PaintBand(const GradientBands& bands, int64_t i, uint32_t f, uint16_t* pixe
 }
 
 GradientStretch ServerGradientStretch() {
-  MainPluginsSettings defaults;
-  const MainPluginsSettings* settings = &defaults;
-  if (auto* module = dynamic_cast<MainPluginsModule*>(ModuleContext::Get())) settings = &module->settings();
+  const MainPluginsSettings* settings = &CurrentServerSettings();
   return {settings->linearStretchMin,       settings->linearStretchMax,       settings->ellipticalStretchXMin,
           settings->ellipticalStretchXMax, settings->ellipticalStretchYMin, settings->ellipticalStretchYMax};
 }

@@ -1,14 +1,10 @@
 #include "plugins/server/base/MainPluginsSettings.h"
 
-#include <atomic>
-
 #include "framework/core/settings/SettingsKey.h"
 
 namespace {
 
 constexpr char kSection[] = "Tools";
-
-std::atomic<const MainPluginsSettings*> g_current{nullptr};
 
 }  // namespace
 
@@ -63,12 +59,3 @@ int MainPluginsSettings::Save(const char* moduleKey) {
   return 0;
 }
 
-const MainPluginsSettings& CurrentPluginSettings() {
-  static const MainPluginsSettings defaults;
-  const MainPluginsSettings* current = g_current.load();
-  return current != nullptr ? *current : defaults;
-}
-
-void SetCurrentPluginSettings(const MainPluginsSettings* settings) {
-  g_current.store(settings);
-}

@@ -38,9 +38,3 @@ class MainPluginsSettings : public SettingsSection {
  private:
   void ExchangeWritten(const char* moduleKey, bool save);
 };
-
-// What the filters read: the settings of the started server, or the
-// defaults where no module started (programs that make the classes directly).
-const MainPluginsSettings& CurrentPluginSettings();
-// The module object names its settings at start and null at its end.
-void SetCurrentPluginSettings(const MainPluginsSettings* settings);

@@ -5,7 +5,7 @@
 
 #include "framework/core/base/String.h"
 #include "framework/core/io/FileSystem.h"
-#include "plugins/server/base/MainPluginsSettings.h"
+#include "plugins/server/base/PublishedSettings.h"
 #include "plugins/server/filters/FileBytes.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/filters/FlicFrameDecoder.h"
@@ -45,7 +45,7 @@ HRESULT FLICImport::Open(const WCHAR* path) {
   info_.defaultFrameDelayNs = index_.defaultDelayNs;
   info_.flags = frameCount > 1 ? uint32_t{kImageIsAnimation} : 0u;
   // A value edited down to 0 would divide by zero.
-  keyDelta_ = std::max<uint32_t>(CurrentPluginSettings().flicKeyFrameDelta, 1);
+  keyDelta_ = std::max<uint32_t>(CurrentServerSettings().flicKeyFrameDelta, 1);
   char folder[MAX_PATH] = {};
   const DWORD length = GetTempPathA(sizeof(folder), folder);
   String cacheName;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/io/JpegDecode.h"
-#include "plugins/server/base/MainPluginsSettings.h"
+#include "plugins/server/base/PublishedSettings.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
 #include "plugins/server/filters/JpegProgress.h"
 #include "plugins/server/objects/FileFilterParts.h"
@@ -73,7 +73,7 @@ HRESULT JPGImport::GetImageInfo(ImageInfo* info) {
   if (FAILED(described)) return described;
   SetReductionParams(params_, info->pixelFormat);
   params_[kParamDefaultQuality].SetType(kParamInt);
-  params_[kParamDefaultQuality].i = {static_cast<int32_t>(std::min<uint32_t>(CurrentPluginSettings().jpegDefaultQuality, 100)),
+  params_[kParamDefaultQuality].i = {static_cast<int32_t>(std::min<uint32_t>(CurrentServerSettings().jpegDefaultQuality, 100)),
                               0, 100};
   params_[kParamProgressive].SetType(kParamInt);
   params_[kParamProgressive].i = {0, 0, 1};

@@ -15,26 +15,8 @@ namespace {
 
 using FamilyRows = std::span<const PluginClassEntry> (*)();
 
-}  // namespace
-
-// The rows of the families above the server, defined in their own folders.
-std::span<const PluginClassEntry> ToolClasses();
-
-namespace {
-
-// Later families join here, each with its own rows function.
 constexpr std::array<FamilyRows, 5> kFamilies = {
-    &FileFilterClasses,
-    &ColorFilterClasses,
-    &ToolClasses,
-    &SelectionModifierClasses,
-    &TransitionClasses,
-};
-    &FileFilterClasses,
-    &ColorFilterClasses,
-    &ToolClasses,
-    &SelectionModifierClasses,
-    &TransitionClasses,
+    &FileFilterClasses, &ColorFilterClasses, &ToolClasses, &SelectionModifierClasses, &TransitionClasses,
 };
 
 }  // namespace

@@ -23,23 +23,13 @@ Status MainPluginsModule::Init(HINSTANCE instance) {
   String key;
   key.Format("Corvane\\%s", name.c_str());
   SetRegistryKey(key);
-<<<<<<< HEAD
-  settings_.Load(GetRegistryKey().c_str());
-  SetCurrentPluginSettings(&settings_);
-=======
   ReloadServerSettings(GetRegistryKey().c_str());
->>>>>>> issue-27
   return DllModule::Init(instance);
 }
 
 Status MainPluginsModule::Term(HINSTANCE instance) {
-<<<<<<< HEAD
-  settings_.Save(GetRegistryKey().c_str());
-  SetCurrentPluginSettings(nullptr);
-=======
   MainPluginsSettings written = CurrentServerSettings();
   written.Save(GetRegistryKey().c_str());
   ResetServerSettings();
->>>>>>> issue-27
   return DllModule::Term(instance);
 }

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "framework/core/windows/ModuleContext.h"
-#include "plugins/server/module/MainPluginsModule.h"
+#include "plugins/server/base/PublishedSettings.h"
 
 namespace {
 
-const MainPluginsSettings& Settings() {
-  static const MainPluginsSettings defaults;
-  auto* module = dynamic_cast<MainPluginsModule*>(ModuleContext::Get());
-  return module ? module->settings() : defaults;
-}
+const MainPluginsSettings& Settings() { return CurrentServerSettings(); }
 
 // A DWORD setting as a field's maximum.
 int32_t AsLimit(uint32_t value) {

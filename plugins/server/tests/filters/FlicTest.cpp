@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "plugins/server/base/MainPluginsSettings.h"
+#include "platform/registry.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
+#include "plugins/server/base/PublishedSettings.h"
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/filters/FlicImport.h"
 #include "plugins/server/tests/helpers/AllocationLimit.h"
@@ -112,6 +114,17 @@ class FlicTest : public ::testing::Test {
     reader->Release();
     return hr;
   }
+  // Stores the delta where the module reads it and publishes it, as a start of the server does.
+  void PublishKeyFrameDelta(DWORD delta) {
+    HKEY key{};
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Harrowmere\\Corvane\\MainPlugins\\Tools\\Import.FLIC", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "KeyFrameDelta", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&delta), sizeof delta);
+    RegCloseKey(key);
+    ReloadServerSettings("Corvane\\MainPlugins");
+  }
+  TemporaryRegistry registry_;
   TemporaryFolder folder_;
 };
 
@@ -176,9 +189,7 @@ TEST_F(FlicTest, KeyFramesShortenLaterReads) {
   WriteWholeFile(path, WriteFlic(true, kWidth, kHeight, 20, frames, 30, false));
   for (uint32_t delta : {10u, 0u}) {
     SCOPED_TRACE(delta);
-    MainPluginsSettings settings;
-    settings.flicKeyFrameDelta = delta;
-    SetCurrentPluginSettings(&settings);
+    PublishKeyFrameDelta(delta);
     IImportReader* reader = MakeImport(CLSID_FLICImport);
     auto* filter = dynamic_cast<FLICImport*>(reader);
     ASSERT_NE(filter, nullptr);
@@ -205,7 +216,7 @@ TEST_F(FlicTest, KeyFramesShortenLaterReads) {
               E_INVALIDARG);
     reader->Close();
     reader->Release();
-    SetCurrentPluginSettings(nullptr);
+    ResetServerSettings();
   }
 }
 
