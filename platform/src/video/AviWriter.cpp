@@ -65,29 +65,25 @@ bool AviWriter::PutAt(uint64_t offset, const void* data, size_t size) {
 
 // Everything before the movie's chunks, with room left for the counts.
 HRESULT AviWriter::WriteHeaders() {
-  std::vector<uint8_t> list;
-  auto chunk = [&list](const char* id, const void* data, size_t size) {
-    uint32_t header[2] = {Id(id), static_cast<uint32_t>(size)};
-    const auto* bytes = reinterpret_cast<const uint8_t*>(header);
-    list.insert(list.end(), bytes, bytes + sizeof header);
-    const auto* body = static_cast<const uint8_t*>(data);
-    list.insert(list.end(), body, body + size);
-    if (size % 2 != 0) list.push_back(0);
+  auto chunk = [](std::vector<uint8_t>& out, const char* id, const void* data, size_t size) {
+    const uint32_t header[2] = {Id(id), static_cast<uint32_t>(size)};
+    // One resize, which also zeroes the pad byte of an odd body.
+    const size_t at = out.size();
+    out.resize(at + sizeof header + size + size % 2);
+    std::memcpy(out.data() + at, header, sizeof header);
+    if (size != 0) std::memcpy(out.data() + at + sizeof header, data, size);
   };
+  std::vector<uint8_t> list;
   AviMainHeader main{};
-  chunk("avih", &main, sizeof main);
+  chunk(list, "avih", &main, sizeof main);
   for (const AviWriterStream& stream : streams_) {
-    std::vector<uint8_t> inner;
-    std::swap(inner, list);
-    uint32_t type = Id("strl");
-    list.insert(list.end(), reinterpret_cast<const uint8_t*>(&type), reinterpret_cast<const uint8_t*>(&type) + 4);
-    chunk("strh", &stream.header, sizeof stream.header);
-    chunk("strf", stream.format.data(), stream.format.size());
-    if (!stream.name.empty()) chunk("strn", stream.name.c_str(), stream.name.size() + 1);
     std::vector<uint8_t> strl;
-    std::swap(strl, list);
-    list = std::move(inner);
-    chunk("LIST", strl.data(), strl.size());
+    uint32_t type = Id("strl");
+    strl.insert(strl.end(), reinterpret_cast<const uint8_t*>(&type), reinterpret_cast<const uint8_t*>(&type) + 4);
+    chunk(strl, "strh", &stream.header, sizeof stream.header);
+    chunk(strl, "strf", stream.format.data(), stream.format.size());
+    if (!stream.name.empty()) chunk(strl, "strn", stream.name.c_str(), stream.name.size() + 1);
+    chunk(list, "LIST", strl.data(), strl.size());
   }
   std::vector<uint8_t> head;
   uint32_t words[3] = {Id("RIFF"), 0, Id("AVI ")};
