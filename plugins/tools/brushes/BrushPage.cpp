@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/controls/fields/NumEdit.h"
+#include "framework/controls/fields/Placeholder.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
