@@ -83,7 +83,7 @@ void DrawVisibleCellsPeer(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(DrawVisibleCellsPeer)->Arg(100000);
+BENCHMARK(DrawVisibleCellsPeer)->Arg(1000)->Arg(100000);
 
 void HitItemAtRandomPoints(benchmark::State& state) {
   GridBench bench(static_cast<int>(state.range(0)));

@@ -147,6 +147,20 @@ bool GridCtl::GetItemRect(const PUISelItem* item, RECT* rect) const {
   return index >= 0;
 }
 
+int GridCtl::InsertIndexFromPoint(int x, int y) const {
+  const POINT scroll = ScrollPosition();
+  return m_geometry.InsertIndex(POINT{x + scroll.x, y + scroll.y}, m_items.Count());
+}
+
+RECT GridCtl::GetSelectionBounds() const {
+  RECT bounds{};
+  for (const PUISelItem* item : m_items.Selected()) {
+    const RECT cell = m_geometry.CellRect(m_items.IndexOf(item));
+    UnionRect(&bounds, &bounds, &cell);
+  }
+  return bounds;
+}
+
 int GridCtl::VisibleRows() const {
   RECT client{};
   GetClientRect(GetHandle(), &client);

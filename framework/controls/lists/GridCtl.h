@@ -40,6 +40,10 @@ class GridCtl : public ScrollCtl {
   // The item's cell in client coordinates; false when it is not in the list.
   bool GetItemRect(const PUISelItem* item, RECT* rect) const;
   void GetVisibleRange(int* first, int* count, const RECT* area) const;
+  // Where an insertion at the client point goes.
+  int InsertIndexFromPoint(int x, int y) const;
+  // The union of the selected items' cells, in content coordinates.
+  RECT GetSelectionBounds() const;
   int VisibleRows() const;
   PUISelItem* NextItem(const PUISelItem* item, UINT key) const;
   // Scrolls the item's cell into the client area unless scroll lock holds

@@ -81,6 +81,21 @@ TEST_F(GridCtlTest, PageDownKeepsTheFocusOnItsScreenRow) {
   EXPECT_GT(grid.Vertical().GetPos(), 0);
 }
 
+TEST_F(GridCtlTest, InsertionPointsAndSelectionBoundsFollowTheScroll) {
+  Make(3000);
+  const int columns = grid.Geometry().Columns();
+  grid.Vertical().SetPos(40, FALSE);
+  EXPECT_EQ(grid.InsertIndexFromPoint(5, 5), 2 * columns);
+  EXPECT_EQ(grid.InsertIndexFromPoint(clientWidth - 1, 5), 3 * columns);
+  grid.Items().SelectIndexRange(columns + 1, columns + 2);
+  grid.Items().Select(grid.Items().At(3 * columns));
+  const RECT bounds = grid.GetSelectionBounds();
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.top, 20);
+  EXPECT_EQ(bounds.right, 3 * 48);
+  EXPECT_EQ(bounds.bottom, 80);
+}
+
 TEST_F(GridCtlTest, DeletingEverySecondItemKeepsTheOthersInOrder) {
   Make(3000);
   ItemSelection& items = grid.Items();
