@@ -103,7 +103,8 @@ HRESULT SliderPage::LoadFromParams(const ParamValue* values) {
     const ParamValue& value = values[s.paramIndex];
     const double stored = value.type == kParamDouble ? value.d.value : value.type == kParamInt ? value.i.value : 0.0;
     // Stored values beyond what a slider holds stay defined.
-    sliders_[n]->SetValue(TruncClamped(stored * s.fromParam, -(1 << 30), 1 << 30), TRUE, TRUE);
+    const double position = s.roundsBack ? std::round(stored * s.fromParam) : stored * s.fromParam;
+    sliders_[n]->SetValue(TruncClamped(position, -(1 << 30), 1 << 30), TRUE, TRUE);
     EnableWindow(sliders_[n]->GetHandle(), (value.enabled & 1) != 0);
   }
   for (int32_t n = 0; n < spec_.checkCount; ++n) {

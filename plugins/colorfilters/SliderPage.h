@@ -25,6 +25,9 @@ struct SliderSpec {
   double toParam;
   double fromParam;
   double declaredMinimum, declaredMaximum;
+  // A value shown is rounded to the nearest position instead, where the
+  // truncated way back would lose a step on every reopen.
+  bool roundsBack = false;
 };
 
 struct CheckSpec {

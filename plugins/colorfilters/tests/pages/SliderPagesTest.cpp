@@ -64,6 +64,7 @@ TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
       {&CLSID_BMPInvertCF, {I(1, 0, 1, 0)}},
       {&CLSID_BMPRippleCF, {D(30, 0, 100), D(80, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
       {&CLSID_BMPGlassBlockCF, {D(30, 0, 100), D(30, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
+      {&CLSID_BMPEmbossCF, {D(1.0, 0.1, 10.0), I(65535, 0, 65535), I(1, 0, 1, 0)}},
   };
   for (const PageCase& c : cases) {
     host_.changes = 0;
@@ -144,6 +145,32 @@ TEST_F(SliderPagesTest, AKeyOnTheRadiusSliderTellsTheSiteOnceAndMovesTheText) {
   const int beforePush = host_.changes;
   ASSERT_EQ(filter->SetParams(values, count, TRUE), S_OK);
   EXPECT_EQ(host_.changes, beforePush + 1);
+  Close(filter);
+}
+
+TEST_F(SliderPagesTest, EmbossReopensAStoredBlendAtItsPercent) {
+  IColorFilter* filter = Open(CLSID_BMPEmbossCF);
+  ASSERT_NE(filter, nullptr);
+  ParamValue* values = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+  for (const auto& [stored, shown] : {std::pair{32767.0, 32767.0}, std::pair{1.25, 1.25}}) {
+    ParamValue* pushed = ParamValue::NewArray(size_t(count));
+    for (int32_t n = 0; n < count; ++n) pushed[n].Assign(values[n]);
+    if (stored > 100) {
+      pushed[1].i.value = int32_t(stored);
+    } else {
+      pushed[0].d.value = stored;
+    }
+    ASSERT_EQ(filter->SetParams(pushed, count, TRUE), S_OK);
+    ParamValue::DestroyArray(pushed);
+    ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+    if (stored > 100) {
+      EXPECT_EQ(values[1].i.value, int32_t(shown));
+    } else {
+      EXPECT_DOUBLE_EQ(values[0].d.value, shown);
+    }
+  }
   Close(filter);
 }
 
