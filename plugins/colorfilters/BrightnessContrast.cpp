@@ -5,6 +5,7 @@
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kBrightnessContrastDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryColorAdjustment, 60, 114, 135, 2);
@@ -45,7 +46,17 @@ HRESULT BMPBrConCF::DestroyPage() {
   return ColorFilterBase::DestroyPage();
 }
 
-PluginPage* BMPBrConCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kBrConSliders[] = {
+    {1051, 1053, 50, 0, 100, 10, 1, 2.0, -100.0, 0x2000000, 0, 0, false, 1.0, 1.0, 0, 100},
+    {1052, 1054, 50, 0, 100, 10, 1, 2.0, -100.0, 0x2000000, 0, 1, false, 1.0, 1.0, 0, 100},
+};
+const SliderPageSpec kBrConPage = {kBrConSliders, 2, nullptr, 0, true};
+
+}  // namespace
+
+PluginPage* BMPBrConCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kBrConPage); }
 
 HRESULT BMPBrConCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

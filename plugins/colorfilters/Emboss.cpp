@@ -6,6 +6,7 @@
 #include "plugins/colorfilters/SourceRead.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kEmbossDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryEffect, 42, 117, 136, 3);
@@ -38,7 +39,20 @@ void EmbossPixels(uint16_t* block, int64_t width, int64_t height, const uint16_t
 
 BMPEmbossCF::BMPEmbossCF(IUnknown* outer) : ColorFilter(outer, kEmbossDescriptor) {}
 
-PluginPage* BMPEmbossCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+// Strength in thousandths; blend in percent of 65535, rounded back to the
+// nearest percent so a stored 32767 reopens as 50.
+const SliderSpec kEmbossSliders[] = {
+    {1081, 1082, 1000, 100, 10000, 1000, 10, 0.001, 0.0, 0x20001, 2, 0, true, 0.001, 1000.0, 0.1, 10.0},
+    {1083, 1084, 100, 0, 100, 100, 1, 1.0, 0.0, 0x2000000, 0, 1, false, 655.35, 100.0 / 65535.0, 0, 65535, true},
+};
+const CheckSpec kGrayscaleBox[] = {{1080, 2, true}};
+const SliderPageSpec kEmbossPage = {kEmbossSliders, 2, kGrayscaleBox, 1, true};
+
+}  // namespace
+
+PluginPage* BMPEmbossCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kEmbossPage); }
 
 HRESULT BMPEmbossCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

@@ -8,6 +8,7 @@
 #include "plugins/colorfilters/NeighbourRead.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/SourceRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kGaussianBlurDescriptor = ColorFilterRow(kCategoryFill | kCategoryEffect, 140, 146, 165, 1);
 const ColorFilterDescriptor kBlurDescriptor = ColorFilterRow(kCategoryFill | kCategoryEffect, 30, 119, 140, 1);
@@ -175,7 +176,16 @@ HRESULT GaussianBlurBlock(IDrawSurface* surface, FilterBlock* block, int32_t amo
 
 BMPGaussianBlurCF::BMPGaussianBlurCF(IUnknown* outer) : ColorFilter(outer, kGaussianBlurDescriptor) {}
 
-PluginPage* BMPGaussianBlurCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kGaussianBlurSliders[] = {
+    {1178, 1179, 5, 1, 800, 20, 1, 0.1, 0.0, 0x20001, 3, 0, false, 1.0, 1.0, 0, 250},
+};
+const SliderPageSpec kGaussianBlurPage = {kGaussianBlurSliders, 1, nullptr, 0, true};
+
+}  // namespace
+
+PluginPage* BMPGaussianBlurCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kGaussianBlurPage); }
 
 HRESULT BMPGaussianBlurCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   return GaussianBlurBlock(surface, block, ParamInt(values_[0]), true);
@@ -183,7 +193,16 @@ HRESULT BMPGaussianBlurCF::Apply(IDrawSurface* surface, FilterBlock* block, uint
 
 BMPSmudgeCF::BMPSmudgeCF(IUnknown* outer) : ColorFilter(outer, kBlurDescriptor) {}
 
-PluginPage* BMPSmudgeCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kSmudgeSliders[] = {
+    {1060, 1061, 50, 1, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, false, 1.0, 1.0, 1, 100},
+};
+const SliderPageSpec kSmudgePage = {kSmudgeSliders, 1, nullptr, 0, true};
+
+}  // namespace
+
+PluginPage* BMPSmudgeCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kSmudgePage); }
 
 HRESULT BMPSmudgeCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   return GaussianBlurBlock(surface, block, ParamInt(values_[0]), false);

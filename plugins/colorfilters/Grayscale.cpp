@@ -3,6 +3,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/SourceRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kGrayscaleDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryColorAdjustment, 53, 125, 138, 1);
@@ -19,7 +20,16 @@ void GrayscalePixels(uint16_t* block, const uint16_t* source, int64_t n, uint32_
 
 BMPGrayScaleCF::BMPGrayScaleCF(IUnknown* outer) : ColorFilter(outer, kGrayscaleDescriptor) {}
 
-PluginPage* BMPGrayScaleCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kGrayScaleSliders[] = {
+    {1086, 1087, 65535, 0, 65535, 6553, 655, 0.0015259021896696422, 0.0, 0x2020001, 0, 0, false, 1.0, 1.0, 0, 65535},
+};
+const SliderPageSpec kGrayScalePage = {kGrayScaleSliders, 1, nullptr, 0, true};
+
+}  // namespace
+
+PluginPage* BMPGrayScaleCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kGrayScalePage); }
 
 HRESULT BMPGrayScaleCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

@@ -3,6 +3,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/SourceRead.h"
 
 const ColorFilterDescriptor kInvertDescriptor =
@@ -26,7 +27,15 @@ void InvertPixels(uint16_t* block, const uint16_t* source, int64_t n, bool prese
 
 BMPInvertCF::BMPInvertCF(IUnknown* outer) : ColorFilter(outer, kInvertDescriptor) {}
 
-PluginPage* BMPInvertCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+// Pushed values do not tell the site on this page.
+const CheckSpec kPreserveTransparency[] = {{1188, 0, true}};
+const SliderPageSpec kInvertPage = {nullptr, 0, kPreserveTransparency, 1, false};
+
+}  // namespace
+
+PluginPage* BMPInvertCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kInvertPage); }
 
 HRESULT BMPInvertCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

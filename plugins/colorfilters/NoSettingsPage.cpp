@@ -2,19 +2,14 @@
 
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
+#include "plugins/server/objects/DialogPage.h"
 
 namespace {
 
-class NoSettingsPage final : public PluginPage, private Dialog {
+class NoSettingsPage final : public DialogPage {
  public:
   NoSettingsPage(IHostUI* site, PageReports reports) : site_(reports == PageReports::kChanges ? site : nullptr) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue*) override { return S_OK; }
   HRESULT LoadFromParams(const ParamValue*) override {
     NotifySite();

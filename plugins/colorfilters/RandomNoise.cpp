@@ -5,6 +5,7 @@
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kRandomNoiseDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryRender, 103, 135, 163, 2);
@@ -30,7 +31,17 @@ void PaintNoise(uint16_t* block, int64_t n, int32_t strength, bool monochrome) {
 
 BMPNoiseCF::BMPNoiseCF(IUnknown* outer) : ColorFilter(outer, kRandomNoiseDescriptor) {}
 
-PluginPage* BMPNoiseCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kNoiseSliders[] = {
+    {1133, 1134, 50, 1, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, false, 1.0, 1.0, 1, 100},
+};
+const CheckSpec kNoiseChecks[] = {{1187, 1, false}};
+const SliderPageSpec kNoisePage = {kNoiseSliders, 1, kNoiseChecks, 1, true};
+
+}  // namespace
+
+PluginPage* BMPNoiseCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kNoisePage); }
 
 HRESULT BMPNoiseCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

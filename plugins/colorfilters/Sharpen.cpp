@@ -5,6 +5,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/NeighbourRead.h"
 #include "plugins/colorfilters/SourceRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/ParamRead.h"
 
 const ColorFilterDescriptor kSharpenDescriptor =
@@ -20,7 +21,16 @@ Convolution3x3 SharpenKernel(int32_t strength) {
 
 BMPSharpenCF::BMPSharpenCF(IUnknown* outer) : ColorFilter(outer, kSharpenDescriptor) {}
 
-PluginPage* BMPSharpenCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kSharpenSliders[] = {
+    {1058, 1059, 50, 1, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, false, 1.0, 1.0, 1, 100},
+};
+const SliderPageSpec kSharpenPage = {kSharpenSliders, 1, nullptr, 0, true};
+
+}  // namespace
+
+PluginPage* BMPSharpenCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kSharpenPage); }
 
 HRESULT BMPSharpenCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

@@ -12,6 +12,27 @@ const ColorFilterDescriptor kGlassBlockDescriptor = ColorFilterRow(kWaveCategori
 
 namespace {
 
+const SliderSpec kRippleSliders[] = {
+    {1051, 1053, 30, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, true, 1.0, 1.0, 0.0, 100.0},
+    {1052, 1054, 80, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 1, true, 1.0, 1.0, 0.0, 100.0},
+    {1055, 1056, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 2, true, 1.0, 1.0, -100.0, 100.0},
+    {1057, 1058, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 3, true, 1.0, 1.0, -100.0, 100.0},
+};
+const SliderSpec kGlassBlockSliders[] = {
+    {1244, 1245, 30, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, true, 1.0, 1.0, 0.0, 100.0},
+    {1247, 1248, 30, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 1, true, 1.0, 1.0, 0.0, 100.0},
+    {1250, 1251, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 2, true, 1.0, 1.0, -100.0, 100.0},
+    {1253, 1254, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 3, true, 1.0, 1.0, -100.0, 100.0},
+};
+
+}  // namespace
+
+const SliderPageSpec kRipplePage = {kRippleSliders, 4, nullptr, 0, true};
+const SliderPageSpec kGlassBlockPage = {kGlassBlockSliders, 4, nullptr, 0, true};
+const SliderPageSpec kNoWavePage = {nullptr, 0, nullptr, 0, true};
+
+namespace {
+
 // 4 x 3.141593: a phase value of 100 is two full periods.
 constexpr double kTwoPeriods = 12.566372;
 
@@ -77,8 +98,8 @@ SourcePoint GlassBlockSource(const RECT& extent, const double p[4], int64_t x, i
 }
 
 template <size_t Count, SourcePoint (*Source)(const RECT&, const double*, int64_t, int64_t)>
-PluginPage* WaveDistortion<Count, Source>::MakePage(IHostUI*) {
-  return nullptr;
+PluginPage* WaveDistortion<Count, Source>::MakePage(IHostUI* site) {
+  return page_.sliderCount > 0 ? MakeSliderPage(site, page_) : nullptr;
 }
 
 template <size_t Count, SourcePoint (*Source)(const RECT&, const double*, int64_t, int64_t)>

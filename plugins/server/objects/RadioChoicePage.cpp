@@ -2,18 +2,15 @@
 
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
+#include "plugins/server/objects/DialogPage.h"
 
 namespace {
 
-class RadioChoicePage final : public PluginPage, private Dialog {
+class RadioChoicePage final : public DialogPage {
  public:
   RadioChoicePage(IHostUI* site, const RadioChoice& choice) : site_(site), choice_(choice) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override;
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue* values) override;
   HRESULT LoadFromParams(const ParamValue* values) override;
 
@@ -26,10 +23,6 @@ class RadioChoicePage final : public PluginPage, private Dialog {
   RadioChoice choice_;
   bool setting_ = false;
 };
-
-HRESULT RadioChoicePage::CreateWindowFrom(uint32_t templateId, HWND parent) {
-  return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-}
 
 HRESULT RadioChoicePage::SaveToParams(ParamValue* values) {
   if (values == nullptr) return E_INVALIDARG;

@@ -1,0 +1,177 @@
+// The slider pages on the headless desktop: the defaults the host reads
+// from a fresh page, values that come back as they were pushed, and a key
+// on a slider that tells the site once and moves the value text.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/tests/helpers/ControlTestParent.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
+#include "platform/window.h"
+#include "pluginhost/contract/IColorFilter.h"
+#include "plugins/colorfilters/ColorFilterIds.h"
+#include "plugins/server/tests/helpers/FakeHostUI.h"
+#include "plugins/server/tests/helpers/FilterObjects.h"
+
+namespace {
+
+struct Default {
+  uint32_t type;
+  double value;
+  double minimum;
+  double maximum;
+  uint16_t animatable;
+};
+
+struct PageCase {
+  const CLSID* clsid;
+  std::vector<Default> defaults;
+};
+
+Default I(int32_t v, int32_t lo, int32_t hi, uint16_t animatable = 1) { return {kParamInt, double(v), double(lo), double(hi), animatable}; }
+Default D(double v, double lo, double hi) { return {kParamDouble, v, lo, hi, 1}; }
+
+class SliderPagesTest : public ControlTest {
+ protected:
+  IColorFilter* Open(REFCLSID clsid) {
+    auto* filter = MakeFilter<IColorFilter>(clsid, IID_IColorFilter);
+    EXPECT_NE(filter, nullptr);
+    if (!filter) return nullptr;
+    EXPECT_EQ(filter->CreatePage(&host_, parent), S_OK);
+    Pump();
+    page_ = GetWindow(parent, GW_CHILD);
+    return filter;
+  }
+  void Close(IColorFilter* filter) {
+    filter->DestroyPage();
+    filter->Release();
+  }
+
+  TemporaryRegistry registry_;
+  FakeHostUI host_;
+  HWND page_{};
+};
+
+TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
+  const PageCase cases[] = {
+      {&CLSID_BMPBrConCF, {I(50, 0, 100), I(50, 0, 100)}},
+      {&CLSID_BMPSharpenCF, {I(50, 1, 100)}},
+      {&CLSID_BMPSmudgeCF, {I(50, 1, 100)}},
+      {&CLSID_BMPGaussianBlurCF, {I(5, 0, 250)}},
+      {&CLSID_BMPGrayScaleCF, {I(65535, 0, 65535)}},
+      {&CLSID_BMPNoiseCF, {I(50, 1, 100), I(0, 0, 1, 0)}},
+      {&CLSID_BMPInvertCF, {I(1, 0, 1, 0)}},
+      {&CLSID_BMPRippleCF, {D(30, 0, 100), D(80, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
+      {&CLSID_BMPGlassBlockCF, {D(30, 0, 100), D(30, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
+      {&CLSID_BMPEmbossCF, {D(1.0, 0.1, 10.0), I(65535, 0, 65535), I(1, 0, 1, 0)}},
+  };
+  for (const PageCase& c : cases) {
+    host_.changes = 0;
+    IColorFilter* filter = Open(*c.clsid);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(page_);
+    EXPECT_EQ(host_.changes, 1);
+    ParamValue* values = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+    ASSERT_EQ(size_t(count), c.defaults.size());
+    for (size_t n = 0; n < c.defaults.size(); ++n) {
+      const Default& d = c.defaults[n];
+      SCOPED_TRACE(n);
+      EXPECT_EQ(values[n].type, d.type);
+      EXPECT_EQ(values[n].animatable, d.animatable);
+      EXPECT_EQ(values[n].enabled, 1);
+      if (d.type == kParamInt) {
+        EXPECT_EQ(values[n].i.value, int32_t(d.value));
+        EXPECT_EQ(values[n].i.minimum, int32_t(d.minimum));
+        EXPECT_EQ(values[n].i.maximum, int32_t(d.maximum));
+      } else {
+        EXPECT_EQ(values[n].d.value, d.value);
+        EXPECT_EQ(values[n].d.minimum, d.minimum);
+        EXPECT_EQ(values[n].d.maximum, d.maximum);
+      }
+    }
+    // Other values in, the same values out; the first disabled.
+    ParamValue* pushed = ParamValue::NewArray(size_t(count));
+    for (int32_t n = 0; n < count; ++n) {
+      pushed[n].Assign(values[n]);
+      if (pushed[n].type == kParamInt) {
+        pushed[n].i.value = pushed[n].i.maximum;
+      } else {
+        pushed[n].d.value = pushed[n].d.maximum;
+      }
+    }
+    pushed[0].enabled = 0;
+    ASSERT_EQ(filter->SetParams(pushed, count, TRUE), S_OK);
+    ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+    for (int32_t n = 0; n < count; ++n) {
+      EXPECT_EQ(values[n].type, pushed[n].type);
+      EXPECT_EQ(values[n].i64.value, pushed[n].i64.value) << n;
+    }
+    // A check box is never disabled by its value; sliders are.
+    if (c.clsid != &CLSID_BMPInvertCF) {
+      EXPECT_EQ(values[0].enabled, 0);
+    }
+    ParamValue::DestroyArray(pushed);
+    Close(filter);
+  }
+}
+
+TEST_F(SliderPagesTest, AKeyOnTheRadiusSliderTellsTheSiteOnceAndMovesTheText) {
+  IColorFilter* filter = Open(CLSID_BMPGaussianBlurCF);
+  ASSERT_NE(filter, nullptr);
+  char before[64] = {};
+  GetDlgItemTextA(page_, 1179, before, sizeof before);
+  EXPECT_STRNE(before, "");
+  const int changes = host_.changes;
+  const HWND field = GetDlgItem(page_, 1178);
+  ASSERT_TRUE(field);
+  const HWND trackbar = GetWindow(field, GW_CHILD);
+  ASSERT_TRUE(trackbar);
+  SetFocus(trackbar);
+  SendMessageA(trackbar, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageA(trackbar, WM_KEYUP, VK_RIGHT, 0);
+  Pump();
+  EXPECT_EQ(host_.changes, changes + 1);
+  ParamValue* values = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+  EXPECT_EQ(values[0].i.value, 6);
+  char after[64] = {};
+  GetDlgItemTextA(page_, 1179, after, sizeof after);
+  EXPECT_STRNE(after, before);
+  // Values pushed while loading never reach the site twice.
+  const int beforePush = host_.changes;
+  ASSERT_EQ(filter->SetParams(values, count, TRUE), S_OK);
+  EXPECT_EQ(host_.changes, beforePush + 1);
+  Close(filter);
+}
+
+TEST_F(SliderPagesTest, EmbossReopensAStoredBlendAtItsPercent) {
+  IColorFilter* filter = Open(CLSID_BMPEmbossCF);
+  ASSERT_NE(filter, nullptr);
+  ParamValue* values = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+  for (const auto& [stored, shown] : {std::pair{32767.0, 32767.0}, std::pair{1.25, 1.25}}) {
+    ParamValue* pushed = ParamValue::NewArray(size_t(count));
+    for (int32_t n = 0; n < count; ++n) pushed[n].Assign(values[n]);
+    if (stored > 100) {
+      pushed[1].i.value = int32_t(stored);
+    } else {
+      pushed[0].d.value = stored;
+    }
+    ASSERT_EQ(filter->SetParams(pushed, count, TRUE), S_OK);
+    ParamValue::DestroyArray(pushed);
+    ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
+    if (stored > 100) {
+      EXPECT_EQ(values[1].i.value, int32_t(shown));
+    } else {
+      EXPECT_DOUBLE_EQ(values[0].d.value, shown);
+    }
+  }
+  Close(filter);
+}
+
+}  // namespace
