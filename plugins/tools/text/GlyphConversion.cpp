@@ -76,7 +76,8 @@ HRESULT RenderGlyph(IDrawSurface* surface, int32_t pen[2], HDC dc, uint32_t code
   const UINT format = gray ? GGO_GRAY8_BITMAP : GGO_BITMAP;
   GLYPHMETRICS metrics{};
   DWORD n = GetGlyphOutlineA(dc, code, format, &metrics, 0, nullptr, &kUnitMatrix);
-  if (n != GDI_ERROR) {
+  // A glyph without bitmap data (a space) only advances the pen.
+  if (n != GDI_ERROR && n != 0) {
     const uint64_t rows = uint64_t{metrics.gmBlackBoxY} * GlyphRowStride(metrics.gmBlackBoxX, gray);
     if (rows > n) n = static_cast<DWORD>(std::min<uint64_t>(rows, 0x7FFFFFFF));
   }
