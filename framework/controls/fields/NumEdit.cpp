@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "framework/controls/fields/ParentNotify.h"
+#include "framework/controls/fields/FieldHelp.h"
+#include "framework/controls/fields/Placeholder.h"
 #include "framework/controls/format/FormatNumber.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "platform/commctrl_views.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -13,21 +17,6 @@ constexpr DWORD kFieldStyle = 0x52030000;  // WS_CHILD | WS_VISIBLE | WS_CLIPCHI
 constexpr UINT kIndeterminateText = 28313;
 constexpr UINT kChanged = static_cast<UINT>(-1);
 }  // namespace
-
-HWND FindPlaceholder(HWND dialog, UINT controlId, RECT* rect) {
-  const HWND placeholder = GetDlgItem(dialog, static_cast<int>(controlId));
-  if (!placeholder) {
-    return HWND();
-  }
-  GetWindowRect(placeholder, rect);
-  MapWindowPoints(HWND(), dialog, reinterpret_cast<POINT*>(rect), 2);
-  return placeholder;
-}
-
-void ReplacePlaceholder(HWND placeholder, HWND control) {
-  SetWindowPos(control, placeholder, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  DestroyWindow(placeholder);
-}
 
 NumEdit::NumEdit(double minimum, double maximum, double value, uint32_t formatCode, int decimals, double smallStep,
                  double largeStep, uint32_t flags)
@@ -48,17 +37,9 @@ Status NumEdit::Create(int x, int y, int width, int height, HWND parent, DWORD e
 }
 
 Status NumEdit::CreateInPlace(UINT controlId, HWND dialog, DWORD editStyle) {
-  RECT rect{};
-  const HWND placeholder = FindPlaceholder(dialog, controlId, &rect);
-  if (!placeholder) {
-    return kStatusFailed;
-  }
-  const Status status =
-      Create(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog, editStyle, controlId);
-  if (status == 0) {
-    ReplacePlaceholder(placeholder, GetHandle());
-  }
-  return status;
+  return CreateOverPlaceholder(dialog, controlId, *this, [&](int x, int y, int width, int height) {
+    return Create(x, y, width, height, dialog, editStyle, controlId);
+  });
 }
 
 LRESULT NumEdit::OnCreate(HWND window, CREATESTRUCTA* create) {
@@ -160,8 +141,7 @@ void NumEdit::ApplyText(int steps) {
   m_edited = 0;
   Display();
   if (!(m_flags & kDisplayOnly)) {
-    NMHDR header{GetHandle(), static_cast<UINT_PTR>(GetDlgCtrlID(GetHandle())), kChanged};
-    SendMessageA(GetParent(GetHandle()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    NotifyParentOf(GetHandle(), kChanged);
   }
 }
 
@@ -210,6 +190,9 @@ LRESULT NumEdit::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
       }
       break;
+    case WM_HELP:
+    case MsgContextHelp:
+      return ForwardFieldHelp(window, message);
     default:
       break;
   }

@@ -56,10 +56,3 @@ class NumEdit : public Window, public EditHook {
   int32_t m_displaying = 0;
   uint32_t m_flags;
 };
-
-// A dialog's placeholder item and its rectangle in dialog coordinates; null
-// when the dialog has no such item.
-HWND FindPlaceholder(HWND dialog, UINT controlId, RECT* rect);
-// The control made for a placeholder goes right after it in Z order, and the
-// placeholder is destroyed.
-void ReplacePlaceholder(HWND placeholder, HWND control);

@@ -42,6 +42,7 @@ class Splitter {
     m_first = first;
     m_second = second;
   }
+  bool HasPanes() const { return m_first || m_second; }
   void SetAnchor(int32_t anchor) { m_anchor = anchor; }
   void SetLimits(int32_t minimum, int32_t maximum) {
     m_minimum = minimum;

@@ -1,10 +1,20 @@
 #include "framework/core/settings/DisplaySettings.h"
 
+#include <algorithm>
+
 #include "framework/core/settings/SettingsKey.h"
 
 namespace {
 
 constexpr char kGroup[] = "Display";
+// Offsets beyond this could overflow the rectangle sums they go into.
+constexpr LONG kOffsetLimit = 1000;
+
+void ClampOffsets(RECT& offsets) {
+  for (LONG* side : {&offsets.left, &offsets.top, &offsets.right, &offsets.bottom}) {
+    *side = std::clamp(*side, -kOffsetLimit, kOffsetLimit);
+  }
+}
 
 }  // namespace
 
@@ -25,6 +35,8 @@ int DisplaySettings::Load(const char* applicationKey) {
   key.Read("Controls.Grid.AutoScroll.Delay", gridAutoScrollDelay);
   key.Read("Controls.Rect.Slop", rectSlop);
   key.Read("Controls.Splitter.Sides", splitterSides);
+  ClampOffsets(rectSlop);
+  ClampOffsets(splitterSides);
   key.Read("ShowKeyInTooltip", showKeyInTooltip);
   return 0;
 }

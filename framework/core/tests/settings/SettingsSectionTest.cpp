@@ -88,6 +88,7 @@ TEST(SettingsSectionTest, ValuesAreTakenOnlyWithTheirTypeAndSize) {
   const SIZE drag{64, 32};
   const uint8_t twelve[12] = {};
   const uint32_t seven = 7;
+  const RECT huge{INT32_MIN, INT32_MAX, 5, -1001};
   const std::string longest(259, 'p');
   struct Case {
     const char* name;
@@ -118,6 +119,12 @@ TEST(SettingsSectionTest, ValuesAreTakenOnlyWithTheirTypeAndSize) {
        }},
       {"rectangle of 8 bytes", [&] { Store("Display", "Controls.Splitter.Sides", REG_BINARY, &slop, 8); },
        [](const KernelSettings&, const DisplaySettings& d) { EXPECT_EQ(d.splitterSides.left, -2); }},
+      {"offsets beyond a thousand", [&] { Store("Display", "Controls.Splitter.Sides", REG_BINARY, &huge, 16); },
+       [](const KernelSettings&, const DisplaySettings& d) {
+         EXPECT_EQ(d.splitterSides.left, -1000);
+         EXPECT_EQ(d.splitterSides.top, 1000);
+         EXPECT_EQ(d.splitterSides.right, 5);
+       }},
       {"text of 259 characters", [&] { StoreText("Presets", "UserPresetFileDir", longest); },
        [&](const KernelSettings& k, const DisplaySettings&) { EXPECT_EQ(std::string(k.presetFileFolder), longest); }},
       {"text of 260 characters", [&] { StoreText("Presets", "UserPresetFileDir", longest + "q"); },
