@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "plugins/tools/brushes/BrushPlugin.h"
-#include "plugins/tools/tests/helpers/ToolTestHost.h"
+#include "pluginhost/surface/DrawSurface.h"
 
 namespace {
 
@@ -44,8 +44,29 @@ void SetBrush(BrushPlugin& brush) {
   real(v[kBrushHardness], 0.0);
 }
 
+// The host's own surface and paths; the stamps only count, and the walk is
+// chosen by the antialias word.
+class CountingSurface : public DrawSurface {
+ public:
+  explicit CountingSurface(bool antialiased) : antialiased_(antialiased) {}
+  int64_t stamps = 0;
+  HRESULT OutlineArea(FilterBlock*) override {
+    ++stamps;
+    return S_OK;
+  }
+  HRESULT GetCanvasInfo(uint32_t info[3]) override {
+    info[0] = antialiased_ ? 1 : 0;
+    info[1] = info[2] = kCell;
+    return S_OK;
+  }
+  HRESULT Progress(float) override { return S_OK; }
+
+ private:
+  bool antialiased_;
+};
+
 // 1000 segments of two pixels each along a gentle wave across the cell.
-PathHandle MakeStroke(ToolTestSurface& surface) {
+PathHandle MakeStroke(IHostServices& surface) {
   PathHandle path = nullptr;
   surface.CreatePath(&path);
   POINT last{};
@@ -65,14 +86,15 @@ struct StampRecord {
 };
 
 // A surface that keeps each stamp's place and strength for the peer.
-class StampRecorder final : public ToolTestSurface {
+class StampRecorder final : public CountingSurface {
  public:
-  std::vector<StampRecord> stamps;
+  using CountingSurface::CountingSurface;
+  std::vector<StampRecord> records;
   HRESULT OutlineArea(FilterBlock* block) override {
     const auto* pixels = static_cast<const uint16_t*>(block->pixels);
     // The tip's centre pixel is full in a fresh tip; its stamp value is the strength.
     const uint32_t centre = pixels[((kTip / 2) * kTip + kTip / 2) * 4 + 3];
-    stamps.push_back({block->area.left, block->area.top, centre});
+    records.push_back({block->area.left, block->area.top, centre});
     return S_OK;
   }
 };
@@ -81,10 +103,7 @@ void StrokeAlone(benchmark::State& state) {
   const bool antialiased = state.range(0) != 0;
   BMPRoundPF brush(nullptr);
   SetBrush(brush);
-  ToolTestSurface surface;
-  surface.keepBlocks = false;
-  surface.canvasInfo[0] = antialiased ? 1 : 0;
-  surface.canvasInfo[1] = surface.canvasInfo[2] = kCell;
+  CountingSurface surface(antialiased);
   PathHandle path = MakeStroke(surface);
   brush.PrepareTip(&surface);
   for (auto _ : state) {
@@ -92,9 +111,8 @@ void StrokeAlone(benchmark::State& state) {
     brush.StrokePath(&surface, &path, &dirty);
     benchmark::DoNotOptimize(dirty);
   }
-  const double stampsPerStroke = static_cast<double>(surface.outlineCalls) / static_cast<double>(state.iterations());
-  state.counters["stamps"] = stampsPerStroke;
-  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(surface.outlineCalls), benchmark::Counter::kIsRate);
+  state.counters["stamps"] = static_cast<double>(surface.stamps) / static_cast<double>(state.iterations());
+  state.counters["stamps/s"] = benchmark::Counter(static_cast<double>(surface.stamps), benchmark::Counter::kIsRate);
   surface.DeletePath(&path);
 }
 
@@ -102,8 +120,7 @@ void CompositePeer(benchmark::State& state) {
   const bool antialiased = state.range(0) != 0;
   BMPRoundPF brush(nullptr);
   SetBrush(brush);
-  StampRecorder recorder;
-  recorder.canvasInfo[0] = antialiased ? 1 : 0;
+  StampRecorder recorder(antialiased);
   PathHandle path = MakeStroke(recorder);
   brush.PrepareTip(&recorder);
   RECT dirty{};
@@ -115,12 +132,12 @@ void CompositePeer(benchmark::State& state) {
   for (int n = 0; n < kTip * kTip; ++n) tipMask[n] = static_cast<uint8_t>(tip[n * 4 + 3] >> 8);
   // Each stamp's strength from its centre against the full tip's.
   const uint32_t full = std::max<uint32_t>(tip[((kTip / 2) * kTip + kTip / 2) * 4 + 3], 1);
-  for (StampRecord& stamp : recorder.stamps) stamp.strength = std::min<uint32_t>(stamp.strength * 65535 / full, 65535);
+  for (StampRecord& stamp : recorder.records) stamp.strength = std::min<uint32_t>(stamp.strength * 65535 / full, 65535);
   std::vector<uint32_t> cell(static_cast<size_t>(kCell) * kCell, 0xFF808080u);
   std::vector<uint8_t> mask(kTip * kTip);
   const uint32_t colour = 0xFF2040C0u;
   for (auto _ : state) {
-    for (const StampRecord& stamp : recorder.stamps) {
+    for (const StampRecord& stamp : recorder.records) {
       for (int n = 0; n < kTip * kTip; ++n) mask[n] = static_cast<uint8_t>(tipMask[n] * stamp.strength / 65535);
       for (int y = 0; y < kTip; ++y) {
         uint32_t* row = &cell[static_cast<size_t>(stamp.top + y) * kCell + stamp.left];
@@ -141,7 +158,7 @@ void CompositePeer(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(cell.data());
   }
-  state.counters["stamps"] = static_cast<double>(recorder.stamps.size());
+  state.counters["stamps"] = static_cast<double>(recorder.records.size());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "framework/controls/fields/NumEdit.h"
+#include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "platform/controls.h"
 #include "platform/notify.h"
@@ -42,7 +42,7 @@ class PaintToolPage final : public ToolPage {
     if (tolerance_) {
       const bool was = filling();
       SetFilling(true);
-      tolerance_->SetValue(static_cast<int64_t>(IntOf(values[2])) * 100 / 65535, FALSE);
+      tolerance_->SetValue(static_cast<int32_t>(static_cast<int64_t>(IntOf(values[2])) * 100 / 65535), TRUE, TRUE);
       EnableWindow(tolerance_->GetHandle(), values[2].enabled & 1);
       CheckDlgButton(GetHandle(), kAdaptive, IntOf(values[3]) != 0 ? BST_CHECKED : BST_UNCHECKED);
       SetFilling(was);
@@ -74,8 +74,8 @@ class PaintToolPage final : public ToolPage {
       case WM_INITDIALOG:
         Dialog::DialogProc(window, message, wParam, lParam);
         SetFilling(true);
-        tolerance_.reset(new (std::nothrow) NumEdit(0, 100, 0, 0, 0, 1, 10, 0));
-        if (tolerance_ && tolerance_->CreateInPlace(kTolerance, window, WS_CHILD | WS_VISIBLE | WS_TABSTOP) != 0) {
+        tolerance_.reset(new (std::nothrow) SliderField(0, 0, 100, 10, 1, 1));
+        if (tolerance_ && tolerance_->CreateInPlace(window, kTolerance, WS_CHILD | WS_VISIBLE | WS_TABSTOP) != 0) {
           tolerance_.reset();
         }
         CheckDlgButton(window, kAdaptive, BST_UNCHECKED);
@@ -107,7 +107,7 @@ class PaintToolPage final : public ToolPage {
     return Dialog::DialogProc(window, message, wParam, lParam);
   }
 
-  std::unique_ptr<NumEdit> tolerance_;
+  std::unique_ptr<SliderField> tolerance_;
 };
 
 }  // namespace

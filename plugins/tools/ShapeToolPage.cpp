@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/controls/fields/NumEdit.h"
+#include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "platform/notify.h"
 #include "platform/window.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr UINT kMsgSliderChanged = 2116;
 constexpr DWORD kFieldStyle = 0x50000080;
+constexpr DWORD kSliderStyle = 0x50010000;
 constexpr uint32_t kFormatFixed = 0x20001;
 
 class ShapeToolPage final : public ToolPage {
@@ -35,16 +37,23 @@ class ShapeToolPage final : public ToolPage {
   static uint16_t Enabled(const std::unique_ptr<NumEdit>& field) {
     return IsWindowEnabled(field->GetHandle()) ? 1 : 0;
   }
+  static uint16_t Enabled(const std::unique_ptr<SliderField>& slider) {
+    return IsWindowEnabled(slider->GetHandle()) ? 1 : 0;
+  }
   static void Show(const std::unique_ptr<NumEdit>& field, double value, uint16_t enabled) {
     field->SetValue(value, FALSE);
     EnableWindow(field->GetHandle(), enabled & 1);
   }
+  static void Show(const std::unique_ptr<SliderField>& slider, int32_t value, uint16_t enabled) {
+    slider->SetValue(value, TRUE, TRUE);
+    EnableWindow(slider->GetHandle(), enabled & 1);
+  }
 
   ShapePageControls controls_;
   std::unique_ptr<NumEdit> rotation_;
-  std::unique_ptr<NumEdit> roundness_;
+  std::unique_ptr<SliderField> roundness_;
   std::unique_ptr<NumEdit> sides_;
-  std::unique_ptr<NumEdit> deviation_;
+  std::unique_ptr<SliderField> deviation_;
 };
 
 bool ShapeToolPage::Place() {
@@ -52,16 +61,16 @@ bool ShapeToolPage::Place() {
   rotation_.reset(new (std::nothrow) NumEdit(0, 360, 0, kFormatFixed, 1, 1, 10, 0));
   if (!rotation_ || rotation_->CreateInPlace(controls_.rotation, page, kFieldStyle) != 0) return false;
   if (controls_.roundness) {
-    roundness_.reset(new (std::nothrow) NumEdit(0, kMaxRoundness, 0, 0, 0, 1, 10, 0));
-    if (!roundness_ || roundness_->CreateInPlace(controls_.roundness, page, kFieldStyle) != 0) return false;
+    roundness_.reset(new (std::nothrow) SliderField(0, 0, kMaxRoundness, 10, 1, 1));
+    if (!roundness_ || roundness_->CreateInPlace(page, controls_.roundness, kSliderStyle) != 0) return false;
   }
   if (controls_.sides) {
     sides_.reset(new (std::nothrow) NumEdit(3, kMaxPolygonSides, 5, 0, 0, 1, 5, 0));
     if (!sides_ || sides_->CreateInPlace(controls_.sides, page, kFieldStyle) != 0) return false;
   }
   if (controls_.deviation) {
-    deviation_.reset(new (std::nothrow) NumEdit(0, 99, 0, 0, 0, 1, 10, 0));
-    if (!deviation_ || deviation_->CreateInPlace(controls_.deviation, page, kFieldStyle) != 0) return false;
+    deviation_.reset(new (std::nothrow) SliderField(0, 0, 99, 10, 1, 1));
+    if (!deviation_ || deviation_->CreateInPlace(page, controls_.deviation, kSliderStyle) != 0) return false;
   }
   return true;
 }
@@ -112,7 +121,7 @@ HRESULT ShapeToolPage::LoadFromParams(const ParamValue* values) {
   if (!rotation_) return S_OK;
   const bool was = filling();
   SetFilling(true);
-  if (deviation_) Show(deviation_, -(DoubleOf(values[6]) * 100), values[6].enabled);
+  if (deviation_) Show(deviation_, static_cast<int32_t>(-(DoubleOf(values[6]) * 100)), values[6].enabled);
   if (sides_) Show(sides_, IntOf(values[5]), values[5].enabled);
   if (roundness_) Show(roundness_, IntOf(values[5]), values[5].enabled);
   Show(rotation_, DoubleOf(values[4]), values[4].enabled);

@@ -5,6 +5,7 @@
 
 #include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/fields/Placeholder.h"
+#include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr UINT kMsgSliderChanged = 2116;
 constexpr DWORD kFieldStyle = 0x50000080;
+constexpr DWORD kSliderStyle = 0x50010000;
 constexpr uint32_t kFormatFixed = 0x20001;
 constexpr uint32_t kFormatWithUnit = 0x2000000;
 constexpr UINT kSizePageId = 111;
@@ -48,6 +50,23 @@ Field MakeField(double minimum, double maximum, double value, uint32_t format, i
   Field field(new (std::nothrow) NumEdit(minimum, maximum, value, format, decimals, small, large, 0));
   if (field && field->CreateInPlace(id, dialog, kFieldStyle) != 0) field.reset();
   return field;
+}
+
+using Slider = std::unique_ptr<SliderField>;
+
+Slider MakeSlider(int32_t value, int32_t minimum, int32_t maximum, int id, HWND dialog) {
+  Slider slider(new (std::nothrow) SliderField(value, minimum, maximum, 10, 1, 1));
+  if (slider && slider->CreateInPlace(dialog, id, kSliderStyle) != 0) slider.reset();
+  return slider;
+}
+
+uint16_t EnabledOf(const Slider& slider) { return slider && IsWindowEnabled(slider->GetHandle()) ? 1 : 0; }
+double ValueOf(const Slider& slider) { return slider ? slider->GetValue() : 0.0; }
+
+void Show(const Slider& slider, int32_t value, uint16_t enabled) {
+  if (!slider) return;
+  slider->SetValue(value, TRUE, TRUE);
+  EnableWindow(slider->GetHandle(), enabled & 1);
 }
 
 uint16_t EnabledOf(const Field& field) { return field && IsWindowEnabled(field->GetHandle()) ? 1 : 0; }
@@ -117,9 +136,9 @@ class BrushSizePage final : public Dialog {
         updating_ = true;
         width_ = MakeField(1, kBrushMaxSize, 1, 0, 0, 1, 5, kWidthField, window);
         height_ = MakeField(1, kBrushMaxSize, 1, 0, 0, 1, 5, kHeightField, window);
-        opacity_ = MakeField(0, 100, 100, 0, 0, 1, 10, kOpacitySlider, window);
-        density_ = MakeField(0, 100, 100, 0, 0, 1, 10, kDensitySlider, window);
-        step_ = MakeField(1, 100, 1, 0, 0, 1, 10, kStepSlider, window);
+        opacity_ = MakeSlider(100, 0, 100, kOpacitySlider, window);
+        density_ = MakeSlider(100, 0, 100, kDensitySlider, window);
+        step_ = MakeSlider(1, 1, 100, kStepSlider, window);
         CheckDlgButton(window, kLockBox, BST_CHECKED);
         updating_ = false;
         LockRule();
@@ -169,7 +188,8 @@ class BrushSizePage final : public Dialog {
     SendMessageA(GetParent(page), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
   }
 
-  Field width_, height_, opacity_, density_, step_;
+  Field width_, height_;
+  Slider opacity_, density_, step_;
   bool updating_ = false;
 };
 
@@ -211,7 +231,7 @@ class BrushPage final : public PluginPage, private Dialog {
         updating_ = true;
         PlaceSizePage(window);
         rotation_ = MakeField(0, 360, 0, kFormatFixed, 1, 1, 10, kRotationField, window);
-        hardness_ = MakeField(0, 100, 0, 0, 0, 1, 10, kHardnessSlider, window);
+        hardness_ = MakeSlider(0, 0, 100, kHardnessSlider, window);
         updating_ = false;
         Refresh();
         return TRUE;
@@ -258,7 +278,8 @@ class BrushPage final : public PluginPage, private Dialog {
 
   IHostUI* site_;
   BrushSizePage size_;
-  Field rotation_, hardness_;
+  Field rotation_;
+  Slider hardness_;
   bool updating_ = false;
 };
 

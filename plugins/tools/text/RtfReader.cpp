@@ -355,7 +355,9 @@ void RtfReader::AddTextChar(int c) {
 }
 
 void RtfReader::AddFontNameChar(int c) {
-  Font& font = fonts_[properties_.font];
+  auto found = fonts_.find(properties_.font);
+  if (found == fonts_.end()) found = fonts_.insert(std::pair<const int32_t, Font>(properties_.font, Font())).first;
+  Font& font = found->second;
   if (c == ';') {
     font.charset = static_cast<uint16_t>(properties_.charset);
     return;
