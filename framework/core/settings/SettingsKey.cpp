@@ -64,6 +64,10 @@ void SettingsKey::Read(const char* name, double& value) {
   ReadExactly(name, REG_BINARY, &value, sizeof(value));
 }
 
+void SettingsKey::Read(const char* name, float& value) {
+  ReadExactly(name, REG_BINARY, &value, sizeof(value));
+}
+
 void SettingsKey::Read(const char* name, String& value) { ReadText(name, value, false); }
 
 bool SettingsKey::ReadTerminated(const char* name, String& value) { return ReadText(name, value, true); }
@@ -92,6 +96,12 @@ void SettingsKey::Write(const char* name, uint32_t value) {
 
 void SettingsKey::Write(const char* name, int32_t value) {
   Write(name, static_cast<uint32_t>(value));
+}
+
+void SettingsKey::Write(const char* name, const RECT& value) {
+  if (m_key) {
+    RegSetValueExA(m_key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  }
 }
 
 void SettingsKey::Write(const char* name, const String& value) {

@@ -34,9 +34,13 @@ class SettingsKey {
   void Read(const char* name, SIZE& value);
   // REG_BINARY of exactly 8 bytes.
   void Read(const char* name, double& value);
+  // REG_BINARY of exactly 4 bytes.
+  void Read(const char* name, float& value);
 
   void Write(const char* name, uint32_t value);
   void Write(const char* name, int32_t value);
+  // REG_BINARY of 16 bytes.
+  void Write(const char* name, const RECT& value);
   // Written with its terminating zero.
   void Write(const char* name, const String& value);
 
