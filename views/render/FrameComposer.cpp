@@ -102,6 +102,45 @@ uint32_t Background(const ComposeRequest& request, int32_t x, int32_t y) {
   return ((c + r) % 2 == 0) ? request.darkBlock : request.lightBlock;
 }
 
+// The first grid line at or after `from` (image pixels).
+int64_t FirstGridLine(int64_t from, int32_t step, int32_t offset) {
+  int64_t k = from - offset;
+  k = k >= 0 ? (k + step - 1) / step : -((-k) / step);
+  return offset + k * step;
+}
+
+// The grid colour over whole output rows whose source row reaches the next
+// grid line, and over the pixels whose source column reaches the next column.
+void DrawGrid(const ComposeRequest& request, int32_t imageWidth, int32_t imageHeight, ComposedImage& out) {
+  const SnapGrid& grid = *request.grid;
+  if (grid.spacingX < 1 || grid.spacingY < 1) return;
+  int32_t width = request.rect.right - request.rect.left;
+  AxisMapping columns{imageWidth, request.zoomedWidth, 0, 0};
+  AxisMapping rows{imageHeight, request.zoomedHeight, 0, 0};
+  std::vector<uint8_t> onColumn(static_cast<size_t>(width), 0);
+  int64_t nextX = FirstGridLine(columns.ClientToImage(request.rect.left), grid.spacingX, grid.offsetX);
+  for (int32_t x = 0; x < width; ++x) {
+    if (columns.ClientToImage(request.rect.left + x) >= nextX) {
+      onColumn[x] = 1;
+      nextX += grid.spacingX;
+    }
+  }
+  SpanCompositor over;
+  BlendDesc normal = FullOpacityBlend(kBlendNormal);
+  over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
+  over.n = 1;
+  const uint32_t color = grid.color;
+  int64_t nextY = FirstGridLine(rows.ClientToImage(request.rect.top), grid.spacingY, grid.offsetY);
+  for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
+    bool lineRow = rows.ClientToImage(y) >= nextY;
+    if (lineRow) nextY += grid.spacingY;
+    uint32_t* row = out.pixels.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
+    for (int32_t x = 0; x < width; ++x) {
+      if (lineRow || onColumn[x]) over.blend(over, row + x, &color);
+    }
+  }
+}
+
 void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& work, ComposedImage& out) {
   int32_t width = request.rect.right - request.rect.left;
   SpanCompositor over;
@@ -153,5 +192,10 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
   out.rect = rect;
   out.pixels.assign(work.size(), 0u);
   BlendUnderBackground(clipped, work, out);
+  if ((request.options & ComposeRequest::kGrid) && request.grid && (request.grid->flags & SnapGrid::kShown)) {
+    RefPtr<TiledBitmap> cell;
+    if (data.LockCell(cell, 0, request.frame) != kStatusOk || !cell) return kStatusFailed;
+    DrawGrid(clipped, cell->Width(), cell->Height(), out);
+  }
   return kStatusOk;
 }

@@ -9,9 +9,11 @@
 #include "imaging/base/Status.h"
 #include "imaging/document/DocData.h"
 #include "platform/types.h"
+#include "views/render/SnapGrid.h"
 
 struct ComposeRequest {
   static constexpr int32_t kAllLayers = -1;
+  static constexpr uint32_t kGrid = 1;
   static constexpr uint32_t kCheckerboard = 2;
 
   RECT rect{};  // in zoomed coordinates, rows from the top
@@ -25,6 +27,8 @@ struct ComposeRequest {
   int32_t blockHeight = 8;
   uint32_t lightBlock = 0xFFFFFFFF;  // BGRA
   uint32_t darkBlock = 0xFFC0C0C0;
+  // Drawn with kGrid while shown; its colour is a BGRA pixel blended on top.
+  const SnapGrid* grid = nullptr;
 };
 
 // The rect clipped to the zoomed image, rows top-down, width x height pixels.

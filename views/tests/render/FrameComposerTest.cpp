@@ -111,6 +111,32 @@ TEST_F(FrameComposerTest, CheckerBlocksStartAtTheLowerLeft) {
   }
 }
 
+TEST_F(FrameComposerTest, GridLinesFallOnTheFirstScreenPixelOfEachLine) {
+  SnapGrid grid;
+  grid.spacingX = grid.spacingY = 2;
+  grid.offsetX = 1;
+  grid.flags = SnapGrid::kShown;
+  grid.color = 0xFF000000;  // opaque black
+  ComposeRequest request = Request(3);
+  request.options |= ComposeRequest::kGrid;
+  request.grid = &grid;
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  // Columns at image x 1 and 3 start at screen x 3 and 9; rows at image y 0 and 2 at 0 and 6.
+  for (int32_t x = 0; x < 12; ++x) {
+    bool line = x == 3 || x == 9;
+    EXPECT_EQ(image.At(x, 1) == 0xFF000000u, line) << x;
+  }
+  for (int32_t y = 0; y < 12; ++y) {
+    bool line = y == 0 || y == 6;
+    EXPECT_EQ(image.At(1, y) == 0xFF000000u, line) << y;
+  }
+  // Hidden, or not asked for, the grid draws nothing.
+  grid.flags = SnapGrid::kSnap;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  EXPECT_EQ(image.At(3, 0), kRed);
+}
+
 TEST_F(FrameComposerTest, RedChannelOff) {
   ComposeRequest request = Request(1);
   request.channelMask &= ~0x10000u;
