@@ -1,0 +1,201 @@
+#include "views/render/FrameComposer.h"
+
+#include <algorithm>
+
+#include "imaging/pixels/BlendMode.h"
+#include "imaging/pixels/SpanCompositor.h"
+#include "imaging/tiles/TiledBitmap.h"
+#include "views/render/AxisMapping.h"
+
+namespace {
+
+constexpr int32_t kMaxRun = 256;
+// The layers' 32-bit BGRA straight format.
+constexpr uint32_t kWorkFormat = 8;
+
+struct Sampling {
+  int32_t columns = 0;
+  std::vector<int32_t> sourceX;
+  std::vector<uint32_t> offsets;
+  std::vector<int32_t> runs;
+};
+
+Sampling SampleColumns(const ComposeRequest& request, int32_t imageWidth, int32_t tileSize) {
+  Sampling s;
+  s.columns = request.rect.right - request.rect.left;
+  AxisMapping map{imageWidth, request.zoomedWidth, 0, 0};
+  s.sourceX.resize(static_cast<size_t>(s.columns));
+  s.offsets.resize(static_cast<size_t>(s.columns));
+  s.runs.resize(static_cast<size_t>(s.columns));
+  for (int32_t c = 0; c < s.columns; ++c) {
+    s.sourceX[c] = std::clamp(map.ClientToImage(request.rect.left + c), 0, imageWidth - 1);
+    s.offsets[c] = static_cast<uint32_t>(s.sourceX[c] & (tileSize - 1));
+  }
+  for (int32_t c = s.columns - 1; c >= 0; --c) {
+    bool sameTile = c + 1 < s.columns && s.sourceX[c] / tileSize == s.sourceX[c + 1] / tileSize;
+    s.runs[c] = sameTile && s.runs[c + 1] < kMaxRun ? s.runs[c + 1] + 1 : 1;
+  }
+  return s;
+}
+
+// The bits of a BGRA pixel in the channels the mask does not write.
+uint32_t KeptChannels(uint32_t channelMask) {
+  uint32_t keep = 0;
+  if ((channelMask & kSpanWriteRed) == 0) keep |= 0x00FF0000u;
+  if ((channelMask & kSpanWriteGreen) == 0) keep |= 0x0000FF00u;
+  if ((channelMask & kSpanWriteBlue) == 0) keep |= 0x000000FFu;
+  if ((channelMask & kSpanWriteAlpha) == 0) keep |= 0xFF000000u;
+  return keep;
+}
+
+// The blends write every channel; the view's channel switches put the ones
+// not shown back.
+void BlendKeeping(const SpanCompositor& to, uint32_t keep, uint32_t* dst, const uint32_t* src, int32_t n) {
+  if (keep == 0) {
+    to.blend(to, dst, src);
+    return;
+  }
+  uint32_t before[kMaxRun];
+  std::copy_n(dst, n, before);
+  to.blend(to, dst, src);
+  for (int32_t i = 0; i < n; ++i) dst[i] = (dst[i] & ~keep) | (before[i] & keep);
+}
+
+Status BlendLayer(const TiledBitmap& cell, const BlendDesc& desc, const ComposeRequest& request,
+                  std::vector<uint32_t>& work) {
+  SpanCompositor from, to;
+  if (Status status = from.Setup(static_cast<uint32_t>(cell.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
+      status != kStatusOk) {
+    return status;
+  }
+  if (Status status = to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) {
+    return status;
+  }
+  const uint32_t keep = KeptChannels(request.channelMask);
+  Sampling s = SampleColumns(request, cell.Width(), cell.TileSize());
+  AxisMapping rows{cell.Height(), request.zoomedHeight, 0, 0};
+  uint32_t span[kMaxRun];
+  for (int32_t r = request.rect.top; r < request.rect.bottom; ++r) {
+    int32_t sy = std::clamp(rows.ClientToImage(r), 0, cell.Height() - 1);
+    uint32_t* row = work.data() + static_cast<size_t>(r - request.rect.top) * static_cast<size_t>(s.columns);
+    for (int32_t c = 0; c < s.columns;) {
+      int32_t n = std::min(s.runs[c], s.columns - c);
+      // An absent tile writes nothing and reads as transparent.
+      std::fill_n(span, n, 0u);
+      cell.GatherRun(s.sourceX[c], sy, n, from, span, &s.offsets[c]);
+      to.n = static_cast<uint32_t>(n);
+      BlendKeeping(to, keep, row + c, span, n);
+      c += n;
+    }
+  }
+  return kStatusOk;
+}
+
+// The checkerboard is anchored at the zoomed image's left edge and bottom
+// row, so the lower-left block is dark.
+uint32_t Background(const ComposeRequest& request, int32_t x, int32_t y) {
+  if ((request.options & ComposeRequest::kCheckerboard) == 0) return 0xFFFFFFFFu;
+  int32_t bw = std::max(request.blockWidth, 1);
+  int32_t bh = std::max(request.blockHeight, 1);
+  int32_t c = x / bw;
+  int32_t r = (request.zoomedHeight - 1 - y) / bh;
+  return ((c + r) % 2 == 0) ? request.darkBlock : request.lightBlock;
+}
+
+// The first grid line at or after `from` (image pixels).
+int64_t FirstGridLine(int64_t from, int32_t step, int32_t offset) {
+  int64_t k = from - offset;
+  k = k >= 0 ? (k + step - 1) / step : -((-k) / step);
+  return offset + k * step;
+}
+
+// The grid colour over whole output rows whose source row reaches the next
+// grid line, and over the pixels whose source column reaches the next column.
+void DrawGrid(const ComposeRequest& request, int32_t imageWidth, int32_t imageHeight, ComposedImage& out) {
+  const SnapGrid& grid = *request.grid;
+  if (grid.spacingX < 1 || grid.spacingY < 1) return;
+  int32_t width = request.rect.right - request.rect.left;
+  AxisMapping columns{imageWidth, request.zoomedWidth, 0, 0};
+  AxisMapping rows{imageHeight, request.zoomedHeight, 0, 0};
+  std::vector<uint8_t> onColumn(static_cast<size_t>(width), 0);
+  int64_t nextX = FirstGridLine(columns.ClientToImage(request.rect.left), grid.spacingX, grid.offsetX);
+  for (int32_t x = 0; x < width; ++x) {
+    if (columns.ClientToImage(request.rect.left + x) >= nextX) {
+      onColumn[x] = 1;
+      nextX += grid.spacingX;
+    }
+  }
+  SpanCompositor over;
+  BlendDesc normal = FullOpacityBlend(kBlendNormal);
+  over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
+  over.n = 1;
+  const uint32_t color = grid.color;
+  int64_t nextY = FirstGridLine(rows.ClientToImage(request.rect.top), grid.spacingY, grid.offsetY);
+  for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
+    bool lineRow = rows.ClientToImage(y) >= nextY;
+    if (lineRow) nextY += grid.spacingY;
+    uint32_t* row = out.pixels.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
+    for (int32_t x = 0; x < width; ++x) {
+      if (lineRow || onColumn[x]) over.blend(over, row + x, &color);
+    }
+  }
+}
+
+void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& work, ComposedImage& out) {
+  int32_t width = request.rect.right - request.rect.left;
+  SpanCompositor over;
+  BlendDesc normal = FullOpacityBlend(kBlendNormal);
+  over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
+  std::vector<uint32_t> background(static_cast<size_t>(width));
+  for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
+    for (int32_t x = 0; x < width; ++x) background[x] = Background(request, request.rect.left + x, y);
+    uint32_t* row = work.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
+    over.n = static_cast<uint32_t>(width);
+    over.blend(over, background.data(), row);
+    std::copy(background.begin(), background.end(),
+              out.pixels.begin() + static_cast<ptrdiff_t>(y - request.rect.top) * width);
+  }
+}
+
+}  // namespace
+
+Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out) {
+  RECT rect = request.rect;
+  rect.left = std::max<LONG>(rect.left, 0);
+  rect.top = std::max<LONG>(rect.top, 0);
+  rect.right = std::min<LONG>(rect.right, request.zoomedWidth);
+  rect.bottom = std::min<LONG>(rect.bottom, request.zoomedHeight);
+  if (rect.left >= rect.right || rect.top >= rect.bottom) return kStatusFailed;
+  if (request.frame < 0 || request.frame >= data.FrameCount()) return kStatusFailed;
+  if (request.layer >= data.LayerCount()) return kStatusFailed;
+  ComposeRequest clipped = request;
+  clipped.rect = rect;
+  int32_t width = rect.right - rect.left;
+  int32_t height = rect.bottom - rect.top;
+  std::vector<uint32_t> work(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+
+  bool single = request.layer >= 0;
+  bool first = true;
+  for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
+    const LayerRecord& record = data.Layer(i);
+    if (single || record.IsShown()) {
+      RefPtr<TiledBitmap> cell;
+      if (data.LockCell(cell, i, request.frame) != kStatusOk || !cell) return kStatusFailed;
+      BlendDesc desc = record.blend;
+      // The bottom layer drawn has nothing to blend with but transparency.
+      if (desc.mode == 1 || first) desc.mode = kBlendNormal;
+      if (Status status = BlendLayer(*cell, desc, clipped, work); status != kStatusOk) return status;
+      first = false;
+    }
+    if (single) break;
+  }
+  out.rect = rect;
+  out.pixels.assign(work.size(), 0u);
+  BlendUnderBackground(clipped, work, out);
+  if ((request.options & ComposeRequest::kGrid) && request.grid && (request.grid->flags & SnapGrid::kShown)) {
+    RefPtr<TiledBitmap> cell;
+    if (data.LockCell(cell, 0, request.frame) != kStatusOk || !cell) return kStatusFailed;
+    DrawGrid(clipped, cell->Width(), cell->Height(), out);
+  }
+  return kStatusOk;
+}

@@ -1,0 +1,45 @@
+// Composes one frame of a document into 32-bit BGRA pixels at a zoom: the
+// layers bottom to top with their blends, nearest-neighbour sampling by the
+// view's 32.32 stepping, over the transparency checkerboard or white.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/base/Status.h"
+#include "imaging/document/DocData.h"
+#include "platform/types.h"
+#include "views/render/SnapGrid.h"
+
+struct ComposeRequest {
+  static constexpr int32_t kAllLayers = -1;
+  static constexpr uint32_t kGrid = 1;
+  static constexpr uint32_t kCheckerboard = 2;
+
+  RECT rect{};  // in zoomed coordinates, rows from the top
+  int32_t zoomedWidth = 0;
+  int32_t zoomedHeight = 0;
+  int64_t frame = 0;
+  int32_t layer = kAllLayers;  // or one layer, drawn even when hidden
+  uint32_t options = kCheckerboard;
+  uint32_t channelMask = 0xF0010;
+  int32_t blockWidth = 8;  // 0 and 1 both mean 1
+  int32_t blockHeight = 8;
+  uint32_t lightBlock = 0xFFFFFFFF;  // BGRA
+  uint32_t darkBlock = 0xFFC0C0C0;
+  // Drawn with kGrid while shown; its colour is a BGRA pixel blended on top.
+  const SnapGrid* grid = nullptr;
+};
+
+// The rect clipped to the zoomed image, rows top-down, width x height pixels.
+struct ComposedImage {
+  RECT rect{};
+  std::vector<uint32_t> pixels;
+  uint32_t At(int32_t zoomedX, int32_t zoomedY) const {
+    return pixels[static_cast<size_t>(zoomedY - rect.top) * static_cast<size_t>(rect.right - rect.left) +
+                  static_cast<size_t>(zoomedX - rect.left)];
+  }
+};
+
+// 0x40002 for an empty rectangle, a frame past the last or a cell that does not lock.
+Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out);

@@ -1,0 +1,177 @@
+#include "views/render/FrameComposer.h"
+
+#include <gtest/gtest.h>
+
+#include "imaging/buffers/BufferManager.h"
+#include "imaging/document/LayerRecord.h"
+#include "imaging/pixels/BlendMode.h"
+#include "imaging/tests/helpers/DocTestHelpers.h"
+#include "imaging/tests/helpers/TiledTestPixels.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kDark = 0xFF404040;
+constexpr uint32_t kLight = 0xFFE0E0E0;
+
+// Three 4 x 4 layers: red everywhere (with a blend that is not Normal, which
+// the bottom layer must not use), a green pixel at (1, 1) with blend 1, and a
+// hidden layer with a blue pixel at (2, 2).
+class FrameComposerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(data->Create(SmallImage(3, 1, 4, 4)), 0u);
+    Paint(0, [](int32_t, int32_t) { return kRed; });
+    Paint(1, [](int32_t x, int32_t y) { return x == 1 && y == 1 ? kGreen : 0u; });
+    Paint(2, [](int32_t x, int32_t y) { return x == 2 && y == 2 ? kBlue : 0u; });
+    data->Layer(0).blend = FullOpacityBlend(kBlendNormalKeepAlpha);
+    data->Layer(1).blend = FullOpacityBlend(1);
+    data->Layer(2).blend = FullOpacityBlend(kBlendNormal);
+    for (int32_t i = 0; i < 3; ++i) data->Layer(i).flags |= kLayerVisible;
+    data->Layer(2).flags &= ~kLayerVisible;
+  }
+
+  template <typename F>
+  void Paint(int32_t layer, F color) {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(data->LockCell(cell, layer, 0), 0u);
+    ASSERT_EQ(cell->AllocateAllTiles(true), 0u);
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 4; ++x) SetPixel32(*cell, x, y, color(x, y));
+    }
+    ASSERT_EQ(data->MarkCellModified(layer, 0), 0u);
+  }
+
+  ComposeRequest Request(int32_t zoom, int32_t layer = ComposeRequest::kAllLayers) const {
+    ComposeRequest request;
+    request.zoomedWidth = request.zoomedHeight = 4 * zoom;
+    request.rect = RECT{0, 0, 4 * zoom, 4 * zoom};
+    request.layer = layer;
+    request.blockWidth = request.blockHeight = 1;
+    request.darkBlock = kDark;
+    request.lightBlock = kLight;
+    return request;
+  }
+
+  BufferManager manager;
+  RefPtr<DocData> data{new DocData(manager)};
+};
+
+}  // namespace
+
+TEST_F(FrameComposerTest, LayersBlendBottomToTopAndHiddenOnesAreSkipped) {
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, Request(1), image), kStatusOk);
+  EXPECT_EQ(image.At(0, 0), kRed);
+  EXPECT_EQ(image.At(1, 1), kGreen);
+  EXPECT_EQ(image.At(2, 2), kRed);
+  EXPECT_EQ(image.At(3, 3), kRed);
+}
+
+TEST_F(FrameComposerTest, ARequestedHiddenLayerIsDrawnAlone) {
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, Request(1, 2), image), kStatusOk);
+  EXPECT_EQ(image.At(2, 2), kBlue);
+  // Elsewhere the layer is transparent: the checkerboard, dark at the lower left.
+  EXPECT_EQ(image.At(0, 3), kDark);
+  EXPECT_EQ(image.At(1, 3), kLight);
+  EXPECT_EQ(image.At(0, 2), kLight);
+  EXPECT_EQ(image.At(1, 2), kDark);
+}
+
+TEST_F(FrameComposerTest, ZoomRepeatsEachImagePixel) {
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, Request(3), image), kStatusOk);
+  for (int32_t y = 3; y < 6; ++y) {
+    for (int32_t x = 3; x < 6; ++x) EXPECT_EQ(image.At(x, y), kGreen) << x << "," << y;
+  }
+  EXPECT_EQ(image.At(2, 3), kRed);
+  EXPECT_EQ(image.At(6, 6), kRed);
+}
+
+TEST_F(FrameComposerTest, CheckerBlocksStartAtTheLowerLeft) {
+  struct Case {
+    int32_t zoom, block;
+    int32_t x, y;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 3, kDark}, {1, 0, 1, 3, kLight}, {1, 1, 0, 0, kLight}, {3, 1, 0, 11, kDark},
+      {3, 1, 1, 11, kLight}, {3, 16, 0, 0, kDark}, {3, 16, 11, 0, kDark}, {3, 3, 3, 8, kDark},
+      {3, 3, 3, 5, kLight},
+  };
+  for (const Case& c : cases) {
+    ComposeRequest request = Request(c.zoom, 2);
+    request.blockWidth = request.blockHeight = c.block;
+    ComposedImage image;
+    ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+    EXPECT_EQ(image.At(c.x, c.y), c.expected) << c.zoom << " " << c.block << " " << c.x << "," << c.y;
+  }
+}
+
+TEST_F(FrameComposerTest, GridLinesFallOnTheFirstScreenPixelOfEachLine) {
+  SnapGrid grid;
+  grid.spacingX = grid.spacingY = 2;
+  grid.offsetX = 1;
+  grid.flags = SnapGrid::kShown;
+  grid.color = 0xFF000000;  // opaque black
+  ComposeRequest request = Request(3);
+  request.options |= ComposeRequest::kGrid;
+  request.grid = &grid;
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  // Columns at image x 1 and 3 start at screen x 3 and 9; rows at image y 0 and 2 at 0 and 6.
+  for (int32_t x = 0; x < 12; ++x) {
+    bool line = x == 3 || x == 9;
+    EXPECT_EQ(image.At(x, 1) == 0xFF000000u, line) << x;
+  }
+  for (int32_t y = 0; y < 12; ++y) {
+    bool line = y == 0 || y == 6;
+    EXPECT_EQ(image.At(1, y) == 0xFF000000u, line) << y;
+  }
+  // Hidden, or not asked for, the grid draws nothing.
+  grid.flags = SnapGrid::kSnap;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  EXPECT_EQ(image.At(3, 0), kRed);
+}
+
+TEST_F(FrameComposerTest, RedChannelOff) {
+  ComposeRequest request = Request(1);
+  request.channelMask &= ~0x10000u;
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  EXPECT_EQ(image.At(0, 0) & 0x00FF0000u, 0u);
+  EXPECT_EQ(image.At(1, 1), kGreen);
+}
+
+TEST_F(FrameComposerTest, BadRequestsFail) {
+  ComposedImage image;
+  ComposeRequest empty = Request(1);
+  empty.rect = RECT{2, 2, 2, 4};
+  EXPECT_EQ(ComposeFrame(*data, empty, image), kStatusFailed);
+  ComposeRequest outside = Request(1);
+  outside.rect = RECT{10, 10, 20, 20};
+  EXPECT_EQ(ComposeFrame(*data, outside, image), kStatusFailed);
+  ComposeRequest frame = Request(1);
+  frame.frame = 1;
+  EXPECT_EQ(ComposeFrame(*data, frame, image), kStatusFailed);
+  ComposeRequest layer = Request(1, 3);
+  EXPECT_EQ(ComposeFrame(*data, layer, image), kStatusFailed);
+}
+
+TEST_F(FrameComposerTest, ExtremeShapesReadNothingOutOfRange) {
+  ComposeRequest tiny = Request(1);
+  tiny.zoomedWidth = tiny.zoomedHeight = 1;
+  tiny.rect = RECT{0, 0, 1, 1};
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, tiny, image), kStatusOk);
+  EXPECT_EQ(image.At(0, 0), kRed);
+  ComposeRequest wide = Request(1);
+  wide.zoomedWidth = 4000;
+  wide.zoomedHeight = 1;
+  wide.rect = RECT{0, 0, 4000, 1};
+  ASSERT_EQ(ComposeFrame(*data, wide, image), kStatusOk);
+  EXPECT_EQ(image.At(3999, 0), kRed);
+}
