@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/gdi.h"
 #include "platform/notify.h"
 #include "platform/types.h"
 
@@ -11,6 +12,10 @@ constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
 constexpr DWORD CDERR_INITIALIZATION = 0x0002;
 constexpr DWORD CDERR_FINDRESFAILURE = 0x0006;
 constexpr DWORD CDERR_DIALOGFAILURE = 0xFFFF;
+constexpr DWORD CDERR_MEMALLOCFAILURE = 0x0009;
+constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+// PD_RETURNDEFAULT or PSD_RETURNDEFAULT with handles already set.
+constexpr DWORD PDERR_RETDEFFAILURE = 0x1009;
 constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
 // The names did not fit lpstrFile; its first two bytes hold the size needed.
 constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
@@ -126,3 +131,77 @@ constexpr int kColorRedControl = 706;
 constexpr int kColorGreenControl = 707;
 constexpr int kColorBlueControl = 708;
 constexpr int kColorAddControl = 712;
+
+// The one stand-in printer's names: offsets in bytes from the block's start,
+// each name terminated.
+constexpr WORD DN_DEFAULTPRN = 0x0001;
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+static_assert(sizeof(DEVNAMES) == 8);
+
+// Print and page setup answer the stand-in printer's defaults (the only
+// form the programs ask for): the flags below, with null handles on entry;
+// the device mode and names come back in new movable blocks the caller frees.
+using LPPRINTHOOKPROC = UINT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+struct PRINTDLGA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;
+  DWORD Flags;
+  WORD nFromPage;
+  WORD nToPage;
+  WORD nMinPage;
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  LPPRINTHOOKPROC lpfnPrintHook;
+  LPPRINTHOOKPROC lpfnSetupHook;
+  LPCSTR lpPrintTemplateName;
+  LPCSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+static_assert(offsetof(PRINTDLGA, hSetupTemplate) + sizeof(HGLOBAL) <= sizeof(PRINTDLGA));
+// With PD_RETURNDC also a printer DC made from the device mode.
+BOOL PrintDlgA(PRINTDLGA* print);
+
+constexpr DWORD PSD_MARGINS = 0x00000002;
+constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
+constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
+constexpr DWORD PSD_NOWARNING = 0x00000080;
+constexpr DWORD PSD_RETURNDEFAULT = 0x00000400;
+struct PAGESETUPDLGA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  DWORD Flags;
+  POINT ptPaperSize;
+  RECT rtMinMargin;
+  RECT rtMargin;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  LPPRINTHOOKPROC lpfnPageSetupHook;
+  LPPRINTHOOKPROC lpfnPagePaintHook;
+  LPCSTR lpPageSetupTemplateName;
+  HGLOBAL hPageSetupTemplate;
+};
+// Fills the paper size (8500 x 11000 thousandths of an inch, or hundredths
+// of a millimetre), the printer's least margins, and the margins (an inch,
+// unless PSD_MARGINS keeps the caller's).
+BOOL PageSetupDlgA(PAGESETUPDLGA* setup);
+
+namespace platform {
+// For tests: without the printer the print calls fail with PDERR_NODEFAULTPRN.
+void SetPrinterInstalled(bool installed);
+}  // namespace platform

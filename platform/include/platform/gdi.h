@@ -334,11 +334,10 @@ BOOL DeleteDC(HDC dc);
 
 // Printer device contexts. There is one printer, whatever the names say: a
 // US Letter page at 300 dots per inch with a quarter inch unprintable at
-// each edge; the DC draws on the printable part. The device mode is not
-// read. Each ended page is written as a PNG file into the folder named by
+// each edge; the DC draws on the printable part. A device mode with
+// DM_ORIENTATION and DMORIENT_LANDSCAPE turns the page, and its device caps,
+// on its side; nothing else of it is read. Each ended page is written as a PNG file into the folder named by
 // CORV_PRINT_DIR, when it is set, and dropped otherwise.
-struct DEVMODEA;
-struct DEVMODEW;
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode);
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMODEW* mode);
 // In-memory only: natural layout, cbSize is checked against this sizeof.

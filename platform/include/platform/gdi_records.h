@@ -239,3 +239,58 @@ struct CHARSETINFO {
   FONTSIGNATURE fs;
 };
 static_assert(sizeof(CHARSETINFO) == 32);
+
+// A printer's device mode, as stored and handed between processes: fixed
+// layouts. Only the printer fields of the first union are declared.
+constexpr WORD DM_SPECVERSION = 0x0401;
+constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr DWORD DM_YRESOLUTION = 0x00002000;
+constexpr short DMORIENT_PORTRAIT = 1;
+constexpr short DMORIENT_LANDSCAPE = 2;
+constexpr short DMPAPER_LETTER = 1;
+constexpr int CCHFORMNAME = 32;
+
+template <typename Char>
+struct DeviceModeOf {
+  Char dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmPaperLength;
+  short dmPaperWidth;
+  short dmScale;
+  short dmCopies;
+  short dmDefaultSource;
+  short dmPrintQuality;
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;
+  short dmTTOption;
+  short dmCollate;
+  Char dmFormName[CCHFORMNAME];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+  DWORD dmPanningWidth;
+  DWORD dmPanningHeight;
+};
+struct DEVMODEA : DeviceModeOf<BYTE> {};
+struct DEVMODEW : DeviceModeOf<WCHAR> {};
+static_assert(sizeof(DEVMODEA) == 156 && offsetof(DEVMODEA, dmOrientation) == 44);
+static_assert(sizeof(DEVMODEW) == 220 && offsetof(DEVMODEW, dmOrientation) == 76);

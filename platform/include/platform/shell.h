@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com.h"
 #include "platform/types.h"
 
 // The record an HDROP's memory block begins with; the names follow at
@@ -60,3 +61,45 @@ int AssociationChangeCount();
 bool DropFiles(HWND target, POINT screenPoint, const std::vector<std::string>& paths);
 
 }  // namespace platform
+
+// Item lists name folders; the layer's hold one item with the folder's
+// path. They come from the task allocator (CoTaskMemFree frees them).
+struct SHITEMID {
+  USHORT cb;
+  BYTE abID[1];
+};
+struct ITEMIDLIST {
+  SHITEMID mkid;
+};
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+
+using BFFCALLBACK = int(CALLBACK*)(HWND window, UINT message, LPARAM lParam, LPARAM data);
+constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+struct BROWSEINFOA {
+  HWND hwndOwner;
+  LPCITEMIDLIST pidlRoot;
+  LPSTR pszDisplayName;  // MAX_PATH bytes: the chosen folder's name
+  LPCSTR lpszTitle;
+  UINT ulFlags;
+  BFFCALLBACK lpfn;
+  LPARAM lParam;
+  int iImage;
+};
+// A modal dialog with the folder tree, rooted at the home folder and at
+// "/", opened at the home folder; arrow keys and clicks open a folder, OK
+// takes it. Only folders of the file system are offered, whatever the flags
+// and root say. Null on cancel.
+LPITEMIDLIST SHBrowseForFolderA(const BROWSEINFOA* info);
+// FALSE, writing nothing, for a path of MAX_PATH bytes or more.
+BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path);
+
+constexpr IID IID_IMalloc = {0x00000002, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+class IMalloc : public IUnknown {
+ public:
+  virtual void* Alloc(SIZE_T size) = 0;
+  virtual void* Realloc(void* block, SIZE_T size) = 0;
+  virtual void Free(void* block) = 0;
+};
+// The shell's allocator: the task allocator, so Free is CoTaskMemFree.
+HRESULT SHGetMalloc(IMalloc** malloc);

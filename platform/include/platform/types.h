@@ -60,6 +60,9 @@ using LPINT = INT*;
 #define STDAPI extern "C" HRESULT
 
 constexpr BOOL TRUE = 1;
+
+// The length of a device name in monitor and printer records.
+constexpr int CCHDEVICENAME = 32;
 constexpr BOOL FALSE = 0;
 #ifndef NULL
 #define NULL nullptr

@@ -14,6 +14,7 @@ namespace platform {
 constexpr WORD kButtonAtom = 0x80;
 constexpr WORD kEditAtom = 0x81;
 constexpr WORD kStaticAtom = 0x82;
+constexpr WORD kListBoxAtom = 0x83;
 constexpr WORD kComboBoxAtom = 0x85;
 
 class TemplateWriter {

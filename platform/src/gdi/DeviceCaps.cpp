@@ -31,7 +31,7 @@ int GetDeviceCaps(HDC dc, int index) {
   auto found = DeviceContext::Find(dc);
   if (found == nullptr) return 0;
   if (found->printer != nullptr) {
-    int answer = PrinterPage::Caps(index);
+    int answer = PrinterPage::Caps(index, found->printer->landscape);
     if (answer >= 0) return answer;
   }
   switch (index) {

@@ -33,10 +33,17 @@ std::string SafeName(const char* name) {
   return safe.empty() ? std::string("document") : safe;
 }
 
-HDC CreatePrinterDc() {
-  auto page = std::make_shared<Surface>(PrinterPage::kWidth, PrinterPage::kHeight);
+template <typename Mode>
+bool IsLandscape(const Mode* mode) {
+  return mode != nullptr && (mode->dmFields & DM_ORIENTATION) != 0 && mode->dmOrientation == DMORIENT_LANDSCAPE;
+}
+
+HDC CreatePrinterDc(bool landscape) {
+  auto page = std::make_shared<Surface>(PrinterPage::Caps(HORZRES, landscape), PrinterPage::Caps(VERTRES, landscape));
   HDC dc = DeviceContext::CreateForSurface(page, POINT{0, 0}, Region(page->Bounds()));
-  DeviceContext::Find(dc)->printer = std::make_shared<PrintJob>();
+  auto job = std::make_shared<PrintJob>();
+  job->landscape = landscape;
+  DeviceContext::Find(dc)->printer = job;
   return dc;
 }
 
@@ -57,17 +64,18 @@ int OutOfOrder() {
 }
 }  // namespace
 
-int PrinterPage::Caps(int index) {
+int PrinterPage::Caps(int index, bool landscape) {
+  int width = landscape ? kHeight : kWidth, height = landscape ? kWidth : kHeight;
   switch (index) {
     case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZRES: return kWidth;
-    case VERTRES: return kHeight;
-    case HORZSIZE: return kWidth * kMillimetresPerTenInches / (kDpi * 10);
-    case VERTSIZE: return kHeight * kMillimetresPerTenInches / (kDpi * 10);
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case HORZSIZE: return width * kMillimetresPerTenInches / (kDpi * 10);
+    case VERTSIZE: return height * kMillimetresPerTenInches / (kDpi * 10);
     case LOGPIXELSX:
     case LOGPIXELSY: return kDpi;
-    case PHYSICALWIDTH: return kPhysicalWidth;
-    case PHYSICALHEIGHT: return kPhysicalHeight;
+    case PHYSICALWIDTH: return landscape ? kPhysicalHeight : kPhysicalWidth;
+    case PHYSICALHEIGHT: return landscape ? kPhysicalWidth : kPhysicalHeight;
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY: return kOffset;
     default: return -1;
@@ -86,20 +94,20 @@ void PrintJob::Abandon() {
 
 using platform::PrintJob;
 
-HDC CreateDCA(LPCSTR, LPCSTR device, LPCSTR, const DEVMODEA*) {
+HDC CreateDCA(LPCSTR, LPCSTR device, LPCSTR, const DEVMODEA* mode) {
   if (device == nullptr || device[0] == '\0') {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return platform::CreatePrinterDc();
+  return platform::CreatePrinterDc(platform::IsLandscape(mode));
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW*) {
+HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* mode) {
   if (device == nullptr || device[0] == u'\0') {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return platform::CreatePrinterDc();
+  return platform::CreatePrinterDc(platform::IsLandscape(mode));
 }
 
 int StartDocA(HDC dc, const DOCINFOA* info) {

@@ -14,8 +14,8 @@ struct PrinterPage {
   static constexpr int kOffset = 75;            // a quarter inch
   static constexpr int kWidth = kPhysicalWidth - 2 * kOffset;
   static constexpr int kHeight = kPhysicalHeight - 2 * kOffset;
-  // GetDeviceCaps of a printer DC.
-  static int Caps(int index);
+  // GetDeviceCaps of a printer DC; a landscape page swaps the two sides.
+  static int Caps(int index, bool landscape);
 };
 
 class PrintJob {
@@ -26,6 +26,7 @@ class PrintJob {
   // A job still open when its DC goes is given up.
   ~PrintJob() { Abandon(); }
 
+  bool landscape = false;
   bool inDocument = false;
   bool inPage = false;
   int pages = 0;

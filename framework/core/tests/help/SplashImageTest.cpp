@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/io/JpegResourceLoader.h"
+#include "framework/core/tests/helpers/ColourDifference.h"
 #include "platform/win32.h"
 
 namespace {
@@ -16,16 +17,6 @@ struct Quadrant {
   COLORREF colour;
 };
 
-// Distance of two colours on their most different channel.
-int Difference(COLORREF a, COLORREF b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    most = std::max(most, d < 0 ? -d : d);
-  }
-  return most;
-}
-
 // Draws the image into a 32-bit surface of the given size and answers the
 // colour at each point.
 void ExpectDrawn(SplashImage& image, int width, int height, const std::vector<Quadrant>& expected) {
@@ -37,7 +28,7 @@ void ExpectDrawn(SplashImage& image, int width, int height, const std::vector<Qu
   image.Draw(drawDib, dc, width, height);
   for (const Quadrant& q : expected) {
     COLORREF seen = GetPixel(dc, q.x, q.y);
-    EXPECT_LE(Difference(seen, q.colour), 12) << "at " << q.x << "," << q.y << " seen " << std::hex << seen;
+    EXPECT_LE(ColourDifference(seen, q.colour), 12) << "at " << q.x << "," << q.y << " seen " << std::hex << seen;
   }
   DrawDibClose(drawDib);
   SelectObject(dc, old);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/base/CommonStrings.h"
+#include "framework/core/keys/ShortcutInstall.h"
 #include "framework/core/tests/helpers/TestAppServices.h"
 #include "platform/desktop.h"
 #include "platform/win32.h"
@@ -138,6 +139,19 @@ TEST_F(Shortcuts, KeyFileLoadsWhatParses) {
   EXPECT_EQ(tooLarge.LoadFile(path.c_str()), 0u);
   EXPECT_EQ(tooLarge.GetCount(), 0) << "a key file over 1 MiB is refused whole";
   EXPECT_EQ(tooLarge.LoadFile("/nonexistent/Corv.key"), 0u);
+  fs::remove(path);
+}
+
+TEST_F(Shortcuts, TheApplicationHoldsTheInstalledManagerUntilRemoved) {
+  const std::string path = (fs::temp_directory_path() / ("corv-install-" + std::to_string(getpid()) + ".key")).string();
+  std::ofstream(path) << "[KeyboardLayout]\n<F5>=FileNew()\n";
+  Application application;
+  ASSERT_EQ(InstallShortcuts(application, path.c_str(), &commands_), 0u);
+  auto* installed = dynamic_cast<ShortcutKeys*>(application.GetShortcuts());
+  ASSERT_NE(installed, nullptr);
+  EXPECT_EQ(installed->GetCount(), 1);
+  RemoveShortcuts(application);
+  EXPECT_EQ(application.GetShortcuts(), nullptr);
   fs::remove(path);
 }
 
