@@ -53,11 +53,7 @@ BOOL PUISel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       Redraw(window);
       return 0;
     case WM_CONTEXTMENU:
-      if (m_menuMode == 1) {
-        POINT point{SignedLow(lParam), SignedHigh(lParam)};
-        ScreenToClient(window, &point);
-        Drop(window, point.x, point.y, 0, HitTest(window, point.x, point.y), 1);
-      }
+      ShowContextMenu(window, lParam);
       *result = 0;
       return 1;
     case WM_KEYDOWN:
@@ -320,6 +316,30 @@ void PUISel::OnRelease(HWND window, UINT message, int x, int y, uint32_t keys, i
   SetFocusItem(m_pressed, false);
   OnFocusChanged(m_items.Focus(), message);
   Redraw(window);
+}
+
+void PUISel::ShowContextMenu(HWND window, LPARAM screenPoint) {
+  const POINT screen{SignedLow(screenPoint), SignedHigh(screenPoint)};
+  POINT point = screen;
+  ScreenToClient(window, &point);
+  const int32_t hit = HitTest(window, point.x, point.y);
+  if (m_menuMode == 1) {
+    Drop(window, point.x, point.y, 0, hit, 1);
+    return;
+  }
+  if (!InClient(window, point.x, point.y)) {
+    OnContextMenuOutside(window, screen.x, screen.y);
+    return;
+  }
+  Menu menu;
+  if (menu.CreatePopup() != 0 || !PrepareMenu(window, point.x, point.y, hit, m_menuMode, menu)) {
+    return;
+  }
+  const UINT command =
+      static_cast<UINT>(menu.Track(window, screen, nullptr, TPM_RIGHTBUTTON | TPM_RETURNCMD));
+  if (command != 0 && command != 2) {
+    OnMenuCommand(window, point.x, point.y, hit, m_menuMode, menu, command);
+  }
 }
 
 void PUISel::OnDoubleClick(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit) {
@@ -601,3 +621,17 @@ void PUISel::Drop(HWND, int, int, uint32_t, int32_t, BOOL) {}
 void PUISel::BeginRename(PUISelItem*) {}
 BOOL PUISel::OnItemClick(PUISelItem*, UINT) { return 0; }
 BOOL PUISel::OnKeyOther(UINT, LPARAM) { return 0; }
+BOOL PUISel::PrepareMenu(HWND, int x, int y, int32_t hit, int32_t, Menu& menu) {
+  m_menuPoint = POINT{x, y};
+  m_menuHit = hit;
+  MenuWalker(menu.GetHandle()).UpdateStates(*this, 0);
+  return 0;
+}
+int32_t PUISel::GetCommandState(uint32_t, HWND, int, int, int32_t, int32_t) {
+  return static_cast<int32_t>(0x80000000u);
+}
+BOOL PUISel::OnMenuCommand(HWND, int, int, int32_t, int32_t, Menu&, UINT) { return 0; }
+BOOL PUISel::OnContextMenuOutside(HWND, int, int) { return 0; }
+int32_t PUISel::QueryMenuState(uint32_t command, uint32_t, LPARAM) {
+  return GetCommandState(command, m_window, m_menuPoint.x, m_menuPoint.y, m_menuHit, m_menuMode);
+}

@@ -8,8 +8,10 @@
 
 #include "framework/controls/input/MouseTracker.h"
 #include "framework/controls/lists/ItemSelection.h"
+#include "framework/core/menus/Menu.h"
+#include "framework/core/menus/MenuWalker.h"
 
-class PUISel : public MouseTracker {
+class PUISel : public MouseTracker, public MenuStateProvider {
  public:
   enum Hit : int32_t { kHitNoItem = 0, kHitItem = 1, kHitOutside = 2, kHitOutsideNoButton = 3, kHitSelected = 257 };
   enum Options : uint32_t { kTipsAnywhere = 0x100, kTipsOverItems = 0x200, kKeepOneSelected = 0x800 };
@@ -68,6 +70,15 @@ class PUISel : public MouseTracker {
   // Nonzero suppresses the context menu of a right click.
   virtual BOOL OnItemClick(PUISelItem* item, UINT message);
   virtual BOOL OnKeyOther(UINT key, LPARAM flags);
+  // Nonzero when the menu is to be shown; the base sets every item's state
+  // through GetCommandState and answers 0.
+  virtual BOOL PrepareMenu(HWND window, int x, int y, int32_t hit, int32_t menuMode, Menu& menu);
+  // Bit 0 enabled, bit 1 checked; 0x80000000 not handled.
+  virtual int32_t GetCommandState(uint32_t command, HWND window, int x, int y, int32_t hit, int32_t menuMode);
+  virtual BOOL OnMenuCommand(HWND window, int x, int y, int32_t hit, int32_t menuMode, Menu& menu, UINT command);
+  virtual BOOL OnContextMenuOutside(HWND window, int screenX, int screenY);
+
+  int32_t QueryMenuState(uint32_t command, uint32_t queryFlags, LPARAM argument) override;
 
   void SelectNone(bool redraw);
   void DeleteSelection(HWND window);
@@ -90,6 +101,7 @@ class PUISel : public MouseTracker {
   void OnPress(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit);
   void OnMove(HWND window, int x, int y, uint32_t keys);
   void OnRelease(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit);
+  void ShowContextMenu(HWND window, LPARAM screenPoint);
   void OnDoubleClick(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit);
   BOOL OnKey(HWND window, UINT key, LPARAM flags);
   void MoveByKey(HWND window, UINT key, uint32_t modifiers);
@@ -111,5 +123,8 @@ class PUISel : public MouseTracker {
   POINT m_bandEnd{};
   int32_t m_bandDrawn = 0;
   int32_t m_menuMode = 0;
+  // Where the menu being prepared was asked for, for QueryMenuState.
+  POINT m_menuPoint{};
+  int32_t m_menuHit = 0;
   int32_t m_suppressRename = 1;
 };

@@ -76,6 +76,22 @@ class ColumnList : public Window, public PUISel {
     dragged = Numbers(Items().Selected());
     return 0;
   }
+  // Records the menu's states and shows nothing.
+  BOOL PrepareMenu(HWND window, int x, int y, int32_t hit, int32_t menuMode, Menu& menu) override {
+    for (UINT command : {101u, 102u, 103u}) AppendMenuA(menu.GetHandle(), MF_STRING, command, "item");
+    PUISel::PrepareMenu(window, x, y, hit, menuMode, menu);
+    menus.push_back({menuMode, hit, GetMenuState(menu.GetHandle(), 102, MF_BYCOMMAND),
+                     GetMenuState(menu.GetHandle(), 103, MF_BYCOMMAND)});
+    return 0;
+  }
+  int32_t GetCommandState(uint32_t command, HWND, int, int, int32_t, int32_t) override {
+    return command == 102 ? 0 : command == 103 ? 3 : 1;
+  }
+  BOOL OnContextMenuOutside(HWND, int, int) override {
+    ++outside;
+    return 1;
+  }
+  BOOL OnItemClick(PUISelItem*, UINT) override { return itemClickHandled; }
   void BeginRename(PUISelItem* item) override { renamed.push_back(static_cast<Numbered*>(item)->number); }
 
   static std::vector<int> Numbers(const std::vector<PUISelItem*>& items) {
@@ -85,7 +101,14 @@ class ColumnList : public Window, public PUISel {
   }
   static int NumberOf(const PUISelItem* item) { return item ? static_cast<const Numbered*>(item)->number : -1; }
 
+  struct PreparedMenu {
+    int32_t mode, hit;
+    UINT second, third;
+  };
   int top = 0;
+  std::vector<PreparedMenu> menus;
+  int outside = 0;
+  BOOL itemClickHandled = 0;
   std::vector<int> dragged;
   std::vector<int> renamed;
 };
@@ -318,6 +341,39 @@ TEST_F(PUISelTest, TheFocusingClickNeverStartsARenameTheSecondClickDoes) {
   Click(6);
   WaitForRename(delay);
   EXPECT_TRUE(list.renamed.empty());
+}
+
+TEST_F(PUISelTest, RightClicksPrepareTheMenuOfWhatWasClicked) {
+  struct Case {
+    const char* name;
+    int x, y;
+    BOOL itemClickHandled;
+    bool shown;
+    int32_t mode, hit;
+  } cases[] = {
+      {"on an item", 50, RowY(4), 0, true, 3, PUISel::kHitSelected},
+      {"on empty space beside an unselected item", 150, RowY(20), 0, true, 2, PUISel::kHitNoItem},
+      {"beside the selected item", 150, RowY(4), 0, true, 3, PUISel::kHitNoItem},
+      {"on an item that handled the click", 50, RowY(6), 1, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.menus.clear();
+    list.itemClickHandled = c.itemClickHandled;
+    MoveTo(handle(), c.x, c.y);
+    Button(MouseButton::Right, true);
+    Button(MouseButton::Right, false);
+    ASSERT_EQ(list.menus.size(), c.shown ? 1u : 0u);
+    if (!c.shown) continue;
+    EXPECT_EQ(list.menus[0].mode, c.mode);
+    EXPECT_EQ(list.menus[0].hit, c.hit);
+    EXPECT_TRUE(list.menus[0].second & MF_GRAYED);
+    EXPECT_TRUE(list.menus[0].third & MF_CHECKED);
+    EXPECT_FALSE(list.menus[0].third & MF_GRAYED);
+  }
+  EXPECT_EQ(Selected(), (std::vector<int>{6}));
+  SendMessageA(handle(), WM_CONTEXTMENU, 0, MAKELPARAM(WORD(700), WORD(700)));
+  EXPECT_EQ(list.outside, 1);
 }
 
 }  // namespace
