@@ -91,6 +91,7 @@ class ColumnList : public Window, public PUISel {
     ++outside;
     return 1;
   }
+  void Drop(HWND, int, int, uint32_t, int32_t, BOOL ask) override { drops.push_back(ask); }
   BOOL OnItemClick(PUISelItem*, UINT) override { return itemClickHandled; }
   void BeginRename(PUISelItem* item) override { renamed.push_back(static_cast<Numbered*>(item)->number); }
 
@@ -108,6 +109,7 @@ class ColumnList : public Window, public PUISel {
   int top = 0;
   std::vector<PreparedMenu> menus;
   int outside = 0;
+  std::vector<BOOL> drops;
   BOOL itemClickHandled = 0;
   std::vector<int> dragged;
   std::vector<int> renamed;
@@ -374,6 +376,33 @@ TEST_F(PUISelTest, RightClicksPrepareTheMenuOfWhatWasClicked) {
   EXPECT_EQ(Selected(), (std::vector<int>{6}));
   SendMessageA(handle(), WM_CONTEXTMENU, 0, MAKELPARAM(WORD(700), WORD(700)));
   EXPECT_EQ(list.outside, 1);
+}
+
+TEST_F(PUISelTest, DraggedItemsDropAtALeftReleaseAskAfterARightOneAndNeverAfterEscape) {
+  struct Case {
+    const char* name;
+    MouseButton button;
+    bool escape;
+    std::vector<BOOL> drops;
+  } cases[] = {
+      {"left", MouseButton::Left, false, {0}},
+      {"right", MouseButton::Right, false, {1}},
+      {"left cancelled", MouseButton::Left, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.drops.clear();
+    list.menus.clear();
+    MoveTo(handle(), 50, RowY(3));
+    Button(c.button, true);
+    DragTo(50, RowY(9));
+    ASSERT_EQ(list.DragModeNow(), PUISel::kItemDrag);
+    if (c.escape) Tap(VK_ESCAPE);
+    Button(c.button, false);
+    EXPECT_EQ(list.drops, c.drops);
+    EXPECT_TRUE(list.menus.empty());
+    EXPECT_EQ(list.DragModeNow(), PUISel::kNoDrag);
+  }
 }
 
 }  // namespace
