@@ -381,6 +381,9 @@ BOOL PUISel::OnKey(HWND window, UINT key, LPARAM flags) {
       Redraw(window);
       return 1;
     case VK_INSERT:
+      if (!IsBusy() && focus) {
+        InsertNew(window, focus);
+      }
       return 1;
     case VK_DELETE:
       if (!IsBusy() && !m_items.Selected().empty() && CanDelete()) {
@@ -510,6 +513,21 @@ void PUISel::SelectNone(bool redraw) {
   }
 }
 
+void PUISel::InsertNew(HWND window, PUISelItem* item) {
+  const int found = item ? m_items.IndexOf(item) : -1;
+  const int index = found < 0 ? m_items.Count() : found;
+  PUISelItem* created = NewItem(index);
+  if (!created) {
+    return;
+  }
+  m_items.Insert(index, created);
+  SelectOnly(created);
+  SetFocusItem(created, false);
+  OnFocusChanged(created, 0);
+  Redraw(window);
+  UpdateLayout();
+}
+
 void PUISel::DeleteSelection(HWND window) {
   if (!m_items.Selected().empty() && CanDelete()) {
     DeleteSelected();
@@ -595,6 +613,8 @@ Status PUISel::DeleteItem(PUISelItem*) { return 0x10002; }
 void PUISel::OnItemDoubleClick(PUISelItem* item, UINT) { ActivateItem(item); }
 void PUISel::OnItemEnter(PUISelItem* item) { ActivateItem(item); }
 void PUISel::ActivateItem(PUISelItem*) {}
+PUISelItem* PUISel::CreateItemAt(int) { return nullptr; }
+PUISelItem* PUISel::NewItem(int index) { return CreateItemAt(index < 0 ? m_items.Count() : index); }
 Status PUISel::Copy() { return 0; }
 Status PUISel::Cut() { return 0; }
 Status PUISel::PasteAt(int) { return 0; }

@@ -51,6 +51,9 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   virtual void OnItemDoubleClick(PUISelItem* item, UINT message);
   virtual void OnItemEnter(PUISelItem* item);
   virtual void ActivateItem(PUISelItem* item);
+  virtual PUISelItem* CreateItemAt(int index);
+  // Index -1 means the end.
+  virtual PUISelItem* NewItem(int index);
   virtual Status Copy();
   virtual Status Cut();
   virtual Status PasteAt(int index);
@@ -81,6 +84,9 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   int32_t QueryMenuState(uint32_t command, uint32_t queryFlags, LPARAM argument) override;
 
   void SelectNone(bool redraw);
+  // A new item before the given one (at the end without one) becomes the
+  // only selected item and the focus.
+  void InsertNew(HWND window, PUISelItem* item);
   void DeleteSelection(HWND window);
   void PasteAtItem(HWND window, PUISelItem* item);
   void RemoveSelectedItems(bool destroy);

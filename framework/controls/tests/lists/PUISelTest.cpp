@@ -91,6 +91,7 @@ class ColumnList : public Window, public PUISel {
     ++outside;
     return 1;
   }
+  PUISelItem* CreateItemAt(int) override { return createFails ? nullptr : new Numbered(9000); }
   void Drop(HWND, int, int, uint32_t, int32_t, BOOL ask) override { drops.push_back(ask); }
   BOOL OnItemClick(PUISelItem*, UINT) override { return itemClickHandled; }
   void BeginRename(PUISelItem* item) override { renamed.push_back(static_cast<Numbered*>(item)->number); }
@@ -109,6 +110,7 @@ class ColumnList : public Window, public PUISel {
   int top = 0;
   std::vector<PreparedMenu> menus;
   int outside = 0;
+  bool createFails = false;
   std::vector<BOOL> drops;
   BOOL itemClickHandled = 0;
   std::vector<int> dragged;
@@ -322,6 +324,21 @@ TEST_F(PUISelTest, DeleteRemovesTheSelectionInOrder) {
   Tap(VK_DOWN);
   EXPECT_TRUE(list.Items().Selected().empty());
   EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 0);
+}
+
+TEST_F(PUISelTest, InsertPutsANewItemBeforeTheFocusAsTheOnlySelection) {
+  Click(3);
+  Click(5, VK_CONTROL);
+  Tap(VK_INSERT);
+  ASSERT_EQ(list.Items().Count(), 5001);
+  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(5)), 9000);
+  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(6)), 5);
+  EXPECT_EQ(Selected(), (std::vector<int>{9000}));
+  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 9000);
+  list.createFails = true;
+  Tap(VK_INSERT);
+  EXPECT_EQ(list.Items().Count(), 5001);
+  EXPECT_EQ(Selected(), (std::vector<int>{9000}));
 }
 
 TEST_F(PUISelTest, TheFocusingClickNeverStartsARenameTheSecondClickDoes) {
