@@ -505,8 +505,24 @@ bool PUISel::InClient(HWND window, int x, int y) const {
   return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
 }
 
+void PUISel::SelectAll(bool redraw) {
+  m_items.SelectAll();
+  AfterSelectionChange(redraw, false);
+}
+
 void PUISel::SelectNone(bool redraw) {
   m_items.SelectNone();
+  AfterSelectionChange(redraw, false);
+}
+
+void PUISel::InvertSelection(bool redraw) { AfterSelectionChange(redraw, m_items.InvertSelection()); }
+
+void PUISel::SelectPattern(int mode, int take, int skip) { AfterSelectionChange(true, m_items.SelectPattern(mode, take, skip)); }
+
+void PUISel::AfterSelectionChange(bool redraw, bool focusMoved) {
+  if (focusMoved) {
+    OnFocusChanged(m_items.Focus(), 0);
+  }
   if (redraw && m_window) {
     UpdateLayout();
     Redraw(m_window);

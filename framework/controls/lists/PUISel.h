@@ -83,7 +83,10 @@ class PUISel : public MouseTracker, public MenuStateProvider {
 
   int32_t QueryMenuState(uint32_t command, uint32_t queryFlags, LPARAM argument) override;
 
+  void SelectAll(bool redraw);
   void SelectNone(bool redraw);
+  void InvertSelection(bool redraw);
+  void SelectPattern(int mode, int take, int skip);
   // A new item before the given one (at the end without one) becomes the
   // only selected item and the focus.
   void InsertNew(HWND window, PUISelItem* item);
@@ -114,6 +117,8 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   void UpdateBandSelection(HWND window);
   void ToggleBand(HWND window);
   void SelectOnly(PUISelItem* item);
+  // Tells of a moved focus, then lays out and redraws when asked.
+  void AfterSelectionChange(bool redraw, bool focusMoved);
   void SetDragMode(uint32_t mode) { m_state = (m_state & 0xFFFFu) | (mode << 16); }
   bool InClient(HWND window, int x, int y) const;
   void Redraw(HWND window) { InvalidateArea(window, true, nullptr); }

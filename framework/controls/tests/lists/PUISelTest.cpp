@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/controls/tests/helpers/TestApplication.h"
@@ -93,6 +94,9 @@ class ColumnList : public Window, public PUISel {
   }
   PUISelItem* CreateItemAt(int) override { return createFails ? nullptr : new Numbered(9000); }
   void Drop(HWND, int, int, uint32_t, int32_t, BOOL ask) override { drops.push_back(ask); }
+  void OnFocusChanged(PUISelItem* item, UINT cause) override {
+    if (cause == 0) focusTold.push_back(NumberOf(item));
+  }
   BOOL OnItemClick(PUISelItem*, UINT) override { return itemClickHandled; }
   void BeginRename(PUISelItem* item) override { renamed.push_back(static_cast<Numbered*>(item)->number); }
 
@@ -110,6 +114,7 @@ class ColumnList : public Window, public PUISel {
   int top = 0;
   std::vector<PreparedMenu> menus;
   int outside = 0;
+  std::vector<int> focusTold;
   bool createFails = false;
   std::vector<BOOL> drops;
   BOOL itemClickHandled = 0;
@@ -126,18 +131,20 @@ class PUISelTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseCapture();
-    list.Destroy();
+    list->Destroy();
     other.Destroy();
   }
   void Make(DWORD options) {
-    ASSERT_EQ(list.Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE | options, 0, 0, 100, 200, 300, HWND(),
+    if (list) list->Destroy();
+    list = std::make_unique<ColumnList>();
+    ASSERT_EQ(list->Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE | options, 0, 0, 100, 200, 300, HWND(),
                           nullptr, 0),
               0u);
-    ASSERT_EQ(list.Attach(list.GetHandle(), options, 0), 0u);
-    for (int n = 0; n < 5000; ++n) list.Items().Insert(-1, new Numbered(n));
+    ASSERT_EQ(list->Attach(list->GetHandle(), options, 0), 0u);
+    for (int n = 0; n < 5000; ++n) list->Items().Insert(-1, new Numbered(n));
   }
-  HWND handle() { return list.GetHandle(); }
-  int RowY(int index) { return (index - list.top) * ColumnList::kRow + 5; }
+  HWND handle() { return list->GetHandle(); }
+  int RowY(int index) { return (index - list->top) * ColumnList::kRow + 5; }
   void Press(int x, int y, UINT modifier = 0) {
     MoveTo(handle(), x, y);
     if (modifier) Key(modifier, true);
@@ -163,11 +170,11 @@ class PUISelTest : public ::testing::Test {
     Key(key, false);
     if (modifier) Key(modifier, false);
   }
-  std::vector<int> Selected() { return ColumnList::Numbers(list.Items().Selected()); }
+  std::vector<int> Selected() { return ColumnList::Numbers(list->Items().Selected()); }
   // Pumps until the list renamed something or three rename delays passed.
   void WaitForRename(uint32_t delay) {
     const DWORD start = GetTickCount();
-    while (list.renamed.empty() && GetTickCount() - start < 3 * delay) {
+    while (list->renamed.empty() && GetTickCount() - start < 3 * delay) {
       PumpMessages();
       Sleep(1);
     }
@@ -175,7 +182,7 @@ class PUISelTest : public ::testing::Test {
 
   TestApplication app;
   Window other;
-  ColumnList list;
+  std::unique_ptr<ColumnList> list;
 };
 
 TEST_F(PUISelTest, MouseAndKeysGiveTheSelectionFocusAndAnchor) {
@@ -242,16 +249,14 @@ TEST_F(PUISelTest, MouseAndKeysGiveTheSelectionFocusAndAnchor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    list.Destroy();
-    list.top = 0;
     Make(0);
     c.act(*this);
     EXPECT_EQ(Selected(), c.selected);
-    EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), c.focus);
-    EXPECT_EQ(ColumnList::NumberOf(list.Items().Anchor()), c.anchor);
-    for (int n : c.selected) EXPECT_TRUE(list.Items().At(n)->flags & PUISelItem::kSelected);
-    EXPECT_FALSE(list.Items().At(4999)->flags & PUISelItem::kSelected);
-    EXPECT_EQ(list.DragModeNow(), PUISel::kNoDrag);
+    EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), c.focus);
+    EXPECT_EQ(ColumnList::NumberOf(list->Items().Anchor()), c.anchor);
+    for (int n : c.selected) EXPECT_TRUE(list->Items().At(n)->flags & PUISelItem::kSelected);
+    EXPECT_FALSE(list->Items().At(4999)->flags & PUISelItem::kSelected);
+    EXPECT_EQ(list->DragModeNow(), PUISel::kNoDrag);
   }
 }
 
@@ -262,8 +267,8 @@ TEST_F(PUISelTest, APressInsideAMultiSelectionWaitsForTheReleaseAndADragMovesAll
   Press(50, RowY(5));
   EXPECT_EQ(Selected(), (std::vector<int>{3, 5, 7}));
   DragTo(50, RowY(9));
-  EXPECT_EQ(list.DragModeNow(), PUISel::kItemDrag);
-  EXPECT_EQ(list.dragged, (std::vector<int>{3, 5, 7}));
+  EXPECT_EQ(list->DragModeNow(), PUISel::kItemDrag);
+  EXPECT_EQ(list->dragged, (std::vector<int>{3, 5, 7}));
   Release();
   EXPECT_EQ(Selected(), (std::vector<int>{3, 5, 7}));
 }
@@ -278,88 +283,102 @@ TEST_F(PUISelTest, CtrlTogglesAtTheReleaseAndACtrlDragSelectsThePressedItem) {
   Press(50, RowY(11), VK_CONTROL);
   EXPECT_EQ(Selected(), (std::vector<int>{3, 8}));
   DragTo(50, RowY(14));
-  EXPECT_EQ(list.dragged, (std::vector<int>{3, 8, 11}));
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 11);
+  EXPECT_EQ(list->dragged, (std::vector<int>{3, 8, 11}));
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 11);
   Release(VK_CONTROL);
 }
 
 TEST_F(PUISelTest, KeepingOneSelectedSurvivesSelectNoneAndAClickOnEmptySpace) {
-  list.Destroy();
   Make(PUISel::kKeepOneSelected);
   Click(4);
-  list.SelectNone(true);
+  list->SelectNone(true);
   EXPECT_EQ(Selected(), (std::vector<int>{4}));
   Press(150, 200);
   Release();
   EXPECT_EQ(Selected(), (std::vector<int>{4}));
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Anchor()), 4);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Anchor()), 4);
+}
+
+TEST_F(PUISelTest, InvertingAndPatternsTellOfAMovedFocus) {
+  Make(PUISel::kKeepOneSelected);
+  Click(4);
+  list->InvertSelection(true);
+  EXPECT_EQ(list->Items().Selected().size(), 4999u);
+  EXPECT_EQ(list->focusTold, (std::vector<int>{5}));
+  list->focusTold.clear();
+  list->SelectPattern(1, 1, 1);
+  EXPECT_EQ(list->Items().Selected().size(), 2500u);
+  list->SelectPattern(2, 0, 0);
+  EXPECT_EQ(list->Items().Selected().size(), 2500u);
+  list->SelectAll(true);
+  EXPECT_EQ(list->Items().Selected().size(), 5000u);
 }
 
 TEST_F(PUISelTest, PageDownKeepsTheFocusOnItsScreenRow) {
   Click(5);
   Tap(VK_NEXT);
   EXPECT_EQ(Selected(), (std::vector<int>{35}));
-  EXPECT_EQ(list.top, 30);
+  EXPECT_EQ(list->top, 30);
   Tap(VK_NEXT);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 65);
-  EXPECT_EQ(list.top, 60);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 65);
+  EXPECT_EQ(list->top, 60);
   Tap(VK_PRIOR);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 35);
-  EXPECT_EQ(list.top, 30);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 35);
+  EXPECT_EQ(list->top, 30);
 }
 
 TEST_F(PUISelTest, DeleteRemovesTheSelectionInOrder) {
   Click(2);
-  list.top = 990;
+  list->top = 990;
   Click(1001, VK_SHIFT);
-  ASSERT_EQ(list.Items().Selected().size(), 1000u);
+  ASSERT_EQ(list->Items().Selected().size(), 1000u);
   Tap(VK_DELETE);
-  ASSERT_EQ(list.Items().Count(), 4000);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(1)), 1);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(2)), 1002);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(3999)), 4999);
-  EXPECT_TRUE(list.Items().Selected().empty());
-  EXPECT_EQ(list.Items().Focus(), nullptr);
+  ASSERT_EQ(list->Items().Count(), 4000);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().At(1)), 1);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().At(2)), 1002);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().At(3999)), 4999);
+  EXPECT_TRUE(list->Items().Selected().empty());
+  EXPECT_EQ(list->Items().Focus(), nullptr);
   // Without a focus, a navigation key focuses the first item and selects nothing.
   Tap(VK_DOWN);
-  EXPECT_TRUE(list.Items().Selected().empty());
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 0);
+  EXPECT_TRUE(list->Items().Selected().empty());
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 0);
 }
 
 TEST_F(PUISelTest, InsertPutsANewItemBeforeTheFocusAsTheOnlySelection) {
   Click(3);
   Click(5, VK_CONTROL);
   Tap(VK_INSERT);
-  ASSERT_EQ(list.Items().Count(), 5001);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(5)), 9000);
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().At(6)), 5);
+  ASSERT_EQ(list->Items().Count(), 5001);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().At(5)), 9000);
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().At(6)), 5);
   EXPECT_EQ(Selected(), (std::vector<int>{9000}));
-  EXPECT_EQ(ColumnList::NumberOf(list.Items().Focus()), 9000);
-  list.createFails = true;
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 9000);
+  list->createFails = true;
   Tap(VK_INSERT);
-  EXPECT_EQ(list.Items().Count(), 5001);
+  EXPECT_EQ(list->Items().Count(), 5001);
   EXPECT_EQ(Selected(), (std::vector<int>{9000}));
 }
 
 TEST_F(PUISelTest, TheFocusingClickNeverStartsARenameTheSecondClickDoes) {
   const uint32_t delay = 30;
   ModuleContext::Get()->GetDisplaySettings().renameDelay = delay;
-  list.Items().Select(list.Items().At(4));
-  list.Items().SetFocusItem(list.Items().At(4), false);
+  list->Items().Select(list->Items().At(4));
+  list->Items().SetFocusItem(list->Items().At(4), false);
   SetFocus(other.GetHandle());
   PumpMessages();
   Click(4);
-  EXPECT_TRUE(list.HasFocus());
+  EXPECT_TRUE(list->HasFocus());
   WaitForRename(delay);
-  EXPECT_TRUE(list.renamed.empty());
+  EXPECT_TRUE(list->renamed.empty());
   Click(4);
   WaitForRename(delay);
-  EXPECT_EQ(list.renamed, (std::vector<int>{4}));
+  EXPECT_EQ(list->renamed, (std::vector<int>{4}));
   // A click on another item starts none.
-  list.renamed.clear();
+  list->renamed.clear();
   Click(6);
   WaitForRename(delay);
-  EXPECT_TRUE(list.renamed.empty());
+  EXPECT_TRUE(list->renamed.empty());
 }
 
 TEST_F(PUISelTest, RightClicksPrepareTheMenuOfWhatWasClicked) {
@@ -377,22 +396,22 @@ TEST_F(PUISelTest, RightClicksPrepareTheMenuOfWhatWasClicked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    list.menus.clear();
-    list.itemClickHandled = c.itemClickHandled;
+    list->menus.clear();
+    list->itemClickHandled = c.itemClickHandled;
     MoveTo(handle(), c.x, c.y);
     Button(MouseButton::Right, true);
     Button(MouseButton::Right, false);
-    ASSERT_EQ(list.menus.size(), c.shown ? 1u : 0u);
+    ASSERT_EQ(list->menus.size(), c.shown ? 1u : 0u);
     if (!c.shown) continue;
-    EXPECT_EQ(list.menus[0].mode, c.mode);
-    EXPECT_EQ(list.menus[0].hit, c.hit);
-    EXPECT_TRUE(list.menus[0].second & MF_GRAYED);
-    EXPECT_TRUE(list.menus[0].third & MF_CHECKED);
-    EXPECT_FALSE(list.menus[0].third & MF_GRAYED);
+    EXPECT_EQ(list->menus[0].mode, c.mode);
+    EXPECT_EQ(list->menus[0].hit, c.hit);
+    EXPECT_TRUE(list->menus[0].second & MF_GRAYED);
+    EXPECT_TRUE(list->menus[0].third & MF_CHECKED);
+    EXPECT_FALSE(list->menus[0].third & MF_GRAYED);
   }
   EXPECT_EQ(Selected(), (std::vector<int>{6}));
   SendMessageA(handle(), WM_CONTEXTMENU, 0, MAKELPARAM(WORD(700), WORD(700)));
-  EXPECT_EQ(list.outside, 1);
+  EXPECT_EQ(list->outside, 1);
 }
 
 TEST_F(PUISelTest, DraggedItemsDropAtALeftReleaseAskAfterARightOneAndNeverAfterEscape) {
@@ -408,17 +427,17 @@ TEST_F(PUISelTest, DraggedItemsDropAtALeftReleaseAskAfterARightOneAndNeverAfterE
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    list.drops.clear();
-    list.menus.clear();
+    list->drops.clear();
+    list->menus.clear();
     MoveTo(handle(), 50, RowY(3));
     Button(c.button, true);
     DragTo(50, RowY(9));
-    ASSERT_EQ(list.DragModeNow(), PUISel::kItemDrag);
+    ASSERT_EQ(list->DragModeNow(), PUISel::kItemDrag);
     if (c.escape) Tap(VK_ESCAPE);
     Button(c.button, false);
-    EXPECT_EQ(list.drops, c.drops);
-    EXPECT_TRUE(list.menus.empty());
-    EXPECT_EQ(list.DragModeNow(), PUISel::kNoDrag);
+    EXPECT_EQ(list->drops, c.drops);
+    EXPECT_TRUE(list->menus.empty());
+    EXPECT_EQ(list->DragModeNow(), PUISel::kNoDrag);
   }
 }
 
