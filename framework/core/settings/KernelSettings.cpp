@@ -37,4 +37,9 @@ void KernelSettings::Exchange(const char* applicationKey, bool save) {
   fileNameBufferLength = std::clamp(fileNameBufferLength, kFileNameBufferMin, kFileNameBufferMax);
   SettingsKey controls(applicationKey, "Controls");
   controls.Read("GridCtlDragMaxSize", gridDragMaxSize);
+  // The size becomes an image list's; a side outside the range drops both.
+  const auto inRange = [](LONG side) { return side >= 1 && side <= kGridDragMaxSide; };
+  if (!inRange(gridDragMaxSize.cx) || !inRange(gridDragMaxSize.cy)) {
+    gridDragMaxSize = SIZE{400, 400};
+  }
 }

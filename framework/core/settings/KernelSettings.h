@@ -12,6 +12,7 @@
 class KernelSettings : public SettingsSection {
  public:
   static constexpr uint32_t kFileNameBufferMin = 260;
+  static constexpr LONG kGridDragMaxSide = 4096;
   static constexpr uint32_t kFileNameBufferMax = 4194304;
 
   int Load(const char* applicationKey) override;

@@ -86,6 +86,9 @@ TEST(SettingsSectionTest, EmptyRegistryKeepsEveryDefault) {
 TEST(SettingsSectionTest, ValuesAreTakenOnlyWithTheirTypeAndSize) {
   const RECT slop{-1, -2, 3, 4};
   const SIZE drag{64, 32};
+  const SIZE dragLargest{4096, 1};
+  const SIZE dragZero{64, 0};
+  const SIZE dragTooWide{4097, 32};
   const uint8_t twelve[12] = {};
   const uint32_t seven = 7;
   const RECT huge{INT32_MIN, INT32_MAX, 5, -1001};
@@ -108,6 +111,18 @@ TEST(SettingsSectionTest, ValuesAreTakenOnlyWithTheirTypeAndSize) {
        [](const KernelSettings& k, const DisplaySettings&) { EXPECT_EQ(k.fileNameBufferLength, 4194304u); }},
       {"size of 8 bytes", [&] { Store("Controls", "GridCtlDragMaxSize", REG_BINARY, &drag, 8); },
        [](const KernelSettings& k, const DisplaySettings&) { EXPECT_EQ(k.gridDragMaxSize.cx, 64); }},
+      {"size of 4096 by 1", [&] { Store("Controls", "GridCtlDragMaxSize", REG_BINARY, &dragLargest, 8); },
+       [](const KernelSettings& k, const DisplaySettings&) { EXPECT_EQ(k.gridDragMaxSize.cx, 4096); }},
+      {"size with a zero side", [&] { Store("Controls", "GridCtlDragMaxSize", REG_BINARY, &dragZero, 8); },
+       [](const KernelSettings& k, const DisplaySettings&) {
+         EXPECT_EQ(k.gridDragMaxSize.cx, 400);
+         EXPECT_EQ(k.gridDragMaxSize.cy, 400);
+       }},
+      {"size wider than 4096", [&] { Store("Controls", "GridCtlDragMaxSize", REG_BINARY, &dragTooWide, 8); },
+       [](const KernelSettings& k, const DisplaySettings&) {
+         EXPECT_EQ(k.gridDragMaxSize.cx, 400);
+         EXPECT_EQ(k.gridDragMaxSize.cy, 400);
+       }},
       {"size of 12 bytes", [&] { Store("Controls", "GridCtlDragMaxSize", REG_BINARY, twelve, 12); },
        [](const KernelSettings& k, const DisplaySettings&) { EXPECT_EQ(k.gridDragMaxSize.cx, 400); }},
       {"rectangle", [&] { Store("Display", "Controls.Rect.Slop", REG_BINARY, &slop, 16); },
