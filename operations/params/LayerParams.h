@@ -33,3 +33,16 @@ class SlideLayersParams : public OpParams {
   // In frames.
   int32_t offset = 0;
 };
+
+class LayerAttributesParams : public OpParams {
+ public:
+  static constexpr uint32_t kBlendMode = 0x1;
+  static constexpr uint32_t kOpacity = 0x2;
+  static constexpr uint32_t kTolerance = 0x4;
+
+  uint32_t changeMask = 0;
+  uint32_t blendMode = 0;
+  // Both from 0 to 1.
+  double opacity = 1;
+  double tolerance = 0;
+};
