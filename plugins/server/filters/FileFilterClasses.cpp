@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "plugins/server/filters/AviImport.h"
 #include "plugins/server/filters/BmpExport.h"
 #include "plugins/server/filters/BmpImport.h"
 #include "plugins/server/filters/CrvExport.h"
@@ -19,9 +20,10 @@
 
 namespace {
 
-const std::array<PluginClassEntry, 12> kRows = {{
+const std::array<PluginClassEntry, 13> kRows = {{
     CORV_PLUGIN_CLASS(CRVImport, CLSID_CRVImport, "Pavix Corvane import filter"),
     CORV_PLUGIN_CLASS(BMPImport, CLSID_BMPImport, "Bitmap import filter"),
+    CORV_PLUGIN_CLASS(AVIImport, CLSID_AVIImport, "AVI import filter"),
     CORV_PLUGIN_CLASS(JPGImport, CLSID_JPGImport, "JPG import filter"),
     CORV_PLUGIN_CLASS(GIFImport, CLSID_GIFImport, "GIF import filter"),
     CORV_PLUGIN_CLASS(PSDImport, CLSID_PSDImport, "Photoshop import filter"),
