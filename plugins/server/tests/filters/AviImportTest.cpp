@@ -36,29 +36,6 @@ std::string MakeAvi(const TemporaryFolder& folder, const std::string& name, cons
   return RunTool(args) == 0 ? path : std::string();
 }
 
-// ffmpeg's decode, top-down RGBA, one vector per frame.
-std::vector<std::vector<uint8_t>> FfmpegRgba(const std::string& path) {
-  const std::string out = path + ".rgba";
-  if (RunTool({"ffmpeg", "-v", "error", "-y", "-i", path, "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "rgba", out}) !=
-      0) {
-    return {};
-  }
-  const std::vector<uint8_t> bytes = ReadWholeFile(out);
-  const size_t frameBytes = size_t{kWidth} * kHeight * 4;
-  std::vector<std::vector<uint8_t>> frames;
-  for (size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes) {
-    frames.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + frameBytes));
-  }
-  return frames;
-}
-
-int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  if (a.size() != b.size()) return 256;
-  int largest = 0;
-  for (size_t n = 0; n < a.size(); ++n) largest = std::max(largest, std::abs(a[n] - b[n]));
-  return largest;
-}
-
 class AviImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,7 +71,7 @@ TEST_F(AviImportTest, FramesEqualFfmpegsDecode) {
     SCOPED_TRACE(c.name);
     const std::string path = MakeAvi(folder_, std::string(c.name) + ".avi", c.codec);
     ASSERT_FALSE(path.empty());
-    const auto reference = FfmpegRgba(path);
+    const auto reference = FfmpegRgbaFrames(path, kWidth, kHeight);
     ASSERT_EQ(reference.size(), kFrames);
     ImportedFrames frames;
     ASSERT_EQ(ImportAllFrames(reader_, path, frames), S_OK);
