@@ -7,6 +7,8 @@
 
 #include "platform/types.h"
 
+class IAVIStream;
+
 // The layer value that asks for all shown layers composited.
 constexpr uint32_t kAllShownLayers = 0x0FFFFFFF;
 
@@ -60,13 +62,14 @@ struct PaletteBuffer {
 };
 static_assert(sizeof(PaletteBuffer) == 12);
 
+// The streams are interface pointers, so the record, which never leaves
+// the process, takes natural layout and travels with its own sizeof.
 struct SourceStreams {
   static constexpr size_t kMaxStreams = 16;
 
   uint32_t count;
-  HANDLE streams[kMaxStreams];
+  IAVIStream* streams[kMaxStreams];
 };
-static_assert(sizeof(SourceStreams) == 68);
 
 // The kind of GetSourceStreams that asks for sound streams.
 constexpr uint32_t kSourceStreamsSound = 1;

@@ -6,6 +6,7 @@
 
 extern const ImportDescriptor kCRVImportDescriptor;
 extern const ImportDescriptor kBMPImportDescriptor;
+extern const ImportDescriptor kAVIImportDescriptor;
 extern const ImportDescriptor kJPGImportDescriptor;
 extern const ImportDescriptor kGIFImportDescriptor;
 extern const ImportDescriptor kPSDImportDescriptor;
@@ -13,6 +14,7 @@ extern const ImportDescriptor kPNGImportDescriptor;
 extern const ImportDescriptor kFLICImportDescriptor;
 extern const ExportDescriptor kCRVExportDescriptor;
 extern const ExportDescriptor kBMPExportDescriptor;
+extern const ExportDescriptor kAVIExportDescriptor;
 extern const ExportDescriptor kJPGExportDescriptor;
 extern const ExportDescriptor kPNGExportDescriptor;
 extern const ExportDescriptor kGIFExportDescriptor;

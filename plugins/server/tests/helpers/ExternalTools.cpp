@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,4 +80,26 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::vector<uint8_t>> FfmpegRgbaFrames(const std::string& path, uint32_t width, uint32_t height) {
+  const std::string out = path + ".rgba";
+  if (RunTool({"ffmpeg", "-v", "error", "-y", "-i", path, "-vsync", "0", "-f", "rawvideo", "-pix_fmt", "rgba", out}) !=
+      0) {
+    return {};
+  }
+  const std::vector<uint8_t> bytes = ReadWholeFile(out);
+  const size_t frameBytes = size_t{width} * height * 4;
+  std::vector<std::vector<uint8_t>> frames;
+  for (size_t at = 0; frameBytes > 0 && at + frameBytes <= bytes.size(); at += frameBytes) {
+    frames.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + frameBytes));
+  }
+  return frames;
+}
+
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int largest = 0;
+  for (size_t n = 0; n < a.size(); ++n) largest = std::max(largest, std::abs(a[n] - b[n]));
+  return largest;
 }

@@ -16,6 +16,11 @@ std::vector<uint8_t> MagickRgba(const std::string& path, uint32_t* width = nullp
 std::vector<uint16_t> MagickRgba16(const std::string& path);
 bool ToolAvailable(const char* program);
 
+// ffmpeg's decode of every video frame as top-down RGBA bytes; empty on failure.
+std::vector<std::vector<uint8_t>> FfmpegRgbaFrames(const std::string& path, uint32_t width, uint32_t height);
+// The largest difference of two byte strings; 256 when their sizes differ.
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
 // A private folder for one test's files, removed with it.
 class TemporaryFolder {
  public:
