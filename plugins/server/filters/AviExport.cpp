@@ -6,7 +6,7 @@
 #include "framework/core/windows/ModuleContext.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
-#include "plugins/server/base/MainPluginsSettings.h"
+#include "plugins/server/base/PublishedSettings.h"
 #include "plugins/server/filters/AviDocStream.h"
 #include "plugins/server/filters/AviExportPage.h"
 #include "plugins/server/filters/FileFilterDescriptors.h"
@@ -94,7 +94,7 @@ HRESULT AVIExport::Open(IDocumentSource* source, const WCHAR* path) {
   optionPointers_[0] = &options_[0];
 
   AviDocStreamSetup setup{streamtypeVIDEO, 0, 0, "Video #1", source, {}, DoubleParam(kParamDitherAmount),
-                          CurrentPluginSettings().aviPaletteMaxFrames};
+                          CurrentServerSettings().aviPaletteMaxFrames};
   for (int32_t n = 0; n < kParamDitherAmount; ++n) setup.reduction[n] = IntParam(n);
   video_ = new AviDocStream();
   streams_[0] = video_;
