@@ -81,7 +81,7 @@ void ShapeToolPage::UpdateLabel() {
   if (roundness_) {
     FormatNumber(text, roundness_->GetValue(), 0, 0);
   } else if (deviation_) {
-    FormatNumber(text, deviation_->GetValue() / 100, kFormatFixed, 2);
+    FormatNumber(text, deviation_->GetValue() / 100.0, kFormatFixed, 2);
   }
   HWND label = GetDlgItem(GetHandle(), controls_.label);
   char shown[64] = {};
@@ -94,7 +94,7 @@ HRESULT ShapeToolPage::SaveToParams(ParamValue* values) {
   ShapeTool::InitShapeParams(values);
   if (!rotation_) return S_OK;
   if (deviation_) {
-    SetDouble(values[6], -(deviation_->GetValue() / 100), -0.99, 0.0);
+    SetDouble(values[6], -(deviation_->GetValue() / 100.0), -0.99, 0.0);
     values[6].animatable = 1;
     values[6].enabled = Enabled(deviation_);
   }

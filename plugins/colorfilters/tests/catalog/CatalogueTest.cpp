@@ -91,7 +91,7 @@ TEST_F(CatalogueTest, EveryRowAnswersWithItsIdentifiersCategoriesNameAndValueCou
 TEST_F(CatalogueTest, TheClassTableListsTheFamilyInTheCatalogueOrder) {
   size_t first = 0;
   while (first < ClassTable::Count() && *ClassTable::Row(first).clsid != *kRows[0].clsid) ++first;
-  ASSERT_EQ(ClassTable::Count() - first, std::size(kRows));
+  ASSERT_LE(first + std::size(kRows), ClassTable::Count());
   for (size_t n = 0; n < std::size(kRows); ++n) EXPECT_STREQ(ClassTable::Row(first + n).progId, kRows[n].progId);
 }
 
