@@ -46,10 +46,6 @@ class NoSettingsPage final : public ToolPage {
 
 }  // namespace
 
-HRESULT ToolPage::CreateWindowFrom(uint32_t templateId, HWND parent) {
-  return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-}
-
 void ToolPage::ShowQuietly(const ParamValue* values) {
   const uint32_t was = filling_;
   filling_ = 1;

@@ -5,17 +5,12 @@
 
 #include <cstdint>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "pluginhost/contract/IHostUI.h"
-#include "plugins/server/objects/PluginPage.h"
+#include "plugins/server/objects/DialogPage.h"
 
-class ToolPage : public PluginPage, protected Dialog {
+class ToolPage : public DialogPage {
  public:
   explicit ToolPage(IHostUI* site) : site_(site) {}
-
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override;
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
 
   // Shows the values without a change notice to the site.
   void ShowQuietly(const ParamValue* values);

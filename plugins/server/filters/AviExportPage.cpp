@@ -2,23 +2,18 @@
 
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "plugins/server/filters/AviExport.h"
+#include "plugins/server/objects/DialogPage.h"
 
 namespace {
 
-class AviExportPage final : public PluginPage, private Dialog {
+class AviExportPage final : public DialogPage {
  public:
   explicit AviExportPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue* values) override;
   HRESULT LoadFromParams(const ParamValue* values) override;
 

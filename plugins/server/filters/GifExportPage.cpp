@@ -3,26 +3,21 @@
 #include <algorithm>
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "plugins/server/filters/GifExport.h"
+#include "plugins/server/objects/DialogPage.h"
 
 namespace {
 
 constexpr uint32_t kAnimation = 2;
 constexpr int32_t kMaxPlays = 65535;
 
-class GifExportPage final : public PluginPage, private Dialog {
+class GifExportPage final : public DialogPage {
  public:
   explicit GifExportPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue* values) override;
   HRESULT LoadFromParams(const ParamValue* values) override;
   void SetOptionMode(uint32_t kind) override {

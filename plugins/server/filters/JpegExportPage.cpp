@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/commctrl_bars.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "plugins/server/filters/JpgExport.h"
+#include "plugins/server/objects/DialogPage.h"
 
 namespace {
 
@@ -17,15 +17,10 @@ constexpr int32_t kMinQuality = 1;
 constexpr int32_t kMaxQuality = 100;
 constexpr int32_t kDefaultQuality = 75;
 
-class JpegExportPage final : public PluginPage, private Dialog {
+class JpegExportPage final : public DialogPage {
  public:
   explicit JpegExportPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue* values) override;
   HRESULT LoadFromParams(const ParamValue* values) override;
 

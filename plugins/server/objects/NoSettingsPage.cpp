@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "framework/core/dialogs/Dialog.h"
+#include "plugins/server/objects/DialogPage.h"
 #include "plugins/server/objects/PageSizeHook.h"
 
 namespace {
@@ -10,15 +10,10 @@ namespace {
 // The framework's private message of slider fields, which this page has none of.
 constexpr UINT kSliderMessage = 2116;
 
-class NoSettingsPage final : public PluginPage, private Dialog {
+class NoSettingsPage final : public DialogPage {
  public:
   explicit NoSettingsPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
   HRESULT SaveToParams(ParamValue*) override { return S_OK; }
   HRESULT LoadFromParams(const ParamValue*) override {
     NotifySite();

@@ -7,11 +7,11 @@
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/notify.h"
 #include "platform/window.h"
+#include "plugins/server/objects/DialogPage.h"
 #include "plugins/tools/ToolParams.h"
 #include "plugins/tools/brushes/BrushTip.h"
 
@@ -194,15 +194,10 @@ class BrushSizePage final : public Dialog {
 };
 
 // Dialog 112: the size page, the rotation and the hardness.
-class BrushPage final : public PluginPage, private Dialog {
+class BrushPage final : public DialogPage {
  public:
   explicit BrushPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
 
   HRESULT SaveToParams(ParamValue* values) override {
     if (values == nullptr) return E_INVALIDARG;

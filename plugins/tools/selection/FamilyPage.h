@@ -6,21 +6,15 @@
 
 #include <cstdint>
 
-#include "framework/core/dialogs/Dialog.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
 #include "pluginhost/contract/IHostUI.h"
-#include "plugins/server/objects/PluginPage.h"
+#include "plugins/server/objects/DialogPage.h"
 
-class FamilyPage : public PluginPage, protected Dialog {
+class FamilyPage : public DialogPage {
  public:
   explicit FamilyPage(IHostUI* site) : site_(site) {}
 
-  HRESULT CreateWindowFrom(uint32_t templateId, HWND parent) override {
-    return CreateModeless(templateId, parent, 0) == 0 ? S_OK : E_FAIL;
-  }
-  HWND Window() const override { return GetHandle(); }
-  void DestroyWindow() override { Destroy(); }
 
  protected:
   void NotifySite() {
