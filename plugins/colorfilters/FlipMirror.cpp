@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pluginhost/contract/PluginCategory.h"
-#include "plugins/colorfilters/NoSettingsPage.h"
+#include "plugins/server/objects/NoSettingsPage.h"
 #include "plugins/colorfilters/SourceRead.h"
 
 const ColorFilterDescriptor kFlipDescriptor = ColorFilterRow(kCategoryDeformation, 85, kNoSettingsDialog, 154, 0);
@@ -26,8 +26,9 @@ RECT TurnBounds(IDrawSurface* surface, const FilterBlock* block, uint32_t catego
 }  // namespace
 
 template <TurnAxis Axis>
-PluginPage* TurnFilter<Axis>::MakePage(IHostUI* site) {
-  return MakeNoSettingsPage(site, PageReports::kNothing);
+PluginPage* TurnFilter<Axis>::MakePage(IHostUI*) {
+  // Flip and Mirror's pages report nothing to the site.
+  return MakeNoSettingsPage(nullptr);
 }
 
 template <TurnAxis Axis>

@@ -5,7 +5,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/NeighbourRead.h"
 #include "plugins/colorfilters/SourceRead.h"
-#include "plugins/colorfilters/NoSettingsPage.h"
+#include "plugins/server/objects/NoSettingsPage.h"
 
 const ColorFilterDescriptor kDilateDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryEffect, 82, kNoSettingsDialog, 147, 0);

@@ -1,7 +1,7 @@
 #include "plugins/colorfilters/SolidColor.h"
 
 #include "pluginhost/contract/PluginCategory.h"
-#include "plugins/colorfilters/NoSettingsPage.h"
+#include "plugins/server/objects/NoSettingsPage.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
 

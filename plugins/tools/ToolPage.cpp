@@ -3,11 +3,11 @@
 #include <new>
 
 #include "platform/window.h"
+#include "plugins/server/objects/PageSizeHook.h"
 
 namespace {
 
 constexpr UINT kMsgSliderChanged = 2116;
-constexpr int kNoSettingsText = 1215;
 
 // Dialog 151: its one text fills the page.
 class NoSettingsPage final : public ToolPage {
@@ -25,13 +25,7 @@ class NoSettingsPage final : public ToolPage {
 
  private:
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_SIZE) {
-      RECT client{};
-      GetClientRect(window, &client);
-      HWND text = GetDlgItem(window, kNoSettingsText);
-      MoveWindow(text, 0, 0, client.right, client.bottom, TRUE);
-      return TRUE;
-    }
+    if (sizeHook_.OnMessage(window, message, wParam, lParam)) return TRUE;
     if (message == WM_INITDIALOG) {
       Dialog::DialogProc(window, message, wParam, lParam);
       NotifySite();
@@ -41,6 +35,7 @@ class NoSettingsPage final : public ToolPage {
     return Dialog::DialogProc(window, message, wParam, lParam);
   }
 
+  PageSizeHook sizeHook_;
   EmptyParamsFill fill_;
 };
 

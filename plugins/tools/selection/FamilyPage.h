@@ -15,7 +15,6 @@ class FamilyPage : public DialogPage {
  public:
   explicit FamilyPage(IHostUI* site) : site_(site) {}
 
-
  protected:
   void NotifySite() {
     if (site_) site_->OnChange();
