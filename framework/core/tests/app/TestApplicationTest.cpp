@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <functional>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include <png.h>
 
+#include "platform/dialogs.h"
 #include "platform/window.h"
 
 extern char** environ;
@@ -59,15 +61,32 @@ class PrivateFolders {
   std::filesystem::path root_;
 };
 
+std::filesystem::path ProgramFolder() {
+  char self[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  return std::filesystem::path(std::string(self, length > 0 ? length : 0)).parent_path();
+}
+
+// A file installed beside the test application for as long as it lives.
+class InstalledFile {
+ public:
+  InstalledFile(const char* name, const std::string& text) : path_(ProgramFolder() / name) {
+    std::ofstream(path_) << text;
+  }
+  ~InstalledFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // The test application beside this test, driven through its standard streams.
 class Instance {
  public:
   Instance(const PrivateFolders& folders, std::vector<std::string> arguments) {
-    char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string program = (std::filesystem::path(std::string(self, length > 0 ? length : 0)).parent_path() /
-                                 "framework_core_TestApplication")
-                                    .string();
+    const std::string program = (ProgramFolder() / "framework_core_TestApplication").string();
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -355,6 +374,63 @@ TEST_F(MdiProgramTest, TwoDocumentsCascadeTileAndSwapActivationAndAModifiedOneAs
   program.Tell("quit");
   EXPECT_EQ(program.Line(), "exit 0");
   EXPECT_EQ(program.Wait(), 0);
+}
+
+RECT AskRect(Instance& program, const char* caption) {
+  program.Tell((std::string("rect ") + caption).c_str());
+  std::istringstream words(program.Line());
+  std::string kind;
+  words >> kind;
+  return kind == "rect" ? ReadRect(words) : RECT{};
+}
+
+POINT Centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+TEST_F(MdiProgramTest, AKeyFileShortcutOpensItsDialogAndARememberedQuestionIsNotAskedAgain) {
+  // The key file is looked up beside the program unless the registry names a user copy.
+  const InstalledFile keys("CorvTest.key", "[KeyboardLayout]\n<F5>=HelpAbout()\n");
+  {
+    Instance program(folders, {});
+    ASSERT_EQ(program.Line(), "running");
+    DesktopShot before(Shot(program, "before.png"));
+    ASSERT_TRUE(before.Loaded());
+
+    // F5 runs the command the key file names, by its key name.
+    program.Tell("key F5");
+    program.Tell("wait About");
+    ASSERT_EQ(program.Line(), "window About");
+    const RECT about = AskRect(program, "About");
+    DesktopShot withAbout(Shot(program, "about.png"));
+    ASSERT_TRUE(withAbout.Loaded());
+    const POINT caption{Centre(about).x, about.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    EXPECT_NE(withAbout.At(caption.x, caption.y), before.At(caption.x, caption.y)) << "the dialog shows";
+    program.Tell("click About 1020");
+    EXPECT_EQ(program.Line(), "about 1020");
+
+    // The first question shows; ticked and answered Yes, it is remembered.
+    program.Tell("ask");
+    program.Tell("wait Corvane Test Application");
+    ASSERT_EQ(program.Line(), "window Corvane Test Application");
+    const RECT box = AskRect(program, "Corvane Test Application");
+    program.Tell("click Corvane Test Application 28003");
+    program.Tell("click Corvane Test Application 28004");
+    EXPECT_EQ(program.Line(), "answer " + std::to_string(IDYES));
+    program.Tell("ask");
+    EXPECT_EQ(program.Line(), "answer " + std::to_string(IDYES));
+    DesktopShot after(Shot(program, "after.png"));
+    ASSERT_TRUE(after.Loaded());
+    const POINT middle = Centre(box);
+    EXPECT_EQ(after.At(middle.x, middle.y), before.At(middle.x, middle.y)) << "no box once remembered";
+    program.Tell("quit");
+    EXPECT_EQ(program.Line(), "exit 0");
+  }
+  // The answer outlives the run.
+  Instance next(folders, {});
+  ASSERT_EQ(next.Line(), "running");
+  next.Tell("ask");
+  EXPECT_EQ(next.Line(), "answer " + std::to_string(IDYES));
+  next.Tell("quit");
+  EXPECT_EQ(next.Line(), "exit 0");
 }
 
 TEST_F(MdiProgramTest, FilesOpenedThroughTheOpenDialogAreRecentFilesInTheNextRunToo) {

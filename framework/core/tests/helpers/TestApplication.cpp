@@ -7,7 +7,9 @@
 //   new <red|blue>, modify (the active document), report (the document
 //   windows and the File menu, then "end"), shot <path> (the desktop as PNG),
 //   key <[ctrl+][shift+][alt+]name>, type <text>, wait <caption>,
-//   click <caption> <control id> (input injected into this desktop).
+//   click <caption> <control id> (input injected into this desktop),
+//   rect <caption> (a shown window's rectangle), ask (a question box that
+//   may remember its answer). Shortcuts come from its key file "CorvTest.key".
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,10 @@
 #include <vector>
 
 #include "framework/core/app/Application.h"
+#include "framework/core/commands/CmdTarget.h"
+#include "framework/core/dialogs/DlgMsgBox.h"
+#include "framework/core/keys/ShortcutInstall.h"
+#include "framework/core/keys/ShortcutKeys.h"
 #include "framework/core/mdi/DlgAbout.h"
 #include "framework/core/mdi/DlgFile.h"
 #include "framework/core/mdi/MDIChildWin.h"
@@ -45,7 +51,13 @@ constexpr UINT kCmdNew = 57600;
 constexpr UINT kCmdOpen = 57601;
 constexpr UINT kCmdAbout = 57664;
 
-enum Command : WPARAM { kMinimise = 1, kQuit = 3, kNewRed, kNewBlue, kModify, kReport, kShot };
+constexpr uint32_t kQuestionBoxId = 7;
+
+enum Command : WPARAM { kMinimise = 1, kQuit = 3, kNewRed, kNewBlue, kModify, kReport, kShot, kAsk };
+
+// The commands the key file may name.
+const CmdTableEntry kCommandNames[] = {
+    {"FileNew", kCmdNew, 0}, {"FileOpen", kCmdOpen, 0}, {"HelpAbout", kCmdAbout, 0}, {"", kCmdTableEnd, 0}};
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -111,6 +123,8 @@ class Frame : public MDIFrame {
       case WM_COMMAND:
         if (OnMenuCommand(LOWORD(wParam))) return 0;
         break;
+      case kMsgShortcutCommand:
+        return OnMenuCommand(static_cast<UINT>(wParam)) ? 1 : 0;
       case MsgOpenRecentFile:
         Say(std::string("recent ") + reinterpret_cast<const String*>(lParam)->c_str());
         OpenFile(reinterpret_cast<const String*>(lParam)->c_str());
@@ -222,6 +236,10 @@ class Frame : public MDIFrame {
       case kShot:
         UpdateWindow(GetHandle());
         Say(SaveDesktopPng(argument->c_str()) ? "shot" : "shot failed");
+        break;
+      case kAsk:
+        Say("answer " + std::to_string(MsgBox::Show(GetHandle(), "Replace the picture?", "Corvane Test Application",
+                                                    MB_YESNO | MB_ICONQUESTION, kMsgBoxRemember, kQuestionBoxId)));
         break;
       default:
         PostQuitMessage(0);
@@ -349,12 +367,16 @@ class TestApplication : public Application {
     m_frame.InitFrame();
     m_frame.SetHidden(FALSE);
     SetForegroundWindow(m_frame.GetHandle());
+    m_commands.SetCommandTable(kCommandNames);
+    String keyFile;
+    if (FindShortcutFile(keyFile, "CorvTest.key") == 0) InstallShortcuts(*this, keyFile.c_str(), &m_commands);
     m_input = std::thread([frame = m_frame.GetHandle(), this] { ReadCommands(frame); });
     Say("running");
     return 0;
   }
 
   Status ExitInstance() override {
+    RemoveShortcuts(*this);
     CloseAllDocs(1, 1);
     m_frame.CloseFrame();
     SetMainFrame(nullptr);
@@ -428,6 +450,10 @@ class TestApplication : public Application {
         Say((WaitForWindow(argument) ? "window " : "no window ") + argument);
       } else if (command == "click") {
         Click(argument);
+      } else if (command == "rect") {
+        SayRect(argument);
+      } else if (command == "ask") {
+        PostMessageA(frame, kCommand, kAsk, 0);
       } else if (command == "quit" || command == "quit-slowly") {
         m_slowly = command == "quit-slowly";
         PostMessageA(frame, kCommand, kQuit, 0);
@@ -452,6 +478,16 @@ class TestApplication : public Application {
     InjectMouseButton(MouseButton::Left, false);
   }
 
+  static void SayRect(const std::string& caption) {
+    RECT rect{};
+    const HWND window = WaitForWindow(caption);
+    if (!window || !GetWindowRect(window, &rect)) {
+      Say("no window " + caption);
+      return;
+    }
+    Say("rect " + Rect(rect));
+  }
+
   static void WaitFor(const char* word) {
     char command[32];
     while (std::scanf("%31s", command) == 1 && std::strcmp(command, word) != 0) {
@@ -459,6 +495,7 @@ class TestApplication : public Application {
   }
 
   Frame m_frame;
+  CmdTarget m_commands;
   std::thread m_input;
   std::atomic<bool> m_slowly{false};
 };
