@@ -71,7 +71,7 @@ TEST_F(GridCtlTest, PageDownKeepsTheFocusOnItsScreenRow) {
   items.SetFocusItem(items.At(16 * 3 + 2), false);
   RECT before{};
   grid.GetItemRect(items.Focus(), &before);
-  grid.MoveFocus(VK_NEXT);
+  SendMessageA(grid.GetHandle(), WM_KEYDOWN, VK_NEXT, 0);
   RECT after{};
   grid.GetItemRect(items.Focus(), &after);
   EXPECT_EQ(items.IndexOf(items.Focus()), 16 * 3 + 2 + (grid.VisibleRows() - 1) * grid.Geometry().Columns());
@@ -100,7 +100,7 @@ TEST_F(GridCtlTest, DeletingEverySecondItemKeepsTheOthersInOrder) {
   Make(3000);
   ItemSelection& items = grid.Items();
   items.SelectPattern(2, 1, 1);
-  grid.DeleteSelected();
+  grid.DeleteSelection(grid.GetHandle());
   ASSERT_EQ(items.Count(), 1500);
   for (int index = 0; index < items.Count(); ++index) {
     ASSERT_EQ(static_cast<NumberedCell*>(items.At(index))->number, 2 * index + 1);
