@@ -266,6 +266,8 @@ BOOL PUISel::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys, int
 }
 
 void PUISel::OnPress(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit) {
+  // A band starts where the press was, even when the view scrolls before the drag begins.
+  m_pressContent = ClientToContent(x, y, 1);
   const bool ctrl = (keys & MK_CONTROL) != 0;
   const bool shift = (keys & MK_SHIFT) != 0;
   if ((hit & 0xFF) == kHitItem) {
@@ -349,7 +351,7 @@ void PUISel::OnMove(HWND window, int x, int y, uint32_t keys) {
   const bool pressOnItem = (m_pressHit & 0xFF) == kHitItem;
   if (!pressOnItem && !(atPointer && m_items.IsListed(atPointer))) {
     SetDragMode(kBand);
-    m_bandStart = ClientToContent(m_press.x, m_press.y, 1);
+    m_bandStart = m_pressContent;
     BeginBand(window, m_bandStart.x, m_bandStart.y);
     m_bandDrawn = 0;
     m_bandEnd = ClientToContent(x, y, 1);

@@ -157,6 +157,7 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   int32_t m_hasFocus = 0;
   UINT_PTR m_renameTimer = 0;
   int32_t m_renamePending = 0;
+  POINT m_pressContent{};
   POINT m_bandStart{};
   POINT m_bandEnd{};
   int32_t m_bandDrawn = 0;

@@ -119,15 +119,19 @@ class GridDragDropTest : public ::testing::Test {
   int columns = 0;
 };
 
-TEST_F(GridDragDropTest, TheDragImageIsClippedAroundThePressWithAnArrowBand) {
-  SelectOnly(a, {0, 2999});
+TEST_F(GridDragDropTest, TheDragImageOf300ItemsIsClippedAroundThePressWithArrowBands) {
+  std::vector<int> block;
+  for (int index = 0; index < 300; ++index) block.push_back(index);
+  SelectOnly(a, block);
+  ASSERT_GT(columns * 48, 24 + 400);
+  ASSERT_GT((300 / columns) * 20, 10 + 400);
   DragFrom(a, 0, a.GetHandle(), POINT{100, 100});
   ASSERT_EQ(a.DragModeNow(), PUISel::kItemDrag);
   ASSERT_TRUE(a.DragImage());
   int width = 0, height = 0;
   ImageList_GetIconSize(a.DragImage(), &width, &height);
-  // Cells of columns 0 .. 2999 mod columns wide; 400 below the press and the 10-pixel band tall.
-  EXPECT_EQ(width, (2999 % columns + 1) * 48);
+  // 400 right of and below the press at item 0's centre, each clipped side with its 10-pixel band.
+  EXPECT_EQ(width, 24 + 400 + 10);
   EXPECT_EQ(height, 10 + 400 + 10);
 
   // Key pixels: item 0 shows, the band is clear but for its arrow square.
@@ -143,6 +147,8 @@ TEST_F(GridDragDropTest, TheDragImageIsClippedAroundThePressWithAnArrowBand) {
   EXPECT_EQ(GetPixel(dc, 5, 5), ColourOf(0));
   EXPECT_EQ(GetPixel(dc, 2, height - 3), RGB(1, 2, 3));
   EXPECT_NE(GetPixel(dc, width / 2, height - 5), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, width - 3, 2), RGB(1, 2, 3));
+  EXPECT_NE(GetPixel(dc, width - 5, height / 2), RGB(1, 2, 3));
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);

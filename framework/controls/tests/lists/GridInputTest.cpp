@@ -1,21 +1,32 @@
 // The grid as a PUISel: real mouse and keys on a grid of 3,000 items.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "framework/controls/editing/InPlaceEdit.h"
 #include "framework/controls/lists/GridCtl.h"
 #include "framework/controls/tests/helpers/ColourGrid.h"
 #include "framework/controls/tests/helpers/ScreenPixels.h"
 #include "framework/controls/tests/helpers/TestApplication.h"
+#include "framework/core/windows/ModuleContext.h"
 #include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"
+#include "platform/tests/helpers/MenuTestInput.h"
 
 namespace {
 
-// Records what the grid tells its parent.
+constexpr UINT kPosted = WM_USER + 40;
+
+// Records what the grid tells its parent and what else reaches it.
 class RecordingParent : public Window {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == kPosted) {
+      seen.push_back(message == kPosted ? static_cast<UINT>(wParam) : message);
+    }
     if (message == WM_COMMAND || message == WM_NEXTDLGCTL) {
       told.push_back({message, wParam});
       return 0;
@@ -27,6 +38,7 @@ class RecordingParent : public Window {
     WPARAM wParam;
   };
   std::vector<Told> told;
+  std::vector<UINT> seen;
 };
 
 class TippedGrid : public ColourGrid {
@@ -36,7 +48,27 @@ class TippedGrid : public ColourGrid {
     *text = tipText.c_str();
     return 1;
   }
+  // Renames in place; the test's input runs from inside the editor's loop.
+  void BeginRename(PUISelItem* item) override {
+    ++renames;
+    RECT cell{};
+    GetItemRect(item, &cell);
+    String text = names.count(item) ? names[item].c_str() : "Item";
+    StartWhileOpen();
+    InPlaceEdit editor;
+    if (editor.Run(text, 0, 0, cell.left, cell.top, 120, 20, this, HFONT(), 260) == 0) names[item] = text.c_str();
+  }
+  // Ends the application's loop once the view has moved this far.
+  POINT ScrollBy(HWND window, int dx, int dy, uint32_t keys, int pressX, int pressY) override {
+    const POINT moved = ColourGrid::ScrollBy(window, dx, dy, keys, pressX, pressY);
+    if (Vertical().GetPos() >= quitAtScroll || (moved.x == 0 && moved.y == 0)) PostQuitMessage(0);
+    return moved;
+  }
+  void SetTickInterval(DWORD interval) { m_tickInterval = interval; }
   String tipText;
+  std::map<const PUISelItem*, std::string> names;
+  int renames = 0;
+  int quitAtScroll = 0;
 };
 
 class GridInputTest : public ::testing::Test {
@@ -173,6 +205,100 @@ TEST_F(GridInputTest, EscapeDuringABandOnlyCancelsTheBand) {
   EXPECT_EQ(grid.DragModeNow(), PUISel::kNoDrag);
   ASSERT_EQ(grid.Items().Selected().size(), 1u);
   EXPECT_EQ(Number(grid.Items().Selected()[0]), 3);
+}
+
+TEST_F(GridInputTest, ARubberBandAutoScrollsAcrossPages) {
+  Make(3000);
+  grid.SetTickInterval(0);
+  RECT client{};
+  GetClientRect(handle(), &client);
+  grid.quitAtScroll = 2 * client.bottom;
+  const int x = columns * 48 + 5;
+  MoveTo(handle(), x, 5);
+  Button(MouseButton::Left, true);
+  MoveTo(handle(), 100, 60);
+  MoveTo(handle(), 100, client.bottom + 30);
+  app.application().MessageLoop(nullptr, nullptr);
+  const int scrolled = grid.Vertical().GetPos();
+  EXPECT_GE(scrolled, 2 * client.bottom);
+  EXPECT_EQ(grid.DragModeNow(), PUISel::kBand);
+  MoveTo(handle(), 100, client.bottom - 10);
+  Button(MouseButton::Left, false);
+  // The band reaches from the first row to two pages on: the last row is the
+  // last whose cell ends less than half a cell past the pointer.
+  const int end = scrolled + client.bottom - 10;
+  const int lastRow = (end + 10 - 1) / 20 - 1;
+  ASSERT_GT(lastRow, 2 * client.bottom / 20);
+  EXPECT_TRUE(grid.Items().IsListed(grid.Items().At(columns - 1)));
+  EXPECT_TRUE(grid.Items().IsListed(grid.Items().At(lastRow * columns + columns - 1)));
+  EXPECT_FALSE(grid.Items().IsListed(grid.Items().At((lastRow + 1) * columns + columns - 1)));
+  EXPECT_FALSE(grid.Items().IsListed(grid.Items().At(0)));
+  EXPECT_EQ(grid.DragModeNow(), PUISel::kNoDrag);
+}
+
+TEST_F(GridInputTest, RenameStartsAfterTheDelayAndEndsByKeysOrAClickElsewhere) {
+  Make(30);
+  ModuleContext::Get()->GetDisplaySettings().renameDelay = 30;
+  RecordingParent other;
+  ASSERT_EQ(other.Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE, 0, 950, 100, 60, 60, HWND(), nullptr, 0),
+            0u);
+  POINT elsewhere{10, 10};
+  ClientToScreen(other.GetHandle(), &elsewhere);
+  // The click that gives the grid the focus starts no rename; the second one does.
+  auto renameByClicks = [&] {
+    SetFocus(other.GetHandle());
+    PumpMessages();
+    Click(5);
+    Click(5);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    const char* result;
+  } cases[] = {
+      {"typing then Enter", [] { InjectText("Sky"); Keys({VK_RETURN}); }, "Sky"},
+      {"Escape", [] { InjectText("Sea"); Keys({VK_ESCAPE}); }, "Sky"},
+      {"a click elsewhere",
+       [elsewhere] {
+         InjectText("Sea");
+         ::Click(MouseButton::Left, elsewhere.x, elsewhere.y, GetTickCount() + 5000);
+       },
+       "Sky"},
+  };
+  for (const Case& c : cases) {
+    const int before = grid.renames;
+    whileOpen = c.input;
+    renameByClicks();
+    const DWORD start = GetTickCount();
+    while (grid.renames == before && GetTickCount() - start < 2000) {
+      PumpMessages();
+      Sleep(1);
+    }
+    ASSERT_EQ(grid.renames, before + 1) << c.name;
+    EXPECT_EQ(grid.names[grid.Items().At(5)], c.result) << c.name;
+    PumpMessages();
+    EXPECT_TRUE(other.seen.empty()) << c.name;
+  }
+  // A message posted to another window meanwhile arrives once, afterwards.
+  const HWND target = other.GetHandle();
+  whileOpen = [target] {
+    PostMessageA(target, kPosted, 7, 0);
+    SetTimer(HWND(), 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+      KillTimer(HWND(), id);
+      Keys({VK_RETURN});
+    });
+  };
+  renameByClicks();
+  const DWORD start = GetTickCount();
+  while (grid.renames < 4 && GetTickCount() - start < 2000) {
+    PumpMessages();
+    Sleep(1);
+  }
+  PumpMessages();
+  PumpMessages();
+  EXPECT_EQ(grid.renames, 4);
+  EXPECT_EQ(other.seen, std::vector<UINT>{7});
+  other.Destroy();
 }
 
 TEST_F(GridInputTest, MenuStatesAndItemCommandsFollowTheSelection) {
