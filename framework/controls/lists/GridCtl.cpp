@@ -193,6 +193,25 @@ bool GridCtl::GetItemRect(const PUISelItem* item, RECT* rect) {
   return index >= 0;
 }
 
+bool GridCtl::GetItemRectInClient(const PUISelItem* item, RECT* rect) {
+  const int index = Items().IndexOf(item);
+  if (index < 0) {
+    *rect = RECT{};
+    return false;
+  }
+  const POINT scroll = ScrollPosition();
+  *rect = Moved(m_geometry.ItemRect(index), POINT{-scroll.x, -scroll.y});
+  return true;
+}
+
+void GridCtl::InvalidateItem(int index) {
+  if (index < 0 || index >= Items().Count()) {
+    return;
+  }
+  const RECT cell = ClientCell(index);
+  InvalidateRect(GetHandle(), &cell, FALSE);
+}
+
 int GridCtl::InsertIndexFromPoint(int x, int y) {
   return m_geometry.InsertIndex(ClientToContent(x, y, 1), Items().Count());
 }

@@ -69,6 +69,12 @@ class GridCtl : public ScrollCtl, public PUISel {
   // DrawItem in client coordinates, with the focus rectangle where it belongs.
   void DrawItemWithState(HDC dc, PUISelItem* item, int state);
   void GetVisibleRange(int* first, int* count, const RECT* area);
+  // The cell in content coordinates.
+  void GetCellRect(int index, RECT* rect) const { *rect = m_geometry.CellRect(index); }
+  // The item rectangle (the cell less its margins) in client coordinates; false when the item is not in the list.
+  bool GetItemRectInClient(const PUISelItem* item, RECT* rect);
+  // Invalidates the cell without erasing.
+  void InvalidateItem(int index);
   // Where an insertion at the client point goes.
   int InsertIndexFromPoint(int x, int y);
   // The union of the selected items' cells, in content coordinates.

@@ -48,6 +48,14 @@ class TippedGrid : public ColourGrid {
     *text = tipText.c_str();
     return 1;
   }
+  BOOL MeasureTip(PUISelItem*, RECT* rect) override {
+    *rect = RECT{0, 0, 77, 33};
+    return 1;
+  }
+  int DrawTip(PUISelItem*, HDC, const RECT&, const String& text) override {
+    drawnText = text.c_str();
+    return drawAnswer;
+  }
   // Renames in place; the test's input runs from inside the editor's loop.
   void BeginRename(PUISelItem* item) override {
     ++renames;
@@ -66,6 +74,8 @@ class TippedGrid : public ColourGrid {
   }
   void SetTickInterval(DWORD interval) { m_tickInterval = interval; }
   String tipText;
+  std::string drawnText;
+  int drawAnswer = 1;
   std::map<const PUISelItem*, std::string> names;
   int renames = 0;
   int quitAtScroll = 0;
@@ -389,6 +399,31 @@ TEST_F(GridInputTest, TipsAskForTheItemsTextAndKeepItWithinTheBuffer) {
   MoveTo(handle(), at.x, at.y);
   NMHDR show{grid.GetToolTip(), 0, TTN_SHOW};
   EXPECT_EQ(SendMessageA(handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), 1);
+}
+
+TEST_F(GridInputTest, OwnerDrawnTipsAreMeasuredAndDrawnByTheList) {
+  Make(30, PUISel::kTipsOverItems | PUISel::kOwnerDrawnTips);
+  const POINT at = CentreOf(2);
+  MoveTo(handle(), at.x, at.y);
+  grid.tipText = "Sky";
+  NMTTDISPINFOA info{};
+  info.hdr = NMHDR{grid.GetToolTip(), 0, TTN_NEEDTEXTA};
+  SendMessageA(handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  NMTTCUSTOMDRAW measure{};
+  measure.nmcd.hdr = NMHDR{grid.GetToolTip(), 0, NM_CUSTOMDRAW};
+  measure.nmcd.dwDrawStage = CDDS_PREPAINT;
+  measure.uDrawFlags = DT_CALCRECT | DT_SINGLELINE;
+  EXPECT_EQ(SendMessageA(handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&measure)), CDRF_NOTIFYITEMDRAW);
+  EXPECT_EQ(measure.uDrawFlags, static_cast<UINT>(DT_SINGLELINE));
+  EXPECT_EQ(measure.nmcd.rc.right, 77);
+  for (int answer : {1, 0}) {
+    grid.drawAnswer = answer;
+    NMCUSTOMDRAW draw{};
+    draw.hdr = NMHDR{grid.GetToolTip(), 0, NM_CUSTOMDRAW};
+    draw.dwDrawStage = CDDS_ITEMPREPAINT;
+    EXPECT_EQ(SendMessageA(handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw)), answer ? CDRF_SKIPDEFAULT : 0);
+    EXPECT_EQ(grid.drawnText, "Sky");
+  }
 }
 
 TEST_F(GridInputTest, DropLocationsFindItemsAndGaps) {
