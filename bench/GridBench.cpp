@@ -91,8 +91,8 @@ void HitItemAtRandomPoints(benchmark::State& state) {
   std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1);
   bench.grid().Vertical().SetPos(bench.RandomRow(random) * 20, FALSE);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bench.grid().HitItem(x(random), y(random), true));
-    benchmark::DoNotOptimize(bench.grid().HitItem(x(random), y(random), false));
+    benchmark::DoNotOptimize(bench.grid().HitItem(bench.grid().GetHandle(), x(random), y(random), true));
+    benchmark::DoNotOptimize(bench.grid().HitItem(bench.grid().GetHandle(), x(random), y(random), false));
   }
 }
 BENCHMARK(HitItemAtRandomPoints)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -108,7 +108,7 @@ void PageDownFromARandomFocus(benchmark::State& state) {
     items.SetFocusItem(focus, false);
     items.IndexOf(focus);
     state.ResumeTiming();
-    bench.grid().MoveFocus(VK_NEXT);
+    SendMessageA(bench.grid().GetHandle(), WM_KEYDOWN, VK_NEXT, 0);
   }
 }
 BENCHMARK(PageDownFromARandomFocus)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -123,7 +123,7 @@ void SelectAllAndDeleteEverySecond(benchmark::State& state) {
     state.ResumeTiming();
     items.SelectAll();
     items.SelectPattern(1, 1, 1);
-    bench.grid().DeleteSelected();
+    bench.grid().DeleteSelection(bench.grid().GetHandle());
     state.PauseTiming();
     items.SelectAll();
     items.RemoveSelectedItems(true);

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "framework/controls/small/FontMessages.h"
+#include "framework/core/windows/ModuleContext.h"
 #include "framework/core/windows/WindowClass.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -15,11 +18,23 @@ RECT Moved(RECT rect, POINT by) {
   OffsetRect(&rect, by.x, by.y);
   return rect;
 }
+
+uint32_t TrackerAxesOf(uint32_t gridFlags) {
+  return ((gridFlags & GridGeometry::kScrollVertical) ? MouseTracker::kAutoScrollY : 0u) |
+         ((gridFlags & GridGeometry::kScrollHorizontal) ? MouseTracker::kAutoScrollX : 0u);
+}
+
+DWORD AutoScrollDelay() {
+  ModuleContext* module = ModuleContext::Get();
+  return module ? module->GetDisplaySettings().gridAutoScrollDelay : 75;
+}
 }  // namespace
 
 GridCtl::GridCtl(int leftMargin, int topMargin, int rightMargin, int bottomMargin, uint32_t gridFlags, int itemWidth,
                  int itemHeight)
-    : m_geometry(leftMargin, topMargin, rightMargin, bottomMargin, gridFlags, itemWidth, itemHeight) {}
+    : m_geometry(leftMargin, topMargin, rightMargin, bottomMargin, gridFlags, itemWidth, itemHeight) {
+  m_flags |= TrackerAxesOf(gridFlags);
+}
 
 Status GridCtl::RegisterClass() {
   return RegisterWindowClass(kClassName, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS, COLOR_BTNSHADOW, 0, 0,
@@ -30,18 +45,26 @@ Status GridCtl::UnregisterClass() { return UnregisterWindowClass(kClassName); }
 
 Status GridCtl::Create(Window* parent, DWORD style, DWORD exStyle, int x, int y, int width, int height,
                        UINT controlId) {
+  m_tickInterval = AutoScrollDelay();
   return Window::Create(kClassName, "", style, exStyle, x, y, width, height, parent ? parent->GetHandle() : HWND(),
                         nullptr, controlId);
 }
 
-COLORREF GridCtl::NormalBackColor() const { return GetSysColor(COLOR_BTNFACE); }
-
-POINT GridCtl::ScrollPosition() const {
-  auto* self = const_cast<GridCtl*>(this);
-  return POINT{self->Horizontal().GetPos(), self->Vertical().GetPos()};
+LRESULT GridCtl::OnCreate(HWND window, CREATESTRUCTA* create) {
+  if (Attach(window, static_cast<DWORD>(create->style), create->dwExStyle) != 0) {
+    return -1;
+  }
+  return ScrollCtl::OnCreate(window, create);
 }
 
-RECT GridCtl::ClientCell(int index) const {
+void GridCtl::OnDestroy() {
+  DestroyToolTip();
+  ScrollCtl::OnDestroy();
+}
+
+POINT GridCtl::ScrollPosition() { return POINT{Horizontal().GetPos(), Vertical().GetPos()}; }
+
+RECT GridCtl::ClientCell(int index) {
   const POINT scroll = ScrollPosition();
   return Moved(m_geometry.CellRect(index), POINT{-scroll.x, -scroll.y});
 }
@@ -51,7 +74,7 @@ void GridCtl::Layout(int clientWidth, int clientHeight) {
   const uint32_t mode = m_geometry.Flags() & GridGeometry::kLayoutMask;
   const int cellWidth = m_geometry.CellWidth(), cellHeight = m_geometry.CellHeight();
   if (mode == GridGeometry::kLayoutWrap) {
-    m_geometry.Wrap(m_items.Count(), clientWidth);
+    m_geometry.Wrap(Items().Count(), clientWidth);
     Horizontal().SetRange(0, 0, 0, 0, 0, 1, TRUE);
     Horizontal().SetPos(0, TRUE);
     const int visibleRows = m_geometry.VisibleRows(clientHeight, Vertical().GetPos());
@@ -74,21 +97,13 @@ void GridCtl::Layout(int clientWidth, int clientHeight) {
   --m_layoutDepth;
 }
 
-void GridCtl::UpdateLayout() {
-  RECT client{};
-  if (GetHandle()) {
-    GetClientRect(GetHandle(), &client);
-  }
-  Layout(client.right, client.bottom);
-}
-
-void GridCtl::GetVisibleRange(int* first, int* count, const RECT* area) const {
+void GridCtl::GetVisibleRange(int* first, int* count, const RECT* area) {
   RECT client{};
   if (!area) {
     GetClientRect(GetHandle(), &client);
     area = &client;
   }
-  m_geometry.VisibleRange(*area, ScrollPosition(), m_items.Count(), first, count);
+  m_geometry.VisibleRange(*area, ScrollPosition(), Items().Count(), first, count);
 }
 
 void GridCtl::FillBackground(HDC dc, const RECT& area, COLORREF color) const {
@@ -100,79 +115,140 @@ void GridCtl::FillBackground(HDC dc, const RECT& area, COLORREF color) const {
   ExtTextOutA(dc, clamped.left, clamped.top, ETO_OPAQUE, &clamped, "", 0, nullptr);
 }
 
+int GridCtl::PaintStateOf(const PUISelItem* item) const {
+  if (!item) {
+    return kDrawNormal;
+  }
+  if (item == m_dropMarkA) {
+    return m_dropMarkB ? kDrawMarkAfter : kDrawDropOnto;
+  }
+  if (item == m_dropMarkB && !(item->flags & (PUISelItem::kSelected | PUISelItem::kFocus))) {
+    return kDrawMarkBefore;
+  }
+  return kDrawNormal;
+}
+
+void GridCtl::DrawFocusMark(HDC dc, const PUISelItem* item, const RECT& cell, const RECT& itemRect) {
+  if (HasFocus() && (item->flags & PUISelItem::kFocus)) {
+    SetTextColor(dc, NormalBackColor());
+    SetBkColor(dc, RGB(0, 0, 0));
+    DrawFocusRect(dc, (m_geometry.Flags() & kFocusAroundCell) ? &cell : &itemRect);
+  }
+}
+
 void GridCtl::Paint(HDC dc, const RECT& update) {
   const COLORREF background = NormalBackColor();
   int first = 0, count = 0;
   GetVisibleRange(&first, &count, &update);
   if (count <= 0) {
     FillBackground(dc, update, background);
+    RedrawBandAfterPaint(GetHandle());
     return;
   }
-  const bool focused = GetHandle() && GetFocus() == GetHandle();
   const POINT scroll = ScrollPosition();
   const POINT by{-scroll.x, -scroll.y};
-  const int end = std::min(first + count, m_items.Count());
+  const int end = std::min(first + count, Items().Count());
   for (int index = first; index < end; ++index) {
-    PUISelItem* item = m_items.At(index);
+    PUISelItem* item = Items().At(index);
     const RECT cell = Moved(m_geometry.CellRect(index), by);
     const RECT itemRect = Moved(m_geometry.ItemRect(index), by);
     SetBkColor(dc, background);
-    DrawItem(dc, itemRect, cell, item, kDrawNormal);
-    if (focused && (item->flags & PUISelItem::kFocus)) {
-      SetTextColor(dc, background);
-      SetBkColor(dc, RGB(0, 0, 0));
-      DrawFocusRect(dc, (m_geometry.Flags() & kFocusAroundCell) ? &cell : &itemRect);
-    }
+    DrawItem(dc, itemRect, cell, item, PaintStateOf(item));
+    DrawFocusMark(dc, item, cell, itemRect);
   }
   // What no cell covers: right of the columns, below the rows, after the last item.
   const LONG right = m_geometry.Columns() * m_geometry.CellWidth() + by.x;
   const LONG bottom = m_geometry.Rows() * m_geometry.CellHeight() + by.y;
   FillBackground(dc, RECT{std::max(update.left, right), update.top, update.right, update.bottom}, background);
   FillBackground(dc, RECT{update.left, std::max(update.top, bottom), update.right, update.bottom}, background);
-  const RECT afterLast = Moved(m_geometry.CellRect(m_items.Count()), by);
-  if (m_items.Count() % std::max(1, m_geometry.Columns()) != 0) {
+  const RECT afterLast = Moved(m_geometry.CellRect(Items().Count()), by);
+  if (Items().Count() % std::max(1, m_geometry.Columns()) != 0) {
     FillBackground(dc, RECT{afterLast.left, afterLast.top, right, afterLast.bottom}, background);
   }
+  RedrawBandAfterPaint(GetHandle());
 }
 
-PUISelItem* GridCtl::HitItem(int x, int y, bool nearest) const {
+void GridCtl::DrawItemWithState(HDC dc, PUISelItem* item, int state) {
+  const int index = Items().IndexOf(item);
+  if (index < 0) {
+    return;
+  }
   const POINT scroll = ScrollPosition();
-  const int index = m_geometry.HitIndex(POINT{x + scroll.x, y + scroll.y}, m_items.Count(), nearest);
-  return m_items.At(index);
+  const POINT by{-scroll.x, -scroll.y};
+  const RECT cell = Moved(m_geometry.CellRect(index), by);
+  const RECT itemRect = Moved(m_geometry.ItemRect(index), by);
+  SetBkColor(dc, NormalBackColor());
+  DrawItem(dc, itemRect, cell, item, state);
+  DrawFocusMark(dc, item, cell, itemRect);
 }
 
-bool GridCtl::GetItemRect(const PUISelItem* item, RECT* rect) const {
-  const int index = m_items.IndexOf(item);
+PUISelItem* GridCtl::HitItem(HWND, int x, int y, bool nearest) {
+  const POINT scroll = ScrollPosition();
+  return Items().At(m_geometry.HitIndex(POINT{x + scroll.x, y + scroll.y}, Items().Count(), nearest));
+}
+
+bool GridCtl::GetItemRect(const PUISelItem* item, RECT* rect) {
+  const int index = Items().IndexOf(item);
   *rect = index < 0 ? RECT{} : ClientCell(index);
   return index >= 0;
 }
 
-int GridCtl::InsertIndexFromPoint(int x, int y) const {
+bool GridCtl::GetItemRectInClient(const PUISelItem* item, RECT* rect) {
+  const int index = Items().IndexOf(item);
+  if (index < 0) {
+    *rect = RECT{};
+    return false;
+  }
   const POINT scroll = ScrollPosition();
-  return m_geometry.InsertIndex(POINT{x + scroll.x, y + scroll.y}, m_items.Count());
+  *rect = Moved(m_geometry.ItemRect(index), POINT{-scroll.x, -scroll.y});
+  return true;
 }
 
-RECT GridCtl::GetSelectionBounds() const {
+void GridCtl::InvalidateItem(int index) {
+  if (index < 0 || index >= Items().Count()) {
+    return;
+  }
+  const RECT cell = ClientCell(index);
+  InvalidateRect(GetHandle(), &cell, FALSE);
+}
+
+int GridCtl::InsertIndexFromPoint(int x, int y) {
+  return m_geometry.InsertIndex(ClientToContent(x, y, 1), Items().Count());
+}
+
+RECT GridCtl::GetSelectionBounds() {
   RECT bounds{};
-  for (const PUISelItem* item : m_items.Selected()) {
-    const RECT cell = m_geometry.CellRect(m_items.IndexOf(item));
+  for (const PUISelItem* item : Items().Selected()) {
+    const RECT cell = m_geometry.CellRect(Items().IndexOf(item));
     UnionRect(&bounds, &bounds, &cell);
   }
   return bounds;
 }
 
-int GridCtl::VisibleRows() const {
+int GridCtl::VisibleRows() {
   RECT client{};
   GetClientRect(GetHandle(), &client);
   return m_geometry.VisibleRows(client.bottom, ScrollPosition().y);
 }
 
-PUISelItem* GridCtl::NextItem(const PUISelItem* item, UINT key) const {
-  return m_items.At(m_geometry.NextIndex(m_items.IndexOf(item), key, m_items.Count(), VisibleRows()));
+int GridCtl::VisibleColumns() {
+  RECT client{};
+  GetClientRect(GetHandle(), &client);
+  return m_geometry.VisibleColumns(client.right, ScrollPosition().x);
 }
 
-RECT GridCtl::ScrollIntoView(const PUISelItem* item, bool force) {
-  const int index = m_items.IndexOf(item);
+PUISelItem* GridCtl::NextItem(const PUISelItem* item, UINT key) {
+  return Items().At(m_geometry.NextIndex(Items().IndexOf(item), key, Items().Count(), VisibleRows()));
+}
+
+void GridCtl::MoveBar(ScrollBarState& bar, int position) {
+  const int before = bar.GetPos();
+  bar.SetPos(position, TRUE);
+  bar.ScrollBy(before - bar.GetPos(), TRUE);
+}
+
+RECT GridCtl::ScrollIntoView(const PUISelItem* item, bool force, bool centre) {
+  const int index = Items().IndexOf(item);
   if (index < 0) {
     return RECT{};
   }
@@ -183,88 +259,74 @@ RECT GridCtl::ScrollIntoView(const PUISelItem* item, bool force) {
   GetClientRect(GetHandle(), &client);
   const RECT content = m_geometry.CellRect(index);
   const RECT cell = ClientCell(index);
-  if (m_geometry.Flags() & GridGeometry::kScrollVertical) {
-    if (cell.top < 0 || cell.bottom > client.bottom) {
-      const int height = m_geometry.CellHeight();
-      const int position = (cell.top < 0 || height > client.bottom) ? content.top
-                                                                     : content.bottom - client.bottom + height - 1;
-      const int before = Vertical().GetPos();
-      Vertical().SetPos(position, TRUE);
-      Vertical().ScrollBy(before - Vertical().GetPos(), TRUE);
+  const uint32_t flags = m_geometry.Flags();
+  if (centre) {
+    if (flags & GridGeometry::kScrollHorizontal) {
+      MoveBar(Horizontal(), content.right + m_geometry.CellWidth() - 1 - client.right / 2);
     }
-  } else if (m_geometry.Flags() & GridGeometry::kScrollHorizontal) {
-    if (cell.left < 0 || cell.right > client.right) {
-      const int width = m_geometry.CellWidth();
-      const int position = (cell.left < 0 || width > client.right) ? content.left
-                                                                   : content.right - client.right + width - 1;
-      const int before = Horizontal().GetPos();
-      Horizontal().SetPos(position, TRUE);
-      Horizontal().ScrollBy(before - Horizontal().GetPos(), TRUE);
-    }
+    return ClientCell(index);
+  }
+  if ((flags & GridGeometry::kScrollHorizontal) && (cell.left < 0 || cell.right > client.right)) {
+    const int width = m_geometry.CellWidth();
+    MoveBar(Horizontal(), (cell.left < 0 || width > client.right) ? content.left
+                                                                  : content.right - client.right + width - 1);
+  }
+  if ((flags & GridGeometry::kScrollVertical) && (cell.top < 0 || cell.bottom > client.bottom)) {
+    const int height = m_geometry.CellHeight();
+    MoveBar(Vertical(), (cell.top < 0 || height > client.bottom) ? content.top
+                                                                 : content.bottom - client.bottom + height - 1);
   }
   return ClientCell(index);
 }
 
 void GridCtl::ScrollToKeep(const PUISelItem* item, const RECT& rect) {
-  const int index = m_items.IndexOf(item);
+  const int index = Items().IndexOf(item);
   if (index < 0) {
     return;
   }
   const RECT content = m_geometry.CellRect(index);
   if (m_geometry.Flags() & GridGeometry::kScrollVertical) {
-    const int before = Vertical().GetPos();
-    Vertical().SetPos(content.top - rect.top, TRUE);
-    Vertical().ScrollBy(before - Vertical().GetPos(), TRUE);
+    MoveBar(Vertical(), content.top - rect.top);
   } else if (m_geometry.Flags() & GridGeometry::kScrollHorizontal) {
-    const int before = Horizontal().GetPos();
-    Horizontal().SetPos(content.left - rect.left, TRUE);
-    Horizontal().ScrollBy(before - Horizontal().GetPos(), TRUE);
+    MoveBar(Horizontal(), content.left - rect.left);
   }
-  ScrollIntoView(item, true);
+  ScrollIntoView(item, true, false);
 }
 
-void GridCtl::MoveFocus(UINT key) {
-  PUISelItem* focus = m_items.Focus();
-  if (!focus) {
-    if (m_items.Count() == 0) {
-      return;
-    }
-    m_items.SelectNone();
-    m_items.SetFocusItem(m_items.At(0), false);
-    ScrollIntoView(m_items.At(0), true);
-    return;
-  }
-  const bool paging = key == VK_PRIOR || key == VK_NEXT;
-  const RECT kept = paging ? ScrollIntoView(focus, true) : RECT{};
-  PUISelItem* next = NextItem(focus, key);
-  if (!next) {
-    return;
-  }
-  m_items.SelectNone();
-  m_items.Select(next);
-  m_items.SetFocusItem(next, false);
-  if (paging) {
-    ScrollToKeep(next, kept);
-  } else {
-    ScrollIntoView(next, true);
-  }
-  InvalidateRect(GetHandle(), nullptr, FALSE);
+void GridCtl::SelectInRect(HWND, int x1, int y1, int x2, int y2) {
+  ItemSelection& items = Items();
+  m_geometry.ForEachInBand(RECT{x1, y1, x2, y2}, items.Count(), [&items](int index) {
+    PUISelItem* item = items.At(index);
+    item->flags |= PUISelItem::kSelected;
+    items.Band().push_back(item);
+  });
 }
 
-void GridCtl::DeleteSelected() {
-  m_items.RemoveSelectedItems(true);
-  UpdateLayout();
-  InvalidateRect(GetHandle(), nullptr, FALSE);
+POINT GridCtl::ClientToContent(int x, int y, int direction) {
+  const POINT scroll = ScrollPosition();
+  return direction ? POINT{x + scroll.x, y + scroll.y} : POINT{x - scroll.x, y - scroll.y};
+}
+
+BOOL GridCtl::OnKeyOther(UINT key, LPARAM) {
+  if (key != VK_TAB) {
+    return 0;
+  }
+  PostMessageA(GetParent(GetHandle()), WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+  return 1;
 }
 
 LRESULT GridCtl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; OnFontMessage(window, message, wParam, lParam, m_font, &result)) {
+  LRESULT result = 0;
+  if (HandleMessage(window, message, wParam, lParam, &result)) {
     return result;
   }
-  switch (message) {
-    case WM_SIZE:
+  if (LRESULT fontResult = 0; OnFontMessage(window, message, wParam, lParam, m_font, &fontResult)) {
+    if (message == WM_SETFONT && LOWORD(lParam)) {
       UpdateLayout();
-      return 0;
+    }
+    return fontResult;
+  }
+  switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       const HDC dc = BeginPaint(window, &paint);
@@ -274,6 +336,18 @@ LRESULT GridCtl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && GetCapture() != window) {
+        // Escape closes a dialog that hosts the grid.
+        SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(IDCANCEL, 1), static_cast<LPARAM>(window.value));
+        return 0;
+      }
+      return result;
+    case WM_COMMAND:
+      OnItemCommand(LOWORD(wParam));
+      return 0;
     case MsgContentScrolled:
       return 0;
     default:

@@ -43,6 +43,17 @@ void ItemSelection::Insert(int index, PUISelItem* item) {
   m_lastIndex = index;
 }
 
+void ItemSelection::InsertRange(int index, const std::vector<PUISelItem*>& items) {
+  if (items.empty()) {
+    return;
+  }
+  if (index < 0 || index > Count()) {
+    index = Count();
+  }
+  m_items.insert(m_items.begin() + index, items.begin(), items.end());
+  m_lastIndex = index;
+}
+
 void ItemSelection::Select(PUISelItem* item) {
   item->flags |= PUISelItem::kSelected;
   if (m_listed.insert(item).second) {
@@ -59,6 +70,17 @@ void ItemSelection::Unlist(PUISelItem* item) {
 void ItemSelection::Deselect(PUISelItem* item) {
   item->flags &= ~PUISelItem::kSelected;
   Unlist(item);
+}
+
+void ItemSelection::DeselectAll(const std::vector<PUISelItem*>& items) {
+  bool anyListed = false;
+  for (PUISelItem* item : items) {
+    item->flags &= ~PUISelItem::kSelected;
+    anyListed = m_listed.erase(item) != 0 || anyListed;
+  }
+  if (anyListed) {
+    std::erase_if(m_selected, [this](const PUISelItem* item) { return m_listed.count(item) == 0; });
+  }
 }
 
 Status ItemSelection::SelectIndexRange(int first, int last) {

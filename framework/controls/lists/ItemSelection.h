@@ -30,6 +30,8 @@ class ItemSelection {
   int IndexOf(const PUISelItem* item) const;
   // Takes the item; an index outside the list appends.
   void Insert(int index, PUISelItem* item);
+  // Takes the items in their order, in one splice.
+  void InsertRange(int index, const std::vector<PUISelItem*>& items);
 
   const std::vector<PUISelItem*>& Selected() const { return m_selected; }
   bool IsListed(const PUISelItem* item) const { return m_listed.count(item) != 0; }
@@ -37,6 +39,8 @@ class ItemSelection {
   void Select(PUISelItem* item);
   // Out of the list with its mark cleared.
   void Deselect(PUISelItem* item);
+  // As Deselect for each, in one pass over the selected list.
+  void DeselectAll(const std::vector<PUISelItem*>& items);
   // The unselected items from first to last, either way round; 0x40002 for -1.
   Status SelectIndexRange(int first, int last);
   Status SelectRange(const PUISelItem* from, const PUISelItem* to);

@@ -4,7 +4,10 @@
 
 #include "framework/core/menus/DrawHelpers.h"
 #include "framework/core/windows/ModuleContext.h"
+#include "platform/commctrl_bars.h"
+#include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/notify.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -31,14 +34,147 @@ Status PUISel::Attach(HWND window, DWORD style, DWORD) {
   m_window = window;
   m_options = style & 0xFFFF;
   m_items.SetKeepOneSelected((m_options & kKeepOneSelected) != 0);
+  if (!(m_options & (kTipsAnywhere | kTipsOverItems))) {
+    return 0;
+  }
+  if (const Status status = m_tip.Create(TTS_ALWAYSTIP, window); status != 0) {
+    return status;
+  }
+  m_tip.SetCustomDraw((m_options & kOwnerDrawnTips) != 0);
+  TTTOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = window;
+  tool.uId = static_cast<UINT_PTR>(window.value);
+  tool.lpszText = LPSTR_TEXTCALLBACKA;
+  SendMessageA(m_tip.GetHandle(), TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
   return 0;
 }
 
+void PUISel::DestroyToolTip() {
+  if (m_tip.GetHandle()) {
+    m_tip.Destroy();
+  }
+}
+
+void PUISel::ActivateTip(bool active) {
+  if (m_tip.GetHandle()) {
+    SendMessageA(m_tip.GetHandle(), TTM_ACTIVATE, active ? TRUE : FALSE, 0);
+  }
+}
+
+POINT PUISel::CursorInClient(HWND window) const {
+  POINT point{};
+  GetCursorPos(&point);
+  ScreenToClient(window, &point);
+  return point;
+}
+
+void PUISel::RelayToTip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  MSG relayed{};
+  relayed.hwnd = window;
+  relayed.message = message;
+  relayed.wParam = wParam;
+  relayed.lParam = lParam;
+  relayed.time = static_cast<DWORD>(GetMessageTime());
+  GetCursorPos(&relayed.pt);
+  if (message != WM_MOUSEMOVE) {
+    SendMessageA(m_tip.GetHandle(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    return;
+  }
+  const POINT point{SignedLow(lParam), SignedHigh(lParam)};
+  const bool inTipRect = PtInRect(&m_tipRect, point) != 0;
+  if (m_tipPopped && !inTipRect) {
+    ActivateTip(false);
+    m_tipPopped = 0;
+  }
+  const bool overItem = HitItem(window, point.x, point.y, false) != nullptr;
+  // A popped tip stays off, and a shown one goes, until the pointer leaves what it describes.
+  const bool allowed = (m_options & (overItem ? kTipsOverItems : kTipsAnywhere)) != 0;
+  const bool hideShown = m_tipShown && !inTipRect;
+  ActivateTip(allowed && !m_tipPopped && !hideShown);
+  if (overItem || (m_options & kTipsAnywhere)) {
+    SendMessageA(m_tip.GetHandle(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
+}
+
+LRESULT PUISel::OnTipNotify(HWND window, NMHDR* header) {
+  const POINT point = CursorInClient(window);
+  switch (header->code) {
+    case TTN_NEEDTEXTA: {
+      auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+      PUISelItem* item = HitItem(window, point.x, point.y, false);
+      String text;
+      if ((!item && !(m_options & kTipsAnywhere)) || !GetTipText(item, &text, point.x, point.y)) {
+        ActivateTip(false);
+        return 0;
+      }
+      m_tipText = text;
+      const size_t length = std::min<size_t>(static_cast<size_t>(m_tipText.GetLength()), sizeof info->szText - 1);
+      std::copy_n(m_tipText.c_str(), length, info->szText);
+      info->szText[length] = '\0';
+      info->lpszText = info->szText;
+      SetWindowPos(m_tip.GetHandle(), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      return 0;
+    }
+    case TTN_SHOW: {
+      PUISelItem* item = HitItem(window, point.x, point.y, false);
+      if (!item && (m_options & kTipsAnywhere)) {
+        item = HitItem(window, point.x, point.y, true);
+      }
+      if (!item && !(m_options & kTipsAnywhere)) {
+        ActivateTip(false);
+        return 0;
+      }
+      PlaceTip(item, point.x, point.y, &m_tipRect);
+      m_tipShown = 1;
+      return 1;
+    }
+    case TTN_POP:
+      m_tipShown = 0;
+      m_tipPopped = 1;
+      return 0;
+    case NM_CUSTOMDRAW: {
+      PUISelItem* item = HitItem(window, point.x, point.y, false);
+      if (!(m_options & kOwnerDrawnTips) || !item) {
+        return 0;
+      }
+      auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
+      if (draw->dwDrawStage == CDDS_PREPAINT) {
+        // Only the measuring stage carries the tooltip's draw flags.
+        auto* tipDraw = reinterpret_cast<NMTTCUSTOMDRAW*>(header);
+        if ((tipDraw->uDrawFlags & DT_CALCRECT) && MeasureTip(item, &tipDraw->nmcd.rc)) {
+          tipDraw->uDrawFlags &= ~static_cast<UINT>(DT_CALCRECT);
+        }
+        return CDRF_NOTIFYITEMDRAW;
+      }
+      if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
+        return DrawTip(item, draw->hdc, draw->rc, m_tipText) > 0 ? CDRF_SKIPDEFAULT : 0;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
 BOOL PUISel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_tip.GetHandle() && message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
+    RelayToTip(window, message, wParam, lParam);
+  }
   if (MouseTracker::HandleMessage(window, message, wParam, lParam, result)) {
     return 1;
   }
   switch (message) {
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (!m_tip.GetHandle() || !header || header->hwndFrom != m_tip.GetHandle()) {
+        return 0;
+      }
+      *result = OnTipNotify(window, header);
+      return 1;
+    }
     case WM_SIZE:
       UpdateLayout();
       return 0;
@@ -58,6 +194,7 @@ BOOL PUISel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 1;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      ActivateTip(false);
       if (OnKey(window, static_cast<UINT>(wParam), lParam)) {
         *result = 0;
         return 1;
@@ -129,6 +266,8 @@ BOOL PUISel::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys, int
 }
 
 void PUISel::OnPress(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit) {
+  // A band starts where the press was, even when the view scrolls before the drag begins.
+  m_pressContent = ClientToContent(x, y, 1);
   const bool ctrl = (keys & MK_CONTROL) != 0;
   const bool shift = (keys & MK_SHIFT) != 0;
   if ((hit & 0xFF) == kHitItem) {
@@ -212,7 +351,7 @@ void PUISel::OnMove(HWND window, int x, int y, uint32_t keys) {
   const bool pressOnItem = (m_pressHit & 0xFF) == kHitItem;
   if (!pressOnItem && !(atPointer && m_items.IsListed(atPointer))) {
     SetDragMode(kBand);
-    m_bandStart = ClientToContent(m_press.x, m_press.y, 1);
+    m_bandStart = m_pressContent;
     BeginBand(window, m_bandStart.x, m_bandStart.y);
     m_bandDrawn = 0;
     m_bandEnd = ClientToContent(x, y, 1);
@@ -254,6 +393,7 @@ void PUISel::OnRelease(HWND window, UINT message, int x, int y, uint32_t keys, i
   }
   if (mode == kItemDrag) {
     SetDragMode(kNoDrag);
+    ImageList_EndDrag();
     EndItemDrag(window, x, y, keys);
     if (right && inClient) {
       m_menuMode = 1;
@@ -554,15 +694,23 @@ void PUISel::DeleteSelection(HWND window) {
 
 void PUISel::PasteAtItem(HWND, PUISelItem* item) { PasteAt(item ? m_items.IndexOf(item) : -1); }
 
+void PUISel::ActivateFocus(HWND) {
+  if (m_items.Focus()) {
+    OnItemEnter(m_items.Focus());
+  }
+}
+
 void PUISel::RemoveSelectedItems(bool destroy) {
-  const bool focusRemoved = m_items.RemoveSelectedItems(destroy, [this](PUISelItem* item) {
-    if (m_pressed == item) m_pressed = nullptr;
-    if (m_underPoint == item) m_underPoint = nullptr;
-  });
+  const bool focusRemoved = m_items.RemoveSelectedItems(destroy, [this](PUISelItem* item) { ForgetItem(item); });
   if (focusRemoved) {
     SetFocusItem(nullptr, m_items.Anchor() != nullptr);
     OnFocusChanged(nullptr, 0);
   }
+}
+
+void PUISel::ForgetItem(const PUISelItem* item) {
+  if (m_pressed == item) m_pressed = nullptr;
+  if (m_underPoint == item) m_underPoint = nullptr;
 }
 
 void PUISel::UpdateLayout() {
@@ -574,6 +722,13 @@ void PUISel::UpdateLayout() {
 }
 
 void PUISel::InvalidateArea(HWND window, bool updateNow, const RECT* rect) {
+  if (DragModeNow() == kItemDrag) {
+    // The drag image would be painted over and then restored wrongly.
+    ImageList_DragShowNolock(FALSE);
+    RedrawWindow(window, rect, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    ImageList_DragShowNolock(TRUE);
+    return;
+  }
   InvalidateRect(window, rect, FALSE);
   if (updateNow) {
     UpdateWindow(window);
@@ -606,6 +761,10 @@ void PUISel::CancelRenameTimer(HWND window) {
 
 // Base behaviour of the operations the controls supply.
 PUISelItem* PUISel::HitItem(HWND, int, int, bool) { return nullptr; }
+bool PUISel::GetItemRect(const PUISelItem*, RECT* rect) {
+  *rect = RECT{};
+  return false;
+}
 bool PUISel::SetFocusItem(PUISelItem* item, bool keepAnchor) { return m_items.SetFocusItem(item, keepAnchor); }
 void PUISel::OnFocusChanged(PUISelItem*, UINT) {}
 void PUISel::OnSelectedItemPressed(PUISelItem*, UINT) {}
@@ -630,6 +789,7 @@ void PUISel::OnItemDoubleClick(PUISelItem* item, UINT) { ActivateItem(item); }
 void PUISel::OnItemEnter(PUISelItem* item) { ActivateItem(item); }
 void PUISel::ActivateItem(PUISelItem*) {}
 PUISelItem* PUISel::CreateItemAt(int) { return nullptr; }
+Status PUISel::SetItemValue(PUISelItem*, DragPayload*) { return kStatusNotHandled; }
 PUISelItem* PUISel::NewItem(int index) { return CreateItemAt(index < 0 ? m_items.Count() : index); }
 Status PUISel::Copy() { return 0; }
 Status PUISel::Cut() { return 0; }
@@ -668,6 +828,13 @@ int32_t PUISel::GetCommandState(uint32_t, HWND, int, int, int32_t, int32_t) {
 }
 BOOL PUISel::OnMenuCommand(HWND, int, int, int32_t, int32_t, Menu&, UINT) { return 0; }
 BOOL PUISel::OnContextMenuOutside(HWND, int, int) { return 0; }
+BOOL PUISel::GetTipText(PUISelItem*, String*, int, int) { return 0; }
+BOOL PUISel::PlaceTip(PUISelItem* item, int, int, RECT* rect) {
+  GetItemRect(item, rect);
+  return 1;
+}
+BOOL PUISel::MeasureTip(PUISelItem*, RECT*) { return 0; }
+int PUISel::DrawTip(PUISelItem*, HDC, const RECT&, const String&) { return 0; }
 int32_t PUISel::QueryMenuState(uint32_t command, uint32_t, LPARAM) {
   return GetCommandState(command, m_window, m_menuPoint.x, m_menuPoint.y, m_menuHit, m_menuMode);
 }

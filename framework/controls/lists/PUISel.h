@@ -6,15 +6,19 @@
 
 #include <cstdint>
 
+#include "framework/controls/dragging/DragSource.h"
 #include "framework/controls/input/MouseTracker.h"
 #include "framework/controls/lists/ItemSelection.h"
+#include "framework/controls/small/ToolTipCtl.h"
+#include "framework/core/base/String.h"
 #include "framework/core/menus/Menu.h"
 #include "framework/core/menus/MenuWalker.h"
+#include "platform/notify.h"
 
 class PUISel : public MouseTracker, public MenuStateProvider {
  public:
   enum Hit : int32_t { kHitNoItem = 0, kHitItem = 1, kHitOutside = 2, kHitOutsideNoButton = 3, kHitSelected = 257 };
-  enum Options : uint32_t { kTipsAnywhere = 0x100, kTipsOverItems = 0x200, kKeepOneSelected = 0x800 };
+  enum Options : uint32_t { kTipsAnywhere = 0x100, kTipsOverItems = 0x200, kOwnerDrawnTips = 0x400, kKeepOneSelected = 0x800 };
   enum DragMode : uint32_t { kNoDrag = 0, kBand = 1, kItemDrag = 2 };
   // Causes of OnFocusChanged besides the mouse message.
   static constexpr UINT kByKeyboard = 0x100;
@@ -36,6 +40,8 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   BOOL OnMouse(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit) override;
 
   virtual PUISelItem* HitItem(HWND window, int x, int y, bool nearest);
+  // Nonzero when the item is found.
+  virtual bool GetItemRect(const PUISelItem* item, RECT* rect);
   virtual bool SetFocusItem(PUISelItem* item, bool keepAnchor);
   virtual void OnFocusChanged(PUISelItem* item, UINT cause);
   virtual void OnSelectedItemPressed(PUISelItem* item, UINT message);
@@ -52,6 +58,8 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   virtual void OnItemEnter(PUISelItem* item);
   virtual void ActivateItem(PUISelItem* item);
   virtual PUISelItem* CreateItemAt(int index);
+  // Gives the item what a dragged payload entry carries.
+  virtual Status SetItemValue(PUISelItem* item, DragPayload* value);
   // Index -1 means the end.
   virtual PUISelItem* NewItem(int index);
   virtual Status Copy();
@@ -80,6 +88,14 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   virtual int32_t GetCommandState(uint32_t command, HWND window, int x, int y, int32_t hit, int32_t menuMode);
   virtual BOOL OnMenuCommand(HWND window, int x, int y, int32_t hit, int32_t menuMode, Menu& menu, UINT command);
   virtual BOOL OnContextMenuOutside(HWND window, int screenX, int screenY);
+  // Nonzero when there is a text; x and y are the client point asked about.
+  virtual BOOL GetTipText(PUISelItem* item, String* text, int x, int y);
+  // The client rectangle the tip describes; nonzero.
+  virtual BOOL PlaceTip(PUISelItem* item, int x, int y, RECT* rect);
+  // Nonzero when it set the tip's size.
+  virtual BOOL MeasureTip(PUISelItem* item, RECT* rect);
+  // Positive when it drew the tip.
+  virtual int DrawTip(PUISelItem* item, HDC dc, const RECT& rect, const String& text);
 
   int32_t QueryMenuState(uint32_t command, uint32_t queryFlags, LPARAM argument) override;
 
@@ -92,11 +108,14 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   void InsertNew(HWND window, PUISelItem* item);
   void DeleteSelection(HWND window);
   void PasteAtItem(HWND window, PUISelItem* item);
+  void ActivateFocus(HWND window);
   void RemoveSelectedItems(bool destroy);
   void UpdateLayout();
   void InvalidateArea(HWND window, bool updateNow, const RECT* rect);
   COLORREF GetItemBackColor(const PUISelItem* item);
   virtual COLORREF NormalBackColor();
+  HWND GetToolTip() const { return m_tip.GetHandle(); }
+  void DestroyToolTip();
   void StartRenameTimer(HWND window);
   void CancelRenameTimer(HWND window);
 
@@ -105,8 +124,17 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   uint32_t m_options = 0;
   // Draws the band again after a repaint wiped it.
   void RedrawBandAfterPaint(HWND window);
+  // An item is leaving the list: every pointer kept to it goes.
+  virtual void ForgetItem(const PUISelItem* item);
+  void ActivateTip(bool active);
+  bool BandDrawn() const { return m_bandDrawn != 0; }
+  // Draws the XOR band at its corners, putting it on or taking it off.
+  void ToggleBand(HWND window);
 
  private:
+  void RelayToTip(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnTipNotify(HWND window, NMHDR* header);
+  POINT CursorInClient(HWND window) const;
   void OnPress(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit);
   void OnMove(HWND window, int x, int y, uint32_t keys);
   void OnRelease(HWND window, UINT message, int x, int y, uint32_t keys, int32_t hit);
@@ -115,7 +143,6 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   BOOL OnKey(HWND window, UINT key, LPARAM flags);
   void MoveByKey(HWND window, UINT key, uint32_t modifiers);
   void UpdateBandSelection(HWND window);
-  void ToggleBand(HWND window);
   void SelectOnly(PUISelItem* item);
   // Tells of a moved focus, then lays out and redraws when asked.
   void AfterSelectionChange(bool redraw, bool focusMoved);
@@ -130,6 +157,7 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   int32_t m_hasFocus = 0;
   UINT_PTR m_renameTimer = 0;
   int32_t m_renamePending = 0;
+  POINT m_pressContent{};
   POINT m_bandStart{};
   POINT m_bandEnd{};
   int32_t m_bandDrawn = 0;
@@ -138,4 +166,9 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   POINT m_menuPoint{};
   int32_t m_menuHit = 0;
   int32_t m_suppressRename = 1;
+  RECT m_tipRect{};
+  int32_t m_tipShown = 0;
+  int32_t m_tipPopped = 0;
+  ToolTipCtl m_tip;
+  String m_tipText;
 };

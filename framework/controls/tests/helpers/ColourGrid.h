@@ -18,7 +18,8 @@ class NumberedCell : public PUISelItem {
 
 class ColourGrid : public GridCtl {
  public:
-  ColourGrid() : GridCtl(0, 0, 0, 0, GridGeometry::kLayoutWrap | GridGeometry::kScrollVertical, 48, 20) {}
+  explicit ColourGrid(uint32_t extraFlags = 0)
+      : GridCtl(0, 0, 0, 0, GridGeometry::kLayoutWrap | GridGeometry::kScrollVertical | extraFlags, 48, 20) {}
   void DrawItem(HDC dc, const RECT& itemRect, const RECT&, PUISelItem* item, int) override {
     const HBRUSH brush = CreateSolidBrush(ColourOf(static_cast<NumberedCell*>(item)->number));
     FillRect(dc, &itemRect, brush);

@@ -71,7 +71,7 @@ TEST_F(GridCtlTest, PageDownKeepsTheFocusOnItsScreenRow) {
   items.SetFocusItem(items.At(16 * 3 + 2), false);
   RECT before{};
   grid.GetItemRect(items.Focus(), &before);
-  grid.MoveFocus(VK_NEXT);
+  SendMessageA(grid.GetHandle(), WM_KEYDOWN, VK_NEXT, 0);
   RECT after{};
   grid.GetItemRect(items.Focus(), &after);
   EXPECT_EQ(items.IndexOf(items.Focus()), 16 * 3 + 2 + (grid.VisibleRows() - 1) * grid.Geometry().Columns());
@@ -96,11 +96,40 @@ TEST_F(GridCtlTest, InsertionPointsAndSelectionBoundsFollowTheScroll) {
   EXPECT_EQ(bounds.bottom, 80);
 }
 
+TEST_F(GridCtlTest, ItemRectanglesLeaveOutTheMarginsOfTheirCells) {
+  // Margins 2, 3, 4, 5 around 40 x 14: cells of 46 x 22.
+  class MarginGrid : public GridCtl {
+   public:
+    MarginGrid() : GridCtl(2, 3, 4, 5, GridGeometry::kLayoutWrap | GridGeometry::kScrollVertical, 40, 14) {}
+    void DrawItem(HDC, const RECT&, const RECT&, PUISelItem*, int) override {}
+  } margins;
+  ASSERT_EQ(margins.Create(&parent, WS_CHILD | WS_VISIBLE, 0, 0, 0, 460, 100, 6), 0u);
+  for (int n = 0; n < 100; ++n) margins.Items().Insert(-1, new NumberedCell(n));
+  margins.UpdateLayout();
+  margins.Vertical().SetPos(22, FALSE);
+  ASSERT_EQ(margins.Vertical().GetPos(), 22);
+  // The third cell of the second row.
+  const int index = margins.Geometry().Columns() + 2;
+  RECT cell{}, item{};
+  margins.GetCellRect(index, &cell);
+  EXPECT_EQ(cell.left, 2 * 46);
+  EXPECT_EQ(cell.top, 22);
+  ASSERT_TRUE(margins.GetItemRectInClient(margins.Items().At(index), &item));
+  EXPECT_EQ(item.left, 2 * 46 + 2);
+  EXPECT_EQ(item.top, 3);
+  EXPECT_EQ(item.right, 2 * 46 + 2 + 40);
+  EXPECT_EQ(item.bottom, 3 + 14);
+  NumberedCell stranger(5);
+  EXPECT_FALSE(margins.GetItemRectInClient(&stranger, &item));
+  EXPECT_EQ(item.right, 0);
+  margins.Destroy();
+}
+
 TEST_F(GridCtlTest, DeletingEverySecondItemKeepsTheOthersInOrder) {
   Make(3000);
   ItemSelection& items = grid.Items();
   items.SelectPattern(2, 1, 1);
-  grid.DeleteSelected();
+  grid.DeleteSelection(grid.GetHandle());
   ASSERT_EQ(items.Count(), 1500);
   for (int index = 0; index < items.Count(); ++index) {
     ASSERT_EQ(static_cast<NumberedCell*>(items.At(index))->number, 2 * index + 1);
