@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/buttons/MenuButton.h"
+#include "framework/controls/fields/NumEdit.h"
 #include "framework/core/dialogs/Dialog.h"
 #include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"
@@ -81,6 +83,36 @@ class PaneFixture : public ::testing::Test {
     const int before = holder.cancels;
     SendMessageA(pane, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(holder.cancels, before + 1);
+  }
+
+  // What a choice in the button's menu does.
+  void PickUnit(HWND pane, int buttonId, int index) {
+    auto* button = static_cast<MenuButton*>(Window::FromHandle(GetDlgItem(pane, buttonId)));
+    ASSERT_NE(button, nullptr);
+    button->SetCurSel(index);
+    PumpMessages();
+  }
+  // Replaces the field's text by typing and leaves it, which commits it.
+  void TypeInto(HWND pane, int fieldId, const char* text) {
+    auto* field = static_cast<NumEdit*>(Window::FromHandle(GetDlgItem(pane, fieldId)));
+    ASSERT_NE(field, nullptr);
+    SetFocus(field->GetEditWindow());
+    SendMessageA(field->GetEditWindow(), EM_SETSEL, 0, -1);
+    PumpMessages();
+    InjectText(text);
+    PumpMessages();
+    SetFocus(Holder());
+    PumpMessages();
+  }
+  std::string FieldText(HWND pane, int fieldId) {
+    auto* field = static_cast<NumEdit*>(Window::FromHandle(GetDlgItem(pane, fieldId)));
+    char text[64] = {};
+    if (field) GetWindowTextA(field->GetEditWindow(), text, sizeof text);
+    return text;
+  }
+  double FieldValue(HWND pane, int fieldId) {
+    auto* field = static_cast<NumEdit*>(Window::FromHandle(GetDlgItem(pane, fieldId)));
+    return field ? field->GetValue() : -1;
   }
 
   UiTestApp app;
