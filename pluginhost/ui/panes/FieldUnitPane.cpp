@@ -42,15 +42,28 @@ void FieldUnitPane::EnableControls(BOOL enable) {
   if (m_units.GetHandle()) EnableWindow(m_units.GetHandle(), enable);
 }
 
+void FieldUnitPane::FillWithButton() {
+  if (!m_unitOnly || !m_units.GetHandle()) return;
+  RECT client{};
+  GetClientRect(GetHandle(), &client);
+  MoveWindow(m_units.GetHandle(), 0, 0, client.right, client.bottom, TRUE);
+}
+
 BOOL FieldUnitPane::OnPaneMessage(HWND window, UINT message, WPARAM, LPARAM lParam, INT_PTR* result) {
   if (message == WM_INITDIALOG) {
     m_field.CreateInPlace(static_cast<UINT>(m_layout.fieldId), window, m_layout.fieldStyle);
     m_units.SetItems(m_choices, m_choiceCount);
     m_units.CreateInPlace(window, static_cast<UINT>(m_layout.buttonId), m_layout.buttonStyle);
+    if (m_unitOnly) ShowWindow(m_field.GetHandle(), SW_HIDE);
+    FillWithButton();
     OnInitPane();
     m_updating = 0;
     *result = TRUE;
     return TRUE;
+  }
+  if (message == WM_SIZE) {
+    FillWithButton();
+    return FALSE;
   }
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);

@@ -42,12 +42,17 @@ class FieldUnitPane : public ValuePane {
   // The field's value shown without a change notice.
   void ShowValue(double value, BOOL noClamp = FALSE);
   void EnableField(bool enable);
+  // The field hidden and the button filling the pane; set before Create.
+  void SetUnitOnly(bool unitOnly) { m_unitOnly = unitOnly; }
 
   FieldUnitLayout m_layout;
   NumEdit m_field;
   MenuButton m_units;
 
  private:
+  void FillWithButton();
+
+  bool m_unitOnly = false;
   const MenuButtonChoice* m_choices = nullptr;
   int m_choiceCount = 0;
 };

@@ -23,7 +23,7 @@ constexpr FieldUnitLayout kLayout{LengthPane::kFieldId, LengthPane::kUnitId, 0x5
 LengthPane::LengthPane(uint32_t fieldFlags) : FieldUnitPane(kLayout, 1, 9600, 1, 0, 0, 1, 10, fieldFlags) {}
 
 Status LengthPane::Create(HWND parent, UINT placeholderId, DWORD styleAndOptions) {
-  m_options = styleAndOptions & kUnitOnly;
+  SetUnitOnly((styleAndOptions & kUnitOnly) != 0);
   int count = 0;
   if (!physicalOnly) m_offered[count++] = kPixelRow;
   for (const MenuButtonChoice& row : kPhysicalRows) m_offered[count++] = row;
@@ -32,12 +32,6 @@ Status LengthPane::Create(HWND parent, UINT placeholderId, DWORD styleAndOptions
 }
 
 void LengthPane::OnInitPane() {
-  if (m_options & kUnitOnly) {
-    ShowWindow(m_field.GetHandle(), SW_HIDE);
-    RECT client{};
-    GetClientRect(GetHandle(), &client);
-    MoveWindow(m_units.GetHandle(), 0, 0, client.right, client.bottom, TRUE);
-  }
   SelectUnitCode(physicalOnly ? kInches : kPixels);
   UpdateUnit();
 }

@@ -50,7 +50,6 @@ class LengthPane : public FieldUnitPane {
 
   double m_resolution = 72.0;
   LengthNm m_length;
-  DWORD m_options = 0;
   uint32_t m_smallest = 1;
   uint32_t m_largest = 4000;
   MenuButtonChoice m_offered[4] = {};
