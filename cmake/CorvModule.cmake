@@ -56,12 +56,16 @@ function(corv_add_benchmark name source)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-# corv_add_module(<target> LABEL <label> [DEPS <libs...>])
+# corv_add_module(<target> LABEL <label> [DEPS <libs...>] [EXCLUDE <subfolder>])
 # A static library of the calling folder's sources with its tests; a folder
-# without sources yet defines nothing.
+# without sources yet defines nothing. EXCLUDE leaves out a subfolder that is
+# a module of its own.
 function(corv_add_module target)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;EXCLUDE" "DEPS" ${ARGN})
   corv_collect_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ARG_EXCLUDE}/")
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -27,6 +27,12 @@ struct ColorValue {
   // reads as transparent black.
   void To32(ColorValue& output, ColorType tag) const;
   void To64(ColorValue& output, ColorType tag) const;
+
+  // The Windows colour words: 0x00BBGGRR without alpha, 0xAABBGGRR with it,
+  // and a type-9 colour from a COLORREF (each byte x 257) with a 16-bit alpha.
+  uint32_t ToColorRef() const;
+  uint32_t ToColorRefAlpha() const;
+  static ColorValue FromColorRef16(uint32_t colorRef, uint16_t alpha);
 };
 static_assert(sizeof(ColorValue) == 12);
 static_assert(offsetof(ColorValue, type) == 8);

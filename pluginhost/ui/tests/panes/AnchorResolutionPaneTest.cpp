@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "pluginhost/ui/panes/AnchorPane.h"
+#include "pluginhost/ui/panes/ResolutionPane.h"
+#include "pluginhost/ui/tests/helpers/PaneFixture.h"
+
+namespace {
+
+class AnchorPaneTest : public PaneFixture {
+ protected:
+  void SetUp() override {
+    PaneFixture::SetUp();
+    ASSERT_EQ(pane.Create(Holder(), kPlaceholderId), 0u);
+    holder.notices.clear();
+  }
+  std::vector<int> Checked() {
+    std::vector<int> checked;
+    for (int i = 0; i < 9; ++i) {
+      if (IsDlgButtonChecked(pane.GetHandle(), AnchorPane::kFirstButtonId + i) == BST_CHECKED) checked.push_back(i);
+    }
+    return checked;
+  }
+  AnchorPane pane;
+};
+
+TEST_F(AnchorPaneTest, ClicksAndValuesCheckOneButton) {
+  EXPECT_EQ(Checked(), std::vector<int>{4});
+  const struct {
+    uint32_t set;
+    int click;
+    uint32_t value;
+    std::vector<int> checked;
+  } cases[] = {
+      {0x202, -1, 0x202, {8}},
+      {0x000, 4, 0x101, {4}},
+      {0x101, 2, 0x002, {2}},
+      {0x303, -1, 0x303, {2}},
+  };
+  for (const auto& row : cases) {
+    pane.SetValue(row.set);
+    EXPECT_TRUE(holder.notices.empty());
+    if (row.click >= 0) {
+      SendDlgItemMessageA(pane.GetHandle(), AnchorPane::kFirstButtonId + row.click, BM_CLICK, 0, 0);
+      ExpectOneChangeNotice();
+    }
+    EXPECT_EQ(pane.GetValue(), row.value);
+    EXPECT_EQ(Checked(), row.checked);
+  }
+  ExpectEnableReachesEveryControl(pane.GetHandle());
+  ExpectEscapeForwarded(pane.GetHandle());
+}
+
+class ResolutionPaneTest : public PaneFixture {
+ protected:
+  void Make(DWORD styleBits) {
+    pane = std::make_unique<ResolutionPane>();
+    ASSERT_EQ(pane->Create(Holder(), kPlaceholderId, styleBits), 0u);
+    PumpMessages();
+    holder.notices.clear();
+  }
+  double Dpi() {
+    double dpi = 0;
+    EXPECT_EQ(pane->GetDpi(&dpi), 0);
+    return dpi;
+  }
+  std::unique_ptr<ResolutionPane> pane;
+};
+
+TEST_F(ResolutionPaneTest, UnitsShowTheResolutionAndFixedOnesSetIt) {
+  Make(0);
+  EXPECT_EQ(Dpi(), 72);
+  PickUnit(pane->GetHandle(), ResolutionPane::kUnitId, 1);
+  ExpectOneChangeNotice();
+  EXPECT_EQ(FieldText(pane->GetHandle(), ResolutionPane::kFieldId), "28.35");
+  EXPECT_NEAR(Dpi(), 72, 1e-9);
+  PickUnit(pane->GetHandle(), ResolutionPane::kUnitId, 5);
+  ExpectOneChangeNotice();
+  EXPECT_EQ(Dpi(), 300);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pane->GetHandle(), ResolutionPane::kFieldId)));
+  pane->SelectUnit(ResolutionPane::kCustomDpi);
+  pane->SetDpi(0);
+  pane->SetDpi(-3);
+  EXPECT_EQ(Dpi(), 300);
+  TypeInto(pane->GetHandle(), ResolutionPane::kFieldId, "96");
+  ExpectOneChangeNotice();
+  EXPECT_EQ(Dpi(), 96);
+  pane->SelectUnit(17);
+  EXPECT_EQ(pane->GetUnitKind(), ResolutionPane::kCustomDpi);
+  ExpectEscapeForwarded(pane->GetHandle());
+}
+
+TEST_F(ResolutionPaneTest, StyleBitsOfferTheCustomUnitsOnlyOrOnlyTheMenu) {
+  Make(ResolutionPane::kCustomOnly | ResolutionPane::kUnitOnly);
+  pane->SelectUnit(ResolutionPane::kDpi300);
+  EXPECT_EQ(pane->GetUnitKind(), ResolutionPane::kCustomDpi);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(pane->GetHandle(), ResolutionPane::kFieldId)));
+  RECT menu{};
+  RECT client{};
+  GetWindowRect(GetDlgItem(pane->GetHandle(), ResolutionPane::kUnitId), &menu);
+  GetClientRect(pane->GetHandle(), &client);
+  EXPECT_EQ(menu.right - menu.left, client.right);
+}
+
+}  // namespace
