@@ -41,7 +41,8 @@ bool ShowsTheSame(const ImageView& copy, const ImageView& live) {
 
 }  // namespace
 
-DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner) : m_view(view), m_owner(owner) {}
+DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
+    : m_view(view), m_owner(owner), m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0) {}
 
 void DrBmpWin::SetView(ImageView* view) {
   m_view.Set(view);

@@ -42,6 +42,9 @@ class DrBmpWin : public Window {
   int32_t GetScrollX() const;
   int32_t GetScrollY() const;
   int32_t WheelAccumulator() const { return m_wheel; }
+  // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
+  void SetNoDragScroll(bool on) { m_noDragScroll = on; }
+  bool NoDragScroll() const { return m_noDragScroll; }
 
  private:
   void OnPaint(HWND window);
@@ -54,4 +57,5 @@ class DrBmpWin : public Window {
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
   int32_t m_wheel = 0;
+  bool m_noDragScroll;
 };
