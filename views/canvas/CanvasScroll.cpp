@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/render/ImageView.h"
+
 int32_t NextScrollPosition(const SCROLLINFO& bar, int code, int32_t trackPosition, const ScrollSteps& steps) {
   int64_t pos = bar.nPos;
   const int64_t line = static_cast<int64_t>(steps.line * std::max(steps.zoom, 1.0f));
@@ -47,4 +49,26 @@ int32_t TakeWheelStep(int32_t& accumulator, int32_t delta) {
     return -1;
   }
   return 0;
+}
+
+ScrollSteps ViewScrollSteps(const ImageView& view, bool horizontal, const RECT& client) {
+  ScrollSteps steps;
+  steps.line = horizontal ? view.lineStepX : view.lineStepY;
+  steps.page = horizontal ? view.pageStepX : view.pageStepY;
+  steps.zoom = view.zoom;
+  steps.clientLength = horizontal ? client.right - client.left : client.bottom - client.top;
+  return steps;
+}
+
+void SetScrollBar(HWND window, int bar, bool needed, int32_t zoomedLength, int32_t page, int32_t& scroll) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (needed) {
+    info.nMax = zoomedLength - 1;
+    info.nPage = static_cast<UINT>(std::max(page, 0));
+    info.nPos = std::clamp(scroll, 0, std::max(0, info.nMax - (page - 1)));
+  }
+  SetScrollInfo(window, bar, &info, TRUE);
+  scroll = info.nPos;
 }

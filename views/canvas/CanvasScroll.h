@@ -25,6 +25,15 @@ struct ScrollBarNeeds {
 ScrollBarNeeds NeedScrollBars(int32_t clientWidth, int32_t clientHeight, bool horizontalShown, bool verticalShown,
                               int32_t zoomedWidth, int32_t zoomedHeight, int32_t barWidth, int32_t barHeight);
 
+class ImageView;
+
+// The steps of the view along one axis of the client.
+ScrollSteps ViewScrollSteps(const ImageView& view, bool horizontal, const RECT& client);
+
+// Sets the window's bar for the zoomed length: the range and the page when
+// needed, the empty range otherwise; the scroll position is clamped to it.
+void SetScrollBar(HWND window, int bar, bool needed, int32_t zoomedLength, int32_t page, int32_t& scroll);
+
 // Adds the wheel delta; +1 zooms in, -1 zooms out, 0 nothing; at most one
 // step a message, the rest kept for the next.
 int32_t TakeWheelStep(int32_t& accumulator, int32_t delta);

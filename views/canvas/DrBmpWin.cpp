@@ -71,22 +71,10 @@ void DrBmpWin::UpdateScrollBars() {
   GetClientRect(window, &client);
   BOOL horizontal = FALSE, vertical = FALSE;
   GetScrollBarNeeds(client, &horizontal, &vertical);
-  auto setBar = [&](int bar, bool needed, int32_t zoomed, int32_t page, int32_t& scroll) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    if (needed) {
-      info.nMax = zoomed - 1;
-      info.nPage = static_cast<UINT>(std::max(page, 0));
-      info.nPos = std::clamp(scroll, 0, std::max(0, info.nMax - (page - 1)));
-    }
-    SetScrollInfo(window, bar, &info, TRUE);
-    scroll = info.nPos;
-  };
-  setBar(SB_HORZ, horizontal != FALSE, m_view->zoomedWidth, client.right, m_view->scrollX);
+  SetScrollBar(window, SB_HORZ, horizontal != FALSE, m_view->zoomedWidth, client.right, m_view->scrollX);
   GetClientRect(window, &client);
   const bool verticalNeeded = client.bottom < m_view->zoomedHeight;
-  setBar(SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
+  SetScrollBar(window, SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
   m_view->Layout(&client);
 }
 
@@ -111,11 +99,7 @@ void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
   RECT client{};
   GetClientRect(window, &client);
   const bool horizontal = bar == SB_HORZ;
-  ScrollSteps steps;
-  steps.line = horizontal ? m_view->lineStepX : m_view->lineStepY;
-  steps.page = horizontal ? m_view->pageStepX : m_view->pageStepY;
-  steps.zoom = m_view->zoom;
-  steps.clientLength = horizontal ? client.right : client.bottom;
+  const ScrollSteps steps = ViewScrollSteps(*m_view, horizontal, client);
   const int32_t previous = info.nPos;
   // The message's 16-bit track position is too short for large images.
   if (trackPosition == kTrackFromBar) trackPosition = info.nTrackPos;
