@@ -238,7 +238,7 @@ Status Document::NewWindow(const char* name, BOOL, DocData* data, const RECT* re
   return 0;
 }
 
-void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom) {
+void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint32_t zoomType, float zoomValue) {
   MDIFrame* frame = MDIFrame::GetMain();
   RECT workspace{0, 0, 640, 480};
   if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
@@ -252,11 +252,13 @@ void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom) {
     height = cell->Height();
   }
   const FrameSettings& prefs = Preferences();
+  if (zoomType == kZoomTypeFromPrefs) zoomType = prefs.ImageWin_ZoomType;
+  if (zoomValue < 0.0f) zoomValue = prefs.ImageWin_Zoom;
   PlacementResult result;
-  if (prefs.ImageWin_ZoomType == 0) {
+  if (zoomType == 0) {
     result = FitPlacement(width, height, limits);
-  } else if (prefs.ImageWin_ZoomType == 3) {
-    result = FixedZoomPlacement(width, height, prefs.ImageWin_Zoom, limits);
+  } else if (zoomType == 3) {
+    result = FixedZoomPlacement(width, height, zoomValue, limits);
   } else {
     result.zoom = ClampZoom(prefs.ImageWin_Zoom);
     result.clientWidth = limits.largestWidth;
@@ -264,6 +266,70 @@ void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom) {
   }
   zoom = result.zoom;
   rect = g_cascade.Place(RECT{0, 0, result.clientWidth + frameSize.cx, result.clientHeight + frameSize.cy}, workspace);
+}
+
+void Document::SetBusy(bool busy) {
+  const bool changed = (IsBusy() != 0) != busy;
+  ProgressOwner::SetBusy(busy);
+  if (!changed) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  if (HWND below = WindowFromPoint(cursor)) {
+    const LRESULT hit = SendMessageA(below, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y));
+    SendMessageA(below, WM_SETCURSOR, static_cast<WPARAM>(below.raw()), MAKELPARAM(hit, WM_MOUSEMOVE));
+  }
+  SetProgress(0.0f);
+}
+
+void Document::ShowStatus(uint32_t kind) {
+  if (!m_activeOwner && kind != 1 && kind != 2) return;
+  ShowText(StatusText(), HoldTime());
+}
+
+void Document::ShowText(const String& text, uint32_t holdMilliseconds) {
+  if (ViewFrame* frame = MainViewFrame()) frame->ShowStatusMessage(text, holdMilliseconds);
+}
+
+void Document::SetActive(bool active) {
+  m_activeOwner = active ? 1 : 0;
+  ViewFrame* frame = MainViewFrame();
+  if (LayerPanel* layers = frame ? frame->GetLayerList() : nullptr) layers->RefreshControls();
+  m_views.Lock();
+  for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+    RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+    if (auto* window = dynamic_cast<DocMdiChild*>(view.Get())) window->Layout();
+  }
+  m_views.Unlock();
+}
+
+void Document::FitWindows(bool resize, bool fitZoom) {
+  if (!resize && !fitZoom) return;
+  m_views.Lock();
+  for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+    RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+    auto* window = dynamic_cast<ImageWin*>(view.Get());
+    DrBmpWin* canvas = window ? window->GetCanvas() : nullptr;
+    ImageView* imageView = window ? window->GetImageView().Get() : nullptr;
+    if (!canvas || !imageView || !imageView->Data()) continue;
+    float zoom = imageView->zoom;
+    RECT place{};
+    if (resize) {
+      CalcWindowPlacement(*imageView->Data(), place, zoom, fitZoom ? 0 : 3, fitZoom ? -1.0f : imageView->zoom);
+    } else {
+      RECT client{};
+      GetClientRect(canvas->GetHandle(), &client);
+      imageView->Layout(nullptr);
+      zoom = std::min(static_cast<float>(client.right) / static_cast<float>(imageView->imageWidth),
+                      static_cast<float>(client.bottom) / static_cast<float>(imageView->imageHeight));
+    }
+    window->SetZoom(zoom, nullptr, TRUE, FALSE, FALSE, FALSE);
+    if (resize) {
+      SetWindowPos(window->GetHandle(), HWND(), 0, 0, place.right - place.left, place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    }
+    window->Update(0x180, 0x3f, 8);
+  }
+  m_views.Unlock();
 }
 
 int32_t Document::CanClose() {

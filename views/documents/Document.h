@@ -43,9 +43,15 @@ class Document : public MDIDoc, public ProgressOwner {
   // Opens a window of the kind on the content, placed by the preferences
   // without a rectangle. 0x40002 for a document without kind.
   Status NewWindow(const char* name, BOOL show, DocData* data, const RECT* rect);
-  // A new window's rectangle at the cascade position and its zoom, from the
-  // workspace's size and the preferences' zoom type.
-  void CalcWindowPlacement(DocData& data, RECT& rect, float& zoom);
+  // A window's rectangle at the cascade position and its zoom, from the
+  // workspace's size, by the zoom type (kZoomTypeFromPrefs: the
+  // preferences') and the zoom (below 0: "ImageWin.Zoom").
+  static constexpr uint32_t kZoomTypeFromPrefs = 0x80000000;
+  void CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint32_t zoomType = kZoomTypeFromPrefs,
+                           float zoomValue = -1.0f);
+  // Every window sized to its image at its zoom, or zoomed to fit its
+  // canvas, or both; nothing when neither is asked.
+  void FitWindows(bool resize, bool fitZoom);
   // The framework's close check: a busy document asks first.
   int32_t QueryClose() override { return CanClose(); }
   int32_t CanClose();
@@ -61,6 +67,15 @@ class Document : public MDIDoc, public ProgressOwner {
   // " (Undo Disabled)" while undo is off and "Window.TitleFlags" asks for it.
   void GetTitleSuffix(String& suffix) override;
   void GetName(String& name) override { name = GetTitle(); }
+  // The busy cursor comes or goes at once.
+  void SetBusy(bool busy) override;
+  // The owner's status text in the main status bar, when it is the active
+  // owner or the kind (1, 2) asks for it anyway.
+  void ShowStatus(uint32_t kind) override;
+  void ShowText(const String& text, uint32_t holdMilliseconds) override;
+  // The windows lay out again, so that their progress strips show or hide.
+  void SetActive(bool active) override;
+  bool IsActiveOwner() const { return m_activeOwner != 0; }
 
   uint32_t UndoDisabled() const { return m_undoDisabled; }
   void SetUndoDisabled(bool disabled) { m_undoDisabled = disabled ? 1 : 0; }
@@ -75,6 +90,7 @@ class Document : public MDIDoc, public ProgressOwner {
   DocData* m_data = nullptr;
   // Set while a close waits for the background task it cancelled.
   uint32_t m_closing = 0;
+  uint32_t m_activeOwner = 0;
   uint32_t m_undoDisabled = 0;
   uint32_t m_reloadAfterSave;
   String m_saveFormatName;

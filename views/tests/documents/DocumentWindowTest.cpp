@@ -131,3 +131,45 @@ TEST_F(DocumentWindowTest, NoOnABusyCloseKeepsTheDocumentRunning) {
   EXPECT_EQ(document->GetViewCount(), 1);
   document->SetBusy(false);
 }
+
+TEST_F(DocumentWindowTest, FitWindowsZoomsEveryWindowToItsCanvasOrSizesItToTheImage) {
+  RefPtr<DocData> data = Plain(1, 1, 400, 100);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 300, 300});
+  ImageWin& window = WindowOf(*document);
+  RECT canvas{};
+  GetClientRect(window.GetCanvas()->GetHandle(), &canvas);
+  document->FitWindows(false, false);
+  EXPECT_EQ(window.GetImageView()->zoom, 1.0f);
+  document->FitWindows(false, true);
+  const float fitted = window.GetImageView()->zoom;
+  EXPECT_LE(fitted * 400.0f, static_cast<float>(canvas.right) + 0.5f);
+  EXPECT_LT(fitted, 1.0f);
+  // Sized to the image at a fixed zoom, the canvas shows the whole image.
+  window.SetZoom(0.5f, nullptr, TRUE, TRUE, FALSE, TRUE);
+  document->FitWindows(true, false);
+  PumpMessages();
+  EXPECT_EQ(window.GetImageView()->zoom, 0.5f);
+  GetClientRect(window.GetCanvas()->GetHandle(), &canvas);
+  EXPECT_GE(canvas.right, 200);
+  EXPECT_GE(canvas.bottom, 50);
+}
+
+TEST_F(DocumentWindowTest, StatusTextsOfBackgroundWorkReachTheMainStatusBar) {
+  RefPtr<DocData> data = Plain(1, 1);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  document->SetStatus("Saving...", 1500);
+  // An owner that is not active shows only what its kind asks for.
+  document->ShowStatus(0);
+  EXPECT_TRUE(frame.messages.empty());
+  document->ShowStatus(1);
+  ASSERT_EQ(frame.messages.size(), 1u);
+  EXPECT_EQ(frame.messages[0].text, "Saving...");
+  EXPECT_EQ(frame.messages[0].hold, 1500u);
+  document->SetActive(true);
+  EXPECT_TRUE(document->IsActiveOwner());
+  document->ShowStatus(0);
+  EXPECT_EQ(frame.messages.size(), 2u);
+  String name;
+  document->GetName(name);
+  EXPECT_STREQ(name.c_str(), "Picture.png");
+}
