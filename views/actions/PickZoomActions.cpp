@@ -6,7 +6,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "views/actions/BindingRows.h"
 #include "views/frame/MainViewFrame.h"
-#include "views/windows/ImageWin.h"
+#include "views/child/DocMdiChild.h"
 
 namespace {
 
@@ -75,17 +75,19 @@ bool DoColorPickCommand(uint32_t command, const ColorValue& color) {
 
 Status DoZoomAction(int32_t action, int32_t x, int32_t y) {
   ViewFrame* frame = MainViewFrame();
-  auto* window = frame ? dynamic_cast<ImageWin*>(frame->GetActiveChild()) : nullptr;
-  if (!window || window->GetDocKind() == 0 || !window->GetCanvas()) return kStatusFailed;
+  auto* window = frame ? dynamic_cast<DocMdiChild*>(frame->GetActiveChild()) : nullptr;
+  RefPtr<ImageView> view = window ? window->GetImageView() : RefPtr<ImageView>();
+  // A picture window has a view, and its canvas shows it.
+  if (!view || window->GetDocKind() == 0) return kStatusFailed;
   if (action == -1) return 0;
   const int32_t document = window->GetDoc() ? static_cast<int32_t>(window->GetDoc()->GetId()) : kCmdAnyKey;
   const POINT anchor{x, y};
   switch (action) {
     case kZoomActionIn:
-      window->SetZoom(window->GetImageView()->ZoomIn(), &anchor, TRUE, FALSE, FALSE, TRUE);
+      window->SetZoom(view->ZoomIn(), &anchor, TRUE, FALSE, FALSE, TRUE);
       return 0;
     case kZoomActionOut:
-      window->SetZoom(window->GetImageView()->ZoomOut(), &anchor, TRUE, FALSE, FALSE, TRUE);
+      window->SetZoom(view->ZoomOut(), &anchor, TRUE, FALSE, FALSE, TRUE);
       return 0;
     case kZoomActionOne: {
       CmdRecord record = MakeCommand(kCmdZoomTo, document);

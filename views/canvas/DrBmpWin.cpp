@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int32_t kTrackFromBar = INT32_MIN;
+// Sent to the focus window before a keyboard shortcut runs.
+constexpr UINT kMsgBeforeShortcut = 2129;
 
 // A paint on the render thread: a private copy of the view composes the
 // area, and the canvas presents it when the copy still shows what the
@@ -43,6 +45,38 @@ bool ShowsTheSame(const ImageView& copy, const ImageView& live) {
 
 DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
     : m_view(view), m_owner(owner), m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0) {}
+
+DrBmpWin::~DrBmpWin() = default;
+
+Status DrBmpWin::GetPixel(int32_t x, int32_t y, ColorValue* color) const {
+  RefPtr<TiledBitmap> cell;
+  if (!color || m_view->LockCurrentCell(cell) != kStatusOk) return kStatusFailed;
+  if (x < 0 || y < 0 || x >= cell->Width() || y >= cell->Height()) return kStatusFailed;
+  uint16_t channels[4] = {};
+  // The cell's rows run from the top.
+  if (cell->GetPixel(POINT{x, cell->Height() - 1 - y}, channels) != kStatusOk) return kStatusFailed;
+  *color = ColorValue::From64(channels, ColorType::Rgba16);
+  return kStatusOk;
+}
+
+Status DrBmpWin::GetPixelAtClientPoint(int32_t x, int32_t y, ColorValue* color) const {
+  const POINT image = m_view->ClientToImage(POINT{x, y});
+  return GetPixel(image.x, image.y, color);
+}
+
+LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  uint32_t keys = static_cast<uint32_t>(wParam) & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
+  if (GetKeyState(VK_MENU) < 0) keys |= kKeyAlt;
+  const int x = static_cast<int16_t>(LOWORD(lParam));
+  const int y = static_cast<int16_t>(HIWORD(lParam));
+  const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+  const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+  // The canvas keeps the pointer for the whole press.
+  if (down) SetCapture(window);
+  m_tracker.OnMouse(window, message, x, y, keys);
+  if (up && (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) ReleaseCapture();
+  return 0;
+}
 
 void DrBmpWin::SetView(ImageView* view) {
   m_view.Set(view);
@@ -190,7 +224,29 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case MsgRender:
       OnRenderDone(window, lParam);
       return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      return OnMouse(window, message, wParam, lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_tracker.StrokeState() != ToolTracker::kNoStroke) {
+        m_tracker.CancelStroke(window);
+        return 0;
+      }
+      break;
+    case WM_KILLFOCUS:
+    case kMsgBeforeShortcut:
+      m_tracker.CancelStroke(window);
+      break;
     default:
-      return Window::WindowProc(window, message, wParam, lParam);
+      break;
   }
+  return Window::WindowProc(window, message, wParam, lParam);
 }

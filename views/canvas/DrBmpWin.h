@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/base/RefPtr.h"
 #include "framework/core/mdi/MDIChildWin.h"
 #include "framework/core/windows/Window.h"
+#include "imaging/pixels/ColorValue.h"
+#include "views/canvas/ToolTracker.h"
 #include "views/render/ImageView.h"
 
 // The window class of the canvas and the rulers, redrawn whole on resize.
@@ -23,6 +26,7 @@ class DrBmpWin : public Window {
  public:
   // The owner is the document window the canvas sits in.
   DrBmpWin(ImageView* view, MDIChildWin* owner);
+  ~DrBmpWin() override;
 
   ImageView& View() const { return *m_view; }
   void SetView(ImageView* view);
@@ -42,6 +46,12 @@ class DrBmpWin : public Window {
   int32_t GetScrollX() const;
   int32_t GetScrollY() const;
   int32_t WheelAccumulator() const { return m_wheel; }
+  // The pixel (rows from the bottom) of the view's current cell, 16 bits a
+  // channel; 0x40002 outside the image or when the cell does not lock.
+  Status GetPixel(int32_t x, int32_t y, ColorValue* color) const;
+  Status GetPixelAtClientPoint(int32_t x, int32_t y, ColorValue* color) const;
+  ToolTracker& Tracker() { return m_tracker; }
+
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
@@ -53,9 +63,11 @@ class DrBmpWin : public Window {
   void OnRenderDone(HWND window, LPARAM request);
   void Scroll(int bar, int code, int32_t trackPosition, BOOL update);
   void OnWheel(int16_t delta);
+  LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
   int32_t m_wheel = 0;
   bool m_noDragScroll;
+  ToolTracker m_tracker{*this};
 };

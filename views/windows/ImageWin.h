@@ -7,7 +7,7 @@
 
 #include "framework/core/base/RefPtr.h"
 #include "views/render/ImageView.h"
-#include "views/windows/DocMdiChild.h"
+#include "views/child/DocMdiChild.h"
 #include "views/windows/ImageWinUpdate.h"
 #include "views/windows/ViewContainer.h"
 

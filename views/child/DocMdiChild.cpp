@@ -1,4 +1,4 @@
-#include "views/windows/DocMdiChild.h"
+#include "views/child/DocMdiChild.h"
 
 #include "views/frame/MainViewFrame.h"
 
