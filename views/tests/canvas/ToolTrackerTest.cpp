@@ -249,3 +249,39 @@ TEST_F(ToolTrackerTest, ButtonsFollowTheirActionsAndNonsenseDoesNothing) {
   tool.flags[0] = kToolTakesAllButtons;
   EXPECT_EQ(tracker.ButtonAction(WM_MBUTTONDOWN), kActionStroke);
 }
+
+namespace {
+
+class PickedColors : public CurrentColorsHost {
+ public:
+  void ExecuteColorCommand(uint32_t command, const ColorValue& color) override {
+    commands.push_back(command);
+    picked = color;
+  }
+  void SelectSolidFilter(uint32_t) override {}
+  DocData* ActiveContent() override { return nullptr; }
+  void UpdateColorWells() override {}
+  void SaveColors(const ColorValue&, const ColorValue&, uint32_t) override {}
+  std::vector<uint32_t> commands;
+  ColorValue picked;
+};
+
+}  // namespace
+
+TEST_F(ToolTrackerTest, AMiddleButtonPicksTheColourUnderItInsideAStroke) {
+  PickedColors host;
+  CurrentColors colors(host, ColorValue(), ColorValue(), CurrentColors::kOutline);
+  frame.colors = &colors;
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 2));
+  SendMessageA(canvas, WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, At(4, 4));
+  SendMessageA(canvas, WM_MBUTTONUP, MK_LBUTTON, At(4, 4));
+  SendMessageA(canvas, WM_LBUTTONUP, 0, At(4, 4));
+  // The pick sets the current (outline) colour and starts no second stroke.
+  EXPECT_EQ(host.commands, std::vector<uint32_t>{CurrentColors::kCmdOutline});
+  uint16_t channels[4] = {};
+  host.picked.Channels64(channels);
+  EXPECT_EQ(channels[0] >> 8, 0x30);  // blue of 0xFF102030
+  EXPECT_EQ(channels[2] >> 8, 0x10);
+  EXPECT_EQ(strokes.size(), 2u);
+  frame.colors = nullptr;
+}
