@@ -1,0 +1,226 @@
+#include "views/canvas/ToolTracker.h"
+
+#include "app/preferences/FrameSettings.h"
+#include "framework/core/dialogs/DlgMsgBox.h"
+#include "framework/core/presets/AppServices.h"
+#include "operations/commands/CmdCalls.h"
+#include "pluginhost/tools/ToolSetHost.h"
+#include "platform/dialogs.h"
+#include "views/actions/PickZoomActions.h"
+#include "views/canvas/DrBmpWin.h"
+#include "views/frame/MainViewFrame.h"
+
+namespace {
+
+constexpr uint32_t kDefersDrawing = 1;
+constexpr uint32_t kDefersSelecting = 2;
+constexpr uint32_t kNeedsOutline = 1;
+constexpr uint32_t kNeedsFill = 2;
+constexpr uint32_t kDrawCategory = 0x100;
+constexpr uint32_t kSelectCategory = 0x200;
+constexpr uint32_t kMiddleStroke = 0x100000;
+constexpr uint32_t kRightStroke = 0x200000;
+constexpr uint32_t kToolBoxFirstId = 16403;
+
+enum class Button { kLeft, kRight, kMiddle, kNone };
+
+Button ButtonOf(UINT message) {
+  if (message >= WM_LBUTTONDOWN && message <= WM_LBUTTONDBLCLK) return Button::kLeft;
+  if (message >= WM_RBUTTONDOWN && message <= WM_RBUTTONDBLCLK) return Button::kRight;
+  if (message >= WM_MBUTTONDOWN && message <= WM_MBUTTONDBLCLK) return Button::kMiddle;
+  return Button::kNone;
+}
+
+bool IsDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+bool IsUp(UINT message) { return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP; }
+bool IsDoubleClick(UINT message) {
+  return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+ToolSetHost* Tools() {
+  ViewFrame* frame = MainViewFrame();
+  return frame ? &frame->GetToolSetHost() : nullptr;
+}
+
+}  // namespace
+
+uint32_t ToolTracker::ButtonAction(UINT message) const {
+  uint32_t flags[2] = {0, 0};
+  if (ToolFlags(flags) && (flags[0] & kToolTakesAllButtons)) return kActionStroke;
+  const FrameSettings& prefs = Preferences();
+  uint32_t action = kActionNone;
+  switch (ButtonOf(message)) {
+    case Button::kLeft: action = prefs.DrBmpWin_MouseAction_LButton; break;
+    case Button::kRight: action = prefs.DrBmpWin_MouseAction_RButton; break;
+    case Button::kMiddle: action = prefs.DrBmpWin_MouseAction_MButton; break;
+    case Button::kNone: break;
+  }
+  return action <= kActionMenu ? action : kActionNone;
+}
+
+bool ToolTracker::ToolFlags(uint32_t flags[2]) const {
+  ToolSetHost* tools = Tools();
+  if (!tools) return false;
+  ITool* tool = tools->CurrentChoice().toolInstance.get();
+  return tool && tool->GetToolFlags(flags) == S_OK;
+}
+
+uint32_t ToolTracker::ToolProblem() const {
+  ToolSetHost* tools = Tools();
+  if (!tools) return kNoValidTool;
+  const ToolChoice& choice = tools->CurrentChoice();
+  const bool outline = choice.outlineFilter != ToolChoice::kNone;
+  const bool fill = choice.fillFilter != ToolChoice::kNone;
+  if (outline && fill) return 0;
+  uint32_t flags[2] = {0, 0};
+  if (!ToolFlags(flags)) return kNoValidTool;
+  if (!outline && (flags[1] & kNeedsOutline)) return kOutlineRequired;
+  if (!outline && !fill) return kOutlineOrFillRequired;
+  if (!fill && (flags[1] & kNeedsFill)) return kFillRequired;
+  if (!fill && choice.toolMode == kSelectCategory && !Preferences().View_UseSelectionBrush) {
+    return kSelectionFillRequired;
+  }
+  return 0;
+}
+
+uint32_t ToolTracker::CheckTool() {
+  const uint32_t problem = ToolProblem();
+  if (problem == 0) return 0;
+  String text;
+  text.LoadString(problem);
+  const uint32_t boxId = problem < kFillRequired ? kToolBoxFirstId + (problem - kNoValidTool)
+                                                  : kToolBoxFirstId + 3 + (problem - kFillRequired);
+  if (AppServices* services = AppServices::Get()) {
+    services->ShowMessageBox(m_canvas.GetHandle(), text.c_str(), services->GetTitle().c_str(), MB_ICONEXCLAMATION,
+                             kMsgBoxCentre | kMsgBoxRemember, boxId);
+    if (HWND main = services->GetMainWnd()) SetFocus(main);
+  }
+  return problem;
+}
+
+void ToolTracker::Submit(int32_t code, POINT client, uint32_t keys) {
+  ViewFrame* frame = MainViewFrame();
+  if (!frame) return;
+  const POINT image = m_canvas.View().ClientToImage(client);
+  MDIChildWin* active = frame->GetActiveChild();
+  Doc* document = active && active->GetDoc() ? active->GetDoc() : m_canvas.Owner() ? m_canvas.Owner()->GetDoc() : nullptr;
+  CmdRecord record = MakeCommand(code, document ? static_cast<int32_t>(document->GetId()) : kCmdAnyKey);
+  frame->GetCommandProcessor().Execute(&record, 3, static_cast<int32_t>(image.x), static_cast<int32_t>(image.y),
+                                       keys);
+}
+
+void ToolTracker::StartStroke(uint32_t keys) {
+  m_strokeState = kStrokeActive;
+  Submit(kCmdStrokeDown, m_startPoint, keys | m_doubleClickButton);
+}
+
+BOOL ToolTracker::BeginStroke(HWND, int x, int y, uint32_t keys) {
+  if (CheckTool() != 0) return FALSE;
+  if (m_strokeState != kNoStroke) return TRUE;
+  m_startPoint = m_lastPoint = POINT{x, y};
+  uint32_t flags[2] = {0, 0};
+  ToolFlags(flags);
+  const uint32_t mode = Tools()->CurrentChoice().toolMode;
+  const bool defers = (mode == kDrawCategory && (flags[0] & kDefersDrawing)) ||
+                      (mode == kSelectCategory && (flags[0] & kDefersSelecting));
+  if (defers) {
+    m_strokeState = kStrokePending;
+  } else {
+    StartStroke(keys);
+  }
+  return TRUE;
+}
+
+void ToolTracker::MoveStroke(int x, int y, uint32_t keys) {
+  if (m_strokeState == kStrokePending) {
+    // A click wobbles: within -2 .. +1 of the press the stroke waits.
+    if (x >= m_startPoint.x - 2 && x < m_startPoint.x + 2 && y >= m_startPoint.y - 2 && y < m_startPoint.y + 2) return;
+    StartStroke(keys);
+  }
+  m_lastPoint = POINT{x, y};
+  if (m_strokeState != kNoStroke) Submit(kCmdStrokeMove, m_lastPoint, keys | m_doubleClickButton);
+}
+
+void ToolTracker::EndStroke(int x, int y, uint32_t keys, bool cancel) {
+  m_lastPoint = POINT{x, y};
+  const uint32_t state = m_strokeState;
+  m_strokeState = kNoStroke;
+  if (state != kStrokeActive) return;
+  Submit(kCmdStrokeUp, m_lastPoint, keys | m_doubleClickButton | (cancel ? kStrokeCancelled : 0));
+  if (cancel) InvalidateRect(m_canvas.GetHandle(), nullptr, FALSE);
+}
+
+void ToolTracker::CancelStroke(HWND) {
+  if (m_strokeState == kNoStroke || (m_action != kActionStroke && m_action != kActionStrokeSwapped)) return;
+  EndStroke(0, 0, 0, true);
+}
+
+void ToolTracker::PickColor(UINT message, int x, int y, uint32_t keys) {
+  ColorValue color = ColorValue::From32(0xFF000000);
+  m_canvas.GetPixelAtClientPoint(x, y, &color);
+  DoColorPickAction(FindColorPickAction(Preferences().DrBmpWin_PickColorTable, message, keys), color);
+}
+
+void ToolTracker::ZoomAt(UINT message, int x, int y, uint32_t keys) {
+  const POINT image = m_canvas.View().ClientToImageTopDown(POINT{x, y});
+  DoZoomAction(FindZoomAction(Preferences().DrBmpWin_ZoomActionTable, message, keys), image.x, image.y);
+}
+
+BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys) {
+  const uint32_t action = ButtonAction(message);
+  if (IsDown(message)) {
+    if (m_strokeState != kNoStroke) {
+      if (action == kActionPick) PickColor(message, x, y, keys);
+      if (action == kActionZoom) ZoomAt(message, x, y, keys);
+      return TRUE;
+    }
+    SetFocus(window);
+    m_action = action;
+    switch (action) {
+      case kActionStroke:
+      case kActionStrokeSwapped: {
+        const BOOL started = BeginStroke(window, x, y, keys);
+        return action == kActionStroke ? started : TRUE;
+      }
+      case kActionPick: PickColor(message, x, y, keys); return FALSE;
+      case kActionZoom: ZoomAt(message, x, y, keys); return FALSE;
+      case kActionMenu: return TRUE;
+      default: return FALSE;
+    }
+  }
+  if (message == WM_MOUSEMOVE) {
+    if (m_action == kActionStroke || m_action == kActionStrokeSwapped) MoveStroke(x, y, keys);
+    return TRUE;
+  }
+  if (IsUp(message)) {
+    if (action != m_action) return TRUE;
+    if (action == kActionStroke || action == kActionStrokeSwapped) EndStroke(x, y, keys, false);
+    if (action == kActionMenu) {
+      POINT screen{x, y};
+      ClientToScreen(window, &screen);
+      SendMessageA(window, WM_CONTEXTMENU, static_cast<WPARAM>(window.raw()), MAKELPARAM(screen.x, screen.y));
+    }
+    m_action = kActionNone;
+    return TRUE;
+  }
+  if (IsDoubleClick(message)) {
+    const Button button = ButtonOf(message);
+    m_doubleClickButton = button == Button::kRight ? kRightStroke : button == Button::kMiddle ? kMiddleStroke : 0;
+    if (action == kActionStroke || action == kActionStrokeSwapped) {
+      if (BeginStroke(window, x, y, keys)) {
+        if (m_strokeState == kStrokePending) StartStroke(keys);
+        MoveStroke(x, y, keys);
+        EndStroke(x, y, keys, false);
+      }
+    } else if (action == kActionPick) {
+      PickColor(message, x, y, keys);
+    } else if (action == kActionZoom) {
+      ZoomAt(message, x, y, keys);
+    }
+    m_doubleClickButton = 0;
+    return TRUE;
+  }
+  return FALSE;
+}

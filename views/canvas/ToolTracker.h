@@ -1,0 +1,70 @@
+// The canvas's mouse client: which mouse action a button stands for, and
+// the strokes, colour picks, zooms and context menu it carries out. A
+// stroke never reaches the tool from a mouse message: its steps go to the
+// command processor as records 224, 223 and 225.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+class DrBmpWin;
+
+// Mouse actions of the buttons.
+constexpr uint32_t kActionNone = 0;
+constexpr uint32_t kActionStroke = 1;
+constexpr uint32_t kActionStrokeSwapped = 2;
+constexpr uint32_t kActionPick = 3;
+constexpr uint32_t kActionZoom = 4;
+constexpr uint32_t kActionMenu = 5;
+
+// Stroke records and their key flags.
+constexpr int32_t kCmdStrokeMove = 223;
+constexpr int32_t kCmdStrokeDown = 224;
+constexpr int32_t kCmdStrokeUp = 225;
+constexpr uint32_t kStrokeCancelled = 0x10000;
+constexpr uint32_t kKeyAlt = 0x20;
+
+// The tool-check messages, 0 when the tool may run.
+constexpr uint32_t kNoValidTool = 5419;
+constexpr uint32_t kOutlineRequired = 5420;
+constexpr uint32_t kOutlineOrFillRequired = 5421;
+constexpr uint32_t kFillRequired = 5503;
+constexpr uint32_t kSelectionFillRequired = 5504;
+
+class ToolTracker {
+ public:
+  static constexpr uint32_t kNoStroke = 0, kStrokePending = 1, kStrokeActive = 2;
+
+  explicit ToolTracker(DrBmpWin& canvas) : m_canvas(canvas) {}
+
+  // The action of a button message; codes outside 0 to 5 do nothing.
+  uint32_t ButtonAction(UINT message) const;
+  // Answers whether it took the message.
+  BOOL OnMouse(HWND window, UINT message, int x, int y, uint32_t keys);
+  // Escape, the focus gone or a shortcut about to run.
+  void CancelStroke(HWND window);
+  // The check before every stroke: 0, or the message it showed.
+  uint32_t CheckTool();
+  // What the check would answer, without showing anything.
+  uint32_t ToolProblem() const;
+  uint32_t StrokeState() const { return m_strokeState; }
+
+ private:
+  BOOL BeginStroke(HWND window, int x, int y, uint32_t keys);
+  void MoveStroke(int x, int y, uint32_t keys);
+  void EndStroke(int x, int y, uint32_t keys, bool cancel);
+  void StartStroke(uint32_t keys);
+  void Submit(int32_t code, POINT client, uint32_t keys);
+  void PickColor(UINT message, int x, int y, uint32_t keys);
+  void ZoomAt(UINT message, int x, int y, uint32_t keys);
+  // Behaviour and requirement words of the current tool; false without one.
+  bool ToolFlags(uint32_t flags[2]) const;
+
+  DrBmpWin& m_canvas;
+  uint32_t m_strokeState = kNoStroke;
+  uint32_t m_action = kActionNone;
+  uint32_t m_doubleClickButton = 0;
+  POINT m_startPoint{};
+  POINT m_lastPoint{};
+};
