@@ -10,6 +10,7 @@
 
 #include "framework/controls/docking/DockingFactory.h"
 #include "framework/controls/docking/PDockWin.h"
+#include "framework/controls/small/StaticImageCtl.h"
 #include "framework/controls/tests/helpers/ScreenPixels.h"
 #include "framework/controls/tests/helpers/TestApplication.h"
 #include "framework/core/mdi/MDIFrame.h"
@@ -59,6 +60,7 @@ class DockingFrameTest : public ::testing::Test {
     SetDesktopSize(1280, 1024);
     // The program's start registers the measuring toolbars' class.
     ASSERT_EQ(RegisterWindowClass("PKFLOAT", CS_DBLCLKS, COLOR_BTNFACE, 0, 32512, 0, &Window::CommonWndProc), 0u);
+    ASSERT_EQ(StaticImageCtl::RegisterClass(TRUE), 0u);
     ASSERT_EQ(frame.Create("Pavix.RedrawHV", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 0, kFrameWidth,
                            kFrameHeight, HWND(), nullptr, 0),
               0u);
@@ -78,6 +80,7 @@ class DockingFrameTest : public ::testing::Test {
     app.application().SetMainFrame(nullptr);
     PumpMessages();
     UnregisterWindowClass("PKFLOAT");
+    StaticImageCtl::UnregisterClass();
   }
 
   TestDockWin* MakeWindow(uint32_t flags = 0) {
