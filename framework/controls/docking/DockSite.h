@@ -89,6 +89,7 @@ class DockSite : public Window, public IDockSite {
 
  protected:
   void AddHosted(PDockWin* window) { m_hosted.push_back(window); }
+  void InsertHosted(PDockWin* window, int32_t index) { m_hosted.insert(m_hosted.begin() + index, window); }
   // false when the window was not hosted.
   bool RemoveHosted(PDockWin* window);
   void NotifySiteChanged(PDockWin* window, BOOL attached);

@@ -2,6 +2,7 @@
 
 #include "framework/controls/docking/DockFloatSite.h"
 #include "framework/controls/docking/DockStationFrame.h"
+#include "framework/controls/docking/PageHld.h"
 
 namespace {
 
@@ -23,6 +24,4 @@ IDockSite* DockingFactory::CreateStation(uint32_t side) { return new DockStation
 
 IDockSite* DockingFactory::CreateFloatSite() { return new DockFloatSite; }
 
-// Page holders come with the tabbed pages; until then a page request has
-// no holder and fails.
-IPageHolder* DockingFactory::CreatePageHolder(uint32_t) { return nullptr; }
+IPageHolder* DockingFactory::CreatePageHolder(uint32_t id) { return new PageHld(id); }

@@ -4,6 +4,7 @@
 
 #include "framework/controls/docking/DockPlacementStore.h"
 #include "framework/controls/docking/KeepOnScreen.h"
+#include "framework/controls/docking/PageHld.h"
 #include "framework/core/app/AppModule.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/mdi/MDIFrame.h"
@@ -126,11 +127,13 @@ void PDockWin::BeginDrag(POINT point, uint32_t, BOOL showHint) {
   if (MDIFrame* frame = MDIFrame::GetMain()) frame->BeginDockDrag(this, point);
 }
 
-void PDockWin::DragHint() {
+void PDockWin::DragHint() { ShowStatusText(kDragHintText); }
+
+void PDockWin::ShowStatusText(UINT textId) {
   MDIFrame* frame = MDIFrame::GetMain();
   if (!frame) return;
   String text;
-  frame->LoadText(text, kDragHintText);
+  frame->LoadText(text, textId);
   frame->SetStatusText(text.c_str());
 }
 
@@ -220,17 +223,19 @@ Status PDockWin::CreateWithRecord(const DockPlacement& placement, UINT templateI
   m_allowedSites = allowedSites;
   if (!GetHandle()) {
     if (const Status status = CreateModeless(m_dockTemplateId, FrameHandle(), 0)) return status;
-    ::GetClientRect(GetHandle(), &m_floatRect);
   }
   m_title = title;
   SetWindowTextA(GetHandle(), title.c_str());
   m_shown = 0;
-  if (frame) frame->DockToSide(dockFlags, this, 0, 0, TRUE);
+  // A holder's size is its float rectangle as it stands before its site
+  // lays it out.
+  RECT holderRect{};
+  if (DockKind() == kDockKindPageHolder) GetFloatRect(&holderRect, dockFlags);
+  // A page enters its holder's page site when it is shown.
+  if (frame && !(dockFlags & kSitePage)) frame->DockToSide(dockFlags, this, 0, 0, TRUE);
   if (m_site) {
-    RECT rect{};
-    if (DockKind() == kDockKindPageHolder) {
-      GetFloatRect(&rect, GetSiteKind());
-    } else {
+    RECT rect = holderRect;
+    if (DockKind() != kDockKindPageHolder) {
       m_site->FrameRectFor(this, &rect);
     }
     RECT& winRect = m_placement[0]->winRect;
@@ -243,6 +248,12 @@ Status PDockWin::CreateWithRecord(const DockPlacement& placement, UINT templateI
 Status PDockWin::ShowInSite(BOOL show) {
   const uint32_t wanted = show ? 1 : 0;
   if (wanted == m_shown) return 0;
+  const DockPlacement* record = GetPlacement(0);
+  if (!m_site && wanted && record && record->isPage) {
+    PageHld* holder = PageHld::FindOrCreateHolder(this);
+    if (!holder) return kStatusFailed;
+    AttachToSite(&holder->PageSite(), nullptr, nullptr, TRUE);
+  }
   if (!m_site) return kStatusFailed;
   m_shown = wanted;
   return m_site->Show(this, show);

@@ -34,7 +34,7 @@ struct DockCreateRequest {
   const DockPlacement* dockWith = nullptr;  // the page this window joins
 };
 
-class PDockWin : public Dialog, public IDockWin, public IRowWindow {
+class PDockWin : public Dialog, public virtual IDockWin, public IRowWindow {
  public:
   PDockWin();
   ~PDockWin() override;
@@ -113,6 +113,9 @@ class PDockWin : public Dialog, public IDockWin, public IRowWindow {
   void EndButtonTracking(BOOL inside);
 
  protected:
+  // A string of the module in the frame's status bar.
+  static void ShowStatusText(UINT textId);
+
   uint32_t m_flags = 0;
 
  private:

@@ -78,7 +78,8 @@ class IDockWin {
 };
 
 // A floating frame that holds pages, each page a window of its own.
-class IPageHolder : public IDockWin {
+// The dock window part is shared with the window's own dock-window base.
+class IPageHolder : public virtual IDockWin {
  public:
   virtual IDockSite* GetPageSite() = 0;
   virtual uint32_t GetHolderId() const = 0;
