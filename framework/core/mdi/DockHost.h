@@ -35,6 +35,8 @@ class IDockSite {
   virtual void DestroySite() = 0;
   virtual HWND GetWindow() const = 0;
   virtual void GetScreenRect(RECT* rect) const = 0;
+  // Where a dragged window may drop; a station's reaches past its strip.
+  virtual void GetDropRect(RECT* rect) const { GetScreenRect(rect); }
   // Nonzero when the window fits in at the screen point.
   virtual BOOL HasRoom(IDockWin* window, POINT screenPoint) = 0;
   // Docked captions follow the frame's activation.
@@ -62,8 +64,8 @@ class IDockWin {
   virtual uint32_t GetAllowedSites() const = 0;
   virtual void GetTitle(String& title) const = 0;
   // Moves into the site at the screen point; the fractions place the
-  // point inside the window.
-  virtual void MoveToSite(IDockSite* site, POINT screenPoint, double grabX, double grabY, uint32_t reserved,
+  // point inside the window. With noPlace it only enters the site.
+  virtual void MoveToSite(IDockSite* site, POINT screenPoint, double grabX, double grabY, uint32_t noPlace,
                           uint32_t keyFlags) = 0;
   virtual void SaveState() = 0;
   // Keeps its window rectangle as a drag starts.
@@ -76,7 +78,8 @@ class IDockWin {
 };
 
 // A floating frame that holds pages, each page a window of its own.
-class IPageHolder : public IDockWin {
+// The dock window part is shared with the window's own dock-window base.
+class IPageHolder : public virtual IDockWin {
  public:
   virtual IDockSite* GetPageSite() = 0;
   virtual uint32_t GetHolderId() const = 0;

@@ -90,6 +90,7 @@ class MDIFrame : public FrameWindow, public ToolbarSource {
   // While set the frame stays hidden; clearing it shows the floating
   // windows marked shown, then the frame.
   void SetHidden(BOOL hidden);
+  BOOL IsKeepingHidden() const { return m_keepHidden != 0; }
   void AddToolbar(IFrameToolbar* bar) { m_toolbars.Add(bar); }
   void RemoveToolbar(IFrameToolbar* bar);
   int32_t GetToolbarCount() const override { return m_toolbars.GetCount(); }
@@ -130,6 +131,7 @@ class MDIFrame : public FrameWindow, public ToolbarSource {
   // 0x40002 for a window that is not listed.
   Status RemoveDockWin(IDockWin* window);
   int32_t GetDockWinCount() const { return m_dockWins.GetCount(); }
+  bool HasDockWin(IDockWin* window) const { return m_dockWins.IndexOf(window) >= 0; }
   IPageHolder* CreateFloatFrame(uint32_t id);
   void DestroyFloatFrame(IPageHolder* holder);
   // 0x40002 when no floating frame holds the window as a page.
@@ -137,7 +139,7 @@ class MDIFrame : public FrameWindow, public ToolbarSource {
   IPageHolder* FindFloatFrame(uint32_t id) const;
   void RelayoutFloatFrames();
   // The point is in the site's client coordinates; 0x40002 without a station.
-  Status DockToSide(uint32_t side, IDockWin* window, int x, int y, uint32_t flags);
+  Status DockToSide(uint32_t side, IDockWin* window, int x, int y, uint32_t noPlace);
   void FillDockWinMenu(HMENU popup, uint32_t kind);
   void FillDockWinMenus(HMENU menu);
   // Toggles the dock window the command names; 0x40002 for other ids.

@@ -33,7 +33,7 @@ bool ControlHeld(uint32_t keyFlags) { return (keyFlags & MK_CONTROL) != 0; }
 
 bool IsOver(IDockSite* site, POINT screenPoint) {
   RECT rect{};
-  site->GetScreenRect(&rect);
+  site->GetDropRect(&rect);
   return PtInRect(&rect, screenPoint) != FALSE;
 }
 
@@ -165,7 +165,7 @@ void MDIFrame::RelayoutFloatFrames() {
   }
 }
 
-Status MDIFrame::DockToSide(uint32_t side, IDockWin* window, int x, int y, uint32_t flags) {
+Status MDIFrame::DockToSide(uint32_t side, IDockWin* window, int x, int y, uint32_t noPlace) {
   uint32_t chosen = kSiteFloating;
   for (const uint32_t bit : {kSiteLeft, kSiteRight, kSiteTop, kSiteBottom}) {
     if (side & bit) chosen = bit;
@@ -174,7 +174,7 @@ Status MDIFrame::DockToSide(uint32_t side, IDockWin* window, int x, int y, uint3
   if (!site) return kStatusFailed;
   POINT point{x, y};
   ClientToScreen(site->GetWindow(), &point);
-  window->MoveToSite(site, point, 0, 0, 0, flags);
+  window->MoveToSite(site, point, 0, 0, noPlace, 0);
   return 0;
 }
 
@@ -351,9 +351,11 @@ void MDIFrame::TrackDropTarget(POINT screenPoint, uint32_t keyFlags) {
   IDockSite* floating = SiteOfSide(kSiteFloating);
   IDockSite* current = m_dragWindow->GetSite();
   const bool control = ControlHeld(keyFlags);
-  if (current && current != floating && !control && IsVisible(current) && IsOver(current, screenPoint)) return;
   IDockSite* target = floating;
-  for (int32_t i = m_sites.GetCount() - 1; i >= 0 && !control; --i) {
+  // Within its own site the window moves there, so that its row makes room.
+  const bool stays = current && current != floating && !control && IsVisible(current) && IsOver(current, screenPoint);
+  if (stays) target = current;
+  for (int32_t i = m_sites.GetCount() - 1; i >= 0 && !control && !stays; --i) {
     IDockSite* site = m_sites.GetAt(i);
     if (!site->GetDockStyles()) continue;
     if (IsOver(site, screenPoint) && (site->GetDockStyles() & m_dragWindow->GetAllowedSites()) && IsVisible(site) &&

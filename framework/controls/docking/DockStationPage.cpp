@@ -1,0 +1,443 @@
+#include "framework/controls/docking/DockStationPage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/controls/docking/DockToolWin.h"
+#include "framework/controls/docking/PageHld.h"
+#include "framework/core/mdi/MDIFrame.h"
+#include "platform/commctrl_bars.h"
+#include "platform/commctrl_views.h"
+#include "platform/gdi.h"
+#include "platform/messages.h"
+
+namespace {
+
+constexpr DWORD kTabStyles = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TCS_TOOLTIPS | TCS_FIXEDWIDTH |
+                             TCS_HOTTRACK | TCS_FORCELABELLEFT;
+constexpr int kDropInflate = 2;
+constexpr int kTabPaddingX = 2;
+constexpr int kTabPaddingY = 3;
+constexpr int kTextGap = 6;
+constexpr int kTabGap = 4;
+constexpr int kTipLength = 80;
+constexpr int kMenuModeBand = 2;
+constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW;
+constexpr UINT kHideInPlace = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+String TitleOf(const PDockWin* window) {
+  String title;
+  window->GetTitle(title);
+  return title;
+}
+
+int ImageOf(PDockWin* window) {
+  auto* tool = dynamic_cast<DockToolWin*>(window);
+  return tool ? tool->ImageIndex() : -1;
+}
+
+SIZE TextSize(HDC dc, const String& text) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), text.GetLength(), &size);
+  return size;
+}
+
+// The title cut with an ellipsis to the width; false when it already fits.
+bool ShortenToWidth(HDC dc, const String& title, int width, String* shown) {
+  *shown = title;
+  if (TextSize(dc, title).cx <= width) return false;
+  for (int length = title.GetLength() - 1; length >= 0; --length) {
+    *shown = title.Left(length) + "...";
+    if (TextSize(dc, *shown).cx <= width) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+LRESULT DockStationPage::OnCreate(HWND window, CREATESTRUCTA*) {
+  if (m_tabs.Create(window, kTabStyles)) return -1;
+  const HWND tabs = m_tabs.GetHandle();
+  SendMessageA(tabs, WM_SETFONT, static_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT).value), 0);
+  SendMessageA(tabs, TCM_SETPADDING, 0, MAKELPARAM(kTabPaddingX, kTabPaddingY));
+  SendMessageA(tabs, TCM_SETMINTABWIDTH, 0, 1);
+  return 0;
+}
+
+Status DockStationPage::Create(HWND holder) {
+  return Window::Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, 0, 0, 0, 0,
+                        holder, nullptr, 0);
+}
+
+void DockStationPage::Remove(PDockWin* window) {
+  m_tabs.RemovePage(window, TRUE);
+  RemoveHosted(window);
+}
+
+RECT DockStationPage::PageRect() const {
+  RECT rect{};
+  ::GetClientRect(GetHandle(), &rect);
+  SendMessageA(m_tabs.GetHandle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+  return rect;
+}
+
+void DockStationPage::GetRect(RECT* rect) const {
+  ::GetClientRect(GetHandle(), rect);
+  MapWindowPoints(GetHandle(), HWND(), reinterpret_cast<POINT*>(rect), 2);
+}
+
+void DockStationPage::GetDropRect(RECT* rect) const {
+  GetRect(rect);
+  InflateRect(rect, kDropInflate, kDropInflate);
+}
+
+void DockStationPage::FrameRectFor(PDockWin* window, RECT* rect) const { window->GetFloatRect(rect, kSitePage); }
+
+void DockStationPage::GetHostedStyles(const PDockWin*, DWORD* style, DWORD* exStyle) const {
+  *style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  *exStyle = WS_EX_CONTROLPARENT;
+}
+
+DockPlacement DockStationPage::MakePlacement(PDockWin* window, int, int) {
+  DockPlacement placement = DockPlacement::Make(PlacementKind::Page);
+  FrameRectFor(window, &placement.winRect);
+  placement.holderWinRect = placement.winRect;
+  return placement;
+}
+
+void DockStationPage::AddTab(PDockWin* window, int index) {
+  m_tabs.InsertPage(window, TitleOf(window), ImageOf(window), index);
+}
+
+void DockStationPage::UpdatePlacement(PDockWin* window, int32_t index) {
+  const int page = m_tabs.FindPage(window);
+  if (page < 0) return;
+  DockPlacement placement = DockPlacement::Make(PlacementKind::Page);
+  placement.pageHolderId = m_holder->GetHolderId();
+  placement.page = static_cast<uint32_t>(page);
+  placement.selected = page == m_tabs.GetCurSel() ? 1 : 0;
+  FillFromWindow(window, placement);
+  placement.holderStyle = m_holder->GetStyle();
+  placement.holderWinRect = m_holder->TabsRect();
+  if (DockSite* holderSite = m_holder->Site()) {
+    holderSite->UpdatePlacement(m_holder, index);
+    if (const DockPlacement* own = m_holder->GetPlacement(index)) {
+      placement.winRect = own->winRect;
+      placement.dockFlags = own->dockFlags;
+      if (own->dockFlags & kAllSides) {
+        placement.rowId = own->rowId;
+        placement.row = own->row;
+      }
+    }
+  }
+  window->SetPlacement(index, placement);
+}
+
+Status DockStationPage::Show(PDockWin* window, BOOL show) {
+  if (!show) {
+    UpdatePlacement(window, 0);
+    if (!Hosts(window)) return kStatusFailed;
+    const int selected = m_tabs.GetCurSel();
+    const int removed = m_tabs.FindPage(window);
+    m_tabs.RemovePage(window, FALSE);
+    const int count = m_tabs.GetCount();
+    if (count > 0) {
+      int next = removed >= 0 && removed < selected ? selected - 1 : selected;
+      m_tabs.Select(std::clamp(next, 0, count - 1));
+    }
+    SetWindowPos(window->GetHandle(), HWND(), 0, 0, 0, 0, kHideInPlace);
+    if (count == 0) m_holder->ShowInSite(FALSE);
+    window->SetShownFlag(FALSE);
+    Relayout();
+    SetHolderTitle();
+    return 0;
+  }
+  const DockPlacement* record = window->GetPlacement(0);
+  const DockPlacement placement = record ? *record : DockPlacement::Make(PlacementKind::Page);
+  if (m_tabs.GetCount() == 0) {
+    m_holder->SetStyle(placement.holderStyle, FALSE);
+    m_holder->SetTabsRect(placement.holderWinRect);
+  }
+  int index = static_cast<int>(placement.page);
+  bool passed = false;
+  for (int32_t i = 0; i < HostedCount(); ++i) {
+    PDockWin* other = HostedAt(i);
+    if (other == window) {
+      passed = true;
+      continue;
+    }
+    const DockPlacement* otherRecord = other->GetPlacement(0);
+    if (otherRecord && otherRecord->isPage && otherRecord->page > placement.page) {
+      index = passed ? i - 1 : i;
+      break;
+    }
+  }
+  if (Hosts(window)) {
+    window->SetShownFlag(TRUE);
+  } else {
+    index = std::clamp(index, 0, HostedCount());
+    InsertHosted(window, index);
+    SetParent(window->GetHandle(), GetHandle());
+  }
+  if (!m_holder->IsShown() || !IsWindowVisible(m_holder->GetHandle())) {
+    SetHolderTitle();
+    m_holder->ShowInSite(TRUE);
+  }
+  if (m_tabs.FindPage(window) < 0) {
+    // The tabs keep the order of the hosted windows that have one.
+    int tab = 0;
+    for (int32_t i = 0; i < HostedCount() && HostedAt(i) != window; ++i) {
+      if (m_tabs.FindPage(HostedAt(i)) >= 0) ++tab;
+    }
+    AddTab(window, tab);
+    Relayout();
+  }
+  m_tabs.Select(m_tabs.FindPage(window));
+  Relayout();
+  SetHolderTitle();
+  return 0;
+}
+
+void DockStationPage::Attach(PDockWin* window) {
+  if (auto* other = dynamic_cast<PageHld*>(window)) {
+    m_mergeSelection = m_tabs.GetCurSel();
+    DockStationPage& from = other->PageSite();
+    const int selected = from.Tabs().GetCurSel();
+    int firstLent = m_tabs.GetCount();
+    for (int32_t i = 0; i < from.HostedCount(); ++i) {
+      PDockWin* page = from.HostedAt(i);
+      if (auto* tool = dynamic_cast<DockToolWin*>(page)) tool->SetLent(true);
+      AddHosted(page);
+      page->SetSite(this);
+      SetParent(page->GetHandle(), GetHandle());
+      AddTab(page, -1);
+    }
+    Relayout();
+    m_tabs.Select(firstLent + (selected >= 0 ? selected : 0));
+  } else {
+    AddHosted(window);
+    AddTab(window, -1);
+    SetParent(window->GetHandle(), GetHandle());
+    Relayout();
+    m_tabs.Select(m_tabs.GetCount() - 1);
+  }
+  NotifySiteChanged(window, TRUE);
+  SetHolderTitle();
+}
+
+Status DockStationPage::Detach(PDockWin* window, const POINT* point, const DockAnchor* anchor) {
+  if (auto* other = dynamic_cast<PageHld*>(window)) {
+    DockStationPage& home = other->PageSite();
+    for (int32_t i = HostedCount() - 1; i >= 0; --i) {
+      auto* tool = dynamic_cast<DockToolWin*>(HostedAt(i));
+      if (!tool || !tool->IsLent() || !home.Hosts(tool)) continue;
+      m_tabs.RemovePage(tool, FALSE);
+      RemoveHosted(tool);
+      tool->SetLent(false);
+      tool->SetSite(&home);
+      SetParent(tool->GetHandle(), home.GetHandle());
+    }
+    Relayout();
+    m_tabs.Select(m_mergeSelection);
+    home.Relayout();
+    home.SetHolderTitle();
+    SetHolderTitle();
+    NotifySiteChanged(window, FALSE);
+    return 0;
+  }
+  if (!Hosts(window)) return 0;
+  const bool lastPage = m_tabs.GetCount() <= 1;
+  RemoveHosted(window);
+  m_tabs.RemovePage(window, TRUE);
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (window->DockKind() == kDockKindTool && frame) {
+    auto* holder = dynamic_cast<PageHld*>(frame->CreateFloatFrame(kNewHolderId));
+    if (holder) {
+      RECT client = window->FloatRect();
+      SendMessageA(m_tabs.GetHandle(), TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&client));
+      OffsetRect(&client, -client.left, -client.top);
+      holder->SetWinRect(client);
+      RECT frameRect = client;
+      PageHld::FloatFrameRect(&frameRect);
+      const int width = frameRect.right - frameRect.left;
+      const int height = frameRect.bottom - frameRect.top;
+      holder->SetFloatRect(RECT{0, 0, width, height});
+      RECT site{};
+      ::GetWindowRect(GetHandle(), &site);
+      const POINT at = point ? *point : POINT{site.left, site.top};
+      const DockAnchor grab = anchor ? *anchor : DockAnchor{};
+      const int left = at.x - static_cast<int>((site.right - site.left) * grab.x);
+      const int top = at.y - static_cast<int>((site.bottom - site.top) * grab.y);
+      DockPlacement placement = DockPlacement::Make(PlacementKind::Float);
+      placement.winRect = RECT{left, top, left + width, top + height};
+      placement.allowedSites = window->GetAllowedSites();
+      holder->CreateWithRecord(placement, 0, kSiteFloating, window->GetAllowedSites(), TitleOf(window), TRUE);
+          holder->AddPage(window, -1, TRUE);
+          frame->SetDragWindow(holder);
+      holder->PageSite().SetHolderTitle();
+    }
+    Relayout();
+    NotifySiteChanged(window, FALSE);
+    if (lastPage) frame->DestroyFloatFrame(m_holder);
+    return kStatusFailed;
+  }
+  NotifySiteChanged(window, FALSE);
+  return 0;
+}
+
+Status DockStationPage::PlaceAt(PDockWin* window, int, int, int, int) {
+  RECT rect{};
+  if (window->DockKind() == kDockKindPageHolder) {
+    if (!window->IsShown()) return 0;
+    ::GetClientRect(GetHandle(), &rect);
+  } else {
+    rect = PageRect();
+  }
+  SetWindowPos(window->GetHandle(), HWND(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+BOOL DockStationPage::AcceptsDrop(PDockWin* window, int, int) {
+  if (window == m_holder) return FALSE;
+  const HIMAGELIST images = PageHld::PageImages();
+  if (!images) return TRUE;
+  RECT rect{};
+  m_holder->PDockWin::GetClientRect(&rect);
+  SendMessageA(m_tabs.GetHandle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+  auto* other = dynamic_cast<PageHld*>(window);
+  const int adding = other ? other->GetPageCount() : 1;
+  const int perTab = PageHld::PageIconSize().cx + m_tabs.GetTabSpacing() + kTabGap;
+  const int extra = other ? other->MenuModeExtraWidth() : 0;
+  return (rect.right - rect.left) >= perTab * (m_tabs.GetCount() + adding) + extra ? TRUE : FALSE;
+}
+
+void DockStationPage::LayoutTabs(const RECT& rect) {
+  const int count = m_tabs.GetCount();
+  if (count == 0) return;
+  const HWND tabs = m_tabs.GetHandle();
+  const HDC dc = GetDC(tabs);
+  const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  const SIZE icon = PageHld::PageIconSize();
+  const int spacing = m_tabs.GetTabSpacing();
+  int width = ((rect.right - rect.left) - 2 * icon.cx - spacing * count) / count;
+  if (width < icon.cx) width = icon.cx;
+  bool shortened = false;
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    String shown;
+    const String title = TitleOf(m_tabs.GetPage(i));
+    if (ShortenToWidth(dc, title, width - icon.cx - kTextGap, &shown)) shortened = true;
+    widest = std::max(widest, static_cast<int>(TextSize(dc, shown).cx));
+    m_tabs.SetText(i, shown, FALSE);
+  }
+  if (!shortened && widest >= 1) width = std::min(width, widest + 2 * icon.cx + 8);
+  SelectObject(dc, previous);
+  ReleaseDC(tabs, dc);
+  const int height = std::max(static_cast<int>(metrics.tmHeight), static_cast<int>(icon.cy)) + 7;
+  SendMessageA(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(width, height));
+}
+
+void DockStationPage::LayoutPages(const RECT& rect) {
+  RECT strip = rect;
+  if (m_tabs.IsMenuMode()) strip.top += kMenuModeBand;
+  SetWindowPos(m_tabs.GetHandle(), HWND(), strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT display = strip;
+  SendMessageA(m_tabs.GetHandle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  const int selected = m_tabs.IsMenuMode() ? -1 : m_tabs.GetCurSel();
+  const int count = m_tabs.GetCount();
+  HDWP positions = BeginDeferWindowPos(count > 0 ? count : 1);
+  for (int i = 0; i < count && positions; ++i) {
+    PDockWin* page = m_tabs.GetPage(i);
+    if (page->DockKind() == kDockKindPageHolder) continue;
+    positions = DeferWindowPos(positions, page->GetHandle(), HWND(), display.left, display.top,
+                               display.right - display.left, display.bottom - display.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE | (i == selected ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  if (positions) EndDeferWindowPos(positions);
+  RedrawWindow(GetHandle(), nullptr, HRGN(), kRedrawNow);
+}
+
+void DockStationPage::Relayout() {
+  RECT client{};
+  ::GetClientRect(GetHandle(), &client);
+  LayoutTabs(client);
+  LayoutPages(client);
+}
+
+void DockStationPage::SetHolderTitle() {
+  String title;
+  if (m_holder->IsPageMenuMode()) {
+    for (int i = 0; i < m_tabs.GetCount(); ++i) {
+      if (i) title += "/";
+      title += TitleOf(m_tabs.GetPage(i));
+    }
+    if (m_tabs.GetCount() == 0) title.LoadString(kNoPagesTitle);
+  } else if (PDockWin* page = m_tabs.GetPage(m_tabs.GetCurSel())) {
+    title = TitleOf(page);
+  }
+  SetWindowTextA(m_holder->GetHandle(), title.c_str());
+}
+
+void DockStationPage::OnSelChange() {
+  SetHolderTitle();
+  RECT client{};
+  ::GetClientRect(GetHandle(), &client);
+  LayoutPages(client);
+  if (PDockWin* page = m_tabs.GetPage(m_tabs.GetCurSel())) {
+    SetWindowPos(page->GetHandle(), HWND(), 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+BOOL DockStationPage::OnToolTipText(NMHDR* header) {
+  auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TCHITTESTINFO hit{};
+  hit.pt = cursor;
+  ScreenToClient(m_tabs.GetHandle(), &hit.pt);
+  const int index = static_cast<int>(SendMessageA(m_tabs.GetHandle(), TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  const PDockWin* page = m_tabs.GetPage(index);
+  std::snprintf(info->szText, kTipLength, "%s", page ? TitleOf(page).c_str() : "");
+  info->lpszText = info->szText;
+  SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->code == TCN_SELCHANGING) {
+        if (PDockWin* page = m_tabs.GetPage(m_tabs.GetCurSel())) {
+          SetWindowPos(page->GetHandle(), HWND(), 0, 0, 0, 0, kHideInPlace);
+        }
+        return 0;
+      }
+      if (header->code == TCN_SELCHANGE) {
+        OnSelChange();
+        return 0;
+      }
+      if (header->code == TTN_NEEDTEXTA) return OnToolTipText(header);
+      break;
+    }
+    case WM_SIZE:
+      Relayout();
+      return 0;
+    case WM_ERASEBKGND:
+      if (m_tabs.IsMenuMode()) {
+        RECT band{};
+        ::GetClientRect(window, &band);
+        band.bottom = band.top + kMenuModeBand;
+        FillRect(HDC(static_cast<uint32_t>(wParam)), &band, GetSysColorBrush(COLOR_3DFACE));
+      }
+      return 1;
+    default:
+      break;
+  }
+  return DockSite::WindowProc(window, message, wParam, lParam);
+}

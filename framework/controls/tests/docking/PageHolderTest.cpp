@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/controls/docking/DockToolWin.h"
+#include "framework/controls/docking/PageHld.h"
+#include "framework/controls/tests/helpers/DockingTestFrame.h"
+#include "platform/commctrl_bars.h"
+#include "platform/commctrl_views.h"
+
+namespace {
+
+class PageHolderTest : public DockingFrameTest {
+ protected:
+  void SetUp() override {
+    DockingFrameTest::SetUp();
+    PageHld::CreatePageImageList(16, 16);
+  }
+  void TearDown() override {
+    DockingFrameTest::TearDown();
+    PageHld::DestroyPageImageList();
+  }
+  DockToolWin* MakeTool(const char* title, DockToolWin* dockWith = nullptr, int x = 300, int y = 200) {
+    auto* tool = new DockToolWin(-1);
+    windows.push_back(tool);
+    EXPECT_EQ(tool->Create(1, x, y, 0, kSitePage, 31, String(title), dockWith, 0, nullptr), 0u);
+    PumpMessages();
+    return tool;
+  }
+  int HolderCount() {
+    std::vector<uint32_t> ids;
+    for (int32_t i = 0; i < frame.GetSiteCount(); ++i) {
+      if (frame.GetSiteAt(i)->GetDockStyles() == kSitePage) ids.push_back(0);
+    }
+    return static_cast<int>(ids.size());
+  }
+  std::string Caption(HWND window) {
+    char text[128] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+  }
+  POINT TabPoint(PageHld* holder, int index) {
+    RECT tab{};
+    const HWND tabs = holder->PageSite().Tabs().GetHandle();
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    POINT point{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    ClientToScreen(tabs, &point);
+    return point;
+  }
+};
+
+TEST_F(PageHolderTest, ASecondToolWindowDockedWithTheFirstSharesItsHolder) {
+  DockToolWin* first = MakeTool("Layers");
+  PageHld* holder = first->GetHolder();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->GetSiteKind(), kSiteFloating);
+  EXPECT_TRUE(IsWindowVisible(holder->GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(first->GetHandle()));
+  EXPECT_EQ(Caption(holder->GetHandle()), "Layers");
+
+  DockToolWin* second = MakeTool("Colours", first);
+  EXPECT_EQ(second->GetHolder(), holder);
+  EXPECT_EQ(holder->GetPageCount(), 2);
+  EXPECT_EQ(HolderCount(), 1);
+  EXPECT_EQ(holder->GetCurrentPage(), second->GetHandle());
+  EXPECT_FALSE(IsWindowVisible(first->GetHandle()));
+  EXPECT_EQ(second->GetPlacement(0)->pageHolderId, holder->GetHolderId());
+  EXPECT_EQ(second->GetPlacement(0)->page, 1u);
+}
+
+TEST_F(PageHolderTest, NextPageCyclesForwardAndBack) {
+  DockToolWin* first = MakeTool("One");
+  MakeTool("Two", first);
+  MakeTool("Three", first);
+  PageHld* holder = first->GetHolder();
+  PageTabCtl& tabs = holder->PageSite().Tabs();
+  tabs.Select(0);
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    SendMessageA(holder->GetCurrentPage(), MsgNextPage, 0, 1);
+    seen.push_back(tabs.GetCurSel());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+  SendMessageA(holder->GetCurrentPage(), MsgNextPage, 0, 0);
+  EXPECT_EQ(tabs.GetCurSel(), 2);
+}
+
+TEST_F(PageHolderTest, PageMenuModeNarrowsTheSitesAndJoinsTheTitles) {
+  DockToolWin* first = MakeTool("A");
+  MakeTool("B", first);
+  PageHld* holder = first->GetHolder();
+  const uint32_t before = holder->GetAllowedSites();
+  holder->ToggleMode();
+  EXPECT_TRUE(holder->IsPageMenuMode());
+  EXPECT_EQ(holder->GetAllowedSites(), 28u);
+  EXPECT_EQ(Caption(holder->GetHandle()), "A/B");
+  EXPECT_EQ(holder->GetCurrentPage(), HWND());
+  holder->ToggleMode();
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  EXPECT_EQ(holder->GetAllowedSites(), before);
+}
+
+TEST_F(PageHolderTest, ClosingAHolderHidesItsPagesAndShowingOneBringsItBack) {
+  DockToolWin* first = MakeTool("Layers");
+  DockToolWin* second = MakeTool("Colours", first);
+  PageHld* holder = first->GetHolder();
+  SendMessageA(holder->GetHandle(), WM_CLOSE, 0, 0);
+  PumpMessages();
+  EXPECT_FALSE(IsWindowVisible(holder->GetHandle()));
+  EXPECT_FALSE(first->IsShown());
+  EXPECT_FALSE(second->IsShown());
+  first->Show(TRUE);
+  PumpMessages();
+  EXPECT_TRUE(IsWindowVisible(holder->GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(first->GetHandle()));
+  EXPECT_EQ(holder->GetPageCount(), 1);
+}
+
+TEST_F(PageHolderTest, DraggingOneOfSeveralTabsTearsItOffAndTheOnlyTabDragsTheHolder) {
+  DockToolWin* first = MakeTool("Layers");
+  DockToolWin* second = MakeTool("Colours", first);
+  PageHld* holder = first->GetHolder();
+  const POINT from = TabPoint(holder, 1);
+  const POINT to{from.x + 250, from.y + 200};
+  Drag(from, to);
+  ASSERT_NE(second->GetHolder(), nullptr);
+  PageHld* torn = second->GetHolder();
+  EXPECT_NE(torn, holder);
+  EXPECT_EQ(holder->GetPageCount(), 1);
+  EXPECT_EQ(torn->GetPageCount(), 1);
+  EXPECT_EQ(torn->GetSiteKind(), kSiteFloating);
+  EXPECT_FALSE(torn->IsPageMenuMode());
+  // The new holder follows the pointer along the row of its tab.
+  const RECT tornRect = WindowRect(torn->GetHandle());
+  EXPECT_LE(tornRect.left, to.x);
+  EXPECT_GT(tornRect.right, to.x);
+
+  const RECT before = WindowRect(holder->GetHandle());
+  const POINT only = TabPoint(holder, 0);
+  Drag(only, POINT{only.x - 100, only.y + 50});
+  EXPECT_EQ(first->GetHolder(), holder);
+  EXPECT_EQ(WindowRect(holder->GetHandle()).left, before.left - 100);
+  EXPECT_EQ(WindowRect(holder->GetHandle()).top, before.top + 50);
+}
+
+TEST_F(PageHolderTest, TabTextsAreShortenedAndTheTooltipShowsTheWholeTitle) {
+  DockToolWin* first = MakeTool("A rather long panel title");
+  MakeTool("Another long panel title here", first);
+  PageHld* holder = first->GetHolder();
+  SetWindowPos(holder->GetHandle(), HWND(), 0, 0, 160, 200, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  char text[128] = {};
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof(text);
+  SendMessageA(holder->PageSite().Tabs().GetHandle(), TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  const std::string shown = text;
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+
+  const POINT tab = TabPoint(holder, 0);
+  InjectMouseMove(tab.x, tab.y);
+  PumpMessages();
+  NMTTDISPINFOA info{};
+  info.hdr.code = TTN_NEEDTEXTA;
+  info.hdr.hwndFrom = holder->PageSite().Tabs().GetHandle();
+  SendMessageA(holder->PageSite().GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_STREQ(info.lpszText, "A rather long panel title");
+}
+
+}  // namespace
