@@ -128,8 +128,10 @@ HWY_INLINE V16 Channel8(V16 d, V16 s) {
 }
 
 // Soft light, Dodge and Burn write their channel straight from d, s and the
-// source weight t, in signed 32-bit lanes, their quotients in single
-// precision as DirectChannel8 in BlendOps.cpp takes them.
+// source weight t (Direct8 in BlendPixel.h), in signed 32-bit lanes with
+// both sides of Soft light taken. Their quotients are taken in single
+// precision: every numerator is below 2^24, so the quotient errs by less
+// than 1/den and truncates to the integer one.
 template <uint32_t Mode>
 HWY_INLINE VI32 Direct8(VI32 d, VI32 s, VI32 t) {
   const DI32 di;
@@ -167,26 +169,52 @@ HWY_INLINE void Weights8(V32 dA, V32 sA, V32 o, V32& a, V32& t) {
   t = hn::And(Quotient8(coverage, hn::Max(a, hn::Set(du, 1))), hn::Set(du, 255));
 }
 
+// The per-channel function on whole bytes where it needs no product: an
+// opaque source at full opacity gives t = 255 and so F itself.
+template <uint32_t Mode>
+constexpr bool kBytewise = Mode == kBlendNormal || Mode == kBlendNormalKeepAlpha || Mode == kBlendDifference ||
+                           Mode == kBlendLighten || Mode == kBlendDarken || Mode == kBlendAdd ||
+                           Mode == kBlendSubtract || Mode == kBlendAnd || Mode == kBlendOr || Mode == kBlendXor;
+
+template <uint32_t Mode>
+HWY_INLINE V32 Bytes8(V32 dp, V32 sp) {
+  const hn::Repartition<uint8_t, D32> d8;
+  const auto d = hn::BitCast(d8, dp);
+  const auto s = hn::BitCast(d8, sp);
+  hn::Vec<decltype(d8)> r;
+  if constexpr (Mode == kBlendDifference) r = hn::Sub(hn::Max(d, s), hn::Min(d, s));
+  else if constexpr (Mode == kBlendLighten) r = hn::Max(d, s);
+  else if constexpr (Mode == kBlendDarken) r = hn::Min(d, s);
+  else if constexpr (Mode == kBlendAdd) r = hn::SaturatedAdd(d, s);
+  else if constexpr (Mode == kBlendSubtract) r = hn::SaturatedSub(d, s);
+  else if constexpr (Mode == kBlendAnd) r = hn::And(d, s);
+  else if constexpr (Mode == kBlendOr) r = hn::Or(d, s);
+  else if constexpr (Mode == kBlendXor) r = hn::Xor(d, s);
+  else r = s;
+  return hn::BitCast(D32(), r);
+}
+
 template <uint32_t Mode>
 struct Layer32 {
-  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+  static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight;
+  static constexpr uint32_t kAlphaMask = 0xFF000000u;
+  static constexpr int kWordsPerPixel = 1;
+
+  // The colour channels F(d, s) t + d (255 - t), over 255, for the weights t.
+  static HWY_INLINE V32 Colour(V32 dp, V32 sp, V32 t) {
     const D32 du;
-    constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
-    constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight;
-    const auto dA = hn::ShiftRight<24>(dp);
-    V32 a, t;
-    Weights8(dA, hn::ShiftRight<24>(sp), o, a, t);
-    V32 colour;
     if constexpr (kDirect) {
       const DI32 di;
       const auto byte = hn::Set(du, 255);
       const auto ti = hn::BitCast(di, t);
-      colour = hn::Zero(du);
+      V32 colour = hn::Zero(du);
       for (int c = 0; c < 3; ++c) {
         const auto d = hn::BitCast(di, hn::And(hn::ShiftRightSame(dp, 8 * c), byte));
         const auto s = hn::BitCast(di, hn::And(hn::ShiftRightSame(sp, 8 * c), byte));
         colour = hn::Or(colour, hn::ShiftLeftSame(hn::BitCast(du, Direct8<Mode>(d, s, ti)), 8 * c));
       }
+      return colour;
     } else {
       const D16 d16;
       const auto lowBytes = hn::Set(du, 0x00FF00FFu);
@@ -198,10 +226,38 @@ struct Layer32 {
       const auto tc = hn::Sub(hn::Set(d16, 255), tt);
       const auto even = Div255(hn::Add(hn::Mul(Channel8<Mode>(dEven, sEven), tt), hn::Mul(dEven, tc)));
       const auto odd = Div255(hn::Add(hn::Mul(Channel8<Mode>(dOdd, sOdd), tt), hn::Mul(dOdd, tc)));
-      colour = hn::And(hn::Or(U32(even), hn::ShiftLeft<8>(U32(odd))), hn::Set(du, 0x00FFFFFFu));
+      return hn::And(hn::Or(U32(even), hn::ShiftLeft<8>(U32(odd))), hn::Set(du, 0x00FFFFFFu));
     }
-    const auto result = hn::Or(colour, hn::ShiftLeft<24>(kSetsAlpha ? a : dA));
+  }
+
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto dA = hn::ShiftRight<24>(dp);
+    V32 a, t;
+    Weights8(dA, hn::ShiftRight<24>(sp), o, a, t);
+    const auto result = hn::Or(Colour(dp, sp, t), hn::ShiftLeft<24>(kSetsAlpha ? a : dA));
     return hn::IfThenElse(hn::Eq(a, hn::Zero(du)), dp, result);
+  }
+
+  // Every destination alpha 255: the new alpha is 255 and the quotient of
+  // the weight is the coverage over 255, so no division is needed.
+  static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto t = U32(Div255(hn::Mul(U16(hn::ShiftRight<24>(sp)), U16(o))));
+    return hn::Or(Colour(dp, sp, t), hn::Set(du, kAlphaMask));
+  }
+
+  // Every source alpha 255 at full opacity: t is 255, the colour F(d, s),
+  // and the new alpha 255 where the mode sets it.
+  static HWY_INLINE V32 ApplyOpaqueSource(V32 dp, V32 sp) {
+    const D32 du;
+    if constexpr (kBytewise<Mode>) {
+      const auto alpha = kSetsAlpha ? hn::Set(du, kAlphaMask) : hn::And(dp, hn::Set(du, kAlphaMask));
+      return hn::Or(hn::And(Bytes8<Mode>(dp, sp), hn::Set(du, 0x00FFFFFFu)), alpha);
+    } else {
+      const auto alpha = kSetsAlpha ? hn::Set(du, kAlphaMask) : hn::And(dp, hn::Set(du, kAlphaMask));
+      return hn::Or(Colour(dp, sp, hn::Set(du, 255)), alpha);
+    }
   }
 };
 
@@ -244,16 +300,20 @@ HWY_INLINE V32 Channel16(V32 d, V32 s) {
 
 template <uint32_t Mode>
 struct Layer64 {
-  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+  static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr int kWordsPerPixel = 2;
+
+  // The alpha bits of a pixel: the high half of its odd lane.
+  static HWY_INLINE V32 AlphaMask() {
     const D32 du;
-    constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+    return hn::OddEven(hn::Set(du, 0xFFFF0000u), hn::Zero(du));
+  }
+
+  // The pixel with its colour from F(d, s) t + d (65535 - t), over 65535,
+  // for the weights t and the alpha given in the pixel's odd lane.
+  static HWY_INLINE V32 Compose(V32 dp, V32 sp, V32 t, V32 alpha) {
+    const D32 du;
     const auto M = hn::Set(du, 65535);
-    // Alphas and weights are right in the odd lanes.
-    const auto dA = hn::ShiftRight<16>(dp);
-    const auto coverage = hn::Mul(hn::ShiftRight<16>(sp), o);
-    const auto w = Div65535(coverage);
-    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
-    const auto t = hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M);
     const auto tt = hn::DupOdd(t);
     const auto tc = hn::Sub(M, tt);
     const auto dLow = hn::And(dp, M);
@@ -262,37 +322,113 @@ struct Layer64 {
     const auto sHigh = hn::ShiftRight<16>(sp);
     const auto low = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dLow, sLow), tt), hn::Mul(dLow, tc)));
     const auto high = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dHigh, sHigh), tt), hn::Mul(dHigh, tc)));
-    const auto colour = hn::Or(low, hn::ShiftLeft<16>(high));
-    const auto withAlpha = hn::Or(low, hn::ShiftLeft<16>(kSetsAlpha ? a : dA));
-    const auto result = hn::OddEven(withAlpha, colour);
+    return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    // Alphas and weights are right in the odd lanes.
+    const auto dA = hn::ShiftRight<16>(dp);
+    const auto coverage = hn::Mul(hn::ShiftRight<16>(sp), o);
+    const auto w = Div65535(coverage);
+    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
+    const auto t = hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M);
+    const auto result = Compose(dp, sp, t, kSetsAlpha ? a : dA);
     const auto keep = hn::DupOdd(hn::VecFromMask(du, hn::Eq(a, hn::Zero(du))));
     return hn::IfThenElse(hn::MaskFromVec(keep), dp, result);
   }
+
+  // Every destination alpha 65535: the new alpha is 65535 and the weight the
+  // coverage over 65535, with no division.
+  static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto t = Div65535(hn::Mul(hn::ShiftRight<16>(sp), o));
+    return Compose(dp, sp, t, hn::Set(du, 65535));
+  }
+
+  // Every source alpha 65535 at full opacity: t is 65535 and the colour F(d, s).
+  static HWY_INLINE V32 ApplyOpaqueSource(V32 dp, V32 sp) {
+    const D32 du;
+    if constexpr (Mode == kBlendNormal) {
+      return sp;
+    } else {
+      const auto M = hn::Set(du, 65535);
+      const auto low = Channel16<Mode>(hn::And(dp, M), hn::And(sp, M));
+      const auto high = Channel16<Mode>(hn::ShiftRight<16>(dp), hn::ShiftRight<16>(sp));
+      const auto alpha = kSetsAlpha ? M : hn::ShiftRight<16>(dp);
+      return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+    }
+  }
 };
 
-// n 32-bit words of dst and src through Op; the tail goes through a
-// vector's worth of scratch so every target handles it alike.
 template <class Op>
-HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, size_t n) {
+HWY_INLINE V32 AlphaBits() {
+  if constexpr (Op::kWordsPerPixel == 1) return hn::Set(D32(), Op::kAlphaMask);
+  else return Op::AlphaMask();
+}
+
+// One vector of pixels: a wholly clear source leaves it, a wholly opaque one
+// at full opacity takes the short form, a wholly opaque destination the form
+// without division, and anything else the whole arithmetic. Every form gives
+// the bytes the whole arithmetic would.
+template <class Op>
+HWY_INLINE void Step(uint32_t* d, V32 sp, V32 o, bool fullOpacity) {
+  const D32 du;
+  const auto alpha = AlphaBits<Op>();
+  const auto sA = hn::And(sp, alpha);
+  if (hn::AllTrue(du, hn::Eq(sA, hn::Zero(du)))) return;
+  if (fullOpacity && hn::AllTrue(du, hn::Eq(sA, alpha))) {
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d), sp), du, d);
+    return;
+  }
+  const auto dp = hn::LoadU(du, d);
+  if (hn::AllTrue(du, hn::Eq(hn::And(dp, alpha), alpha))) hn::StoreU(Op::ApplyOverOpaque(dp, sp, o), du, d);
+  else hn::StoreU(Op::Apply(dp, sp, o), du, d);
+}
+
+// n 32-bit words of dst and src through Op. Four vectors at a time are
+// first looked at whole, so long clear and opaque stretches cost a test per
+// four; the tail goes through a vector's worth of scratch so every target
+// handles it alike.
+template <class Op>
+HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
   const D32 du;
   const size_t lanes = hn::Lanes(du);
   auto* d = reinterpret_cast<uint32_t*>(dst);
   const auto* s = reinterpret_cast<const uint32_t*>(src);
   const auto o = hn::Set(du, opacity);
+  const auto alpha = AlphaBits<Op>();
+  const bool full = opacity == fullOpacity;
   size_t i = 0;
-  for (; i + 2 * lanes <= n; i += 2 * lanes) {
-    const auto r0 = Op::Apply(hn::LoadU(du, d + i), hn::LoadU(du, s + i), o);
-    const auto r1 = Op::Apply(hn::LoadU(du, d + i + lanes), hn::LoadU(du, s + i + lanes), o);
-    hn::StoreU(r0, du, d + i);
-    hn::StoreU(r1, du, d + i + lanes);
+  for (; i + 4 * lanes <= n; i += 4 * lanes) {
+    const auto s0 = hn::LoadU(du, s + i);
+    const auto s1 = hn::LoadU(du, s + i + lanes);
+    const auto s2 = hn::LoadU(du, s + i + 2 * lanes);
+    const auto s3 = hn::LoadU(du, s + i + 3 * lanes);
+    const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
+    if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
+    const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
+    if (full && hn::AllTrue(du, hn::Eq(all, alpha))) {
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i), s0), du, d + i);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + lanes), s1), du, d + i + lanes);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 2 * lanes), s2), du, d + i + 2 * lanes);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
+      continue;
+    }
+    Step<Op>(d + i, s0, o, full);
+    Step<Op>(d + i + lanes, s1, o, full);
+    Step<Op>(d + i + 2 * lanes, s2, o, full);
+    Step<Op>(d + i + 3 * lanes, s3, o, full);
   }
-  for (; i < n; i += lanes) {
-    const size_t count = n - i < lanes ? n - i : lanes;
+  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
+  if (i < n) {
+    const size_t count = n - i;
     HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4] = {};
     HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4] = {};
     std::memcpy(dt, d + i, count * 4);
     std::memcpy(st, s + i, count * 4);
-    hn::Store(Op::Apply(hn::Load(du, dt), hn::Load(du, st), o), du, dt);
+    Step<Op>(dt, hn::Load(du, st), o, full);
     std::memcpy(d + i, dt, count * 4);
   }
 }
@@ -300,7 +436,7 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, size_t 
 void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
   switch (mode) {
 #define CORV_LAYER32(id) \
-  case id: return Loop<Layer32<id>>(dst, src, in.o, n);
+  case id: return Loop<Layer32<id>>(dst, src, in.o, 255, n);
     CORV_LAYER32(kBlendDifference)
     CORV_LAYER32(kBlendNormal)
     CORV_LAYER32(kBlendLighten)
@@ -326,7 +462,7 @@ void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
 void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
   switch (mode) {
 #define CORV_LAYER64(id) \
-  case id: return Loop<Layer64<id>>(dst, src, in.o, 2 * n);
+  case id: return Loop<Layer64<id>>(dst, src, in.o, 65535, 2 * n);
     CORV_LAYER64(kBlendDifference)
     CORV_LAYER64(kBlendNormal)
     CORV_LAYER64(kBlendLighten)

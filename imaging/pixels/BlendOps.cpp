@@ -111,19 +111,16 @@ inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint
   t = P::Quotient(coverage, a + static_cast<uint32_t>(a == 0)) & P::kMax;
 }
 
-// The layer-form modes run in the vector loops of BlendKernels.cpp.
-// A source pixel of alpha 0 leaves the destination pixel as it is, and a
-// wholly opaque one at full opacity replaces it under Normal (its arithmetic
-// gives exactly that at both widths).
-template <uint32_t Mode>
-struct LayerOp {
-  static constexpr uint32_t kKernelMode = Mode;
-  static constexpr bool kSkipsClearSource = true;
-  static constexpr bool kCopiesOpaqueSource = Mode == kBlendNormal;
-};
+// The layer-form modes run in the vector loops of BlendKernels.cpp, which
+// skip wholly clear source vectors and take short forms for wholly opaque
+// sources and destinations themselves.
+template <typename P, uint32_t Mode>
+void KernelSpan(const SpanCompositor& c, void* dst, const void* src) {
+  blend_kernels::Run(Mode, P::kMax == 65535, static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src),
+                     InputsOf<P>(c.blendDesc), c.n);
+}
 
 struct OverOpaqueOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = false;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -137,7 +134,6 @@ struct OverOpaqueOp {
 };
 
 struct CrossFadeOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = false;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -150,7 +146,6 @@ struct CrossFadeOp {
 };
 
 struct ColorByCoverageOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = true;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -166,7 +161,6 @@ struct ColorByCoverageOp {
 };
 
 struct CopyColorOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = false;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -179,7 +173,6 @@ struct CopyColorOp {
 // The weight can pass the channel maximum at 8 bits over a nearly
 // transparent destination; it never means more than the whole source.
 struct NormalLargerAlphaOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = false;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -206,7 +199,6 @@ struct NormalLargerAlphaOp {
 };
 
 struct ColorByAlphaOp {
-  static constexpr uint32_t kKernelMode = 0;
   static constexpr bool kSkipsClearSource = true;
   static constexpr bool kCopiesOpaqueSource = false;
   template <typename P>
@@ -241,13 +233,6 @@ __attribute__((target_clones("avx2", "default"), noinline)) void BlendRun(uint8_
   }
 }
 
-// Mixed pixels through the operation's Highway loop where it has one.
-template <typename P, typename Op>
-inline void MixedRun(uint8_t* d, const uint8_t* s, const BlendInputs& in, uint32_t n) {
-  if constexpr (Op::kKernelMode != 0) blend_kernels::Run(Op::kKernelMode, P::kMax == 65535, d, s, in, n);
-  else BlendRun<P, Op>(d, s, in, n);
-}
-
 // What a block of source pixels is: all of alpha 0, all of full alpha, or mixed.
 enum class BlockKind { kClear, kOpaque, kMixed };
 
@@ -276,7 +261,7 @@ inline BlockKind KindOfBlock(const uint8_t* s) {
 template <typename P, typename Op>
 void FinishRun(BlockKind kind, uint8_t* d, const uint8_t* s, const BlendInputs& in, uint32_t begin, uint32_t end) {
   constexpr size_t kBytes = sizeof(typename P::Word);
-  if (kind == BlockKind::kMixed) MixedRun<P, Op>(d + begin * kBytes, s + begin * kBytes, in, end - begin);
+  if (kind == BlockKind::kMixed) BlendRun<P, Op>(d + begin * kBytes, s + begin * kBytes, in, end - begin);
   else if (kind == BlockKind::kOpaque) std::memcpy(d + begin * kBytes, s + begin * kBytes, (end - begin) * kBytes);
 }
 
@@ -311,7 +296,7 @@ void WordSpan(const SpanCompositor& c, void* dst, const void* src) {
       runStart = i;
     }
   }
-  if (runStart < n) MixedRun<P, Op>(d + size_t{runStart} * sizeof(Word), s + size_t{runStart} * sizeof(Word), in, n - runStart);
+  if (runStart < n) BlendRun<P, Op>(d + size_t{runStart} * sizeof(Word), s + size_t{runStart} * sizeof(Word), in, n - runStart);
 }
 
 // An empty call may come with empty spans.
@@ -339,7 +324,7 @@ constexpr SpanBlendFn Choose() {
     if constexpr (kWide) return &ModeSpan64<Mode>;
     else return &ModeSpan32<Mode>;
   } else {
-    return &WordSpan<P, LayerOp<Mode>>;
+    return &KernelSpan<P, Mode>;
   }
 }
 

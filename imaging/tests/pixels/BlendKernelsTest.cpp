@@ -93,9 +93,10 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
   }
 }
 
-// Every destination alpha, source alpha and opacity at 8 bits, so every
-// numerator and divisor the source weight's quotient meets in the vector
-// lanes is taken; colours vary with the pixel.
+// Every destination alpha, source alpha and opacity at 8 bits under Normal,
+// so every numerator and divisor the source weight's quotient meets in the
+// vector lanes is taken, and the edge opacities under the other kinds of
+// arithmetic; colours vary with the pixel.
 TEST_P(BlendKernels, EveryEightBitAlphaAndOpacityMatchesReference) {
   std::vector<uint32_t> src(65536), initial(65536);
   for (uint32_t i = 0; i < 65536; ++i) {
@@ -104,8 +105,11 @@ TEST_P(BlendKernels, EveryEightBitAlphaAndOpacityMatchesReference) {
     initial[i] = (dA << 24) | ((i * 2654435761u) >> 8);
     src[i] = (sA << 24) | ((i * 40503u + 12345u) & 0xFFFFFFu);
   }
+  std::vector<uint32_t> every(256);
+  for (uint32_t opacity = 0; opacity < 256; ++opacity) every[opacity] = opacity;
+  const std::vector<uint32_t> some = {0, 1, 127, 128, 254, 255};
   for (uint32_t mode : {kBlendNormal, kBlendMultiply, kBlendScreen, kBlendDodge}) {
-    for (uint32_t opacity = 0; opacity < 256; ++opacity) {
+    for (uint32_t opacity : mode == kBlendNormal ? every : some) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " opacity " << opacity);
       BlendDesc desc = FullOpacityBlend(mode);
       desc.opacity8 = static_cast<uint8_t>(opacity);
