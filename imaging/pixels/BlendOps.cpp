@@ -1,5 +1,6 @@
 #include "imaging/pixels/BlendOps.h"
 
+#include "imaging/pixels/BlendKernels.h"
 #include "imaging/pixels/BlendPixel.h"
 
 #include <algorithm>
@@ -69,62 +70,8 @@ struct Pixel64 {
   }
 };
 
-// The per-channel function of a layer-form mode, written without branches
-// so that whole spans vectorise.
-template <uint32_t Mode, typename P>
-inline uint32_t LayerChannel(uint32_t d, uint32_t s) {
-  constexpr uint32_t M = P::kMax;
-  constexpr uint32_t half = (M + 1) / 2;
-  if constexpr (Mode == kBlendDifference) return d > s ? d - s : s - d;
-  else if constexpr (Mode == kBlendLighten) return d > s ? d : s;
-  else if constexpr (Mode == kBlendDarken) return d < s ? d : s;
-  else if constexpr (Mode == kBlendMultiply) return P::Div(s * d);
-  else if constexpr (Mode == kBlendAdd) return d + s < M ? d + s : M;
-  else if constexpr (Mode == kBlendSubtract) return d > s ? d - s : 0;
-  else if constexpr (Mode == kBlendAnd) return d & s;
-  else if constexpr (Mode == kBlendOr) return d | s;
-  else if constexpr (Mode == kBlendXor) return d ^ s;
-  else if constexpr (Mode == kBlendScreen) return M - P::Div((M - s) * (M - d));
-  else if constexpr (Mode == kBlendOverlay) return d < half ? P::Div(2 * d * s) : M - P::Div(2 * (M - d) * (M - s));
-  else if constexpr (Mode == kBlendHardLight) return s < half ? P::Div(2 * s * d) : M - 2 * P::Div((M - s) * (M - d));
-  else if constexpr (Mode == kBlendSoftLight) return d < half ? P::Div(s * d) : P::Div((M - s) * (M - d));
-  else return s;  // Normal and Normal keeping the destination alpha
-}
-
-// Soft light, Dodge and Burn on 32-bit spans write their result straight
-// from d, s and the source weight t. Their quotients are taken in single
-// precision as well: every numerator is below 2^24, so the quotient errs by
-// less than 1/den.
-inline int32_t Quotient8(int32_t n, int32_t den) {
-  return static_cast<int32_t>(static_cast<float>(n) / static_cast<float>(den));
-}
-
-template <uint32_t Mode>
-inline uint32_t DirectChannel8(uint32_t dc, uint32_t sc, uint32_t tc) {
-  const auto d = static_cast<int32_t>(dc);
-  const auto s = static_cast<int32_t>(sc);
-  const auto t = static_cast<int32_t>(tc);
-  int32_t r;
-  if constexpr (Mode == kBlendSoftLight) {
-    // Both sides are computed and one is kept by a mask, the select the
-    // vectoriser can take; the other side's operands may be negative.
-    const int32_t dark = std::max(d - (Quotient8((255 - d) * (127 - s) * t, s + (255 - t) + 1) >> 8), 0);
-    const int32_t light = std::min(d + (Quotient8((s - 128) * t * d, (255 - t) - s + 384) >> 8), 255);
-    const int32_t takeDark = -static_cast<int32_t>(s < 128);
-    r = (dark & takeDark) | (light & ~takeDark);
-  } else if constexpr (Mode == kBlendDodge) {
-    r = std::min(d + (Quotient8(d * s * t, (255 - t) - s + 256) >> 8), 255);
-  } else {
-    r = std::max(d - (Quotient8((255 - d) * (255 - s) * t, s + (255 - t) + 1) >> 8), 0);
-  }
-  return static_cast<uint32_t>(r);
-}
-
 // What an operation reads of the blend description, at the span's width.
-struct BlendInputs {
-  uint32_t o;
-  uint32_t k[4];
-};
+using BlendInputs = blend_kernels::Inputs;
 
 template <typename P>
 BlendInputs InputsOf(const BlendDesc& desc) {
@@ -164,33 +111,14 @@ inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint
   t = P::Quotient(coverage, a + static_cast<uint32_t>(a == 0)) & P::kMax;
 }
 
-// The layer-form modes.
-// Whether a source pixel of alpha 0 leaves the destination pixel as it is,
-// and whether a wholly opaque one at full opacity replaces it (Normal's
-// arithmetic gives exactly that at both widths).
-template <uint32_t Mode>
-struct LayerOp {
-  static constexpr bool kSkipsClearSource = true;
-  static constexpr bool kCopiesOpaqueSource = Mode == kBlendNormal;
-  template <typename P>
-  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
-    constexpr uint32_t M = P::kMax;
-    constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
-    constexpr bool kDirect = M == 255 && (Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight);
-    const uint32_t dA = Ch<P>(dp, 3);
-    uint32_t a;
-    uint32_t t;
-    LayerWeights<P>(in.o, dA, Ch<P>(sp, 3), a, t);
-    uint32_t out[3];
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t d = Ch<P>(dp, c);
-      const uint32_t s = Ch<P>(sp, c);
-      if constexpr (kDirect) out[c] = DirectChannel8<Mode>(d, s, t);
-      else out[c] = P::Div(LayerChannel<Mode, P>(d, s) * t + d * (M - t));
-    }
-    return KeepWhere<P>(a == 0, dp, Pack<P>(out[0], out[1], out[2], kSetsAlpha ? a : dA));
-  }
-};
+// The layer-form modes run in the vector loops of BlendKernels.cpp, which
+// skip wholly clear source vectors and take short forms for wholly opaque
+// sources and destinations themselves.
+template <typename P, uint32_t Mode>
+void KernelSpan(const SpanCompositor& c, void* dst, const void* src) {
+  blend_kernels::Run(Mode, P::kMax == 65535, static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src),
+                     InputsOf<P>(c.blendDesc), c.n);
+}
 
 struct OverOpaqueOp {
   static constexpr bool kSkipsClearSource = false;
@@ -396,7 +324,7 @@ constexpr SpanBlendFn Choose() {
     if constexpr (kWide) return &ModeSpan64<Mode>;
     else return &ModeSpan32<Mode>;
   } else {
-    return &WordSpan<P, LayerOp<Mode>>;
+    return &KernelSpan<P, Mode>;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "imaging/pixels/formats/FastSpans.h"
 
+#include "imaging/pixels/formats/SpanKernels.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,8 +18,9 @@ uint8_t* Bytes(const SpanCompositor& run, size_t bytesPerPixel) {
   return static_cast<uint8_t*>(run.row) + bytesPerPixel * run.x;
 }
 
-// Four 24-bit pixels at a time through a byte shuffle where the processor
-// has one (SSSE3), the plain loop for the rest and on other processors. A 16-byte access past the
+// At 16 bits, four 24-bit pixels at a time through a byte shuffle where the
+// processor has one (SSSE3), the plain loop for the rest and on other
+// processors (the 32-bit spans' shuffles are in SpanKernels.cpp). A 16-byte access past the
 // pixels' 12 stays inside the run: it is only made while six or more pixels
 // remain, and the next step rewrites what it spilled.
 // Read once at load; a call before that takes the plain loop.
@@ -25,27 +28,6 @@ const bool kHasByteShuffle = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("ssse3") != 0;
 }();
-
-__attribute__((target("ssse3"))) size_t FetchBgr24Quads(const uint8_t* in, uint8_t* out, size_t count) {
-  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  size_t k = 0;
-  for (; k + 6 <= count; k += 4) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), alpha));
-  }
-  return k;
-}
-
-__attribute__((target("ssse3"))) size_t StoreBgr24Quads(const uint8_t* in, uint8_t* out, size_t count) {
-  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  size_t k = 0;
-  for (; k + 6 <= count; k += 4) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * k));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * k), _mm_shuffle_epi8(pixels, pack));
-  }
-  return k;
-}
 
 // At 16 bits a channel byte b widens to b * 257, the byte twice over, and
 // narrows back to its high byte.
@@ -81,15 +63,7 @@ __attribute__((target("ssse3"))) size_t StoreBgr24WideQuads(const uint8_t* in, u
 // pointer could alias the record, which keeps the compiler from vectorising.
 
 void FetchBgr24To32(const SpanCompositor& run, void* span) {
-  const size_t count = run.n;
-  const uint8_t* __restrict in = Bytes(run, 3);
-  uint8_t* __restrict out = static_cast<uint8_t*>(span);
-  for (size_t k = kHasByteShuffle ? FetchBgr24Quads(in, out, count) : 0; k < count; ++k) {
-    out[4 * k] = in[3 * k];
-    out[4 * k + 1] = in[3 * k + 1];
-    out[4 * k + 2] = in[3 * k + 2];
-    out[4 * k + 3] = 0xFF;
-  }
+  FetchBgr24Pixels(Bytes(run, 3), static_cast<uint8_t*>(span), run.n);
 }
 
 void FetchBgr24To64(const SpanCompositor& run, void* span) {
@@ -106,14 +80,7 @@ void FetchBgr24To64(const SpanCompositor& run, void* span) {
 }
 
 void StoreBgr24From32(const SpanCompositor& run, const void* span) {
-  const size_t count = run.n;
-  const uint8_t* __restrict in = static_cast<const uint8_t*>(span);
-  uint8_t* __restrict out = Bytes(run, 3);
-  for (size_t k = kHasByteShuffle ? StoreBgr24Quads(in, out, count) : 0; k < count; ++k) {
-    out[3 * k] = in[4 * k];
-    out[3 * k + 1] = in[4 * k + 1];
-    out[3 * k + 2] = in[4 * k + 2];
-  }
+  StoreBgr24Pixels(static_cast<const uint8_t*>(span), Bytes(run, 3), run.n);
 }
 
 void StoreBgr24From64(const SpanCompositor& run, const void* span) {
@@ -131,10 +98,7 @@ void StoreBgr24From64(const SpanCompositor& run, const void* span) {
 void FetchBgra32To32(const SpanCompositor& run, void* span) { std::memcpy(span, Bytes(run, 4), 4 * size_t{run.n}); }
 
 void FetchBgra32To64(const SpanCompositor& run, void* span) {
-  const size_t count = 4 * size_t{run.n};
-  const uint8_t* __restrict in = Bytes(run, 4);
-  uint16_t* __restrict out = static_cast<uint16_t*>(span);
-  for (size_t k = 0; k < count; ++k) out[k] = static_cast<uint16_t>(in[k] * kWiden);
+  WidenBytes(Bytes(run, 4), static_cast<uint16_t*>(span), 4 * size_t{run.n});
 }
 
 void StoreBgra32From32(const SpanCompositor& run, const void* span) {

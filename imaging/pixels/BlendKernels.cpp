@@ -1,0 +1,547 @@
+// The blend operations' vector loops, one source for every Highway target.
+// Each mirrors the arithmetic of its operation in BlendPixel.h step by step,
+// in integer lanes, with the quotient of the source weight taken in floating
+// point (see the notes at Quotient8 and Quotient16).
+#include "imaging/pixels/BlendKernels.h"
+
+#include <cstring>
+
+#include "imaging/pixels/BlendMode.h"
+#include "imaging/pixels/BlendPixel.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "imaging/pixels/BlendKernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace blend_kernels {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// The fallback of one lane is the per-pixel reference itself, which the
+// loops below are built to match.
+void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
+  BlendDesc desc;
+  desc.mode = mode;
+  desc.opacity8 = static_cast<uint8_t>(in.o);
+  blend_pixel::ReferenceSpan32(desc, static_cast<uint32_t>(n), reinterpret_cast<uint32_t*>(dst),
+                               reinterpret_cast<const uint32_t*>(src));
+}
+
+void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
+  BlendDesc desc;
+  desc.mode = mode;
+  desc.opacity16 = static_cast<uint16_t>(in.o);
+  blend_pixel::ReferenceSpan64(desc, static_cast<uint32_t>(n), reinterpret_cast<uint16_t*>(dst),
+                               reinterpret_cast<const uint16_t*>(src));
+}
+
+void Quotients(const uint32_t* n, const uint32_t* a, uint32_t* q, size_t count) {
+  for (size_t i = 0; i < count; ++i) q[i] = n[i] / a[i];
+}
+#else
+
+using D32 = hn::ScalableTag<uint32_t>;
+using D16 = hn::Repartition<uint16_t, D32>;
+using DI32 = hn::RebindToSigned<D32>;
+using DF32 = hn::RebindToFloat<D32>;
+using V32 = hn::Vec<D32>;
+using V16 = hn::Vec<D16>;
+using VI32 = hn::Vec<DI32>;
+
+// Values below 2^16 in 32-bit lanes leave the lanes' high halves 0, so their
+// products and quotients by 255 may be taken in the cheaper 16-bit lanes.
+HWY_INLINE V16 U16(V32 v) { return hn::BitCast(D16(), v); }
+HWY_INLINE V32 U32(V16 v) { return hn::BitCast(D32(), v); }
+
+// floor(x / 255) for every 16-bit x: (x * 32897) >> 23, as Scale<uint8_t>::Div.
+HWY_INLINE V16 Div255(V16 x) { return hn::ShiftRight<7>(hn::MulHigh(x, hn::Set(D16(), 0x8081))); }
+
+// floor(x / 65535) for x up to 65535^2 + 65535, as the 16-bit loops take it.
+HWY_INLINE V32 Div65535(V32 x) {
+  return hn::ShiftRight<16>(hn::Add(hn::Add(x, hn::Set(D32(), 1)), hn::ShiftRight<16>(x)));
+}
+
+// The source weight's quotient at 8 bits: numerators below 2^16 and divisors
+// of 1 to 255 are exact in single precision, so the truncated quotient is the
+// integer one (proved for every pair by the tests).
+HWY_INLINE V32 Quotient8(V32 n, V32 a) {
+  const DI32 di;
+  const DF32 df;
+  const auto q = hn::Div(hn::ConvertTo(df, hn::BitCast(di, n)), hn::ConvertTo(df, hn::BitCast(di, a)));
+  return hn::BitCast(D32(), hn::ConvertTo(di, q));
+}
+
+// At 16 bits numerators reach 2^32 and quotients stay below 2^17: the
+// single-precision estimate is within one of the quotient, and the remainder,
+// exact in wrapping 32-bit arithmetic, moves it onto floor(n / a).
+HWY_INLINE V32 Quotient16(V32 n, V32 a) {
+  const D32 du;
+  const DI32 di;
+  const DF32 df;
+  // n as a float to within 2^-23 of itself: its upper 31 bits through the
+  // signed conversion, doubled, and its last bit added.
+  const auto nf = hn::MulAdd(hn::ConvertTo(df, hn::BitCast(di, hn::ShiftRight<1>(n))), hn::Set(df, 2.0f),
+                             hn::ConvertTo(df, hn::BitCast(di, hn::And(n, hn::Set(du, 1)))));
+  const auto q0 = hn::BitCast(du, hn::ConvertTo(di, hn::Div(nf, hn::ConvertTo(df, hn::BitCast(di, a)))));
+  const auto r = hn::BitCast(di, hn::Sub(n, hn::Mul(q0, a)));
+  const auto up = hn::VecFromMask(di, r > hn::BitCast(di, hn::Sub(a, hn::Set(du, 1))));  // -1 where one more
+  const auto down = hn::VecFromMask(di, hn::Lt(r, hn::Zero(di)));        // -1 where one less
+  return hn::BitCast(du, hn::Add(hn::Sub(hn::BitCast(di, q0), up), down));
+}
+
+// ---------------------------------------------------------------------------
+// 32-bit spans: one BGRA word per 32-bit lane. Colour arithmetic runs in
+// 16-bit lanes on the even bytes (blue, red) and the odd bytes (green, alpha)
+// of each word, each in the low byte of its 16-bit lane.
+
+// The per-channel function F of the layer-form modes, channels of 0 to 255 in
+// 16-bit lanes; where a mode has two sides both are taken and one is kept.
+template <uint32_t Mode>
+HWY_INLINE V16 Channel8(V16 d, V16 s) {
+  const D16 d16;
+  const auto M = hn::Set(d16, 255);
+  const auto half = hn::Set(d16, 128);
+  if constexpr (Mode == kBlendDifference) return hn::Sub(hn::Max(d, s), hn::Min(d, s));
+  else if constexpr (Mode == kBlendLighten) return hn::Max(d, s);
+  else if constexpr (Mode == kBlendDarken) return hn::Min(d, s);
+  else if constexpr (Mode == kBlendMultiply) return Div255(hn::Mul(s, d));
+  else if constexpr (Mode == kBlendAdd) return hn::Min(hn::Add(d, s), M);
+  else if constexpr (Mode == kBlendSubtract) return hn::SaturatedSub(d, s);
+  else if constexpr (Mode == kBlendAnd) return hn::And(d, s);
+  else if constexpr (Mode == kBlendOr) return hn::Or(d, s);
+  else if constexpr (Mode == kBlendXor) return hn::Xor(d, s);
+  else if constexpr (Mode == kBlendScreen) return hn::Sub(M, Div255(hn::Mul(hn::Sub(M, s), hn::Sub(M, d))));
+  else if constexpr (Mode == kBlendOverlay) {
+    const auto dark = Div255(hn::Mul(hn::Add(d, d), s));
+    const auto light = hn::Sub(M, Div255(hn::Mul(hn::Add(hn::Sub(M, d), hn::Sub(M, d)), hn::Sub(M, s))));
+    return hn::IfThenElse(hn::Lt(d, half), dark, light);
+  } else if constexpr (Mode == kBlendHardLight) {
+    const auto dark = Div255(hn::Mul(hn::Add(s, s), d));
+    const auto screened = Div255(hn::Mul(hn::Sub(M, s), hn::Sub(M, d)));
+    return hn::IfThenElse(hn::Lt(s, half), dark, hn::Sub(M, hn::Add(screened, screened)));
+  } else {
+    return s;  // Normal and Normal keeping the destination alpha
+  }
+}
+
+// Soft light, Dodge and Burn write their channel straight from d, s and the
+// source weight t (Direct8 in BlendPixel.h), in signed 32-bit lanes with
+// both sides of Soft light taken. Their quotients are taken in single
+// precision: every numerator is below 2^24, so the quotient errs by less
+// than 1/den and truncates to the integer one.
+template <uint32_t Mode>
+HWY_INLINE VI32 Direct8(VI32 d, VI32 s, VI32 t) {
+  const DI32 di;
+  const DF32 df;
+  const auto quotient = [&](VI32 n, VI32 den) {
+    return hn::ConvertTo(di, hn::Div(hn::ConvertTo(df, n), hn::ConvertTo(df, den)));
+  };
+  const auto k = [&](int32_t v) { return hn::Set(di, v); };
+  const auto zero = hn::Zero(di);
+  const auto m = k(255);
+  const auto tc = hn::Sub(m, t);  // 255 - t
+  if constexpr (Mode == kBlendSoftLight) {
+    const auto darkN = hn::Mul(hn::Mul(hn::Sub(m, d), hn::Sub(k(127), s)), t);
+    const auto dark = hn::Max(hn::Sub(d, hn::ShiftRight<8>(quotient(darkN, hn::Add(hn::Add(s, tc), k(1))))), zero);
+    const auto lightN = hn::Mul(hn::Mul(hn::Sub(s, k(128)), t), d);
+    const auto light = hn::Min(hn::Add(d, hn::ShiftRight<8>(quotient(lightN, hn::Add(hn::Sub(tc, s), k(384))))), m);
+    return hn::IfThenElse(hn::Lt(s, k(128)), dark, light);
+  } else if constexpr (Mode == kBlendDodge) {
+    const auto n = hn::Mul(hn::Mul(d, s), t);
+    return hn::Min(hn::Add(d, hn::ShiftRight<8>(quotient(n, hn::Add(hn::Sub(tc, s), k(256))))), m);
+  } else {
+    const auto n = hn::Mul(hn::Mul(hn::Sub(m, d), hn::Sub(m, s)), t);
+    return hn::Max(hn::Sub(d, hn::ShiftRight<8>(quotient(n, hn::Add(hn::Add(s, tc), k(1))))), zero);
+  }
+}
+
+// Steps 1 to 4 of the layer form on 8-bit alphas in 32-bit lanes: the new
+// alpha a and the source weight t (see LayerWeights in BlendOps.cpp).
+HWY_INLINE void Weights8(V32 dA, V32 sA, V32 o, V32& a, V32& t) {
+  const D32 du;
+  const auto coverage = U32(hn::Mul(U16(sA), U16(o)));
+  const auto w = U32(Div255(U16(coverage)));
+  const auto lost = U32(Div255(hn::Mul(U16(dA), U16(w))));
+  a = hn::And(hn::Add(hn::Sub(dA, lost), w), hn::Set(du, 255));
+  t = hn::And(Quotient8(coverage, hn::Max(a, hn::Set(du, 1))), hn::Set(du, 255));
+}
+
+// The per-channel function on whole bytes where it needs no product: an
+// opaque source at full opacity gives t = 255 and so F itself.
+template <uint32_t Mode>
+constexpr bool kBytewise = Mode == kBlendNormal || Mode == kBlendNormalKeepAlpha || Mode == kBlendDifference ||
+                           Mode == kBlendLighten || Mode == kBlendDarken || Mode == kBlendAdd ||
+                           Mode == kBlendSubtract || Mode == kBlendAnd || Mode == kBlendOr || Mode == kBlendXor;
+
+template <uint32_t Mode>
+HWY_INLINE V32 Bytes8(V32 dp, V32 sp) {
+  const hn::Repartition<uint8_t, D32> d8;
+  const auto d = hn::BitCast(d8, dp);
+  const auto s = hn::BitCast(d8, sp);
+  hn::Vec<decltype(d8)> r;
+  if constexpr (Mode == kBlendDifference) r = hn::Sub(hn::Max(d, s), hn::Min(d, s));
+  else if constexpr (Mode == kBlendLighten) r = hn::Max(d, s);
+  else if constexpr (Mode == kBlendDarken) r = hn::Min(d, s);
+  else if constexpr (Mode == kBlendAdd) r = hn::SaturatedAdd(d, s);
+  else if constexpr (Mode == kBlendSubtract) r = hn::SaturatedSub(d, s);
+  else if constexpr (Mode == kBlendAnd) r = hn::And(d, s);
+  else if constexpr (Mode == kBlendOr) r = hn::Or(d, s);
+  else if constexpr (Mode == kBlendXor) r = hn::Xor(d, s);
+  else r = s;
+  return hn::BitCast(D32(), r);
+}
+
+template <uint32_t Mode>
+struct Layer32 {
+  static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight;
+  static constexpr uint32_t kAlphaMask = 0xFF000000u;
+  static constexpr int kWordsPerPixel = 1;
+
+  // The colour channels F(d, s) t + d (255 - t), over 255, for the weights t.
+  static HWY_INLINE V32 Colour(V32 dp, V32 sp, V32 t) {
+    const D32 du;
+    if constexpr (kDirect) {
+      const DI32 di;
+      const auto byte = hn::Set(du, 255);
+      const auto ti = hn::BitCast(di, t);
+      V32 colour = hn::Zero(du);
+      for (int c = 0; c < 3; ++c) {
+        const auto d = hn::BitCast(di, hn::And(hn::ShiftRightSame(dp, 8 * c), byte));
+        const auto s = hn::BitCast(di, hn::And(hn::ShiftRightSame(sp, 8 * c), byte));
+        colour = hn::Or(colour, hn::ShiftLeftSame(hn::BitCast(du, Direct8<Mode>(d, s, ti)), 8 * c));
+      }
+      return colour;
+    } else {
+      const D16 d16;
+      const auto lowBytes = hn::Set(du, 0x00FF00FFu);
+      const auto dEven = U16(hn::And(dp, lowBytes));
+      const auto dOdd = U16(hn::And(hn::ShiftRight<8>(dp), lowBytes));
+      const auto sEven = U16(hn::And(sp, lowBytes));
+      const auto sOdd = U16(hn::And(hn::ShiftRight<8>(sp), lowBytes));
+      const auto tt = U16(hn::Or(t, hn::ShiftLeft<16>(t)));  // t in both halves of the word
+      const auto tc = hn::Sub(hn::Set(d16, 255), tt);
+      const auto even = Div255(hn::Add(hn::Mul(Channel8<Mode>(dEven, sEven), tt), hn::Mul(dEven, tc)));
+      const auto odd = Div255(hn::Add(hn::Mul(Channel8<Mode>(dOdd, sOdd), tt), hn::Mul(dOdd, tc)));
+      return hn::And(hn::Or(U32(even), hn::ShiftLeft<8>(U32(odd))), hn::Set(du, 0x00FFFFFFu));
+    }
+  }
+
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto dA = hn::ShiftRight<24>(dp);
+    V32 a, t;
+    Weights8(dA, hn::ShiftRight<24>(sp), o, a, t);
+    const auto result = hn::Or(Colour(dp, sp, t), hn::ShiftLeft<24>(kSetsAlpha ? a : dA));
+    return hn::IfThenElse(hn::Eq(a, hn::Zero(du)), dp, result);
+  }
+
+  // Every destination alpha 255: the new alpha is 255 and the quotient of
+  // the weight is the coverage over 255, so no division is needed.
+  static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto t = U32(Div255(hn::Mul(U16(hn::ShiftRight<24>(sp)), U16(o))));
+    return hn::Or(Colour(dp, sp, t), hn::Set(du, kAlphaMask));
+  }
+
+  // Every source alpha 255 at full opacity: t is 255, the colour F(d, s),
+  // and the new alpha 255 where the mode sets it.
+  static HWY_INLINE V32 ApplyOpaqueSource(V32 dp, V32 sp) {
+    const D32 du;
+    if constexpr (kBytewise<Mode>) {
+      const auto alpha = kSetsAlpha ? hn::Set(du, kAlphaMask) : hn::And(dp, hn::Set(du, kAlphaMask));
+      return hn::Or(hn::And(Bytes8<Mode>(dp, sp), hn::Set(du, 0x00FFFFFFu)), alpha);
+    } else {
+      const auto alpha = kSetsAlpha ? hn::Set(du, kAlphaMask) : hn::And(dp, hn::Set(du, kAlphaMask));
+      return hn::Or(Colour(dp, sp, hn::Set(du, 255)), alpha);
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// 64-bit spans: two 32-bit lanes per pixel, blue | green << 16 in the even
+// lane and red | alpha << 16 in the odd one. A pixel's weights are taken in
+// its odd lane and spread to the even one.
+
+template <uint32_t Mode>
+HWY_INLINE V32 Channel16(V32 d, V32 s) {
+  const D32 du;
+  const auto M = hn::Set(du, 65535);
+  const auto half = hn::Set(du, 32768);
+  if constexpr (Mode == kBlendDifference) return hn::Sub(hn::Max(d, s), hn::Min(d, s));
+  else if constexpr (Mode == kBlendLighten) return hn::Max(d, s);
+  else if constexpr (Mode == kBlendDarken) return hn::Min(d, s);
+  else if constexpr (Mode == kBlendMultiply) return Div65535(hn::Mul(s, d));
+  else if constexpr (Mode == kBlendAdd) return hn::Min(hn::Add(d, s), M);
+  else if constexpr (Mode == kBlendSubtract) return hn::Sub(hn::Max(d, s), s);
+  else if constexpr (Mode == kBlendAnd) return hn::And(d, s);
+  else if constexpr (Mode == kBlendOr) return hn::Or(d, s);
+  else if constexpr (Mode == kBlendXor) return hn::Xor(d, s);
+  else if constexpr (Mode == kBlendScreen) return hn::Sub(M, Div65535(hn::Mul(hn::Sub(M, s), hn::Sub(M, d))));
+  else if constexpr (Mode == kBlendOverlay) {
+    const auto dark = Div65535(hn::ShiftLeft<1>(hn::Mul(d, s)));
+    const auto light = hn::Sub(M, Div65535(hn::ShiftLeft<1>(hn::Mul(hn::Sub(M, d), hn::Sub(M, s)))));
+    return hn::IfThenElse(hn::Lt(d, half), dark, light);
+  } else if constexpr (Mode == kBlendHardLight) {
+    const auto dark = Div65535(hn::ShiftLeft<1>(hn::Mul(s, d)));
+    const auto screened = Div65535(hn::Mul(hn::Sub(M, s), hn::Sub(M, d)));
+    return hn::IfThenElse(hn::Lt(s, half), dark, hn::Sub(M, hn::ShiftLeft<1>(screened)));
+  } else if constexpr (Mode == kBlendSoftLight) {
+    const auto dark = Div65535(hn::Mul(s, d));
+    const auto light = Div65535(hn::Mul(hn::Sub(M, s), hn::Sub(M, d)));
+    return hn::IfThenElse(hn::Lt(d, half), dark, light);
+  } else {
+    return s;
+  }
+}
+
+template <uint32_t Mode>
+struct Layer64 {
+  static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr int kWordsPerPixel = 2;
+
+  // The alpha bits of a pixel: the high half of its odd lane.
+  static HWY_INLINE V32 AlphaMask() {
+    const D32 du;
+    return hn::OddEven(hn::Set(du, 0xFFFF0000u), hn::Zero(du));
+  }
+
+  // The pixel with its colour from F(d, s) t + d (65535 - t), over 65535,
+  // for the weights t and the alpha given in the pixel's odd lane.
+  static HWY_INLINE V32 Compose(V32 dp, V32 sp, V32 t, V32 alpha) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto tt = hn::DupOdd(t);
+    const auto tc = hn::Sub(M, tt);
+    const auto dLow = hn::And(dp, M);
+    const auto dHigh = hn::ShiftRight<16>(dp);
+    const auto sLow = hn::And(sp, M);
+    const auto sHigh = hn::ShiftRight<16>(sp);
+    const auto low = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dLow, sLow), tt), hn::Mul(dLow, tc)));
+    const auto high = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dHigh, sHigh), tt), hn::Mul(dHigh, tc)));
+    return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    // Alphas and weights are right in the odd lanes.
+    const auto dA = hn::ShiftRight<16>(dp);
+    const auto coverage = hn::Mul(hn::ShiftRight<16>(sp), o);
+    const auto w = Div65535(coverage);
+    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
+    const auto t = hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M);
+    const auto result = Compose(dp, sp, t, kSetsAlpha ? a : dA);
+    const auto keep = hn::DupOdd(hn::VecFromMask(du, hn::Eq(a, hn::Zero(du))));
+    return hn::IfThenElse(hn::MaskFromVec(keep), dp, result);
+  }
+
+  // Every destination alpha 65535: the new alpha is 65535 and the weight the
+  // coverage over 65535, with no division.
+  static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
+    const D32 du;
+    const auto t = Div65535(hn::Mul(hn::ShiftRight<16>(sp), o));
+    return Compose(dp, sp, t, hn::Set(du, 65535));
+  }
+
+  // Every source alpha 65535 at full opacity: t is 65535 and the colour F(d, s).
+  static HWY_INLINE V32 ApplyOpaqueSource(V32 dp, V32 sp) {
+    const D32 du;
+    if constexpr (Mode == kBlendNormal) {
+      return sp;
+    } else {
+      const auto M = hn::Set(du, 65535);
+      const auto low = Channel16<Mode>(hn::And(dp, M), hn::And(sp, M));
+      const auto high = Channel16<Mode>(hn::ShiftRight<16>(dp), hn::ShiftRight<16>(sp));
+      const auto alpha = kSetsAlpha ? M : hn::ShiftRight<16>(dp);
+      return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+    }
+  }
+};
+
+template <class Op>
+HWY_INLINE V32 AlphaBits() {
+  if constexpr (Op::kWordsPerPixel == 1) return hn::Set(D32(), Op::kAlphaMask);
+  else return Op::AlphaMask();
+}
+
+// One vector of pixels: a wholly clear source leaves it, a wholly opaque one
+// at full opacity takes the short form, a wholly opaque destination the form
+// without division, and anything else the whole arithmetic. Every form gives
+// the bytes the whole arithmetic would.
+template <class Op>
+HWY_INLINE void Step(uint32_t* d, V32 sp, V32 o, bool fullOpacity) {
+  const D32 du;
+  const auto alpha = AlphaBits<Op>();
+  const auto sA = hn::And(sp, alpha);
+  if (hn::AllTrue(du, hn::Eq(sA, hn::Zero(du)))) return;
+  if (fullOpacity && hn::AllTrue(du, hn::Eq(sA, alpha))) {
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d), sp), du, d);
+    return;
+  }
+  const auto dp = hn::LoadU(du, d);
+  if (hn::AllTrue(du, hn::Eq(hn::And(dp, alpha), alpha))) hn::StoreU(Op::ApplyOverOpaque(dp, sp, o), du, d);
+  else hn::StoreU(Op::Apply(dp, sp, o), du, d);
+}
+
+// n 32-bit words of dst and src through Op. Four vectors at a time are
+// first looked at whole, so long clear and opaque stretches cost a test per
+// four; the tail goes through a vector's worth of scratch so every target
+// handles it alike.
+template <class Op>
+HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  auto* d = reinterpret_cast<uint32_t*>(dst);
+  const auto* s = reinterpret_cast<const uint32_t*>(src);
+  const auto o = hn::Set(du, opacity);
+  const auto alpha = AlphaBits<Op>();
+  const bool full = opacity == fullOpacity;
+  size_t i = 0;
+  for (; i + 4 * lanes <= n; i += 4 * lanes) {
+    const auto s0 = hn::LoadU(du, s + i);
+    const auto s1 = hn::LoadU(du, s + i + lanes);
+    const auto s2 = hn::LoadU(du, s + i + 2 * lanes);
+    const auto s3 = hn::LoadU(du, s + i + 3 * lanes);
+    const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
+    if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
+    const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
+    if (full && hn::AllTrue(du, hn::Eq(all, alpha))) {
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i), s0), du, d + i);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + lanes), s1), du, d + i + lanes);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 2 * lanes), s2), du, d + i + 2 * lanes);
+      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
+      continue;
+    }
+    Step<Op>(d + i, s0, o, full);
+    Step<Op>(d + i + lanes, s1, o, full);
+    Step<Op>(d + i + 2 * lanes, s2, o, full);
+    Step<Op>(d + i + 3 * lanes, s3, o, full);
+  }
+  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
+  if (i < n) {
+    const size_t count = n - i;
+    HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4] = {};
+    HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4] = {};
+    std::memcpy(dt, d + i, count * 4);
+    std::memcpy(st, s + i, count * 4);
+    Step<Op>(dt, hn::Load(du, st), o, full);
+    std::memcpy(d + i, dt, count * 4);
+  }
+}
+
+void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
+  switch (mode) {
+#define CORV_LAYER32(id) \
+  case id: return Loop<Layer32<id>>(dst, src, in.o, 255, n);
+    CORV_LAYER32(kBlendDifference)
+    CORV_LAYER32(kBlendNormal)
+    CORV_LAYER32(kBlendLighten)
+    CORV_LAYER32(kBlendDarken)
+    CORV_LAYER32(kBlendMultiply)
+    CORV_LAYER32(kBlendAdd)
+    CORV_LAYER32(kBlendSubtract)
+    CORV_LAYER32(kBlendAnd)
+    CORV_LAYER32(kBlendOr)
+    CORV_LAYER32(kBlendXor)
+    CORV_LAYER32(kBlendScreen)
+    CORV_LAYER32(kBlendOverlay)
+    CORV_LAYER32(kBlendHardLight)
+    CORV_LAYER32(kBlendSoftLight)
+    CORV_LAYER32(kBlendDodge)
+    CORV_LAYER32(kBlendBurn)
+    CORV_LAYER32(kBlendNormalKeepAlpha)
+#undef CORV_LAYER32
+    default: break;
+  }
+}
+
+void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
+  switch (mode) {
+#define CORV_LAYER64(id) \
+  case id: return Loop<Layer64<id>>(dst, src, in.o, 65535, 2 * n);
+    CORV_LAYER64(kBlendDifference)
+    CORV_LAYER64(kBlendNormal)
+    CORV_LAYER64(kBlendLighten)
+    CORV_LAYER64(kBlendDarken)
+    CORV_LAYER64(kBlendMultiply)
+    CORV_LAYER64(kBlendAdd)
+    CORV_LAYER64(kBlendSubtract)
+    CORV_LAYER64(kBlendAnd)
+    CORV_LAYER64(kBlendOr)
+    CORV_LAYER64(kBlendXor)
+    CORV_LAYER64(kBlendScreen)
+    CORV_LAYER64(kBlendOverlay)
+    CORV_LAYER64(kBlendHardLight)
+    CORV_LAYER64(kBlendSoftLight)
+    CORV_LAYER64(kBlendNormalKeepAlpha)
+#undef CORV_LAYER64
+    default: break;
+  }
+}
+
+void Quotients(const uint32_t* n, const uint32_t* a, uint32_t* q, size_t count) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  for (size_t i = 0; i < count; i += lanes) {
+    const size_t k = count - i < lanes ? count - i : lanes;
+    HWY_ALIGN uint32_t nt[HWY_MAX_BYTES / 4] = {};
+    HWY_ALIGN uint32_t at[HWY_MAX_BYTES / 4];
+    for (size_t j = 0; j < lanes; ++j) at[j] = 1;
+    std::memcpy(nt, n + i, k * 4);
+    std::memcpy(at, a + i, k * 4);
+    hn::Store(Quotient16(hn::Load(du, nt), hn::Load(du, at)), du, nt);
+    std::memcpy(q + i, nt, k * 4);
+  }
+}
+
+#endif  // HWY_TARGET == HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace blend_kernels
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace blend_kernels {
+
+HWY_EXPORT(Run32);
+HWY_EXPORT(Run64);
+HWY_EXPORT(Quotients);
+
+bool HasKernel(uint32_t mode, bool wide) {
+  switch (mode) {
+    case kBlendDifference:
+    case kBlendNormal:
+    case kBlendLighten:
+    case kBlendDarken:
+    case kBlendMultiply:
+    case kBlendAdd:
+    case kBlendSubtract:
+    case kBlendAnd:
+    case kBlendOr:
+    case kBlendXor:
+    case kBlendScreen:
+    case kBlendOverlay:
+    case kBlendHardLight:
+    case kBlendSoftLight:
+    case kBlendNormalKeepAlpha: return true;
+    case kBlendDodge:
+    case kBlendBurn: return !wide;
+    default: return false;
+  }
+}
+
+void Run(uint32_t mode, bool wide, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
+  if (wide) HWY_DYNAMIC_DISPATCH(Run64)(mode, dst, src, in, n);
+  else HWY_DYNAMIC_DISPATCH(Run32)(mode, dst, src, in, n);
+}
+
+void ExactQuotients(const uint32_t* n, const uint32_t* a, uint32_t* q, size_t count) {
+  HWY_DYNAMIC_DISPATCH(Quotients)(n, a, q, count);
+}
+
+}  // namespace blend_kernels
+#endif  // HWY_ONCE

@@ -1,0 +1,132 @@
+// The byte shuffles of 24-bit rows and the widening of bytes in Highway.
+// A 24-bit vector step reads (fetch) or writes (store) a whole vector from
+// the pixel where it starts although three quarters of it are its pixels:
+// it is only taken while that vector lies inside the run, and on a store the
+// next step rewrites what it spilled.
+#include "imaging/pixels/formats/SpanKernels.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "imaging/pixels/formats/SpanKernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace formats {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane: the plain loops.
+void Bgr24To32(const uint8_t* in, uint8_t* out, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    out[4 * k] = in[3 * k];
+    out[4 * k + 1] = in[3 * k + 1];
+    out[4 * k + 2] = in[3 * k + 2];
+    out[4 * k + 3] = 0xFF;
+  }
+}
+
+void Bgr24From32(const uint8_t* in, uint8_t* out, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    out[3 * k] = in[4 * k];
+    out[3 * k + 1] = in[4 * k + 1];
+    out[3 * k + 2] = in[4 * k + 2];
+  }
+}
+#else
+
+using D8 = hn::ScalableTag<uint8_t>;
+using D32 = hn::Repartition<uint32_t, D8>;
+
+// The words 3k to 3k + 3 into 128-bit block k: each block then holds the
+// bytes of its four pixels from its start.
+HWY_INLINE hn::Vec<D32> SpreadWords(hn::Vec<D32> v) {
+  const D32 d32;
+  HWY_ALIGN static constexpr uint32_t kIndex[16] = {0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12};
+  return hn::TableLookupLanes(v, hn::SetTableIndices(d32, kIndex));
+}
+
+// The words 0, 1, 2 of each block brought together, the rest after them
+// (with one block there is nothing to move).
+HWY_INLINE hn::Vec<D32> GatherWords(hn::Vec<D32> v) {
+  const D32 d32;
+  HWY_ALIGN static constexpr uint32_t kFour[16] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15};
+  HWY_ALIGN static constexpr uint32_t kTwo[8] = {0, 1, 2, 4, 5, 6, 3, 7};
+  const size_t lanes = hn::Lanes(d32);
+  if (lanes == 16) return hn::TableLookupLanes(v, hn::SetTableIndices(d32, kFour));
+  if (lanes == 8) return hn::TableLookupLanes(v, hn::SetTableIndices(d32, kTwo));
+  return v;
+}
+
+void Bgr24To32(const uint8_t* in, uint8_t* out, size_t count) {
+  const D8 d8;
+  const D32 d32;
+  const size_t pixels = hn::Lanes(d32);  // per vector
+  HWY_ALIGN static constexpr uint8_t kSpread[64] = {
+      0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80, 0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80,
+      0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80, 0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80};
+  const auto spread = hn::Load(d8, kSpread);
+  const auto alpha = hn::BitCast(d8, hn::Set(d32, 0xFF000000u));
+  size_t k = 0;
+  for (; 3 * k + 4 * pixels <= 3 * count; k += pixels) {
+    const auto words = SpreadWords(hn::BitCast(d32, hn::LoadU(d8, in + 3 * k)));
+    hn::StoreU(hn::Or(hn::TableLookupBytesOr0(hn::BitCast(d8, words), spread), alpha), d8, out + 4 * k);
+  }
+  for (; k < count; ++k) {
+    out[4 * k] = in[3 * k];
+    out[4 * k + 1] = in[3 * k + 1];
+    out[4 * k + 2] = in[3 * k + 2];
+    out[4 * k + 3] = 0xFF;
+  }
+}
+
+void Bgr24From32(const uint8_t* in, uint8_t* out, size_t count) {
+  const D8 d8;
+  const D32 d32;
+  const size_t pixels = hn::Lanes(d32);
+  HWY_ALIGN static constexpr uint8_t kPack[64] = {
+      0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80,
+      0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
+  const auto pack = hn::Load(d8, kPack);
+  size_t k = 0;
+  for (; 3 * k + 4 * pixels <= 3 * count; k += pixels) {
+    const auto packed = hn::TableLookupBytesOr0(hn::LoadU(d8, in + 4 * k), pack);
+    hn::StoreU(hn::BitCast(d8, GatherWords(hn::BitCast(d32, packed))), d8, out + 3 * k);
+  }
+  for (; k < count; ++k) {
+    out[3 * k] = in[4 * k];
+    out[3 * k + 1] = in[4 * k + 1];
+    out[3 * k + 2] = in[4 * k + 2];
+  }
+}
+#endif  // HWY_TARGET == HWY_SCALAR
+
+void Widen(const uint8_t* in, uint16_t* out, size_t count) {
+  const hn::ScalableTag<uint16_t> d16;
+  const hn::Rebind<uint8_t, decltype(d16)> d8;
+  const size_t lanes = hn::Lanes(d16);
+  size_t k = 0;
+  for (; k + lanes <= count; k += lanes) {
+    const auto v = hn::PromoteTo(d16, hn::LoadU(d8, in + k));
+    hn::StoreU(hn::Or(v, hn::ShiftLeft<8>(v)), d16, out + k);
+  }
+  for (; k < count; ++k) out[k] = static_cast<uint16_t>(in[k] * 257);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace formats
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace formats {
+
+HWY_EXPORT(Bgr24To32);
+HWY_EXPORT(Bgr24From32);
+HWY_EXPORT(Widen);
+
+void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24To32)(in, out, count); }
+void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24From32)(in, out, count); }
+void WidenBytes(const uint8_t* in, uint16_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Widen)(in, out, count); }
+
+}  // namespace formats
+#endif  // HWY_ONCE

@@ -1,0 +1,19 @@
+// The span conversions of the document formats and 24-bit that shuffle or
+// widen bytes, written once with Highway for every x86 target and chosen at
+// run time like the blend loops. Each gives the bytes of its per-pixel
+// reference. Counts are pixels; rows and spans are as SpanCompositor has them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace formats {
+
+// 24-bit B, G, R to BGRA words of alpha 255.
+void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
+// BGRA words to 24-bit B, G, R (alpha dropped).
+void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
+// Bytes to u16 of the byte twice over (b * 257).
+void WidenBytes(const uint8_t* in, uint16_t* out, size_t count);
+
+}  // namespace formats

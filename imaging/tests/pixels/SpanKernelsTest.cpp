@@ -1,0 +1,56 @@
+// The Highway span conversions against the per-pixel reference, once for
+// every target Highway built them for that this processor runs, over widths
+// that hit every vector's head and tail and starts off the vector boundary.
+#include "imaging/pixels/SpanConverters.h"
+
+#include <gtest/gtest.h>
+#include <hwy/tests/hwy_gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+class SpanKernels : public hwy::TestWithParamTarget {};
+HWY_TARGET_INSTANTIATE_TEST_SUITE_P(SpanKernels);
+
+const uint32_t kWidths[] = {1, 3, 5, 7, 15, 16, 17, 21, 31, 33, 63, 65, 100, 4095};
+
+// Fetch and store of every document format and 24-bit at both span widths
+// give the reference's span and row, and a store leaves the row's bytes
+// outside the run as they were.
+TEST_P(SpanKernels, DocumentFormatsAndTwentyFourBitMatchReference) {
+  std::mt19937 random(20261222);
+  for (PixelFormat format : {PixelFormat::Bgr24, PixelFormat::Bgra32, PixelFormat::Bgra64}) {
+    for (bool wide : {false, true}) {
+      const SpanConverters& fast = *FindSpanConverters(format, wide);
+      const SpanConverters& reference = *FindReferenceSpanConverters(format, wide);
+      for (uint32_t n : kWidths) {
+        const uint32_t x = random() % 7;
+        SCOPED_TRACE(testing::Message() << "format " << uint32_t(format) << " wide " << wide << " n " << n << " x " << x);
+        std::vector<uint8_t> row(8 * (n + 8));
+        for (uint8_t& b : row) b = static_cast<uint8_t>(random());
+        std::vector<uint16_t> span(4 * (n + 1));
+        for (uint16_t& s : span) s = static_cast<uint16_t>(random());
+        SpanCompositor c;
+        c.format = uint32_t(format);
+        c.flags = wide ? kSpanFlags64 : kSpanFlags32;
+        c.row = row.data();
+        c.x = x;
+        c.n = n;
+        std::vector<uint16_t> fastSpan(span.size(), 0x5A5A), referenceSpan(span.size(), 0x5A5A);
+        fast.fetch(c, fastSpan.data());
+        reference.fetch(c, referenceSpan.data());
+        ASSERT_EQ(fastSpan, referenceSpan);
+        std::vector<uint8_t> fastRow = row, referenceRow = row;
+        c.row = fastRow.data();
+        fast.store(c, span.data());
+        c.row = referenceRow.data();
+        reference.store(c, span.data());
+        ASSERT_EQ(fastRow, referenceRow);
+      }
+    }
+  }
+}
+
+}  // namespace
