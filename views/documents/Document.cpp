@@ -3,10 +3,69 @@
 #include <algorithm>
 
 #include "app/preferences/FrameSettings.h"
+#include "framework/core/app/Application.h"
+#include "framework/core/mdi/MDIFrame.h"
+#include "framework/core/presets/AppServices.h"
+#include "operations/base/FrameServices.h"
+#include "operations/commands/CmdCalls.h"
+#include "platform/messages.h"
+#include "views/documents/WindowPlacement.h"
+#include "views/frame/MainViewFrame.h"
+#include "views/render/ZoomSteps.h"
+#include "views/windows/ImageWin.h"
 
 namespace {
 
 constexpr int64_t kConvertedFrameDelayNs = 100000000;
+constexpr UINT kUntitledBitmapId = 5002;
+constexpr UINT kUntitledAnimationId = 5003;
+constexpr UINT kBusyCloseQuestionId = 5198;
+constexpr UINT kBusyCloseQuestionType = 0x23;
+constexpr uint32_t kBusyCloseFlags = 0x400d;
+constexpr uint32_t kBusyCloseBoxId = 75;
+// Drops the document's undo history.
+constexpr int32_t kCmdDropHistory = 1;
+// The frame and chrome of a document window in the workspace.
+constexpr DWORD kChildFrameStyle = 0xcf0000;
+constexpr DWORD kChildFrameExStyle = WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE;
+
+uint32_t g_untitledCount = 0;
+CascadePlacement g_cascade;
+
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+// Every queued message but input, until the document's task has ended.
+void WaitUntilIdle(const Document& document) {
+  while (document.IsBusy()) {
+    MSG message{};
+    if (!PeekMessageA(&message, HWND(), 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (IsInput(message.message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void SetMasks(DocHint& hint, uint32_t kind, uint32_t changed, uint32_t invalid, uint32_t now) {
+  hint.kind = kind;
+  hint.changed = changed;
+  hint.invalid = invalid;
+  hint.now = now;
+}
+
+SIZE ChildFrameSize() {
+  RECT rect{0, 0, 0, 0};
+  AdjustWindowRectEx(&rect, kChildFrameStyle, FALSE, kChildFrameExStyle);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
 
 }  // namespace
 
@@ -16,24 +75,31 @@ Document::~Document() = default;
 
 void Document::GetTypeName(String& name) { name = ""; }
 
-void Document::GetTypeDisplayName(String& name) {
-  name = "";
-  if (m_kind == DocKind::kBitmap) name.LoadString(kBitmapDisplayNameId);
-  if (m_kind == DocKind::kAnimation) name.LoadString(kAnimationDisplayNameId);
+void Document::GetTypeDisplayName(String& name) { name = KindDisplayName(m_kind); }
+
+uint16_t Document::GetTypeIcon() { return KindIcon(m_kind); }
+
+Status Document::GetWindowClassInfo(WindowClassInfo& info) { return KindWindowClassInfo(m_kind, info); }
+
+String KindDisplayName(DocKind kind) {
+  String name;
+  if (kind == DocKind::kBitmap) name.LoadString(kBitmapDisplayNameId);
+  if (kind == DocKind::kAnimation) name.LoadString(kAnimationDisplayNameId);
+  return name;
 }
 
-uint16_t Document::GetTypeIcon() {
-  if (m_kind == DocKind::kBitmap) return kBitmapIconId;
-  if (m_kind == DocKind::kAnimation) return kAnimationIconId;
+uint16_t KindIcon(DocKind kind) {
+  if (kind == DocKind::kBitmap) return kBitmapIconId;
+  if (kind == DocKind::kAnimation) return kAnimationIconId;
   return 0;
 }
 
-Status Document::GetWindowClassInfo(WindowClassInfo& info) {
-  if (m_kind == DocKind::kNone) return kStatusFailed;
+Status KindWindowClassInfo(DocKind kind, WindowClassInfo& info) {
+  if (kind == DocKind::kNone) return kStatusFailed;
   info.extension = "";
-  GetTypeDisplayName(info.typeName);
-  info.iconId = GetTypeIcon();
-  info.className = m_kind == DocKind::kBitmap ? kBitmapWindowClass : kAnimationWindowClass;
+  info.typeName = KindDisplayName(kind);
+  info.iconId = KindIcon(kind);
+  info.className = kind == DocKind::kBitmap ? kBitmapWindowClass : kAnimationWindowClass;
   return kStatusOk;
 }
 
@@ -58,4 +124,177 @@ void PrepareConvertedData(DocData& copy, const String& title) {
   if (copy.FrameCount() < 1) return;
   copy.SetFrameDelay(0, TimeSpan(kConvertedFrameDelayNs));
   copy.SetFrameName(0, ConvertedFrameName(title).c_str());
+}
+
+void Document::SetData(DocData* data) {
+  m_views.Lock();
+  m_data = data;
+  for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+    RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+    auto* window = dynamic_cast<ImageWin*>(view.Get());
+    if (!window) continue;
+    // The canvas shares the window's view, so both follow at once.
+    window->GetImageView()->SetData(data);
+  }
+  m_views.Unlock();
+}
+
+void Document::UpdateView(MDIChildWin* view, LPARAM, LPARAM now) {
+  if (auto* window = dynamic_cast<ImageWin*>(view)) window->RedrawAll(now ? TRUE : FALSE);
+}
+
+void Document::UpdateViewNow(MDIChildWin* view, LPARAM hint) {
+  auto* window = dynamic_cast<ImageWin*>(view);
+  if (window && hint) ApplyHint(*window, *reinterpret_cast<const DocHint*>(hint));
+}
+
+void Document::ApplyHint(ImageWin& window, const DocHint& hint) {
+  if (m_kind == DocKind::kBitmap) {
+    window.Update(hint.changed, hint.invalid, hint.now);
+    return;
+  }
+  if (m_kind != DocKind::kAnimation) return;
+  const uint32_t current = window.GetImageView()->CurrentFrame();
+  int32_t position = 0;
+  bool shown = false;
+  switch (hint.kind) {
+    case DocHint::kWholeDocument: shown = true; break;
+    case DocHint::kOneFrame: shown = hint.frame == current; break;
+    case DocHint::kFrameList: shown = hint.selection.IndexOfFrame(current, &position) == kStatusOk; break;
+    case DocHint::kFramesFrom: shown = current >= hint.frame; break;
+    default: break;
+  }
+  if (shown) window.Update(hint.changed, hint.invalid, hint.now);
+}
+
+void Document::UpdateAllWindows(uint32_t changed, uint32_t invalid, uint32_t now) {
+  DocHint hint;
+  SetMasks(hint, DocHint::kWholeDocument, changed, invalid, now);
+  Doc::UpdateAllViewsNow(nullptr, reinterpret_cast<LPARAM>(&hint));
+}
+
+void Document::UpdateFrame(uint32_t frame, uint32_t changed, uint32_t invalid, uint32_t now) {
+  DocHint hint;
+  SetMasks(hint, DocHint::kOneFrame, changed, invalid, now);
+  hint.frame = frame;
+  UpdateAllViewsNow(nullptr, reinterpret_cast<LPARAM>(&hint));
+}
+
+void Document::UpdateFrames(const FrameLayerSelection& selection, uint32_t changed, uint32_t invalid, uint32_t now) {
+  DocHint hint;
+  SetMasks(hint, DocHint::kFrameList, changed, invalid, now);
+  hint.selection = selection;
+  UpdateAllViewsNow(nullptr, reinterpret_cast<LPARAM>(&hint));
+}
+
+void Document::InvalidateFrames(const FrameLayerSelection& selection, bool now) {
+  if (m_kind == DocKind::kAnimation) {
+    UpdateFrames(selection, 0, 8, now ? 0x48 : 0);
+  } else {
+    UpdateAllWindows(0, 8, now ? 8 : 0);
+  }
+}
+
+void Document::RedrawCurrentFrame(bool now) {
+  if (m_kind != DocKind::kAnimation) {
+    UpdateAllWindows(0, 8, now ? 8 : 0);
+    return;
+  }
+  RefPtr<MDIChildWin> active = GetActiveView();
+  auto* window = dynamic_cast<ImageWin*>(active.Get());
+  const uint32_t frame = window ? window->GetImageView()->CurrentFrame() : 0;
+  UpdateFrame(frame, 0, 8, now ? 0x48 : 0);
+}
+
+Status Document::NewWindow(const char* name, BOOL, DocData* data, const RECT* rect) {
+  if (m_kind == DocKind::kNone || !data) return kStatusFailed;
+  m_data = data;
+  RefPtr<ImageWin> window(m_kind == DocKind::kBitmap ? static_cast<ImageWin*>(new BmpImageWin(data))
+                                                     : static_cast<ImageWin*>(new AnmImageWin(data)));
+  String title = name ? name : "";
+  if (title.IsEmpty()) {
+    String base;
+    base.LoadString(m_kind == DocKind::kBitmap ? kUntitledBitmapId : kUntitledAnimationId);
+    title.Format("%s%u", base.c_str(), ++g_untitledCount);
+  }
+  float zoom = 1.0f;
+  RECT place{};
+  const bool placed = !rect || rect->right == rect->left || rect->bottom == rect->top;
+  if (placed) {
+    CalcWindowPlacement(*data, place, zoom);
+    if (rect) {
+      // Centred on the given point, never above or left of the workspace.
+      const int32_t width = place.right - place.left, height = place.bottom - place.top;
+      const int32_t left = std::max(0, static_cast<int32_t>(rect->left) - width / 2);
+      const int32_t top = std::max(0, static_cast<int32_t>(rect->top) - height / 2);
+      place = RECT{left, top, left + width, top + height};
+    }
+  } else {
+    place = *rect;
+  }
+  const Status status = OpenWindow(window.Get(), title.c_str(), name, &place);
+  if (status != 0) return status;
+  window->SetZoom(zoom, nullptr, TRUE, FALSE, FALSE, TRUE);
+  return 0;
+}
+
+void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  RECT workspace{0, 0, 640, 480};
+  if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
+  const SIZE frameSize = ChildFrameSize();
+  const PlacementLimits limits =
+      WorkspaceLimits(workspace.right - workspace.left, workspace.bottom - workspace.top, frameSize, SIZE{0, 0});
+  RefPtr<TiledBitmap> cell;
+  int32_t width = 1, height = 1;
+  if (data.LayerCount() > 0 && data.FrameCount() > 0 && data.LockCell(cell, 0, 0) == kStatusOk) {
+    width = cell->Width();
+    height = cell->Height();
+  }
+  const FrameSettings& prefs = Preferences();
+  PlacementResult result;
+  if (prefs.ImageWin_ZoomType == 0) {
+    result = FitPlacement(width, height, limits);
+  } else if (prefs.ImageWin_ZoomType == 3) {
+    result = FixedZoomPlacement(width, height, prefs.ImageWin_Zoom, limits);
+  } else {
+    result.zoom = ClampZoom(prefs.ImageWin_Zoom);
+    result.clientWidth = limits.largestWidth;
+    result.clientHeight = limits.largestHeight;
+  }
+  zoom = result.zoom;
+  rect = g_cascade.Place(RECT{0, 0, result.clientWidth + frameSize.cx, result.clientHeight + frameSize.cy}, workspace);
+}
+
+int32_t Document::CanClose() {
+  // A second close of the same document while the first one waits.
+  if (m_closing) return kCancelled;
+  if (IsBusy()) {
+    String format, text;
+    format.LoadString(kBusyCloseQuestionId);
+    text.Format(format.c_str(), GetTitle().c_str());
+    AppServices* services = AppServices::Get();
+    MDIFrame* frame = MDIFrame::GetMain();
+    const int answer = services ? services->ShowMessageBox(frame ? frame->GetHandle() : HWND(), text.c_str(),
+                                                           services->GetTitle().c_str(), kBusyCloseQuestionType,
+                                                           kBusyCloseFlags, kBusyCloseBoxId)
+                                : IDNO;
+    if (answer != IDYES) return kCancelled;
+    // The loop may close windows and release the document meanwhile.
+    const RefPtr<Document> self(this);
+    m_closing = 1;
+    CancelProgressTask(*this, false);
+    WaitUntilIdle(*this);
+    m_closing = 0;
+  }
+  return MDIDoc::QueryClose();
+}
+
+void Document::Close() {
+  CancelProgressTask(*this, true);
+  if (ViewFrame* frame = MainViewFrame()) {
+    if (LayerPanel* layers = frame->GetLayerList()) layers->Fill(nullptr, false);
+    ExecuteCommand(frame->GetCommandProcessor(), kCmdDropHistory, static_cast<int32_t>(GetId()));
+  }
+  MDIDoc::Unregister();
 }

@@ -10,7 +10,10 @@
 #include "imaging/document/DocData.h"
 #include "imaging/document/ParameterSet.h"
 #include "operations/progress/ProgressOwner.h"
+#include "views/documents/DocHint.h"
 #include "views/documents/DocKinds.h"
+
+class ImageWin;
 
 class Document : public MDIDoc, public ProgressOwner {
  public:
@@ -20,7 +23,35 @@ class Document : public MDIDoc, public ProgressOwner {
   // The document refers to its content without a reference of its own;
   // its windows hold one each.
   DocData* Data() const { return m_data; }
-  void SetData(DocData* data) { m_data = data; }
+  // Every window's view takes the content, its frame and layer clamped to it.
+  void SetData(DocData* data);
+
+  // Hints travel as the LPARAM of the framework's broadcasts.
+  void UpdateView(MDIChildWin* view, LPARAM hint, LPARAM now) override;
+  void UpdateViewNow(MDIChildWin* view, LPARAM hint) override;
+  // Bitmaps update every window by the masks, animations only the windows
+  // whose current frame the hint names.
+  void ApplyHint(ImageWin& window, const DocHint& hint);
+  // A whole-document hint to every window.
+  void UpdateAllWindows(uint32_t changed, uint32_t invalid, uint32_t now);
+  void UpdateFrame(uint32_t frame, uint32_t changed, uint32_t invalid, uint32_t now);
+  void UpdateFrames(const FrameLayerSelection& selection, uint32_t changed, uint32_t invalid, uint32_t now);
+  // The canvas and, with now, the canvas and the reel at once.
+  void InvalidateFrames(const FrameLayerSelection& selection, bool now);
+  void RedrawCurrentFrame(bool now);
+
+  // Opens a window of the kind on the content, placed by the preferences
+  // without a rectangle. 0x40002 for a document without kind.
+  Status NewWindow(const char* name, BOOL show, DocData* data, const RECT* rect);
+  // A new window's rectangle at the cascade position and its zoom, from the
+  // workspace's size and the preferences' zoom type.
+  void CalcWindowPlacement(DocData& data, RECT& rect, float& zoom);
+  // The framework's close check: a busy document asks first.
+  int32_t QueryClose() override { return CanClose(); }
+  int32_t CanClose();
+  // The framework's close of the last window.
+  void Unregister() override { Close(); }
+  void Close();
 
   void GetTypeName(String& name) override;
   void GetTypeDisplayName(String& name);
@@ -42,6 +73,8 @@ class Document : public MDIDoc, public ProgressOwner {
  private:
   DocKind m_kind;
   DocData* m_data = nullptr;
+  // Set while a close waits for the background task it cancelled.
+  uint32_t m_closing = 0;
   uint32_t m_undoDisabled = 0;
   uint32_t m_reloadAfterSave;
   String m_saveFormatName;
@@ -58,6 +91,12 @@ class DocAnimation : public Document {
  public:
   DocAnimation() : Document(DocKind::kAnimation) {}
 };
+
+// The kind records the framework registers and opens windows by.
+String KindDisplayName(DocKind kind);
+uint16_t KindIcon(DocKind kind);
+// 0x40002 for no kind.
+Status KindWindowClassInfo(DocKind kind, WindowClassInfo& info);
 
 // The name frame 0 of a converted bitmap takes: the title without its file
 // extension, the whole title when it has none.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/preferences/FrameSettings.h"
+#include "platform/window.h"
 #include "views/render/ZoomSteps.h"
 
 namespace {
@@ -79,4 +81,31 @@ PlacementResult FixedZoomPlacement(int32_t imageWidth, int32_t imageHeight, floa
   result.clientHeight = std::min(Truncated(std::max(imageHeight, 1) * double{result.zoom}),
                                  Truncated(limits.availableHeight * double{limits.clientRatioY}));
   return result;
+}
+
+RECT CascadePlacement::Place(RECT rect, const RECT& workspace) {
+  const int32_t stepX = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE);
+  const int32_t stepY = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  const int32_t width = rect.right - rect.left;
+  const int32_t height = rect.bottom - rect.top;
+  if (m_position.x + width >= workspace.right) m_position.x = 0;
+  if (m_position.y + height >= workspace.bottom) m_position.y = 0;
+  const int32_t left = std::max(m_position.x, static_cast<int32_t>(workspace.left));
+  const int32_t top = std::max(m_position.y, static_cast<int32_t>(workspace.top));
+  m_position.x += stepX;
+  m_position.y += stepY;
+  return RECT{left, top, left + width, top + height};
+}
+
+PlacementLimits WorkspaceLimits(int32_t workspaceWidth, int32_t workspaceHeight, SIZE frame, SIZE chrome) {
+  const FrameSettings& prefs = Preferences();
+  PlacementLimits limits;
+  limits.availableWidth = workspaceWidth - frame.cx - chrome.cx;
+  limits.availableHeight = workspaceHeight - frame.cy - chrome.cy;
+  limits.largestWidth = prefs.ImageWin_WinSize.right - prefs.ImageWin_WinSize.left;
+  limits.largestHeight = prefs.ImageWin_WinSize.bottom - prefs.ImageWin_WinSize.top;
+  limits.clientRatioX = prefs.ImageWin_ClientRatioX;
+  limits.clientRatioY = prefs.ImageWin_ClientRatioY;
+  limits.maxZoom = prefs.ImageWin_Dynamic_MaxZoom;
+  return SanitizeLimits(limits);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 struct PlacementLimits {
   int32_t availableWidth = 1;
   int32_t availableHeight = 1;
@@ -30,3 +32,20 @@ PlacementResult FitPlacement(int32_t imageWidth, int32_t imageHeight, const Plac
 // Zoom type 3: the given zoom, the client within the shares of the workspace.
 PlacementResult FixedZoomPlacement(int32_t imageWidth, int32_t imageHeight, float zoom,
                                    const PlacementLimits& limits);
+
+// Where the next new document window goes in the workspace: the cascade
+// position, which restarts at an edge and advances a step per window.
+class CascadePlacement {
+ public:
+  // The rectangle moved to the cascade position, kept within the
+  // workspace's left and top; then the position advances.
+  RECT Place(RECT rect, const RECT& workspace);
+  POINT Position() const { return m_position; }
+
+ private:
+  POINT m_position{0, 0};
+};
+
+// The limits a new window gets from the workspace client size, less the
+// document window's frame and the given chrome, by the preferences.
+PlacementLimits WorkspaceLimits(int32_t workspaceWidth, int32_t workspaceHeight, SIZE frame, SIZE chrome);

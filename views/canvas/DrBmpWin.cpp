@@ -1,0 +1,196 @@
+#include "views/canvas/DrBmpWin.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "app/preferences/FrameSettings.h"
+#include "operations/commands/CmdCalls.h"
+#include "operations/render/RenderThread.h"
+#include "platform/gdi.h"
+#include "views/canvas/CanvasScroll.h"
+#include "views/frame/MainViewFrame.h"
+
+namespace {
+
+constexpr int32_t kTrackFromBar = INT32_MIN;
+
+// A paint on the render thread: a private copy of the view composes the
+// area, and the canvas presents it when the copy still shows what the
+// canvas shows.
+class DeferredPaint : public RenderView {
+ public:
+  explicit DeferredPaint(RefPtr<ImageView> copy) : view(std::move(copy)) {}
+
+  void Render(const RECT& area) override { status = view->ComposeImage(area, image); }
+  void MergeArea(RenderView& earlier, const RECT& earlierArea, RECT& area) override {
+    view->MergeDirtyRect(*static_cast<DeferredPaint&>(earlier).view, area, earlierArea);
+  }
+  // Thumbnails are the reel's.
+  Status ComposeFrame(uint32_t, const RECT&) override { return kStatusUnsupported; }
+
+  RefPtr<ImageView> view;
+  ComposedImage image;
+  Status status = kStatusFailed;
+};
+
+bool ShowsTheSame(const ImageView& copy, const ImageView& live) {
+  return copy.Data() == live.Data() && copy.zoom == live.zoom && copy.scrollX == live.scrollX &&
+         copy.scrollY == live.scrollY && copy.CurrentFrame() == live.CurrentFrame() &&
+         copy.CurrentLayer() == live.CurrentLayer();
+}
+
+}  // namespace
+
+DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
+    : m_view(view), m_owner(owner), m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0) {}
+
+void DrBmpWin::SetView(ImageView* view) {
+  m_view.Set(view);
+  m_view->Layout(nullptr);
+}
+
+void DrBmpWin::Relayout() {
+  m_view->Layout(nullptr);
+  UpdateScrollBars();
+}
+
+void DrBmpWin::GetScrollBarNeeds(const RECT& client, BOOL* horizontal, BOOL* vertical) const {
+  const LONG style = GetWindowLongA(GetHandle(), GWL_STYLE);
+  const ScrollBarNeeds needs =
+      NeedScrollBars(client.right - client.left, client.bottom - client.top, (style & WS_HSCROLL) != 0,
+                     (style & WS_VSCROLL) != 0, m_view->zoomedWidth, m_view->zoomedHeight,
+                     GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+  *horizontal = needs.horizontal ? TRUE : FALSE;
+  *vertical = needs.vertical ? TRUE : FALSE;
+}
+
+void DrBmpWin::UpdateScrollBars() {
+  HWND window = GetHandle();
+  if (!window) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  BOOL horizontal = FALSE, vertical = FALSE;
+  GetScrollBarNeeds(client, &horizontal, &vertical);
+  SetScrollBar(window, SB_HORZ, horizontal != FALSE, m_view->zoomedWidth, client.right, m_view->scrollX);
+  GetClientRect(window, &client);
+  const bool verticalNeeded = client.bottom < m_view->zoomedHeight;
+  SetScrollBar(window, SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
+  m_view->Layout(&client);
+}
+
+int32_t DrBmpWin::GetScrollX() const {
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(GetHandle(), SB_HORZ, &info) ? info.nPos : 0;
+}
+
+int32_t DrBmpWin::GetScrollY() const {
+  SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+  return GetScrollInfo(GetHandle(), SB_VERT, &info) ? info.nPos : 0;
+}
+
+void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
+  HWND window = GetHandle();
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  if (!GetScrollInfo(window, bar, &info)) info = SCROLLINFO{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  // A bar that is not there cannot scroll.
+  if (info.nPage == 0) info.nPage = 1;
+  RECT client{};
+  GetClientRect(window, &client);
+  const bool horizontal = bar == SB_HORZ;
+  const ScrollSteps steps = ViewScrollSteps(*m_view, horizontal, client);
+  const int32_t previous = info.nPos;
+  // The message's 16-bit track position is too short for large images.
+  if (trackPosition == kTrackFromBar) trackPosition = info.nTrackPos;
+  const int32_t position = NextScrollPosition(info, code, trackPosition, steps);
+  (horizontal ? m_view->scrollX : m_view->scrollY) = position;
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(window, bar, &info, TRUE);
+  if (position == previous) return;
+  const int32_t delta = previous - position;
+  ScrollWindow(window, horizontal ? delta : 0, horizontal ? 0 : delta, nullptr, nullptr);
+  m_view->Layout(&client);
+  if (update) UpdateWindow(window);
+}
+
+void DrBmpWin::OnWheel(int16_t delta) {
+  const int32_t step = TakeWheelStep(m_wheel, delta);
+  if (step == 0) return;
+  ViewFrame* frame = MainViewFrame();
+  if (!frame) return;
+  const int32_t documentId = m_owner && m_owner->GetDoc() ? static_cast<int32_t>(m_owner->GetDoc()->GetId()) : kCmdAnyKey;
+  ExecuteCommand(frame->GetCommandProcessor(), step > 0 ? kCmdZoomIn : kCmdZoomOut, documentId);
+}
+
+bool DrBmpWin::PostDeferred(HWND window, const RECT& rect) {
+  ViewFrame* frame = MainViewFrame();
+  RenderThread* thread = frame ? frame->GetRenderThread() : nullptr;
+  if (!thread) return false;
+  RefPtr<ImageView> copy = m_view->Copy();
+  if (!copy) return false;
+  RefPtr<RenderRequest> request(new RenderRequest);
+  request->window = window;
+  request->area = rect;
+  request->view.Set(new DeferredPaint(copy));
+  return thread->Post(MsgRender, request.Get());
+}
+
+void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
+  auto* request = reinterpret_cast<RenderRequest*>(lParam);
+  auto* paint = request ? dynamic_cast<DeferredPaint*>(request->view.Get()) : nullptr;
+  if (!paint) return;
+  if (paint->status != kStatusOk || !ShowsTheSame(*paint->view, *m_view)) {
+    InvalidateRect(window, &request->area, FALSE);
+    return;
+  }
+  HDC dc = GetDC(window);
+  m_view->Present(dc, paint->image, 0, 0);
+  ReleaseDC(window, dc);
+}
+
+void DrBmpWin::OnPaint(HWND window) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  RECT client{};
+  GetClientRect(window, &client);
+  RECT rect = paint.rcPaint.left == 0 && paint.rcPaint.right == 0 ? client : paint.rcPaint;
+  const int64_t pixels = static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
+  const bool deferred = pixels >= kDeferredPaintPixels && Preferences().RedrawDeferUpdate != 0;
+  // Composed on the render thread, the area shows the hatch until it comes back.
+  if (deferred) m_view->DrawBackground(dc, client, rect, true);
+  if (!deferred || !PostDeferred(window, rect)) {
+    m_view->DrawBackground(dc, client, rect, false);
+    ComposedImage image;
+    if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
+  }
+  EndPaint(window, &paint);
+}
+
+LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      UpdateScrollBars();
+      return 0;
+    case WM_PAINT:
+      OnPaint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_HSCROLL:
+      Scroll(SB_HORZ, LOWORD(wParam), kTrackFromBar, FALSE);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(SB_VERT, LOWORD(wParam), kTrackFromBar, FALSE);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case MsgRender:
+      OnRenderDone(window, lParam);
+      return 0;
+    default:
+      return Window::WindowProc(window, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,61 @@
+// The canvas of a document window: it paints the current frame through the
+// window's view, scrolls that view with its scroll bars and zooms with the
+// wheel. Large repaints may go to the render thread, which composes them on
+// a copy of the view and hands them back to be presented.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/core/base/RefPtr.h"
+#include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/windows/Window.h"
+#include "views/render/ImageView.h"
+
+// The window class of the canvas and the rulers, redrawn whole on resize.
+constexpr const char kCanvasWindowClass[] = "Anim.RedrawVH";
+// Repaints of fewer pixels are always drawn at once.
+constexpr int64_t kDeferredPaintPixels = 3000;
+// The zoom commands the wheel runs through the command processor.
+constexpr int32_t kCmdZoomIn = 189;
+constexpr int32_t kCmdZoomOut = 190;
+
+class DrBmpWin : public Window {
+ public:
+  // The owner is the document window the canvas sits in.
+  DrBmpWin(ImageView* view, MDIChildWin* owner);
+
+  ImageView& View() const { return *m_view; }
+  void SetView(ImageView* view);
+  MDIChildWin* Owner() const { return m_owner; }
+
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The view lays out and the scroll bars follow.
+  void Relayout();
+  void UpdateScrollBars();
+  // Which bars the client rectangle needs for the zoomed image.
+  void GetScrollBarNeeds(const RECT& client, BOOL* horizontal, BOOL* vertical) const;
+  // As a thumb position; with update the window repaints at once.
+  void ScrollToX(int32_t position, BOOL update) { Scroll(SB_HORZ, SB_THUMBPOSITION, position, update); }
+  void ScrollToY(int32_t position, BOOL update) { Scroll(SB_VERT, SB_THUMBPOSITION, position, update); }
+  // The scroll bar positions, 0 where a bar cannot be read.
+  int32_t GetScrollX() const;
+  int32_t GetScrollY() const;
+  int32_t WheelAccumulator() const { return m_wheel; }
+  // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
+  void SetNoDragScroll(bool on) { m_noDragScroll = on; }
+  bool NoDragScroll() const { return m_noDragScroll; }
+
+ private:
+  void OnPaint(HWND window);
+  // False when the paint cannot go to the render thread.
+  bool PostDeferred(HWND window, const RECT& rect);
+  void OnRenderDone(HWND window, LPARAM request);
+  void Scroll(int bar, int code, int32_t trackPosition, BOOL update);
+  void OnWheel(int16_t delta);
+
+  RefPtr<ImageView> m_view;
+  MDIChildWin* m_owner;
+  int32_t m_wheel = 0;
+  bool m_noDragScroll;
+};

@@ -1,0 +1,58 @@
+#include "views/bars/CommandBars.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/gdi.h"
+#include "platform/gdi_records.h"
+#include "platform/kernel.h"
+#include "platform/resources.h"
+#include "views/tests/helpers/RecordingViewFrame.h"
+
+TEST(CommandBarsTest, AFirstStartShowsPagesStandardTheToolsAndTheColours) {
+  RecordingViewFrame frame;
+  CommandBars bars;
+  CreateCommandBars(frame, bars);
+  ASSERT_EQ(frame.bars.size(), kCommandBarCount);
+  std::set<uint32_t> shown;
+  for (const RecordedBar* bar : frame.bars) {
+    if (bar->shown) shown.insert(bar->spec.titleId);
+  }
+  // Pages, Standard, Draw tools, Selection tools and the Current Colors bar (no title).
+  EXPECT_EQ(shown, (std::set<uint32_t>{5357, 5018, 5217, 5218, 0}));
+  EXPECT_EQ(frame.bars[11]->kind, CommandBarKind::DrawTools);
+  EXPECT_EQ(frame.bars[11]->spec.firstCommand, 9000u);
+  EXPECT_EQ(frame.bars[12]->spec.pluginCategory, 0x200u);
+  EXPECT_EQ(frame.bars[14]->spec.site, kSiteBottom);
+  ReleaseCommandBars(bars);
+  for (const auto& bar : bars.bars) EXPECT_EQ(bar, nullptr);
+}
+
+TEST(CommandBarsTest, ABarWithoutAFactoryIsSkippedAndTheRestAreMade) {
+  RecordingViewFrame frame;
+  frame.missingBars = {CommandBarKind::Filters, CommandBarKind::CurrentColors};
+  CommandBars bars;
+  CreateCommandBars(frame, bars);
+  EXPECT_EQ(frame.bars.size(), kCommandBarCount - 2);
+  EXPECT_NE(bars.bars[12], nullptr);
+  EXPECT_EQ(bars.bars[13], nullptr);
+  EXPECT_EQ(bars.bars[14], nullptr);
+}
+
+TEST(CommandBarsTest, EveryButtonsImageLiesInItsBitmap) {
+  for (const CommandBarSpec& spec : FixedToolbars()) {
+    HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(WORD(spec.bitmapId)));
+    ASSERT_TRUE(bitmap) << spec.bitmapId;
+    BITMAP info{};
+    ASSERT_NE(GetObjectA(bitmap, sizeof(info), &info), 0);
+    EXPECT_EQ(static_cast<uint32_t>(info.bmWidth), spec.imageCount * 16) << spec.bitmapId;
+    EXPECT_EQ(info.bmHeight, 16);
+    DeleteObject(bitmap);
+    for (uint32_t i = 0; i < spec.buttonCount; ++i) {
+      const TBBUTTON& button = spec.buttons[i];
+      if (button.fsStyle == TBSTYLE_SEP) continue;
+      EXPECT_LT(static_cast<uint32_t>(button.iBitmap), spec.imageCount) << spec.titleId << " " << button.idCommand;
+    }
+  }
+}

@@ -1,0 +1,116 @@
+#include "views/preview/PreviewWin.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000;
+
+// A preview on the frame, its client 200 x 200.
+class PreviewWinTest : public ViewFrameFixture {
+ protected:
+  void Make(uint32_t options) { Make(preview, options); }
+  void Make(PreviewWin& target, uint32_t options) {
+    ASSERT_EQ(target.Create(0, 0, 204, 204, &frame, options), 0u);
+    RECT client{};
+    GetClientRect(target.GetHandle(), &client);
+    MoveWindow(target.GetHandle(), 0, 0, 200 + 204 - client.right, 200 + 204 - client.bottom, TRUE);
+  }
+  RefPtr<DocData> Red(int32_t width, int32_t height) {
+    return Content(1, 1, width, height, [](int32_t, int64_t, int32_t, int32_t) { return kRed; });
+  }
+  COLORREF Pixel(int x, int y) {
+    HDC dc = GetDC(preview.GetHandle());
+    const COLORREF color = GetPixel(dc, x, y);
+    ReleaseDC(preview.GetHandle(), dc);
+    return color;
+  }
+
+  PreviewWin preview;
+};
+
+}  // namespace
+
+TEST_F(PreviewWinTest, PicturesFitTheAreaByTheirShape) {
+  Make(0);
+  RECT client{};
+  GetClientRect(preview.GetHandle(), &client);
+  ASSERT_EQ(client.right, 200);
+  ASSERT_EQ(client.bottom, 200);
+  struct Case {
+    int32_t width, height;
+    RECT rect;
+    float zoom;
+  };
+  const Case cases[] = {
+      {400, 100, {0, 0, 200, 50}, 0.5f},
+      {100, 400, {0, 0, 50, 200}, 0.5f},
+      {50, 50, {0, 0, 200, 200}, 4.0f},
+  };
+  for (const Case& c : cases) {
+    RECT rect{};
+    float zoom = 0;
+    preview.FitImageRect(c.width, c.height, &rect, &zoom);
+    EXPECT_EQ(rect.right, c.rect.right) << c.width << " x " << c.height;
+    EXPECT_EQ(rect.bottom, c.rect.bottom) << c.width << " x " << c.height;
+    EXPECT_FLOAT_EQ(zoom, c.zoom) << c.width << " x " << c.height;
+  }
+}
+
+TEST_F(PreviewWinTest, FittingNeverEnlargesWhenTheOptionSaysSo) {
+  for (uint32_t options : {0u, PreviewWin::kFitNoEnlarge}) {
+    PreviewWin small;
+    Make(small, options);
+    RefPtr<DocData> data = Red(50, 50);
+    small.SetData(data.Get());
+    ASSERT_NE(small.View(), nullptr);
+    EXPECT_FLOAT_EQ(small.View()->zoom, options ? 1.0f : 4.0f);
+  }
+}
+
+TEST_F(PreviewWinTest, ABlankOrDisabledPreviewShowsTheFaceColourAndNoBars) {
+  Make(PreviewWin::kDragScroll);
+  RefPtr<DocData> data = Red(400, 400);
+  preview.SetData(data.Get());
+  preview.SetZoom(PreviewWin::kZoomOne, TRUE);
+  UpdateWindow(preview.GetHandle());
+  EXPECT_EQ(Pixel(10, 10), GetSysColor(COLOR_BTNFACE));
+  preview.SetBlank(false);
+  UpdateWindow(preview.GetHandle());
+  EXPECT_EQ(Pixel(10, 10), 0x0000FFu);
+  SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(preview.GetHandle(), SB_HORZ, &info);
+  EXPECT_EQ(info.nMax, 399);
+  EnableWindow(preview.GetHandle(), FALSE);
+  UpdateWindow(preview.GetHandle());
+  EXPECT_EQ(Pixel(10, 10), GetSysColor(COLOR_BTNFACE));
+  info = SCROLLINFO{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(preview.GetHandle(), SB_HORZ, &info);
+  EXPECT_EQ(info.nMax, 0);
+}
+
+TEST_F(PreviewWinTest, DraggingScrollsOnlyWhenThereIsSomethingToScroll) {
+  Make(PreviewWin::kDragScroll);
+  RefPtr<DocData> data = Red(400, 400);
+  preview.SetData(data.Get());
+  preview.SetBlank(false);
+  preview.SetZoom(PreviewWin::kZoomOne, TRUE);
+  HWND window = preview.GetHandle();
+  const int32_t startX = preview.View()->scrollX, startY = preview.View()->scrollY;
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 70));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 50));
+  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 50));
+  EXPECT_EQ(preview.View()->scrollX, startX + 60);
+  EXPECT_EQ(preview.View()->scrollY, startY + 50);
+  // Fitted, the whole picture shows and a drag moves nothing.
+  preview.SetZoom(PreviewWin::kZoomFit, TRUE);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 40));
+  SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+  EXPECT_EQ(preview.View()->scrollX, 0);
+  EXPECT_EQ(preview.View()->scrollY, 0);
+}
