@@ -1,0 +1,3 @@
+#include "app/commands/CommandHandlers.h"
+
+std::span<const CommandHandlerRow> CommandHandlerRows() { return {}; }

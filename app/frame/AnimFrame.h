@@ -1,0 +1,172 @@
+// The program's main window ("Anim.Frame") and the owner of what lives as
+// long as the program: the workspace, the pixel-buffer store with its
+// swapper, the render thread, the operation threads, progress, the playback
+// timer engine, the current colours and tool choice and the recent filters.
+// It is the single receiver of the program's private messages and of every
+// menu, toolbar and shortcut command.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/frame/FrameMessages.h"
+#include "framework/controls/docking/DropFilesTarget.h"
+#include "framework/core/mdi/MDIFrame.h"
+#include "imaging/buffers/BufferManager.h"
+#include "imaging/document/CurrentColors.h"
+#include "operations/base/FrameServices.h"
+#include "operations/progress/ProgressFrame.h"
+#include "pluginhost/tools/ToolSet.h"
+#include "views/actions/RecentFilters.h"
+
+class DocCommandProcessor;
+class Document;
+class FrameSettings;
+class ProgressManager;
+class RenderThread;
+class SwatchSlots;
+class TaskQueue;
+class TimerEngine;
+class WorkspaceWindow;
+
+class AnimFrame : public MDIFrame,
+                  public FrameServices,
+                  public CurrentColorsHost,
+                  public ProgressStatusBar,
+                  public QuestionBox,
+                  private DropFilesTarget {
+ public:
+  static constexpr const char* kClassName = "Anim.Frame";
+  static constexpr UINT kWorkspaceChildId = 100;
+  static constexpr UINT kFrameTimerPeriodMs = 100;
+  // How long the start waits for the background threads to report running.
+  static constexpr DWORD kThreadStartLimitMs = 10000;
+  // The least gap between two swap warnings.
+  static constexpr DWORD kSwapWarningGapMs = 120000;
+  // The largest command line a second instance may hand over.
+  static constexpr uint32_t kMaxHandOverBytes = 1u << 20;
+
+  AnimFrame(FrameSettings& settings, PluginCatalog& catalog);
+  ~AnimFrame() override;
+  AnimFrame(const AnimFrame&) = delete;
+  AnimFrame& operator=(const AnimFrame&) = delete;
+
+  // The module's main frame when it is an AnimFrame, else null.
+  static AnimFrame* Get();
+
+  // After the window exists; a failure ends the start with that status.
+  Status Initialize();
+  // The shutdown after the message loop: threads stopped, documents closed,
+  // services put away. Answers the base shutdown's status.
+  Status Shutdown();
+  // force 0 asks the documents; 0 when the close went ahead, -1 when it was
+  // refused or waits for a background save.
+  LRESULT OnClose(HWND window, uint32_t force);
+
+  LRESULT OnCreate(HWND window, CREATESTRUCTA* create) override;
+  // Stores the placement, then lets the workspace go.
+  void OnDestroy() override;
+  LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // WM_COMMAND after the option items: the id ranges, then the handler
+  // table, then the frame procedure. 1 for a handled id (for the caret
+  // commands the forwarded answer).
+  LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The caret commands 14017 to 14032 go to the active picture window; 0
+  // without one or for other ids.
+  LRESULT ForwardToolCommand(UINT id);
+  // which: 0 outline, 1 fill, 2 background; other values do nothing.
+  void StoreColorInSwatch(uint32_t which, uint32_t slot);
+  void TakeColorFromSwatch(uint32_t which, uint32_t slot);
+  // Status and tooltip text of a dynamic command, "status\ntooltip".
+  Status GetCommandText(String& text, UINT id);
+  void UpdateNoDocumentStatus();
+  String GetUndoText();
+  String GetRedoText();
+
+  // What the handlers and the command states read.
+  FrameSettings& Settings() { return m_settings; }
+  DocCommandProcessor* Processor() { return m_processor.get(); }
+  WorkspaceWindow* Workspace() { return m_workspace.Get(); }
+  CurrentColors& Colors() { return m_colors; }
+  ToolSet& CurrentTools() { return *m_tools; }
+  RecentFilters& Filters() { return m_recentFilters; }
+  BufferManager& Buffers() { return m_buffers; }
+  TaskQueue* Tasks() { return m_tasks.get(); }
+  TimerEngine* Timers() { return m_timers.get(); }
+  ProgressManager* Progress() { return m_progress.get(); }
+  RenderThread* Renderer() { return m_renderer; }
+  // The document of the active MDI child, null when none; no reference added.
+  Document* GetActiveDocument() const;
+  // The Swatches panel's slots; not owned, null until the panel exists.
+  void SetSwatchSlots(SwatchSlots* slots) { m_swatchSlots = slots; }
+  bool IsReady() const { return m_ready != 0; }
+  bool IsClosing() const { return m_closing != 0; }
+  DWORD UiThreadId() const { return m_uiThreadId; }
+  // The tick clock of the swap warning; tests replace it.
+  void SetTickSource(DWORD (*ticks)()) { m_ticks = ticks; }
+
+  // FrameServices
+  RefPtr<OpDocument> FindDocumentById(uint32_t id) override;
+  RefPtr<OpWindow> ActiveWindow() override;
+  void ShowStatusText(const String& text, uint32_t holdMilliseconds) override;
+  void SetUndoText(const String& text) override;
+  intptr_t RunMenuCommand(uint32_t commandId) override;
+  LayerPanel& Layers() override;
+  void ReplaceDocData(DocData* before, DocData* after) override;
+  PluginCatalog& Catalog() override { return m_catalog; }
+  bool RecordRecentFilter(const String& name, const ParameterSet& start, const ParameterSet& end, ToolSet* tools,
+                          uint32_t vary) override;
+
+  // CurrentColorsHost
+  void ExecuteColorCommand(uint32_t command, const ColorValue& color) override;
+  void SelectSolidFilter(uint32_t which) override;
+  DocData* ActiveContent() override;
+  void UpdateColorWells() override;
+  void SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) override;
+
+  // ProgressStatusBar: the frame's status line stands in for the main
+  // status bar's panes.
+  void SetBarPos(uint32_t bar, int32_t percent) override;
+  void SetBarText(uint32_t bar, const String& text) override;
+  void SetPaneMode(uint32_t state) override;
+  void ShowMessage(const String& text, uint32_t holdMilliseconds) override;
+
+  // QuestionBox
+  int Ask(HWND owner, const String& text, const String& caption, uint32_t type, uint32_t boxId,
+          uint32_t flags) override;
+
+ private:
+  void OnDropFiles(POINT point, const String* names, int32_t count) override;
+  LRESULT OnHandOver(DWORD sender, LPARAM block);
+  void OnSwapFailed();
+  // 1 when the timer was the frame's own.
+  BOOL OnFrameTimer(UINT_PTR id);
+  Status StartThreads();
+  void RestorePlacement();
+  void StorePlacement();
+
+  FrameSettings& m_settings;
+  PluginCatalog& m_catalog;
+  RefPtr<WorkspaceWindow> m_workspace;
+  RefPtr<ToolSet> m_tools;
+  BufferManager m_buffers;
+  CurrentColors m_colors;
+  RecentFilters m_recentFilters;
+  std::unique_ptr<ProgressManager> m_progress;
+  std::unique_ptr<TaskQueue> m_tasks;
+  std::unique_ptr<TimerEngine> m_timers;
+  std::unique_ptr<DocCommandProcessor> m_processor;
+  // The render thread deletes itself once stopped.
+  RenderThread* m_renderer = nullptr;
+  SwatchSlots* m_swatchSlots = nullptr;
+  String m_undoText;
+  String m_redoText;
+  DWORD (*m_ticks)();
+  DWORD m_lastSwapWarning;
+  uint32_t m_swapWarningShowing = 0;
+  DWORD m_uiThreadId = 0;
+  UINT_PTR m_frameTimer = 0;
+  uint32_t m_closing = 0;
+  uint32_t m_ready = 0;
+};
