@@ -126,9 +126,38 @@ void SubmitFlags(CommandSite& site, int32_t code, const std::array<uint32_t, 4>&
                          uintptr_t{flags[3]});
 }
 
+// A layer needs 32 bits per pixel: below that the user is asked first
+// whether to convert, and may have answered for good.
+constexpr UINT kConvertTo32Text = 5213;
+constexpr UINT kProgramTitle = 5033;
+constexpr uint32_t kYesNoCancelQuestion = 0x23;
+constexpr uint32_t kConvertBoxId = 16400;
+// The box's own flags, with the remembered answer offered and used.
+constexpr uint32_t kConvertBoxFlags = 0x49 | 1 | 2;
+constexpr int kAnswerYes = 6;
+
+void NewLayer(CommandSite& site) {
+  if (!Met(site, Needs::Picture)) return;
+  if (site.state.bitsPerPixel < 32) {
+    if (site.question == nullptr) return;
+    String text;
+    String caption;
+    text.LoadString(kConvertTo32Text);
+    caption.LoadString(kProgramTitle);
+    if (site.question->Ask(site.mainWindow, text, caption, kYesNoCancelQuestion, kConvertBoxId, kConvertBoxFlags) !=
+        kAnswerYes) {
+      return;
+    }
+  }
+  SubmitWord(site, 226, true, uintptr_t{site.currentLayer} + 1);
+}
+
 bool RunSpecial(CommandSite& site, uint32_t id) {
   const CommandContext& c = site.state;
   switch (id) {
+    case 14012:
+      NewLayer(site);
+      return true;
     case 14966: case 14967: case 14968: case 14969: {
       if (!Met(site, Needs::PictureWindow)) return true;
       const Channel channel = id == 14967 ? kRed : id == 14968 ? kGreen : id == 14966 ? kBlue : kAlpha;

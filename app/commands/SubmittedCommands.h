@@ -9,6 +9,7 @@
 
 #include "app/commands/CommandStates.h"
 #include "operations/commands/DocCommandProcessor.h"
+#include "operations/progress/ProgressFrame.h"
 
 // What a submitting command works on: the processor, the snapshot of the
 // active document and window, and the active document's id.
@@ -20,6 +21,11 @@ struct CommandSite {
   uint32_t currentLayer = 0;
   // The active window, null when none; its redraws follow the grid toggles.
   OpWindow* window = nullptr;
+  // Asks the questions of the commands (a new layer in a document below 32
+  // bits per pixel) over the main window; without one they are not asked
+  // and the command does nothing.
+  QuestionBox* question = nullptr;
+  HWND mainWindow{};
 };
 
 // Runs the command when it is one of these; false for any other id.

@@ -21,7 +21,7 @@ struct Submitted {
 class SubmittedCommands : public OperationsFixture {
  protected:
   SubmittedCommands() {
-    for (int32_t code : {170, 172, 173, 174, 178, 179, 180, 182, 183, 184, 185, 186, 187, 188, 189, 190, 193, 194,
+    for (int32_t code : {170, 172, 226, 173, 174, 178, 179, 180, 182, 183, 184, 185, 186, 187, 188, 189, 190, 193, 194,
                          195, 196, 197, 198, 199, 200, 201, 212, 213, 214, 215, 216, 217, 218, 219, 227, 229, 230, 231,
                          232, 233, 234, 235, 236, 237, 238, 239, 242, 243, 244, 245, 246, 247, 248, 250, 251, 252,
                          265, 269, 273, 282, 283, 284, 286, 287, 288, 290, 291, 292, 295, 298, 303, 308, 315}) {
@@ -127,6 +127,45 @@ TEST_F(SubmittedCommands, RecordsOfTheCommands) {
   }
   CommandSite site{processor, state};
   EXPECT_FALSE(RunSubmittedCommand(site, 15004)) << "the presets page goes to the frame procedure";
+}
+
+class AnsweringBox : public QuestionBox {
+ public:
+  int Ask(HWND, const String& text, const String& caption, uint32_t type, uint32_t boxId, uint32_t flags) override {
+    asked.push_back(std::string(text));
+    EXPECT_EQ(std::string(caption), "Harrowmere Corvane 1.5");
+    EXPECT_EQ(type, 0x23u);
+    EXPECT_EQ(boxId, 16400u);
+    EXPECT_EQ(flags, 0x4Bu);
+    return answer;
+  }
+  int answer = 7;
+  std::vector<std::string> asked;
+};
+
+TEST_F(SubmittedCommands, ANewLayerBelow32BitsAsksFirst) {
+  AnsweringBox box;
+  CommandSite site{processor, state, 7, 2};
+  site.question = &box;
+  state.bitsPerPixel = 24;
+  for (int answer : {7, 2}) {  // No and Cancel leave the document alone
+    box.answer = answer;
+    submitted.clear();
+    ASSERT_TRUE(RunSubmittedCommand(site, 14012));
+    EXPECT_TRUE(submitted.empty()) << answer;
+  }
+  box.answer = 6;
+  ASSERT_TRUE(RunSubmittedCommand(site, 14012));
+  EXPECT_EQ(submitted, (std::vector<Submitted>{{226, 7, {3}}})) << "the new layer goes above the current one";
+  ASSERT_EQ(box.asked.size(), 3u);
+  EXPECT_EQ(box.asked[0].substr(0, 40), "This operation requires the document to ");
+
+  box.asked.clear();
+  submitted.clear();
+  state.bitsPerPixel = 32;
+  ASSERT_TRUE(RunSubmittedCommand(site, 14012));
+  EXPECT_TRUE(box.asked.empty()) << "32 bits need no question";
+  EXPECT_EQ(submitted.size(), 1u);
 }
 
 TEST_F(SubmittedCommands, NothingWithoutTheirDocumentOrWindow) {
