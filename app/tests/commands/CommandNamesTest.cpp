@@ -9,6 +9,7 @@
 
 #include "framework/core/base/CommonStrings.h"
 #include "framework/core/keys/ShortcutKeys.h"
+#include "app/tests/helpers/InstalledFiles.h"
 #include "platform/win32.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST(CommandNames, AcceleratorsRunNamedCommands) {
 
 TEST(CommandNames, EveryLineOfTheInstalledKeyFileNamesACommand) {
   CommonStrings::Module().Load(GetModuleHandleA(nullptr));
-  const std::string path = std::string(CORV_TEST_DATA_DIR) + "/../../resources/installed/Corv.key";
+  const std::string path = InstalledFile("Corv.key");
   std::ifstream in(path);
   ASSERT_TRUE(in) << path;
   int shortcuts = 0;

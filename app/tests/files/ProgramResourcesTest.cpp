@@ -9,6 +9,7 @@
 #include "framework/core/presets/PresetRecord.h"
 #include "imaging/pixels/ColorList.h"
 #include "imaging/pixels/ColorValue.h"
+#include "app/tests/helpers/InstalledFiles.h"
 #include "platform/win32.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(ProgramResources, IconsAndDialogsAreThere) {
 // The swatches' first start looks for this preset: group 5, the web-safe
 // cube as 16-bit colours.
 TEST(ProgramResources, PresetFileHoldsTheWebsafeSwatches) {
-  const std::string path = std::string(CORV_TEST_DATA_DIR) + "/../../resources/installed/Corv.cps";
+  const std::string path = InstalledFile("Corv.cps");
   ChunkFile file;
   ASSERT_EQ(file.Open(path.c_str()), 0) << path;
   ASSERT_EQ(file.GetRecordCount(), 1);
