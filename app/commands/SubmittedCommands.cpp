@@ -152,7 +152,34 @@ void NewLayer(CommandSite& site) {
   SubmitWord(site, 226, true, uintptr_t{site.currentLayer} + 1);
 }
 
+// Repeat n applies the n-th recent filter again with its own parameters on
+// the window's selection, without a dialog.
+constexpr uint32_t kRepeatFirstId = 16800;
+constexpr uint32_t kRepeatLastId = 16999;
+
+void RepeatFilter(CommandSite& site, uint32_t n) {
+  if (!Met(site, Needs::Window) || !Met(site, Needs::Document) || site.recentFilters == nullptr ||
+      site.toolHost == nullptr || site.capturedSelection == nullptr) {
+    return;
+  }
+  if (n >= static_cast<uint32_t>(site.recentFilters->Count())) return;
+  const RecentFilterEntry* entry = site.recentFilters->Entry(static_cast<int32_t>(n));
+  const String name = entry->name;
+  ParameterSet start;
+  ParameterSet end;
+  if (start.CopyFrom(entry->start) != kStatusOk || end.CopyFrom(entry->end) != kStatusOk) return;
+  FrameLayerSelection selection;
+  selection = *site.capturedSelection;
+  RefPtr<ToolSet> tools(new ToolSet);
+  tools->Capture(*site.toolHost);
+  ApplyFilter(site.processor, site.documentId, &name, entry->vary, &start, &end, &selection, tools.Get());
+}
+
 bool RunSpecial(CommandSite& site, uint32_t id) {
+  if (id >= kRepeatFirstId && id <= kRepeatLastId) {
+    RepeatFilter(site, id - kRepeatFirstId);
+    return true;
+  }
   const CommandContext& c = site.state;
   switch (id) {
     case 14012:

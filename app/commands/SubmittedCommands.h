@@ -10,6 +10,8 @@
 #include "app/commands/CommandStates.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/progress/ProgressFrame.h"
+#include "pluginhost/tools/ToolSetHost.h"
+#include "views/actions/RecentFilters.h"
 
 // What a submitting command works on: the processor, the snapshot of the
 // active document and window, and the active document's id.
@@ -26,6 +28,12 @@ struct CommandSite {
   // and the command does nothing.
   QuestionBox* question = nullptr;
   HWND mainWindow{};
+  // What the filter commands need: the recent filters, the host the tool
+  // set of each application is captured from, and the active window's
+  // captured frame and layer selection.
+  const RecentFilters* recentFilters = nullptr;
+  ToolSetHost* toolHost = nullptr;
+  const FrameLayerSelection* capturedSelection = nullptr;
 };
 
 // Runs the command when it is one of these; false for any other id.

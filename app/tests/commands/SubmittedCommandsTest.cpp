@@ -6,7 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "imaging/document/CurrentColors.h"
 #include "operations/tests/helpers/OperationsFixture.h"
+#include "pluginhost/catalog/PluginCatalog.h"
 
 namespace {
 
@@ -166,6 +168,72 @@ TEST_F(SubmittedCommands, ANewLayerBelow32BitsAsksFirst) {
   ASSERT_TRUE(RunSubmittedCommand(site, 14012));
   EXPECT_TRUE(box.asked.empty()) << "32 bits need no question";
   EXPECT_EQ(submitted.size(), 1u);
+}
+
+class QuietColorsHost : public CurrentColorsHost {
+ public:
+  void ExecuteColorCommand(uint32_t, const ColorValue&) override {}
+  void SelectSolidFilter(uint32_t) override {}
+  DocData* ActiveContent() override { return nullptr; }
+  void UpdateColorWells() override {}
+  void SaveColors(const ColorValue&, const ColorValue&, uint32_t) override {}
+};
+
+class CapturingHost : public ToolSetHost {
+ public:
+  PluginCatalog& Catalog() override { return catalog; }
+  const ToolChoice& CurrentChoice() override { return choice; }
+  CurrentColors& Colors() override { return colors; }
+  IHostUI* HostUI() override { return nullptr; }
+  bool ActiveWindowPrefs(WindowDrawPrefs&) override { return false; }
+
+  PluginCatalog catalog;
+  RefPtr<ToolChoice> holder{new ToolChoice};
+  ToolChoice& choice = *holder;
+  QuietColorsHost colorsHost;
+  CurrentColors colors{colorsHost, ColorValue(), ColorValue(), 0};
+};
+
+TEST_F(SubmittedCommands, RepeatAppliesARecentFilterAgainAndNothingBeyondTheList) {
+  struct Applied {
+    std::string name;
+    uintptr_t vary;
+    std::vector<uint32_t> frames;
+    bool tools;
+  };
+  std::vector<Applied> applied;
+  processor.SetHandler(281, [&applied](CmdContext& context) {
+    EXPECT_EQ(context.record.key[0], 7);
+    const auto* name = reinterpret_cast<const String*>(va_arg(*context.call, uintptr_t));
+    const uintptr_t vary = va_arg(*context.call, uintptr_t);
+    va_arg(*context.call, uintptr_t);
+    va_arg(*context.call, uintptr_t);
+    const auto* selection = reinterpret_cast<const FrameLayerSelection*>(va_arg(*context.call, uintptr_t));
+    const auto* tools = reinterpret_cast<const ToolSet*>(va_arg(*context.call, uintptr_t));
+    applied.push_back({std::string(*name), vary, selection->Frames().Items(), tools != nullptr});
+    return kStatusOk;
+  });
+  RecentFilters filters;
+  ASSERT_EQ(filters.Add("PAVIX.Blur", ParameterSet(), ParameterSet(), nullptr, 0, 10), kStatusOk);
+  ASSERT_EQ(filters.Add("PAVIX.Noise", ParameterSet(), ParameterSet(), nullptr, 1, 10), kStatusOk);
+  FrameLayerSelection captured;
+  captured.AddFrame(2);
+  CapturingHost host;
+  CommandSite site{processor, state, 7, 0};
+  site.recentFilters = &filters;
+  site.toolHost = &host;
+  site.capturedSelection = &captured;
+
+  ASSERT_TRUE(RunSubmittedCommand(site, 16801));
+  ASSERT_TRUE(RunSubmittedCommand(site, 16800));
+  ASSERT_TRUE(RunSubmittedCommand(site, 16802));  // beyond the list: nothing
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(applied[0].name, "PAVIX.Blur") << "entry 1 is the older one";
+  EXPECT_EQ(applied[0].vary, 0u);
+  EXPECT_EQ(applied[1].name, "PAVIX.Noise");
+  EXPECT_EQ(applied[1].vary, 1u);
+  EXPECT_EQ(applied[1].frames, std::vector<uint32_t>{2});
+  EXPECT_TRUE(applied[1].tools);
 }
 
 TEST_F(SubmittedCommands, NothingWithoutTheirDocumentOrWindow) {
