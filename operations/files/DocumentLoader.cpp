@@ -1,0 +1,185 @@
+#include "operations/files/DocumentLoader.h"
+
+#include <algorithm>
+
+#include "framework/core/app/SystemError.h"
+#include "operations/base/OperationStatus.h"
+#include "operations/files/LoadJob.h"
+#include "operations/files/WidePath.h"
+#include "platform/dialogs.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+#include "pluginhost/catalog/PluginQuery.h"
+#include "pluginhost/contract/ContractIds.h"
+
+namespace {
+
+constexpr uint32_t kKindOpen = 1;
+constexpr uint32_t kAnyDocKind = 7;
+constexpr uint32_t kWarningBox = 9;
+constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80004001u);
+
+constexpr char kCannotOpen[] = "The file %s could not be opened due to the following error:\n\n%s";
+constexpr char kUnsupportedData[] = "The file (%s) cannot be loaded because it contains unsupported data.";
+constexpr char kUnsupportedType[] = "The file %s is not a supported file type, or is corrupt.";
+
+// A path inside a format string stands for itself.
+String EscapePercent(const String& text) {
+  String escaped;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '%') escaped += '%';
+    escaped += text[i];
+  }
+  return escaped;
+}
+
+}  // namespace
+
+DocumentLoader::DocumentLoader(PluginCatalog& catalog, ProgressManager& progress, QuestionBox& boxes,
+                               IHostUI* hostUI, HWND mainWindow, uint32_t eraseFlag)
+    : m_catalog(catalog),
+      m_progress(progress),
+      m_boxes(boxes),
+      m_hostUI(hostUI),
+      m_mainWindow(mainWindow),
+      m_eraseFlag(eraseFlag) {}
+
+void DocumentLoader::Tell(const char* format, const String& path) {
+  String text;
+  text.Format(format, path);
+  m_boxes.Ask(m_mainWindow, text, kProgramTitle, MB_ICONEXCLAMATION, kWarningBox, 0);
+}
+
+Status DocumentLoader::LoadDocument(const String& path, const String& title, uint32_t flags) {
+  const bool quiet = (flags & kLoadQuiet) != 0;
+  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (!quiet) {
+      String format;
+      format.Format(kCannotOpen, EscapePercent(path), "%s");
+      ShowSystemError(error, &format);
+    }
+    return kStatusFileFailed;
+  }
+  CloseHandle(file);
+  WCHAR widePath[kWidePathUnits];
+  if (!ToWidePath(path, widePath)) {
+    if (!quiet) Tell(kUnsupportedType, path);
+    return kStatusFileFailed;
+  }
+  int32_t cursor = PluginCatalog::kNoEntry;
+  IPlugin* kept = nullptr;
+  while (m_catalog.Next(&cursor, kCategoryImport, kAnyDocKind, &kept) == kStatusOk) {
+    kept->Release();
+    Status posted = kStatusFileFailed;
+    switch (TryFilter(cursor, path, widePath, title, posted)) {
+      case Probe::Accepted:
+        return posted;
+      case Probe::Unsupported:
+        if (!quiet) Tell(kUnsupportedData, path);
+        return kStatusFileFailed;
+      case Probe::Skipped:
+        break;
+    }
+  }
+  if (!quiet) Tell(kUnsupportedType, path);
+  return kStatusFileFailed;
+}
+
+DocumentLoader::Probe DocumentLoader::TryFilter(int32_t index, const String& path, const WCHAR* widePath,
+                                                const String& title, Status& posted) {
+  IImportFilter* made = nullptr;
+  if (FAILED(m_catalog.CreateInstance(index, IID_IImportFilter, reinterpret_cast<void**>(&made))) || !made) {
+    return Probe::Skipped;
+  }
+  PluginRef<IImportFilter> filter;
+  filter.Adopt(made);
+  if (FAILED(filter->Init(&m_eraseFlag))) {
+    return Probe::Skipped;
+  }
+  if (FAILED(filter->Open(widePath))) {
+    filter->Terminate();
+    return Probe::Skipped;
+  }
+  uint32_t kind = 0;
+  if (FAILED(filter->GetDocKind(&kind)) || FAILED(filter->CreatePage(m_hostUI, m_mainWindow))) {
+    filter->Close();
+    filter->Terminate();
+    return Probe::Skipped;
+  }
+  PluginRef<IImportReader> reader;
+  reader.Adopt(QueryPlugin<IImportReader>(filter.get(), IID_IImportReader));
+  ImageInfo info{};
+  const HRESULT described = reader ? reader->GetImageInfo(&info) : E_NOINTERFACE;
+  if (described == kNotImplemented || FAILED(described) || info.layerCount == 0) {
+    filter->DestroyPage();
+    filter->Close();
+    filter->Terminate();
+    return described == kNotImplemented ? Probe::Unsupported : Probe::Skipped;
+  }
+  RefPtr<LoadJob> job(new LoadJob);
+  const uint64_t steps = uint64_t{info.frameCount} * info.layerCount;
+  job->progress = m_progress.AddFileTask(kKindOpen, path, static_cast<uint32_t>(std::min<uint64_t>(steps, UINT32_MAX)));
+  job->filterIndex = index;
+  job->title = title;
+  job->path = path;
+  job->docKind = kind;
+  // From the post on only the file thread touches the filter.
+  job->filter = reader;
+  reader.Reset();
+  filter.Reset();
+  LoadJob* handed = job.Get();
+  handed->AddRef();
+  if (PostThreadMessageA(m_fileThread, MsgOpenFile, 0, reinterpret_cast<LPARAM>(handed))) {
+    posted = kStatusOk;
+    return Probe::Accepted;
+  }
+  handed->Release();
+  job->filter->DestroyPage();
+  job->filter->Close();
+  job->filter->Terminate();
+  job->filter.Reset();
+  m_progress.EndFileTask(job->progress.Get(), ProgressChannels::kStatusError);
+  posted = kStatusFileFailed;
+  return Probe::Accepted;
+}
+
+Status LoadFileWithFilter(PluginCatalog& catalog, const String& path, int32_t index, DocData& target,
+                          PluginRef<IImportReader>& holder, int32_t loadMode) {
+  target.Clear();
+  if (index == DocDataBase::kNoPlugin) {
+    return kStatusInvalidArgument;
+  }
+  IImportReader* made = nullptr;
+  if (FAILED(catalog.CreateInstance(index, IID_IImportReader, reinterpret_cast<void**>(&made))) || !made) {
+    return kStatusFailed;
+  }
+  holder.Adopt(made);
+  WCHAR widePath[kWidePathUnits];
+  uint32_t kind = 0;
+  if (!ToWidePath(path, widePath) || FAILED(made->Open(widePath)) || FAILED(made->GetDocKind(&kind))) {
+    return kStatusFailed;
+  }
+  return target.LoadFromReader(made, loadMode);
+}
+
+Status GetImportFilterExtension(PluginCatalog& catalog, int32_t index, String& extension) {
+  extension.Empty();
+  const PluginEntry* found = catalog.entry(index);
+  if (!found) {
+    return kStatusFailed;
+  }
+  if (found->category == kCategoryExport) {
+    return kStatusUnsupported;
+  }
+  PluginRef<IImportFilter> filter;
+  filter.Adopt(QueryPlugin<IImportFilter>(found->instance, IID_IImportFilter));
+  PluginFileType type{};
+  if (!filter || FAILED(filter->GetFileType(&type))) {
+    return kStatusFailed;
+  }
+  type.extension[PluginFileType::kExtensionLength - 1] = 0;
+  extension = type.extension;
+  return kStatusOk;
+}
