@@ -1,12 +1,14 @@
 #include "operations/executors/InstallExecutors.h"
 
 #include "operations/executors/FrameExecutors.h"
+#include "operations/executors/FrameImportExecutors.h"
 #include "operations/executors/LayerExecutors.h"
 #include "operations/executors/SaveExecutor.h"
 #include "operations/executors/SelectionExecutors.h"
 
 void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog) {
   InstallFrameExecutors(executors);
+  InstallFrameImportExecutors(executors, catalog);
   InstallLayerExecutors(executors);
   InstallSelectionExecutors(executors);
   InstallSaveExecutor(executors, catalog);

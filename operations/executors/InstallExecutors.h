@@ -4,5 +4,5 @@
 #include "operations/tasks/DocOpThread.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 
-// The catalogue is the one the save operation finds its filters in.
+// The catalogue is the one saving and frame import find their filters in.
 void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog);

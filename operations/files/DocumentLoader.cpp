@@ -4,6 +4,7 @@
 
 #include "framework/core/app/SystemError.h"
 #include "operations/base/OperationStatus.h"
+#include "operations/files/ImportProbe.h"
 #include "operations/files/LoadJob.h"
 #include "operations/files/WidePath.h"
 #include "platform/dialogs.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr uint32_t kKindOpen = 1;
 constexpr uint32_t kAnyDocKind = 7;
 constexpr uint32_t kWarningBox = 9;
-constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80004001u);
 
 constexpr char kCannotOpen[] = "The file %s could not be opened due to the following error:\n\n%s";
 constexpr char kUnsupportedData[] = "The file (%s) cannot be loaded because it contains unsupported data.";
@@ -74,12 +74,12 @@ Status DocumentLoader::LoadDocument(const String& path, const String& title, uin
     kept->Release();
     Status posted = kStatusFileFailed;
     switch (TryFilter(cursor, path, widePath, title, posted)) {
-      case Probe::Accepted:
+      case ImportProbe::Accepted:
         return posted;
-      case Probe::Unsupported:
+      case ImportProbe::Unsupported:
         if (!quiet) Tell(kUnsupportedData, path);
         return kStatusFileFailed;
-      case Probe::Skipped:
+      case ImportProbe::Skipped:
         break;
     }
   }
@@ -87,36 +87,15 @@ Status DocumentLoader::LoadDocument(const String& path, const String& title, uin
   return kStatusFileFailed;
 }
 
-DocumentLoader::Probe DocumentLoader::TryFilter(int32_t index, const String& path, const WCHAR* widePath,
-                                                const String& title, Status& posted) {
-  IImportFilter* made = nullptr;
-  if (FAILED(m_catalog.CreateInstance(index, IID_IImportFilter, reinterpret_cast<void**>(&made))) || !made) {
-    return Probe::Skipped;
-  }
-  PluginRef<IImportFilter> filter;
-  filter.Adopt(made);
-  if (FAILED(filter->Init(&m_eraseFlag))) {
-    return Probe::Skipped;
-  }
-  if (FAILED(filter->Open(widePath))) {
-    filter->Terminate();
-    return Probe::Skipped;
-  }
-  uint32_t kind = 0;
-  if (FAILED(filter->GetDocKind(&kind)) || FAILED(filter->CreatePage(m_hostUI, m_mainWindow))) {
-    filter->Close();
-    filter->Terminate();
-    return Probe::Skipped;
-  }
-  PluginRef<IImportReader> reader;
-  reader.Adopt(QueryPlugin<IImportReader>(filter.get(), IID_IImportReader));
+ImportProbe DocumentLoader::TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title,
+                                      Status& posted) {
+  const ProbePage page{m_hostUI, m_mainWindow};
   ImageInfo info{};
-  const HRESULT described = reader ? reader->GetImageInfo(&info) : E_NOINTERFACE;
-  if (described == kNotImplemented || FAILED(described) || info.layerCount == 0) {
-    filter->DestroyPage();
-    filter->Close();
-    filter->Terminate();
-    return described == kNotImplemented ? Probe::Unsupported : Probe::Skipped;
+  uint32_t kind = 0;
+  PluginRef<IImportReader> reader;
+  const ImportProbe probed = ProbeImportFilter(m_catalog, index, widePath, &m_eraseFlag, &page, info, kind, reader);
+  if (probed != ImportProbe::Accepted) {
+    return probed;
   }
   RefPtr<LoadJob> job(new LoadJob);
   const uint64_t steps = uint64_t{info.frameCount} * info.layerCount;
@@ -128,12 +107,11 @@ DocumentLoader::Probe DocumentLoader::TryFilter(int32_t index, const String& pat
   // From the post on only the file thread touches the filter.
   job->filter = reader;
   reader.Reset();
-  filter.Reset();
   LoadJob* handed = job.Get();
   handed->AddRef();
   if (PostThreadMessageA(m_fileThread, MsgOpenFile, 0, reinterpret_cast<LPARAM>(handed))) {
     posted = kStatusOk;
-    return Probe::Accepted;
+    return ImportProbe::Accepted;
   }
   handed->Release();
   job->filter->DestroyPage();
@@ -142,7 +120,7 @@ DocumentLoader::Probe DocumentLoader::TryFilter(int32_t index, const String& pat
   job->filter.Reset();
   m_progress.EndFileTask(job->progress.Get(), ProgressChannels::kStatusError);
   posted = kStatusFileFailed;
-  return Probe::Accepted;
+  return ImportProbe::Accepted;
 }
 
 Status LoadFileWithFilter(PluginCatalog& catalog, const String& path, int32_t index, DocData& target,

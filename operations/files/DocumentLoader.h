@@ -8,6 +8,7 @@
 
 #include "framework/core/base/String.h"
 #include "imaging/document/DocData.h"
+#include "operations/files/ImportProbe.h"
 #include "operations/progress/ProgressFrame.h"
 #include "operations/progress/ProgressManager.h"
 #include "pluginhost/catalog/PluginCatalog.h"
@@ -28,8 +29,7 @@ class DocumentLoader {
   Status LoadDocument(const String& path, const String& title, uint32_t flags);
 
  private:
-  enum class Probe { Accepted, Skipped, Unsupported };
-  Probe TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title,
+  ImportProbe TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title,
                   Status& posted);
   void Tell(const char* format, const String& path);
 

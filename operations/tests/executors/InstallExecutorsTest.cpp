@@ -1,8 +1,9 @@
 // The one call the application makes fills the pool's table with every
-// executor of the frame, layer, selection and save operations.
+// executor of the frame, layer, selection, save and frame import operations.
 #include <gtest/gtest.h>
 
 #include "operations/executors/FrameExecutors.h"
+#include "operations/executors/FrameImportExecutors.h"
 #include "operations/executors/InstallExecutors.h"
 #include "operations/executors/LayerExecutors.h"
 #include "operations/executors/SaveExecutor.h"
@@ -23,7 +24,8 @@ TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
                         kDocOpCopyMoveLayers,    kDocOpSelectAll,               kDocOpDeselect,
                         kDocOpInvertSelection,   kDocOpFeatherSelection,        kDocOpFloatSelection,
                         kDocOpDefloatSelection,  kDocOpClearSelectionTransforms, kDocOpSaveSelection,
-                        kDocOpLoadSelection,     kDocOpSaveFile};
+                        kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
+                        kDocOpInsertSpecial};
   for (UINT code : built) {
     EXPECT_NE(executors.Find(code), nullptr) << code;
   }

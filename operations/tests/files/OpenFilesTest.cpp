@@ -3,8 +3,6 @@
 // after one that failed.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,11 +13,10 @@
 #include "operations/commands/FileCommands.h"
 #include "operations/files/FileIoThread.h"
 #include "operations/files/LoadJob.h"
-#include "operations/tests/filters/TestFileFilters.h"
 #include "operations/tests/helpers/OperationsFixture.h"
 #include "operations/tests/helpers/ProgressHost.h"
+#include "operations/tests/helpers/TestFilterServer.h"
 #include "platform/dialogs.h"
-#include "pluginhost/tests/helpers/PluginCatalogFixture.h"
 
 namespace {
 
@@ -29,35 +26,14 @@ constexpr uint32_t kHeight = 3;
 // Distinct in every pixel, so a row or column out of place shows.
 uint32_t FilePixel(uint32_t x, uint32_t fileRow) { return 0xff000000u | (fileRow << 16) | (x << 8) | 0x5a; }
 
-void WriteRaw(const std::string& path) {
-  std::ofstream file(path, std::ios::binary);
-  const uint32_t header[] = {0, kWidth, kHeight};
-  file.write("CRAW", 4);
-  file.write(reinterpret_cast<const char*>(&header[1]), 8);
-  for (uint32_t row = 0; row < kHeight; ++row) {
-    for (uint32_t x = 0; x < kWidth; ++x) {
-      const uint32_t pixel = FilePixel(x, row);
-      file.write(reinterpret_cast<const char*>(&pixel), 4);
-    }
-  }
-}
+void WriteRaw(const std::string& path) { WriteRawFile(path, kWidth, kHeight, FilePixel); }
 
 class OpenFilesTest : public OperationsFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    const std::string server = BinFolder() + "/" + kTestFileFiltersFileName;
-    module_ = dlopen(server.c_str(), RTLD_NOW);
-    ASSERT_NE(module_, nullptr);
-    counts_ = reinterpret_cast<GetTestFilterCounts>(dlsym(module_, "TestFilterGetCounts"));
     // Probed in this order: the one without layers takes every file.
-    for (const CLSID* clsid : {&CLSID_TestNoLayers, &CLSID_TestNotImpl, &CLSID_TestRawImport}) {
-      const std::string text = GuidText(*clsid);
-      SetText(HKEY_CLASSES_ROOT, "CLSID\\" + text + "\\InprocServer32", "", server);
-      ListPlugin("Test." + text, text);
-    }
-    ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
-    ASSERT_EQ(catalog_.count(), 3);
+    server_.Register(catalog_, {&CLSID_TestNoLayers, &CLSID_TestNotImpl, &CLSID_TestRawImport});
     rawIndex_ = catalog_.IndexOfClsid(CLSID_TestRawImport);
     kept_ = Counts().live;
     thread_ = std::make_unique<FileIoThread>(manager, progress_, host_.window);
@@ -77,11 +53,7 @@ class OpenFilesTest : public OperationsFixture {
     CoUninitialize();
   }
 
-  TestFilterCounts Counts() {
-    TestFilterCounts counts{};
-    counts_(&counts);
-    return counts;
-  }
+  TestFilterCounts Counts() { return server_.Counts(); }
   // The jobs the file thread handed back so far.
   std::vector<LPARAM> Opened() {
     std::vector<LPARAM> jobs;
@@ -106,8 +78,7 @@ class OpenFilesTest : public OperationsFixture {
   PluginCatalog catalog_;
   DocumentLoader loader_{catalog_, progress_, questions_, nullptr, host_.window, 0};
   std::unique_ptr<FileIoThread> thread_;
-  void* module_ = nullptr;
-  GetTestFilterCounts counts_ = nullptr;
+  TestFilterServer server_;
   int32_t rawIndex_ = -1;
   // The catalogue's own instances.
   int kept_ = 0;
