@@ -1,5 +1,6 @@
 #include "operations/executors/InstallExecutors.h"
 
+#include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
 #include "operations/executors/LayerExecutors.h"
@@ -9,6 +10,7 @@
 void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog) {
   InstallFrameExecutors(executors);
   InstallFrameImportExecutors(executors, catalog);
+  InstallExportExecutor(executors, catalog);
   InstallLayerExecutors(executors);
   InstallSelectionExecutors(executors);
   InstallSaveExecutor(executors, catalog);

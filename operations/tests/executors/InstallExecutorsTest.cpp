@@ -1,7 +1,8 @@
 // The one call the application makes fills the pool's table with every
-// executor of the frame, layer, selection, save and frame import operations.
+// executor of the frame, layer, selection, save, frame import and export operations.
 #include <gtest/gtest.h>
 
+#include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
 #include "operations/executors/InstallExecutors.h"
@@ -25,7 +26,7 @@ TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
                         kDocOpInvertSelection,   kDocOpFeatherSelection,        kDocOpFloatSelection,
                         kDocOpDefloatSelection,  kDocOpClearSelectionTransforms, kDocOpSaveSelection,
                         kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
-                        kDocOpInsertSpecial};
+                        kDocOpInsertSpecial,     kDocOpExportFrames};
   for (UINT code : built) {
     EXPECT_NE(executors.Find(code), nullptr) << code;
   }

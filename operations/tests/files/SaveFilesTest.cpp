@@ -18,7 +18,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/DocumentSaver.h"
 #include "operations/executors/SaveExecutor.h"
-#include "operations/tests/helpers/OperationHost.h"
+#include "operations/tests/helpers/RealServerHost.h"
 #include "platform/com.h"
 #include "platform/dialogs.h"
 
@@ -26,11 +26,6 @@ namespace {
 
 constexpr uint32_t kWidth = 7;
 constexpr uint32_t kHeight = 4;
-
-std::string Bytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // What ImageMagick reads from a file, as RGBA bytes.
 std::string MagickPixels(const std::string& path) {
@@ -51,14 +46,10 @@ std::vector<std::string> FolderNames(const std::string& folder) {
   return names;
 }
 
-class SaveFilesTest : public OperationHost {
+class SaveFilesTest : public RealServerHost {
  protected:
   void SetUp() override {
-    OperationHost::SetUp();
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    ASSERT_EQ(catalog_.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
-    frame.catalog = &catalog_;
-    ASSERT_EQ(catalog_.FindByName(&pngIndex_, "PAVIX.PNGExport", kCategoryExport), kStatusOk);
+    RealServerHost::SetUp();
     saver_ = std::make_unique<DocumentSaver>(processor, *submitter, catalog_, questions, mainWindow);
     InstallSaveExecutor(save_, catalog_);
     queue->Executors().Set(kDocOpSaveFile, [this](DocOpThread& thread, DocOpTask& task, RefObject* params) {
@@ -89,10 +80,8 @@ class SaveFilesTest : public OperationHost {
     progress->AddOwner(&document_->Owner());
   }
   void TearDown() override {
-    OperationHost::TearDown();
+    RealServerHost::TearDown();
     saver_.reset();
-    catalog_.Shutdown();
-    CoUninitialize();
   }
 
   // RGBA bytes of the document's pixels, as ImageMagick gives them.
@@ -116,10 +105,8 @@ class SaveFilesTest : public OperationHost {
     return submitted == kStatusOk ? lastCompletion : submitted;
   }
 
-  PluginCatalog catalog_;
   DocOpExecutors save_;
   std::unique_ptr<DocumentSaver> saver_;
-  int32_t pngIndex_ = -1;
   TestDocument* document_ = nullptr;
   std::string folder_;
   std::string temporary_;
