@@ -7,3 +7,7 @@
 constexpr Status kStatusDocumentBusy = 0x70001;
 // The operation goes on in the background or waits for its turn.
 constexpr Status kStatusPending = 0xa0001;
+// This file could not be opened; a list of files may go on with the next.
+constexpr Status kStatusFileFailed = 0x60001;
+// The saved file could not take the target's place; the target is as it was.
+constexpr Status kStatusTargetNotReplaced = 0xc0002;

@@ -52,6 +52,8 @@ struct CmdTable {
     Range(288, 296, [](CmdRow& row) { row.stored = true; });
     Range(298, 302, [](CmdRow& row) { row.stored = true; });
 
+    // A list of files goes on after a file that failed, and stops on anything worse.
+    Row(CmdCode::OpenFile).passesResult = true;
     for (int32_t code : {163, 166, 202, 206, 254, 264, 279, 280, 281, 289, 296, 309, 310, 314, 327}) {
       Row(code).passesResult = true;
     }

@@ -1,6 +1,7 @@
 #include "operations/commands/OperationCompletion.h"
 
 #include "operations/commands/OperationCommit.h"
+#include "operations/files/SaveJob.h"
 
 Status CompleteOperation(DocCommandProcessor& processor, ProgressManager& progress, DocOpSubmitter& submitter,
                          DocOpTask* adopted) {
@@ -15,7 +16,11 @@ Status CompleteOperation(DocCommandProcessor& processor, ProgressManager& progre
     progress.EndOwnerTask(*task->owner, status);
   }
   Status result = good ? kStatusOk : task->result;
-  if (good) {
+  SaveJob* save = task->opcode == kDocOpSaveFile ? dynamic_cast<SaveJob*>(task->params.Get()) : nullptr;
+  if (save && save->completion) {
+    // A save commits only what it read back, once the file is in place.
+    result = save->completion->FinishSave(*task, *save, good);
+  } else if (good) {
     result = CommitOperation(processor, *task);
   }
   if (!processor.Frame().FindDocumentById(id)) {

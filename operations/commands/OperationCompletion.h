@@ -1,7 +1,8 @@
 // What the main frame does with a finished operation (MsgDocOpDone): the
 // document's progress task ends with the operation's status, a good result
 // is committed as an undo step, a failed, cancelled or orphaned one is
-// dropped, and the document's next waiting operation goes. The frame adds
+// dropped, a save ends through the completion it carries, and the
+// document's next waiting operation goes. The frame adds
 // the redraws of the operation's change kind.
 #pragma once
 

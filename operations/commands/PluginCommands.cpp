@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
+#include "app/preferences/FrameSettings.h"
 #include "framework/core/base/FrameworkStatus.h"
 #include "operations/commands/DocCommandProcessor.h"
+#include "operations/base/OperationStatus.h"
+#include "operations/base/OverwriteQuestion.h"
 #include "operations/commands/SubmitterSteps.h"
+#include "operations/files/ExportPlan.h"
 #include "operations/params/FrameParams.h"
 #include "operations/params/PluginParams.h"
 #include "operations/params/RecordNames.h"
 #include "pluginhost/catalog/PluginCatalog.h"
+#include "platform/kernel.h"
 #include "pluginhost/contract/PluginCategory.h"
 
 namespace {
@@ -19,6 +25,8 @@ constexpr UINT kTransition = 2327;
 constexpr UINT kApplyFilter = 2328;
 constexpr UINT kModifySelection = 2329;
 constexpr UINT kExportFrames = 2344;
+constexpr int32_t kExportFramesCommand = 168;
+constexpr char kAlreadyExists[] = "%s already exists.\n\nDo you want to replace it?";
 // The display name as the texts carry it.
 constexpr int kDisplayNameBytes = 200;
 
@@ -123,12 +131,48 @@ Status ModifySelection(DocOpSubmitter& submitter, CmdContext& context) {
   return SubmitWith(submitter, std::move(request), record.Get());
 }
 
+// Existing files are asked about here, on the UI thread, before anything runs.
+Status AskAboutExistingFiles(std::vector<ExportEntry>& plan, OverwriteQuestion* question) {
+  bool replaceAll = false;
+  bool skipAll = question == nullptr;
+  for (ExportEntry& entry : plan) {
+    if (replaceAll || GetFileAttributesA(entry.file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      continue;
+    }
+    if (skipAll) {
+      entry.write = false;
+      continue;
+    }
+    String text;
+    text.Format(kAlreadyExists, entry.file);
+    switch (question->AskReplace(text)) {
+      case OverwriteQuestion::kYes:
+        break;
+      case OverwriteQuestion::kYesAll:
+        replaceAll = true;
+        break;
+      case OverwriteQuestion::kNoAll:
+        skipAll = true;
+        entry.write = false;
+        break;
+      case OverwriteQuestion::kNo:
+        entry.write = false;
+        break;
+      case OverwriteQuestion::kCancel:
+        return kStatusCancelled;
+    }
+  }
+  return kStatusOk;
+}
+
 // The base name arrives as UTF-16; a name too long for the record is refused, never cut.
-Status ExportFrames(DocOpSubmitter& submitter, CmdContext& context) {
+Status ExportFrames(DocOpSubmitter& submitter, CmdContext& context, OverwriteQuestion* question) {
   const ExportFramesRecord* choice = CallPointer<const ExportFramesRecord>(context);
   const FrameLayerSelection* selection = CallPointer<const FrameLayerSelection>(context);
   OpDocument* document = context.document.Get();
   if (!document || document->Kind() != kDocKindAnimation || !choice || !selection) return kStatusInvalidArgument;
+  // The plan is made from the content as it is now.
+  if (document->Busy() || submitter.HasRunning(document->Id())) return kStatusDocumentBusy;
   RefPtr<ExportFramesParams> record(new ExportFramesParams);
   WCHAR wide[std::size(choice->baseName) + 1] = {};
   std::copy(std::begin(choice->baseName), std::end(choice->baseName), wide);
@@ -136,11 +180,19 @@ Status ExportFrames(DocOpSubmitter& submitter, CmdContext& context) {
   WideToMultiByte(name, wide, static_cast<int>(sizeof(name)));
   const Status copied = CopyBaseName(record->baseName, name);
   if (copied != kStatusOk) return copied;
-  const Status current =
-      context.processor.Frame().Catalog().CurrentParams(choice->filterIndex, nullptr, record->filterSettings);
+  PluginCatalog& catalog = context.processor.Frame().Catalog();
+  const Status current = catalog.CurrentParams(choice->filterIndex, nullptr, record->filterSettings);
   if (current != kStatusOk) return current;
+  String extension;
+  const Status named = catalog.ExportExtension(choice->filterIndex, extension);
+  if (named != kStatusOk) return named;
   record->useFrameNames = choice->useFrameNames;
   record->filterIndex = choice->filterIndex;
+  const uint32_t mode = choice->useFrameNames ? 0 : kExportBaseName | kExportNumbered;
+  record->plan = BuildExportPlan(*document->Content(), *selection, extension, mode, record->baseName,
+                                 Preferences().ExportFrames_MinFrameNumChars);
+  const Status asked = AskAboutExistingFiles(record->plan, question);
+  if (asked != kStatusOk) return asked;
   auto request = MakeRequest(*document, kExportFrames, "Exporting frames", "");
   request->selection = *selection;
   request->steps = static_cast<uint32_t>(std::max(selection->Frames().Count(), 1));
@@ -149,7 +201,10 @@ Status ExportFrames(DocOpSubmitter& submitter, CmdContext& context) {
 
 }  // namespace
 
-void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
-  const SubmittingCommand handlers[] = {{168, ExportFrames}, {280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
+void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter, OverwriteQuestion* question) {
+  const SubmittingCommand handlers[] = {{280, ApplyTransition}, {281, ApplyFilter}, {296, ModifySelection}};
   InstallSubmitters(processor, submitter, handlers, std::size(handlers), true);
+  processor.SetHandler(kExportFramesCommand, [&submitter, question](CmdContext& context) {
+    return context.call ? ExportFrames(submitter, context, question) : kStatusInvalidArgument;
+  });
 }

@@ -5,5 +5,8 @@
 
 class DocCommandProcessor;
 class DocOpSubmitter;
+class OverwriteQuestion;
 
-void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter);
+// Without a question the export keeps every file that exists.
+void InstallPluginCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter,
+                           OverwriteQuestion* question = nullptr);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "framework/core/base/RefPtr.h"
 #include "framework/core/base/String.h"
@@ -35,6 +36,16 @@ static_assert(offsetof(ExportFramesRecord, baseName) == 4);
 static_assert(offsetof(ExportFramesRecord, framesMode) == 524);
 static_assert(offsetof(ExportFramesRecord, filterIndex) == 528);
 
+// One file of a frame export, planned on the UI thread.
+struct ExportEntry {
+  String file;
+  String name;
+  uint32_t frame = 0;
+  uint32_t occurrence = 0;
+  // Cleared when the user keeps an existing file.
+  bool write = true;
+};
+
 class ExportFramesParams : public OpParams {
  public:
   static constexpr size_t kBaseNameSize = 260;
@@ -45,6 +56,7 @@ class ExportFramesParams : public OpParams {
   char baseName[kBaseNameSize] = {};
   ParameterSet filterSettings;
   int32_t filterIndex = 0;
+  std::vector<ExportEntry> plan;
 };
 
 class FramesParams : public OpParams {

@@ -24,6 +24,9 @@ class ProgressStatusBar {
   ~ProgressStatusBar() = default;
 };
 
+// The caption of every box the operations show.
+constexpr char kProgramTitle[] = "Corvane";
+
 class QuestionBox {
  public:
   // The button pressed (IDYES, IDNO, ...).

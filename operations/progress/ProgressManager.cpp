@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kProgramTitle[] = "Corvane";
 constexpr char kRemainingQuestion[] =
     "There are %d files remaining in the open queue.\n\nContinue with these operations?";
 constexpr char kCancellingFile[] = "Canceling %s...";

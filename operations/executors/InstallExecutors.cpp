@@ -1,0 +1,17 @@
+#include "operations/executors/InstallExecutors.h"
+
+#include "operations/executors/ExportExecutor.h"
+#include "operations/executors/FrameExecutors.h"
+#include "operations/executors/FrameImportExecutors.h"
+#include "operations/executors/LayerExecutors.h"
+#include "operations/executors/SaveExecutor.h"
+#include "operations/executors/SelectionExecutors.h"
+
+void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog) {
+  InstallFrameExecutors(executors);
+  InstallFrameImportExecutors(executors, catalog);
+  InstallExportExecutor(executors, catalog);
+  InstallLayerExecutors(executors);
+  InstallSelectionExecutors(executors);
+  InstallSaveExecutor(executors, catalog);
+}

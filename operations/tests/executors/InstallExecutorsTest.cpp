@@ -1,0 +1,35 @@
+// The one call the application makes fills the pool's table with every
+// executor of the frame, layer, selection, save, frame import and export operations.
+#include <gtest/gtest.h>
+
+#include "operations/executors/ExportExecutor.h"
+#include "operations/executors/FrameExecutors.h"
+#include "operations/executors/FrameImportExecutors.h"
+#include "operations/executors/InstallExecutors.h"
+#include "operations/executors/LayerExecutors.h"
+#include "operations/executors/SaveExecutor.h"
+#include "operations/executors/SelectionExecutors.h"
+
+namespace {
+
+TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
+  DocOpExecutors executors;
+  PluginCatalog catalog;
+  InstallDocOpExecutors(executors, catalog);
+  const UINT built[] = {kDocOpInsertFrames,      kDocOpInsertDuplicateFrames,   kDocOpDeleteFrames,
+                        kDocOpCopyFrames,        kDocOpMoveFrames,              kDocOpChangeFrameDelays,
+                        kDocOpChangeFrameNames,  kDocOpReverseFrameOrder,       kDocOpMergeLayers,
+                        kDocOpChangeLayerName,   kDocOpAddLayer,                kDocOpDeleteLayer,
+                        kDocOpMoveLayerToTop,    kDocOpMoveLayerToBottom,       kDocOpMoveLayerUp,
+                        kDocOpMoveLayerDown,     kDocOpSlideLayers,             kDocOpChangeLayerAttributes,
+                        kDocOpCopyMoveLayers,    kDocOpSelectAll,               kDocOpDeselect,
+                        kDocOpInvertSelection,   kDocOpFeatherSelection,        kDocOpFloatSelection,
+                        kDocOpDefloatSelection,  kDocOpClearSelectionTransforms, kDocOpSaveSelection,
+                        kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
+                        kDocOpInsertSpecial,     kDocOpExportFrames};
+  for (UINT code : built) {
+    EXPECT_NE(executors.Find(code), nullptr) << code;
+  }
+}
+
+}  // namespace

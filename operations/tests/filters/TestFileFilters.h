@@ -1,0 +1,34 @@
+// The file filters the open tests run against, in a server module of their
+// own: a raw import reader and readers that misbehave the ways real files
+// make them.
+//
+// The raw file: "CRAW", width and height as u32, then width x height Bgra32
+// pixels in the order the reader's buffer takes them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/com.h"
+
+constexpr CLSID CLSID_TestRawImport = {0x6A1E0F20, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
+// Opens every file and describes no layers.
+constexpr CLSID CLSID_TestNoLayers = {0x6A1E0F22, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
+// Opens files named *.notimpl and answers E_NOTIMPL for their image information.
+constexpr CLSID CLSID_TestNotImpl = {0x6A1E0F23, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
+
+// The raw reader fails ReadPixels on files named *.badpixels.
+constexpr const char* kBadPixelsSuffix = ".badpixels";
+constexpr const char* kNotImplSuffix = ".notimpl";
+constexpr uint32_t kRawHeaderBytes = 12;
+
+constexpr const char* kTestFileFiltersFileName = "operations_test_filters.so";
+
+struct TestFilterCounts {
+  int live;
+  int opened;
+  int closed;
+  int pagesMade;
+  int pagesDestroyed;
+  int pixelReads;
+};
+using GetTestFilterCounts = void (*)(TestFilterCounts* counts);
