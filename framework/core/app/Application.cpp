@@ -17,7 +17,6 @@ namespace {
 Application* g_application = nullptr;
 
 constexpr UINT kGuardBoxStyle = MB_ICONEXCLAMATION | MB_SETFOREGROUND | MB_TOPMOST;
-constexpr UINT kWmHotKey = 0x0312;
 constexpr LPARAM kPreviousKeyState = LPARAM(1) << 30;
 constexpr UINT kCaretTimerMessage = 0x0118;
 constexpr UINT kWmNcMouseMove = 0x00A0;
@@ -338,7 +337,7 @@ Status GetModuleFilePath(String* path) {
 BOOL IsInputMessage(const MSG* message) {
   const UINT kind = message->message;
   return (kind >= WM_KEYDOWN && kind <= 0x107) || kind == WM_CONTEXTMENU || (kind >= 0xA1 && kind <= 0xA9) ||
-         (kind >= 0x201 && kind <= 0x209) || kind == kWmHotKey;
+         (kind >= 0x201 && kind <= 0x209) || kind == WM_HOTKEY;
 }
 
 void PostCloseDocWindow(Window* window) {

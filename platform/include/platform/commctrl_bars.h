@@ -142,6 +142,8 @@ constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
 // and edges; the image size is refused once the toolbar has images.
 constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
 constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
+// Answers the button size as MAKELONG(width, height).
+constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
 constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
 // wParam a command id (or an index with TBIF_BYINDEX); GET answers the
 // button's index, or -1.

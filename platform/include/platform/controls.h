@@ -106,6 +106,9 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 constexpr DWORD BS_OWNERDRAW = 0x000B;
 constexpr DWORD BS_TYPEMASK = 0x000F;
 constexpr DWORD BS_LEFTTEXT = 0x0020;
+// A push button showing the image set with BM_SETIMAGE instead of its text.
+constexpr DWORD BS_ICON = 0x0040;
+constexpr DWORD BS_BITMAP = 0x0080;
 
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
@@ -114,6 +117,10 @@ constexpr UINT BM_SETSTATE = 0x00F3;
 // wParam the new style, lParam TRUE to redraw.
 constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
+// wParam IMAGE_ICON or IMAGE_BITMAP; BM_SETIMAGE takes the handle in lParam
+// and answers the old one of that type.
+constexpr UINT BM_GETIMAGE = 0x00F6;
+constexpr UINT BM_SETIMAGE = 0x00F7;
 
 constexpr WPARAM BST_UNCHECKED = 0x0000;
 constexpr WPARAM BST_CHECKED = 0x0001;

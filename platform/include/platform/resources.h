@@ -74,6 +74,8 @@ constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 constexpr UINT LR_DEFAULTSIZE = 0x0040;
+// One handle per resource for the whole process; destroying it does nothing.
+constexpr UINT LR_SHARED = 0x8000;
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 

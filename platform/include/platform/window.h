@@ -71,6 +71,7 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 // Sent when memory runs low; the layer never does, so no window hears it.
 constexpr UINT WM_COMPACTING = 0x0041;
+constexpr UINT WM_HOTKEY = 0x0312;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;

@@ -7,6 +7,8 @@
 #include "controls/StandardClasses.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/resources.h"
+#include "resource/Icon.h"
 
 namespace platform {
 
@@ -19,6 +21,9 @@ struct ButtonState {
   // Space held down, or the left button held over the control.
   bool spaceDown = false;
   HFONT font{};
+  // Not owned: the caller keeps and frees the image.
+  HICON icon{};
+  HBITMAP bitmap{};
 };
 
 constexpr int kBoxSize = 13;
@@ -87,6 +92,24 @@ void DrawLabel(HDC dc, HWND window, RECT rect, UINT format) {
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_SINGLELINE);
 }
 
+void DrawCentredIcon(HDC dc, HICON icon, const RECT& area) {
+  std::shared_ptr<Icon> image = Icon::Find(icon);
+  if (!image) return;
+  DrawIconEx(dc, (area.left + area.right - image->width) / 2, (area.top + area.bottom - image->height) / 2, icon, 0,
+             0, 0, nullptr, DI_NORMAL);
+}
+
+void DrawCentredBitmap(HDC dc, HBITMAP bitmap, const RECT& area) {
+  BITMAP size{};
+  if (!GetObjectA(bitmap, sizeof size, &size)) return;
+  HDC source = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(source, bitmap);
+  BitBlt(dc, (area.left + area.right - size.bmWidth) / 2, (area.top + area.bottom - size.bmHeight) / 2, size.bmWidth,
+         size.bmHeight, source, 0, 0, SRCCOPY);
+  SelectObject(source, old);
+  DeleteDC(source);
+}
+
 void PaintPush(HDC dc, HWND window, const ButtonState& state, RECT client) {
   if (Kind(window) == BS_DEFPUSHBUTTON) {
     FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -95,7 +118,14 @@ void PaintPush(HDC dc, HWND window, const ButtonState& state, RECT client) {
   DrawFrameControl(dc, &client, DFC_BUTTON, DFCS_BUTTONPUSH | (state.pushed ? DFCS_PUSHED : 0));
   RECT label = client;
   if (state.pushed) OffsetRect(&label, 1, 1);
-  DrawLabel(dc, window, label, DT_CENTER | DT_VCENTER);
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  if ((style & BS_ICON) && state.icon) {
+    DrawCentredIcon(dc, state.icon, label);
+  } else if ((style & BS_BITMAP) && state.bitmap) {
+    DrawCentredBitmap(dc, state.bitmap, label);
+  } else {
+    DrawLabel(dc, window, label, DT_CENTER | DT_VCENTER);
+  }
   if (state.focused) {
     RECT focus = client;
     InflateRect(&focus, -4, -4);
@@ -315,6 +345,23 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case BM_CLICK:
       if (IsWindowEnabled(window)) Click(window);
       return 0;
+    case BM_GETIMAGE:
+      if (wParam == IMAGE_ICON) return static_cast<LRESULT>(state->icon.raw());
+      return wParam == IMAGE_BITMAP ? static_cast<LRESULT>(state->bitmap.raw()) : 0;
+    case BM_SETIMAGE: {
+      LRESULT old = 0;
+      if (wParam == IMAGE_ICON) {
+        old = static_cast<LRESULT>(state->icon.raw());
+        state->icon = HICON{static_cast<uint32_t>(lParam)};
+      } else if (wParam == IMAGE_BITMAP) {
+        old = static_cast<LRESULT>(state->bitmap.raw());
+        state->bitmap = HBITMAP{static_cast<uint32_t>(lParam)};
+      } else {
+        return 0;
+      }
+      InvalidateRect(window, nullptr, FALSE);
+      return old;
+    }
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

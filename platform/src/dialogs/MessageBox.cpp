@@ -77,6 +77,8 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     if (LPCSTR icon = IconOf(type)) {
       SendDlgItemMessageA(dialog, kIconId, STM_SETICON, static_cast<WPARAM>(LoadIconA(nullptr, icon).value), 0);
     }
+    if (type & MB_TOPMOST) SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (type & MB_SETFOREGROUND) SetForegroundWindow(dialog);
     HWND focus = GetDlgItem(dialog, defaultId);
     SetFocus(focus ? focus : dialog);
     return FALSE;

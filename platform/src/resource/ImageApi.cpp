@@ -4,6 +4,7 @@
 #include "resource/BitmapResource.h"
 #include "resource/Icon.h"
 #include "resource/ResourceDirectory.h"
+#include "resource/SharedImages.h"
 
 using platform::Icon;
 
@@ -28,6 +29,10 @@ int SystemSize(int metric) { return GetSystemMetrics(metric); }
 }  // namespace
 
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+  if (flags & LR_SHARED) {
+    return platform::SharedImage(instance, name, type, cx, cy, flags,
+                                 [&] { return LoadImageA(instance, name, type, cx, cy, flags & ~LR_SHARED); });
+  }
   switch (type) {
     case IMAGE_BITMAP:
       return HANDLE(platform::LoadBitmapResource(instance, name, cx, cy, flags).raw());
@@ -46,12 +51,14 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UI
   }
 }
 
+// Both answer shared handles, as their callers never destroy them.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  return LoadIconResource(instance, name, false, SystemSize(SM_CXICON), SystemSize(SM_CYICON));
+  return HICON(LoadImageA(instance, name, IMAGE_ICON, SystemSize(SM_CXICON), SystemSize(SM_CYICON), LR_SHARED).raw());
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  return LoadIconResource(instance, name, true, SystemSize(SM_CXCURSOR), SystemSize(SM_CYCURSOR));
+  return HCURSOR(
+      LoadImageA(instance, name, IMAGE_CURSOR, SystemSize(SM_CXCURSOR), SystemSize(SM_CYCURSOR), LR_SHARED).raw());
 }
 
 BOOL DestroyIcon(HICON icon) {

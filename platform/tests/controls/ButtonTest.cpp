@@ -1,4 +1,5 @@
 #include "platform/tests/helpers/ControlTestParent.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -172,6 +173,37 @@ TEST_F(Button, RadioIsRoundWithADot) {
   SendMessageA(button, BM_SETCHECK, BST_CHECKED, 0);
   Pump();
   EXPECT_EQ(ScreenPixel(kOrigin + 10 + 6, kOrigin + boxTop + 6), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(Button, ImageButtonsShowTheirImageCentred) {
+  HWND button = Make(BS_PUSHBUTTON | BS_BITMAP, 1);
+  HBITMAP red = CreateBitmap(4, 4, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, red);
+  RECT all{0, 0, 4, 4};
+  HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &all, brush);
+  DeleteObject(brush);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+
+  EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(red.raw())), 0);
+  Pump();
+  // 100 x 24 at (10, 10): the image's top left at (48, 10) inside.
+  EXPECT_EQ(ScreenPixel(kOrigin + 10 + 49, kOrigin + 10 + 11), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(kOrigin + 10 + 46, kOrigin + 10 + 11), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_BITMAP, 0), static_cast<LRESULT>(red.raw()));
+  EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+
+  // The icon slot is separate, and another type of image is refused.
+  const HICON hand = LoadIconA(nullptr, IDI_HAND);
+  EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(hand.raw())), 0);
+  EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, 0), static_cast<LRESULT>(hand.raw()));
+  EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_CURSOR, 1), 0);
+  EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, 0), static_cast<LRESULT>(red.raw()));
+  Pump();
+  EXPECT_NE(ScreenPixel(kOrigin + 10 + 49, kOrigin + 10 + 11), RGB(255, 0, 0));
+  DeleteObject(red);
 }
 
 TEST_F(Button, OwnerDrawAsksTheParent) {

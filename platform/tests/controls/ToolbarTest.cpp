@@ -108,6 +108,7 @@ TEST_F(Toolbar, LaysButtonsOutInARow) {
   EXPECT_EQ(max.cx, 3 * kButtonWidth + kSeparatorWidth);
   EXPECT_EQ(max.cy, kButtonHeight);
   EXPECT_FALSE(SendMessageA(toolbar, TB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&max)));
+  EXPECT_EQ(SendMessageA(toolbar, TB_GETBUTTONSIZE, 0, 0), MAKELONG(kButtonWidth, kButtonHeight));
 }
 
 TEST_F(Toolbar, WrapsAtItsWidthButKeepsOneButtonToARow) {

@@ -15,6 +15,8 @@ struct Answering {
   std::vector<UINT> keys;
   bool ownerEnabled = true;
   std::string caption;
+  bool topmost = false;
+  bool foreground = false;
 };
 Answering* answering;
 
@@ -24,6 +26,9 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     char caption[64] = "";
     GetWindowTextA(GetActiveWindow(), caption, sizeof caption);
     answering->caption = caption;
+    const HWND box = GetActiveWindow();
+    answering->topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    answering->foreground = GetForegroundWindow() == box;
     for (UINT key : answering->keys) {
       InjectKey(key, true);
       InjectKey(key, false);
@@ -78,6 +83,31 @@ TEST(DialogMessageBox, KeysAnswerWithTheButtonsOfTheType) {
   EXPECT_EQ(MessageBoxA(owner, "x", "y", MB_TYPEMASK), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   DestroyWindow(owner);
+}
+
+// The launch-failure box has no owner and must not hide behind other windows.
+TEST(DialogMessageBox, TopmostAndForegroundTypes) {
+  WNDCLASSA ownerClass{};
+  ownerClass.lpfnWndProc = OwnerProc;
+  ownerClass.lpszClassName = "TopmostBoxOwner";
+  ASSERT_NE(RegisterClassA(&ownerClass), 0);
+  HWND helper = CreateWindowExA(0, "TopmostBoxOwner", "Helper", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(helper);
+  const struct {
+    UINT type;
+    bool topmost;
+  } cases[] = {{MB_OK, false}, {MB_OK | MB_TOPMOST | MB_SETFOREGROUND, true}};
+  for (const auto& c : cases) {
+    Answering run{{VK_RETURN}, true, ""};
+    answering = &run;
+    PostMessageA(helper, kTypeKeys, 0, 0);
+    EXPECT_EQ(MessageBoxA(nullptr, "Could not start.", "Corvane", c.type), IDOK);
+    EXPECT_EQ(run.caption, "Corvane");
+    EXPECT_EQ(run.topmost, c.topmost) << std::hex << c.type;
+    EXPECT_TRUE(run.foreground) << std::hex << c.type;
+  }
+  DestroyWindow(helper);
 }
 
 }  // namespace

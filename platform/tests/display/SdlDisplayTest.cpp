@@ -444,7 +444,9 @@ unsigned SetWaitCursor(void*) {
 // A frame holding an edit field and a window whose class cursor is the
 // program's own; the host's pointer follows what the mouse is over.
 TEST_F(SdlDisplay, TheHostPointerFollowsTheCursorWindowsSet) {
-  HCURSOR own = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2));
+  // Not shared, so that destroying it below is real.
+  HCURSOR own = HCURSOR(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE).raw());
   ASSERT_TRUE(own);
   WNDCLASSA ownClass{};
   ownClass.lpfnWndProc = DefWindowProcA;

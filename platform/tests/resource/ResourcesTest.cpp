@@ -446,12 +446,16 @@ TEST(ResourceIcons, DrawnThroughTheirMask) {
     HICON icon;
     int drawnSize;
     UINT flags;
+    bool shared;
   };
   const Case cases[] = {
-      {"own size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 0, 0, 0).raw()), 2, DI_NORMAL},
-      {"asked size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 8, 8, 0).raw()), 8, DI_NORMAL},
-      {"LoadIconA at the system size", LoadIconA(Program(), MAKEINTRESOURCEA(1)), 32, DI_NORMAL | DI_DEFAULTSIZE},
-      {"cursor", LoadCursorA(Program(), MAKEINTRESOURCEA(2)), 32, DI_NORMAL},
+      {"own size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 0, 0, 0).raw()), 2, DI_NORMAL, false},
+      {"asked size", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 8, 8, 0).raw()), 8, DI_NORMAL, false},
+      {"shared", HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 8, 8, LR_SHARED).raw()), 8, DI_NORMAL,
+       true},
+      {"LoadIconA at the system size", LoadIconA(Program(), MAKEINTRESOURCEA(1)), 32, DI_NORMAL | DI_DEFAULTSIZE,
+       true},
+      {"cursor", LoadCursorA(Program(), MAKEINTRESOURCEA(2)), 32, DI_NORMAL, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,9 +469,31 @@ TEST(ResourceIcons, DrawnThroughTheirMask) {
     EXPECT_EQ(GetPixel(canvas.dc, last, last), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(canvas.dc, last + 1, last + 1), IconCanvas::kGrey);
     EXPECT_TRUE(DestroyIcon(c.icon));
-    EXPECT_FALSE(DestroyIcon(c.icon));
-    EXPECT_FALSE(DrawIconEx(canvas.dc, 0, 0, c.icon, 0, 0, 0, nullptr, DI_NORMAL));
+    // A shared one outlives every destroy and is the one answered again.
+    EXPECT_EQ(DestroyIcon(c.icon), c.shared);
+    EXPECT_EQ(DrawIconEx(canvas.dc, 0, 0, c.icon, 0, 0, 0, nullptr, DI_NORMAL), c.shared);
   }
+  EXPECT_EQ(LoadIconA(Program(), MAKEINTRESOURCEA(1)), cases[3].icon);
+  EXPECT_EQ(LoadCursorA(Program(), MAKEINTRESOURCEA(2)), cases[4].icon);
+  EXPECT_NE(HICON(LoadImageA(Program(), MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, LR_SHARED).raw()), cases[2].icon)
+      << "each size is its own";
+}
+
+TEST(ResourceBitmaps, SharedOnesAreOneHandlePerResourceAndFlags) {
+  auto shared = [](UINT flags) {
+    return HBITMAP(LoadImageA(Program(), MAKEINTRESOURCEA(136), IMAGE_BITMAP, 0, 0, flags | LR_SHARED).raw());
+  };
+  const HBITMAP first = shared(0);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(DeleteObject(first));
+  EXPECT_EQ(shared(0), first);
+  ExpectFourColours(first);
+  EXPECT_NE(HBITMAP(LoadImageA(Program(), MAKEINTRESOURCEA(136), IMAGE_BITMAP, 0, 0, 0).raw()), first);
+
+  const HBITMAP mapped = shared(LR_LOADMAP3DCOLORS);
+  EXPECT_NE(mapped, first);
+  EXPECT_EQ(shared(LR_LOADMAP3DCOLORS), mapped);
+  EXPECT_FALSE(HBITMAP(LoadImageA(Program(), MAKEINTRESOURCEA(137), IMAGE_BITMAP, 0, 0, LR_SHARED).raw()));
 }
 
 TEST(ResourceIcons, DrawIconUsesTheSystemSize) {

@@ -451,6 +451,8 @@ LRESULT CALLBACK ToolbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                            std::max<LONG>(HIWORD(lParam), state->bitmap.cy + kButtonPadY)};
       Layout(window, *state);
       return TRUE;
+    case TB_GETBUTTONSIZE:
+      return MAKELONG(static_cast<WORD>(state->button.cx), static_cast<WORD>(state->button.cy));
     case TB_ADDBITMAP:
       return AddBitmap(window, *state, static_cast<int>(wParam), reinterpret_cast<const TBADDBITMAP*>(lParam));
     case TB_ADDBUTTONSA:
