@@ -460,7 +460,8 @@ LRESULT PDockWin::OnSetCursor(LPARAM lParam) {
     }
     const DWORD now = timeGetTime();
     const DWORD doubleClick = GetDoubleClickTime();
-    const bool isDouble = static_cast<int32_t>(now - m_lastCaptionClick) < static_cast<int32_t>(doubleClick);
+    // Unsigned: a last click pushed into the future never pairs.
+    const bool isDouble = now - m_lastCaptionClick < doubleClick;
     m_lastCaptionClick = now;
     if (isDouble && DockKind() == kDockKindPageHolder) {
       TogglePageMenuMode();

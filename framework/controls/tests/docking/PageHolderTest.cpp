@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/controls/docking/DockToolWin.h"
@@ -168,6 +170,115 @@ TEST_F(PageHolderTest, TabTextsAreShortenedAndTheTooltipShowsTheWholeTitle) {
   info.hdr.hwndFrom = holder->PageSite().Tabs().GetHandle();
   SendMessageA(holder->PageSite().GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_STREQ(info.lpszText, "A rather long panel title");
+}
+
+// Caption clicks pair by the real clock.
+void WaitPastDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 30)); }
+
+POINT CaptionOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  return POINT{rect.left + 30, client.y - GetSystemMetrics(SM_CYSMCAPTION) / 2};
+}
+
+TEST_F(PageHolderTest, AHolderOverAnotherHoldersTabsLendsItsPagesAndMergesAtTheRelease) {
+  DockToolWin* layers = MakeTool("Layers", nullptr, 200, 200);
+  MakeTool("Colours", layers);
+  DockToolWin* brushes = MakeTool("Brushes", nullptr, 600, 450);
+  PageHld* target = layers->GetHolder();
+  PageHld* moved = brushes->GetHolder();
+  ASSERT_NE(target, moved);
+  const uint32_t movedId = moved->GetHolderId();
+  const POINT from = CaptionOf(moved->GetHandle());
+  const POINT over = TabPoint(target, 0);
+
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  for (int i = 1; i <= 6; ++i) {
+    InjectMouseMove(from.x + (over.x - from.x) * i / 6, from.y + (over.y - from.y) * i / 6);
+    PumpMessages();
+  }
+  EXPECT_EQ(target->GetPageCount(), 3);
+  InjectMouseMove(over.x + 400, over.y + 400);
+  PumpMessages();
+  EXPECT_EQ(target->GetPageCount(), 2);
+  EXPECT_EQ(brushes->GetHolder(), moved);
+  InjectMouseMove(over.x + 3, over.y);
+  PumpMessages();
+  InjectMouseMove(over.x, over.y);
+  PumpMessages();
+  Button(MouseButton::Left, false);
+  EXPECT_EQ(target->GetPageCount(), 3);
+  EXPECT_EQ(brushes->GetHolder(), target);
+  EXPECT_EQ(frame.FindFloatFrame(movedId), nullptr);
+  EXPECT_FALSE(brushes->IsLent());
+  EXPECT_EQ(brushes->GetPlacement(0)->pageHolderId, target->GetHolderId());
+}
+
+TEST_F(PageHolderTest, ADoubleClickOnTheCaptionTogglesOnceAndAThirdClickDoesNot) {
+  SetDoubleClickTime(300);
+  DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
+  PageHld* holder = layers->GetHolder();
+  WaitPastDoubleClick();
+  const POINT caption = CaptionOf(holder->GetHandle());
+  InjectMouseMove(caption.x, caption.y);
+  PumpMessages();
+  std::vector<bool> modes;
+  for (int i = 0; i < 3; ++i) {
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
+    modes.push_back(holder->IsPageMenuMode());
+  }
+  EXPECT_EQ(modes, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(holder->GetAllowedSites(), 28u);
+  SetDoubleClickTime(500);
+}
+
+TEST_F(PageHolderTest, ShiftWhileDraggingAFloatingHolderTogglesOncePerChange) {
+  SetDoubleClickTime(20);
+  DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
+  PageHld* holder = layers->GetHolder();
+  WaitPastDoubleClick();
+  const POINT from = CaptionOf(holder->GetHandle());
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  InjectMouseMove(from.x + 20, from.y + 20);
+  PumpMessages();
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  Key(VK_SHIFT, true);
+  for (int i = 0; i < 3; ++i) {
+    InjectMouseMove(from.x + 30 + 10 * i, from.y + 20);
+    PumpMessages();
+  }
+  EXPECT_TRUE(holder->IsPageMenuMode());
+  Key(VK_SHIFT, false);
+  InjectMouseMove(from.x + 80, from.y + 20);
+  PumpMessages();
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  Button(MouseButton::Left, false);
+  SetDoubleClickTime(500);
+}
+
+TEST_F(PageHolderTest, TheFramesMenusToggleTheRightWindows) {
+  TestDockWin* bar = MakeWindow();
+  ASSERT_EQ(bar->CreateAt("Tools", kSiteTop, 0, 0), 0u);
+  DockToolWin* layers = MakeTool("Layers");
+  DockToolWin* colours = MakeTool("Colours", layers);
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdDockWinFirst), 0u);
+  EXPECT_FALSE(IsWindowVisible(bar->GetHandle()));
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdPageWinFirst + 1), 0u);
+  EXPECT_FALSE(colours->IsShown());
+  EXPECT_TRUE(layers->IsShown());
+  EXPECT_EQ(layers->GetHolder()->GetPageCount(), 1);
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdDockWinFirst), 0u);
+  EXPECT_TRUE(IsWindowVisible(bar->GetHandle()));
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdPageWinFirst + 1), 0u);
+  EXPECT_TRUE(colours->IsShown());
+  EXPECT_EQ(layers->GetHolder()->GetPageCount(), 2);
 }
 
 }  // namespace
