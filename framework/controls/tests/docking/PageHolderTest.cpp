@@ -281,4 +281,30 @@ TEST_F(PageHolderTest, TheFramesMenusToggleTheRightWindows) {
   EXPECT_EQ(layers->GetHolder()->GetPageCount(), 2);
 }
 
+TEST_F(PageHolderTest, NineToolWindowsAllShowTheirIcons) {
+  constexpr int32_t kIcon = 920;
+  std::vector<DockToolWin*> tools;
+  for (int i = 0; i < 9; ++i) {
+    auto* tool = new DockToolWin(kIcon);
+    windows.push_back(tool);
+    ASSERT_EQ(tool->Create(1, 200, 200, 0, kSitePage, 31, String(("Panel " + std::to_string(i)).c_str()),
+                           tools.empty() ? nullptr : tools[0], 0, nullptr),
+              0u);
+    tools.push_back(tool);
+  }
+  PumpMessages();
+  EXPECT_EQ(ImageList_GetImageCount(PageHld::PageImages()), 9);
+  PageHld* holder = tools[0]->GetHolder();
+  ASSERT_EQ(holder->GetPageCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    TCITEMA item{};
+    item.mask = TCIF_IMAGE;
+    SendMessageA(holder->PageSite().Tabs().GetHandle(), TCM_GETITEMA, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, tools[static_cast<size_t>(i)]->ImageIndex());
+    EXPECT_GE(item.iImage, 0);
+  }
+}
+
 }  // namespace
