@@ -233,4 +233,15 @@ TEST_F(DockDragTest, AWindowMovedOverItsNeighbourPushesItAsideAndMovingOnPutsItB
   EXPECT_EQ(Top().Rows().RowCount(), 1);
 }
 
+TEST_F(DockDragTest, AStationThatOnlyShrinksDoesNotLayTheFrameOutAgain) {
+  TestDockWin* window = MakeWindow();
+  ASSERT_EQ(window->CreateAt("Bar", kSiteTop, 0, 0), 0u);
+  PumpMessages();
+  frame.sizes = 0;
+  SetWindowPos(frame.GetHandle(), HWND(), 0, 0, kFrameWidth - 200, kFrameHeight, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  EXPECT_EQ(frame.sizes, 1);
+  EXPECT_EQ(Top().Rows().RowCount(), 1);
+}
+
 }  // namespace
