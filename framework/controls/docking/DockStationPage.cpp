@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/controls/docking/DockToolWin.h"
+#include "framework/controls/docking/DockingFactory.h"
 #include "framework/controls/docking/PageHld.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "platform/commctrl_bars.h"
@@ -89,6 +90,14 @@ void DockStationPage::GetRect(RECT* rect) const {
 void DockStationPage::GetDropRect(RECT* rect) const {
   GetRect(rect);
   InflateRect(rect, kDropInflate, kDropInflate);
+  const DockingFactory* factory = DockingFactory::Get();
+  if (!factory || m_holder->GetSiteKind() == kSiteFloating) return;
+  // A docked holder reaches as far out as the stations' drop margins.
+  const DockingSettings& settings = factory->Settings();
+  rect->left -= settings.left.margin;
+  rect->right += settings.right.margin;
+  rect->top -= settings.top.margin;
+  rect->bottom += settings.bottom.margin;
 }
 
 void DockStationPage::FrameRectFor(PDockWin* window, RECT* rect) const { window->GetFloatRect(rect, kSitePage); }

@@ -307,4 +307,27 @@ TEST_F(PageHolderTest, NineToolWindowsAllShowTheirIcons) {
   }
 }
 
+TEST_F(PageHolderTest, ADockedHolderTakesDropsAsFarOutAsTheStationMargins) {
+  DockToolWin* layers = MakeTool("Layers");
+  PageHld* holder = layers->GetHolder();
+  RECT floating{};
+  holder->PageSite().GetDropRect(&floating);
+  RECT site{};
+  holder->PageSite().GetRect(&site);
+  EXPECT_EQ(floating.left, site.left - 2);
+  const POINT origin = [&] {
+    POINT point{0, 0};
+    ClientToScreen(frame.GetHandle(), &point);
+    return point;
+  }();
+  holder->MoveToSite(dynamic_cast<DockSite*>(Station(kSiteTop)), origin.x + 100, origin.y + 5, DockAnchor{}, FALSE, 0);
+  PumpMessages();
+  ASSERT_EQ(holder->GetSiteKind(), kSiteTop);
+  RECT docked{};
+  holder->PageSite().GetDropRect(&docked);
+  holder->PageSite().GetRect(&site);
+  EXPECT_EQ(docked.left, site.left - 2 - 15);
+  EXPECT_EQ(docked.bottom, site.bottom + 2 + 15);
+}
+
 }  // namespace
