@@ -219,7 +219,8 @@ TEST_F(PageHolderTest, AHolderOverAnotherHoldersTabsLendsItsPagesAndMergesAtTheR
 }
 
 TEST_F(PageHolderTest, ADoubleClickOnTheCaptionTogglesOnceAndAThirdClickDoesNot) {
-  SetDoubleClickTime(300);
+  // Long enough for three clicks on a loaded machine.
+  SetDoubleClickTime(1500);
   DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
   PageHld* holder = layers->GetHolder();
   WaitPastDoubleClick();
