@@ -15,6 +15,7 @@ constexpr COLORREF kIconMask = 0xFF00FF;
 }  // namespace
 
 PageHld* DockToolWin::GetHolder() const {
+  if (m_menuHolder) return m_menuHolder;
   const HWND site = GetParent(GetHandle());
   return site ? dynamic_cast<PageHld*>(PDockWin::FromWindow(GetParent(site))) : nullptr;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,28 @@ class PageHolderTest : public DockingFrameTest {
     char text[128] = {};
     GetWindowTextA(window, text, sizeof(text));
     return text;
+  }
+  RECT ScreenTab(PageHld* holder, int index) {
+    RECT tab{};
+    const HWND tabs = holder->PageSite().Tabs().GetHandle();
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    MapWindowPoints(tabs, HWND(), reinterpret_cast<POINT*>(&tab), 2);
+    return tab;
+  }
+  // Layers and Colours in a holder in page-menu mode.
+  PageHld* MenuModeHolder(int x, int y, DockToolWin** second) {
+    DockToolWin* first = MakeTool("Layers", nullptr, x, y);
+    *second = MakeTool("Colours", first);
+    PageHld* holder = first->GetHolder();
+    holder->ToggleMode();
+    PumpMessages();
+    return holder;
+  }
+  void ClickTab(const RECT& tab) {
+    InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    PumpMessages();
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
   }
   POINT TabPoint(PageHld* holder, int index) {
     RECT tab{};
@@ -329,6 +353,89 @@ TEST_F(PageHolderTest, ADockedHolderTakesDropsAsFarOutAsTheStationMargins) {
   holder->PageSite().GetRect(&site);
   EXPECT_EQ(docked.left, site.left - 2 - 15);
   EXPECT_EQ(docked.bottom, site.bottom + 2 + 15);
+}
+
+// What the test does while the page popup's own loop runs: a thread timer
+// that only a loop serves.
+std::function<void()> g_whileOpen;
+
+void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(HWND(), id);
+  auto action = std::exchange(g_whileOpen, nullptr);
+  if (action) action();
+}
+
+TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHolder) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  RECT popup{};
+  bool shown = false;
+  DWORD exStyle = 0;
+  int opened = 0;
+  const RECT work = Workspace();
+  g_whileOpen = [&] {
+    ++opened;
+    shown = IsWindowVisible(second->GetHandle()) != FALSE;
+    popup = WindowRect(second->GetHandle());
+    exStyle = static_cast<DWORD>(GetWindowLongPtrA(second->GetHandle(), GWL_EXSTYLE));
+    // A press on the workspace closes the popup.
+    InjectMouseMove(work.left + 400, work.top + 400);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(popup.left, tab.left);
+  EXPECT_EQ(popup.top, tab.bottom);
+  EXPECT_EQ(exStyle & WS_EX_TOPMOST, WS_EX_TOPMOST);
+  EXPECT_FALSE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(GetParent(second->GetHandle()), holder->PageSite().GetHandle());
+  EXPECT_EQ(holder->GetCurrentPage(), HWND());
+}
+
+TEST_F(PageHolderTest, PressingTheOpenTabClosesItsPageWithoutOpeningItAgain) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  int opened = 0;
+  g_whileOpen = [&] {
+    ++opened;
+    InjectMouseButton(MouseButton::Left, true, GetTickCount() + 2000);
+    InjectMouseButton(MouseButton::Left, false, GetTickCount() + 2000);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  PumpMessages();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(holder->GetCurrentPage(), HWND());
+}
+
+TEST_F(PageHolderTest, APopupNearTheDesktopsCornerOpensAboveItsTabInsideTheWorkArea) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(work.right - 150, work.bottom - 70, &second);
+  const RECT placed = WindowRect(holder->GetHandle());
+  SetWindowPos(holder->GetHandle(), HWND(), work.right - (placed.right - placed.left), work.bottom - 40, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  const RECT tab = ScreenTab(holder, 1);
+  RECT popup{};
+  g_whileOpen = [&] {
+    popup = WindowRect(second->GetHandle());
+    InjectMouseMove(work.left + 300, work.top + 300);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  EXPECT_EQ(popup.bottom, tab.top);
+  EXPECT_LE(popup.right, work.right);
+  EXPECT_GE(popup.left, work.left);
 }
 
 }  // namespace
