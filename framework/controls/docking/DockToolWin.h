@@ -34,6 +34,9 @@ class DockToolWin : public PDockWin {
 
  private:
   void StepPage(BOOL forward);
+  // The gripper strip of the page popup, in window coordinates.
+  RECT MenuGripper() const;
+  void PaintMenuGripper();
 
   int32_t m_bitmapId;
   int32_t m_imageIndex = -1;

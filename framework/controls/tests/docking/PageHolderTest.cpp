@@ -374,10 +374,16 @@ TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHo
   DWORD exStyle = 0;
   int opened = 0;
   const RECT work = Workspace();
+  COLORREF bars[2] = {};
   g_whileOpen = [&] {
     ++opened;
     shown = IsWindowVisible(second->GetHandle()) != FALSE;
     popup = WindowRect(second->GetHandle());
+    // The popup's gripper strip carries the two grip bars.
+    const HDC screen = GetDC(HWND());
+    bars[0] = GetPixel(screen, popup.left + 6, (popup.top + popup.bottom) / 2);
+    bars[1] = GetPixel(screen, popup.left + 12, (popup.top + popup.bottom) / 2);
+    ReleaseDC(HWND(), screen);
     exStyle = static_cast<DWORD>(GetWindowLongPtrA(second->GetHandle(), GWL_EXSTYLE));
     // A press on the workspace closes the popup.
     InjectMouseMove(work.left + 400, work.top + 400);
@@ -391,6 +397,8 @@ TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHo
   EXPECT_EQ(popup.left, tab.left);
   EXPECT_EQ(popup.top, tab.bottom);
   EXPECT_EQ(exStyle & WS_EX_TOPMOST, WS_EX_TOPMOST);
+  EXPECT_EQ(bars[0], GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(bars[1], GetSysColor(COLOR_3DSHADOW));
   EXPECT_FALSE(IsWindowVisible(second->GetHandle()));
   EXPECT_EQ(GetParent(second->GetHandle()), holder->PageSite().GetHandle());
   EXPECT_EQ(holder->GetCurrentPage(), HWND());
@@ -436,6 +444,31 @@ TEST_F(PageHolderTest, APopupNearTheDesktopsCornerOpensAboveItsTabInsideTheWorkA
   EXPECT_EQ(popup.bottom, tab.top);
   EXPECT_LE(popup.right, work.right);
   EXPECT_GE(popup.left, work.left);
+}
+
+TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  const RECT work = Workspace();
+  HWND shownNext{};
+  g_whileOpen = [&] {
+    g_whileOpen = [&] {
+      for (int i = 0; i < holder->GetPageCount(); ++i) {
+        if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
+      }
+      InjectMouseMove(work.left + 400, work.top + 400);
+      InjectMouseButton(MouseButton::Left, true);
+      InjectMouseButton(MouseButton::Left, false);
+    };
+    SetTimer(HWND(), 0, 1, RunWhileOpen);
+    SendMessageA(second->GetHandle(), MsgNextPage, 0, 1);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  PumpMessages();
+  EXPECT_EQ(shownNext, holder->GetPageAt(0));
+  EXPECT_FALSE(IsWindowVisible(holder->GetPageAt(0)));
 }
 
 }  // namespace
