@@ -471,6 +471,8 @@ LRESULT PDockWin::OnSetCursor(LPARAM lParam) {
     POINT point = m_captionPoint;
     ScreenToClient(GetHandle(), &point);
     BeginDrag(point, 0, TRUE);
+  } else if (mouse == WM_RBUTTONDOWN && m_captionPending) {
+    DockStationPage::EndPageMenuMode();
   } else if (mouse == WM_RBUTTONUP && m_captionPending) {
     SendMessageA(GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(GetHandle().value),
                  MAKELPARAM(static_cast<WORD>(m_captionPoint.x), static_cast<WORD>(m_captionPoint.y)));
@@ -492,6 +494,7 @@ void PDockWin::OnActivate(WPARAM wParam) {
 }
 
 void PDockWin::OnContextMenu(LPARAM lParam) {
+  DockStationPage::EndPageMenuMode();
   if (GetCapture()) return;
   if (MDIFrame* frame = MDIFrame::GetMain()) {
     frame->TrackClientMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -578,6 +581,10 @@ INT_PTR PDockWin::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         Activate();
       }
       return 0;
+    case WM_NCRBUTTONDOWN:
+    case WM_ENTERSIZEMOVE:
+      DockStationPage::EndPageMenuMode();
+      return Dialog::DialogProc(window, message, wParam, lParam);
     case WM_SIZING:
       if (!m_site) return 0;
       OnSizing(wParam, reinterpret_cast<RECT*>(lParam));
