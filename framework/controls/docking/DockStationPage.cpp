@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "framework/controls/docking/DockToolWin.h"
+#include "framework/controls/docking/DockingFactory.h"
 #include "framework/controls/docking/PageHld.h"
+#include "framework/controls/docking/KeepOnScreen.h"
+#include "framework/core/app/Application.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "platform/commctrl_bars.h"
 #include "platform/commctrl_views.h"
@@ -22,6 +26,30 @@ constexpr int kTextGap = 6;
 constexpr int kTabGap = 4;
 constexpr int kTipLength = 80;
 constexpr int kMenuModeBand = 2;
+constexpr UINT kMsgPageMenu = 2108;
+constexpr DWORD kPopupStyle = WS_POPUP | WS_DLGFRAME;
+constexpr int kPopupGripper = 15;
+
+// The one page popup of the process.
+DockStationPage* g_popupSite = nullptr;
+
+bool IsButtonPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+         message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN ||
+         message == WM_MBUTTONDBLCLK;
+}
+
+bool IsNcPress(UINT message) {
+  return message == WM_NCLBUTTONDOWN || message == WM_NCRBUTTONDOWN || message == WM_NCMBUTTONDOWN;
+}
+
+bool IsWithin(HWND window, HWND root) { return window && (window == root || IsChild(root, window)); }
+
+bool HasClass(HWND window, const char* name) {
+  char text[64] = {};
+  GetClassNameA(window, text, sizeof(text));
+  return std::string_view(text) == name;
+}
 constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_UPDATENOW;
 constexpr UINT kHideInPlace = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 
@@ -89,6 +117,14 @@ void DockStationPage::GetRect(RECT* rect) const {
 void DockStationPage::GetDropRect(RECT* rect) const {
   GetRect(rect);
   InflateRect(rect, kDropInflate, kDropInflate);
+  const DockingFactory* factory = DockingFactory::Get();
+  if (!factory || m_holder->GetSiteKind() == kSiteFloating) return;
+  // A docked holder reaches as far out as the stations' drop margins.
+  const DockingSettings& settings = factory->Settings();
+  rect->left -= settings.left.margin;
+  rect->right += settings.right.margin;
+  rect->top -= settings.top.margin;
+  rect->bottom += settings.bottom.margin;
 }
 
 void DockStationPage::FrameRectFor(PDockWin* window, RECT* rect) const { window->GetFloatRect(rect, kSitePage); }
@@ -419,7 +455,11 @@ LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
       }
       if (header->code == TCN_SELCHANGE) {
-        OnSelChange();
+        if (m_tabs.IsMenuMode()) {
+          PostMessageA(window, kMsgPageMenu, 1, 0);
+        } else {
+          OnSelChange();
+        }
         return 0;
       }
       if (header->code == TTN_NEEDTEXTA) return OnToolTipText(header);
@@ -427,6 +467,9 @@ LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     }
     case WM_SIZE:
       Relayout();
+      return 0;
+    case kMsgPageMenu:
+      OnPageMenuNotice(wParam);
       return 0;
     case WM_ERASEBKGND:
       if (m_tabs.IsMenuMode()) {
@@ -441,3 +484,170 @@ LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
   }
   return DockSite::WindowProc(window, message, wParam, lParam);
 }
+
+void DockStationPage::OnPageMenuNotice(WPARAM wParam) {
+  if (!wParam) return;
+  if (!m_armed) {
+    m_armed = 1;
+    m_tabs.Select(-1);
+    SetHolderTitle();
+    return;
+  }
+  int index = static_cast<int>(SendMessageA(m_tabs.GetHandle(), TCM_GETCURFOCUS, 0, 0));
+  if (index < 0) index = static_cast<int>(SendMessageA(m_tabs.GetHandle(), TCM_GETCURSEL, 0, 0));
+  PDockWin* page = m_tabs.GetPage(index);
+  if (!page) return;
+  RECT tab{};
+  SendMessageA(m_tabs.GetHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+  MapWindowPoints(m_tabs.GetHandle(), HWND(), reinterpret_cast<POINT*>(&tab), 2);
+  ShowPageMenu(page, tab);
+}
+
+void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
+  Application* application = Application::Get();
+  if (!application || g_popupSite) return;
+  RECT size = page->FloatRect();
+  size.right += kPopupGripper;
+  AdjustWindowRectEx(&size, kPopupStyle, FALSE, 0);
+  const int w = size.right - size.left;
+  const int h = size.bottom - size.top;
+  const HWND window = page->GetHandle();
+  SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (auto* tool = dynamic_cast<DockToolWin*>(page)) tool->SetMenuMode(m_holder);
+  SetParent(window, HWND());
+  SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(kPopupStyle));
+  SetWindowLongPtrA(window, GWL_EXSTYLE, 0);
+  RECT work{};
+  WorkAreaFor(tab, &work);
+  int x = tab.left;
+  int y = tab.bottom;
+  if (y + h > work.bottom) {
+    y = tab.top - h;
+    if (y < work.top) {
+      y = work.bottom - h;
+      x = tab.right;
+    }
+  }
+  if (tab.left + w > work.right) x = x - w < work.left ? work.left : work.right - w;
+  if (tab.left < work.left) x = work.left;
+  // The rules can leave it past the right edge; it stays on the work area.
+  if (x + w > work.right) x = work.right - w;
+  if (x < work.left) x = work.left;
+  // Floating holders are on top, so their popup must be as well.
+  const HWND order = m_holder->GetSiteKind() == kSiteFloating ? HWND_TOPMOST : HWND_NOTOPMOST;
+  SetWindowPos(window, order, x, y, w, h, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+  g_popupSite = this;
+  m_popup = page;
+  m_hasStoredMessage = false;
+  m_inactiveSinceOpen = false;
+  application->MessageLoop(&DockStationPage::PopupFilter, this);
+  if (IsWindow(window)) {
+    SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    GetHostedStyles(page, &style, &exStyle);
+    SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    SetWindowLongPtrA(window, GWL_EXSTYLE, static_cast<LONG_PTR>(exStyle));
+    SetParent(window, GetHandle());
+    SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_tabs.Select(-1);
+  if (auto* tool = dynamic_cast<DockToolWin*>(page)) tool->SetMenuMode(nullptr);
+  g_popupSite = nullptr;
+  m_popup = nullptr;
+  SetHolderTitle();
+  if (m_hasStoredMessage) {
+    m_hasStoredMessage = false;
+    TranslateMessage(&m_storedMessage);
+    DispatchMessageA(&m_storedMessage);
+  }
+}
+
+void DockStationPage::EndPageMenuMode() {
+  DockStationPage* site = g_popupSite;
+  if (!site || !site->m_popup) return;
+  site->m_tabs.Select(-1);
+  SetWindowPos(site->m_popup->GetHandle(), HWND(), 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  site->SetHolderTitle();
+}
+
+bool DockStationPage::IsOffTabs(POINT screen) const {
+  const HWND under = WindowFromPoint(screen);
+  if (!under || IsWithin(under, m_popup->GetHandle())) return true;
+  if (IsWithin(under, m_tabs.GetHandle())) return false;
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (frame && IsWithin(under, frame->GetHandle())) return false;
+  if (PDockWin::FromWindow(under) || HasClass(under, kClassName) || HasClass(under, "SysTabControl32")) return false;
+  return true;
+}
+
+bool DockStationPage::IsOverOpenTab(POINT screen) const {
+  const int index = m_tabs.FindPage(m_popup);
+  RECT tab{};
+  SendMessageA(m_tabs.GetHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+  MapWindowPoints(m_tabs.GetHandle(), HWND(), reinterpret_cast<POINT*>(&tab), 2);
+  return index >= 0 && PtInRect(&tab, screen);
+}
+
+BOOL DockStationPage::ClosePopup(const MSG* message, bool store) {
+  if (store) {
+    m_storedMessage = *message;
+    m_hasStoredMessage = true;
+  }
+  SetWindowPos(m_popup->GetHandle(), HWND(), 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return FALSE;
+}
+
+BOOL DockStationPage::PopupFilter(MSG* message, uint32_t stage, void* parameter) {
+  return static_cast<DockStationPage*>(parameter)->FilterPopup(message, stage);
+}
+
+BOOL DockStationPage::FilterPopup(MSG* message, uint32_t stage) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (frame && frame->GetDragState()) return ClosePopup(message, false);
+  const HWND popup = m_popup->GetHandle();
+  switch (stage) {
+    case kStageAccelerator:
+    case kStageMdiSysKeys:
+      return ClosePopup(message, false);
+    case kStageShortcut:
+      return TRUE;
+    case kStageQueueEmpty:
+      return IsWindowVisible(popup) ? TRUE : ClosePopup(message, false);
+    default:
+      break;
+  }
+  const bool dispatching = stage == kStageDispatch;
+  if (dispatching && m_inactiveSinceOpen) return ClosePopup(message, true);
+  const UINT kind = message->message;
+  if (kind == WM_MOUSEMOVE) return TRUE;
+  // Client points come in client coordinates, non-client points on the screen.
+  POINT screen{GET_X_LPARAM(message->lParam), GET_Y_LPARAM(message->lParam)};
+  if (IsButtonPress(kind)) {
+    ClientToScreen(message->hwnd, &screen);
+    if (!dispatching && frame && !IsWindowEnabled(frame->GetHandle())) return FALSE;
+    if (IsOffTabs(screen)) return TRUE;
+    if (kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN || kind == WM_MBUTTONDOWN) {
+      m_armed = IsOverOpenTab(screen) ? 0 : 1;
+    }
+    return ClosePopup(message, dispatching);
+  }
+  if (kind == WM_ENTERSIZEMOVE) return ClosePopup(message, dispatching);
+  if (IsNcPress(kind)) {
+    if (!dispatching && frame && !IsWindowEnabled(frame->GetHandle())) return FALSE;
+    if (!IsOffTabs(screen)) return ClosePopup(message, dispatching);
+    if (dispatching) return message->wParam <= HTCAPTION ? TRUE : ClosePopup(message, true);
+    if (message->hwnd != popup) return TRUE;
+    // Dragging the popup's frame away is not offered: the press closes it.
+    return ClosePopup(message, false);
+  }
+  if (dispatching) {
+    if (kind == WM_ACTIVATE) return LOWORD(message->wParam) == WA_INACTIVE ? ClosePopup(message, true) : TRUE;
+    if (kind == WM_KILLFOCUS) return IsWithin(message->hwnd, popup) ? TRUE : ClosePopup(message, true);
+    return TRUE;
+  }
+  return IsWithin(message->hwnd, popup) ? TRUE : ClosePopup(message, false);
+}
+

@@ -24,7 +24,10 @@ class DockStationPage : public DockSite {
 
   LRESULT OnCreate(HWND window, CREATESTRUCTA* create) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
-  void SetActive(BOOL active) override { m_inactive = active ? 0 : 1; }
+  void SetActive(BOOL active) override {
+    m_inactive = active ? 0 : 1;
+    if (!active && m_popup) m_inactiveSinceOpen = true;
+  }
 
   void Remove(PDockWin* window) override;
   Status Create(HWND holder) override;
@@ -51,6 +54,10 @@ class DockStationPage : public DockSite {
   void LayoutPages(const RECT& rect);
   void Relayout();
   void SetHolderTitle();
+  // The page drops down below its tab until a click elsewhere closes it.
+  void ShowPageMenu(PDockWin* page, const RECT& tab);
+  // Closes the open page popup, if any.
+  static void EndPageMenuMode();
   // The display rectangle below the tabs, in this window's coordinates.
   RECT PageRect() const;
 
@@ -58,9 +65,21 @@ class DockStationPage : public DockSite {
   void AddTab(PDockWin* window, int index);
   void OnSelChange();
   BOOL OnToolTipText(NMHDR* header);
+  void OnPageMenuNotice(WPARAM wParam);
+  static BOOL PopupFilter(MSG* message, uint32_t stage, void* parameter);
+  BOOL FilterPopup(MSG* message, uint32_t stage);
+  // 0 over the tabs, the frame and other docking windows; the loop goes on.
+  bool IsOffTabs(POINT screen) const;
+  bool IsOverOpenTab(POINT screen) const;
+  BOOL ClosePopup(const MSG* message, bool store);
 
   PageHld* m_holder;
   PageTabCtl m_tabs;
   int m_mergeSelection = 0;
   uint32_t m_inactive = 0;
+  uint32_t m_armed = 1;
+  PDockWin* m_popup = nullptr;
+  MSG m_storedMessage{};
+  bool m_hasStoredMessage = false;
+  bool m_inactiveSinceOpen = false;
 };

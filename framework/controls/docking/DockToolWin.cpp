@@ -11,10 +11,16 @@
 namespace {
 
 constexpr COLORREF kIconMask = 0xFF00FF;
+constexpr int kMenuGripperWidth = 15;
+constexpr int kGripBarFirst = 6;
+constexpr int kGripBarSecond = 10;
+constexpr int kGripBarWidth = 3;
+constexpr int kGripBarInset = 2;
 
 }  // namespace
 
 PageHld* DockToolWin::GetHolder() const {
+  if (m_menuHolder) return m_menuHolder;
   const HWND site = GetParent(GetHandle());
   return site ? dynamic_cast<PageHld*>(PDockWin::FromWindow(GetParent(site))) : nullptr;
 }
@@ -94,6 +100,20 @@ void DockToolWin::StepPage(BOOL forward) {
   PageHld* holder = GetHolder();
   if (!holder) return;
   PageTabCtl& tabs = holder->PageSite().Tabs();
+  if (IsInMenuMode()) {
+    // The popup moves on as if the next tab were clicked.
+    const int count = tabs.GetCount();
+    if (count < 2) return;
+    const int current = static_cast<int>(SendMessageA(tabs.GetHandle(), TCM_GETCURSEL, 0, 0));
+    const int next = forward ? (current + 1) % count : (current + count - 1) % count;
+    RECT tab{};
+    SendMessageA(tabs.GetHandle(), TCM_GETITEMRECT, static_cast<WPARAM>(next), reinterpret_cast<LPARAM>(&tab));
+    const LPARAM at = MAKELPARAM(tab.left, tab.top);
+    PostMessageA(tabs.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tabs.GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, at);
+    PostMessageA(tabs.GetHandle(), WM_LBUTTONUP, 0, at);
+    return;
+  }
   if (forward) {
     tabs.SelectNext(TRUE);
   } else {
@@ -102,10 +122,57 @@ void DockToolWin::StepPage(BOOL forward) {
   if (PDockWin* page = tabs.GetPage(tabs.GetCurSel())) page->Activate();
 }
 
+RECT DockToolWin::MenuGripper() const {
+  RECT window{};
+  GetWindowRect(GetHandle(), &window);
+  const RECT frame = DockSite::NonClientOf(static_cast<DWORD>(GetWindowLongPtrA(GetHandle(), GWL_STYLE)),
+                                           static_cast<DWORD>(GetWindowLongPtrA(GetHandle(), GWL_EXSTYLE)));
+  const int height = window.bottom - window.top;
+  return RECT{-frame.left, -frame.top, -frame.left + kMenuGripperWidth, height - frame.bottom};
+}
+
+void DockToolWin::PaintMenuGripper() {
+  const HDC dc = GetWindowDC(GetHandle());
+  if (!dc) return;
+  const RECT strip = MenuGripper();
+  SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &strip, "", 0, nullptr);
+  for (const int left : {kGripBarFirst, kGripBarSecond}) {
+    RECT bar{left, strip.top + kGripBarInset, left + kGripBarWidth, strip.bottom - kGripBarInset};
+    DrawEdge(dc, &bar, BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
+  }
+  ReleaseDC(GetHandle(), dc);
+}
+
 INT_PTR DockToolWin::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == MsgNextPage) {
     StepPage(lParam != 0);
     return 1;
   }
-  return PDockWin::DialogProc(window, message, wParam, lParam);
+  if (message == WM_NCLBUTTONDOWN || message == WM_LBUTTONDOWN) return Dialog::DialogProc(window, message, wParam, lParam);
+  if (!IsInMenuMode()) return PDockWin::DialogProc(window, message, wParam, lParam);
+  switch (message) {
+    case WM_NCCALCSIZE:
+      if (wParam) reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0].left += kMenuGripperWidth;
+      return 0;
+    case WM_NCHITTEST: {
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT rect{};
+      GetWindowRect(window, &rect);
+      point.x -= rect.left;
+      point.y -= rect.top;
+      const RECT strip = MenuGripper();
+      if (PtInRect(&strip, point)) {
+        SetWindowLongPtrA(window, DWLP_MSGRESULT, HTBORDER);
+        return 1;
+      }
+      return PDockWin::DialogProc(window, message, wParam, lParam);
+    }
+    case WM_NCPAINT:
+      DefWindowProcA(window, message, wParam, lParam);
+      PaintMenuGripper();
+      return 0;
+    default:
+      return PDockWin::DialogProc(window, message, wParam, lParam);
+  }
 }

@@ -22,6 +22,9 @@ class DockToolWin : public PDockWin {
   int32_t ImageIndex() const { return m_imageIndex; }
   bool IsLent() const { return m_lent != 0; }
   void SetLent(bool lent) { m_lent = lent ? 1 : 0; }
+  // Set while the page shows as its holder's page popup; null ends it.
+  void SetMenuMode(PageHld* holder) { m_menuHolder = holder; }
+  bool IsInMenuMode() const { return m_menuHolder != nullptr; }
 
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void ReleasePlacement() override {}
@@ -31,8 +34,12 @@ class DockToolWin : public PDockWin {
 
  private:
   void StepPage(BOOL forward);
+  // The gripper strip of the page popup, in window coordinates.
+  RECT MenuGripper() const;
+  void PaintMenuGripper();
 
   int32_t m_bitmapId;
   int32_t m_imageIndex = -1;
   uint32_t m_lent = 0;
+  PageHld* m_menuHolder = nullptr;
 };

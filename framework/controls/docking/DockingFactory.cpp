@@ -25,3 +25,5 @@ IDockSite* DockingFactory::CreateStation(uint32_t side) { return new DockStation
 IDockSite* DockingFactory::CreateFloatSite() { return new DockFloatSite; }
 
 IPageHolder* DockingFactory::CreatePageHolder(uint32_t id) { return new PageHld(id); }
+
+void DockingFactory::EndPageMenuMode() { DockStationPage::EndPageMenuMode(); }

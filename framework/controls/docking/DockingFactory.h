@@ -19,7 +19,7 @@ class DockingFactory : public IDockingFactory, public IDockPlacement {
   IDockSite* CreateStation(uint32_t side) override;
   IDockSite* CreateFloatSite() override;
   IPageHolder* CreatePageHolder(uint32_t id) override;
-  void EndPageMenuMode() override {}
+  void EndPageMenuMode() override;
 
   void LoadAll(const char* applicationKey) override { m_settings.Load(applicationKey); }
   void SaveAll(const char* applicationKey) override { m_settings.Save(applicationKey); }

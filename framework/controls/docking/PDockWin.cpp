@@ -460,7 +460,8 @@ LRESULT PDockWin::OnSetCursor(LPARAM lParam) {
     }
     const DWORD now = timeGetTime();
     const DWORD doubleClick = GetDoubleClickTime();
-    const bool isDouble = static_cast<int32_t>(now - m_lastCaptionClick) < static_cast<int32_t>(doubleClick);
+    // Unsigned: a last click pushed into the future never pairs.
+    const bool isDouble = now - m_lastCaptionClick < doubleClick;
     m_lastCaptionClick = now;
     if (isDouble && DockKind() == kDockKindPageHolder) {
       TogglePageMenuMode();
@@ -470,6 +471,8 @@ LRESULT PDockWin::OnSetCursor(LPARAM lParam) {
     POINT point = m_captionPoint;
     ScreenToClient(GetHandle(), &point);
     BeginDrag(point, 0, TRUE);
+  } else if (mouse == WM_RBUTTONDOWN && m_captionPending) {
+    DockStationPage::EndPageMenuMode();
   } else if (mouse == WM_RBUTTONUP && m_captionPending) {
     SendMessageA(GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(GetHandle().value),
                  MAKELPARAM(static_cast<WORD>(m_captionPoint.x), static_cast<WORD>(m_captionPoint.y)));
@@ -491,6 +494,7 @@ void PDockWin::OnActivate(WPARAM wParam) {
 }
 
 void PDockWin::OnContextMenu(LPARAM lParam) {
+  DockStationPage::EndPageMenuMode();
   if (GetCapture()) return;
   if (MDIFrame* frame = MDIFrame::GetMain()) {
     frame->TrackClientMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -577,6 +581,10 @@ INT_PTR PDockWin::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         Activate();
       }
       return 0;
+    case WM_NCRBUTTONDOWN:
+    case WM_ENTERSIZEMOVE:
+      DockStationPage::EndPageMenuMode();
+      return Dialog::DialogProc(window, message, wParam, lParam);
     case WM_SIZING:
       if (!m_site) return 0;
       OnSizing(wParam, reinterpret_cast<RECT*>(lParam));

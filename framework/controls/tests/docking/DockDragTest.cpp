@@ -6,6 +6,7 @@
 #include "framework/controls/docking/DockStationFrame.h"
 #include "framework/controls/tests/helpers/DockingTestFrame.h"
 #include "platform/registry.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -173,6 +174,74 @@ TEST_F(DockDragTest, TheDropMarginComesFromTheSettings) {
   factory.LoadAll("CorvTest");
   Top().GetDropRect(&drop);
   EXPECT_EQ(drop.bottom - drop.top, 40);
+}
+
+void PutStationValue(const char* name, const void* data, DWORD size) {
+  HKEY key{};
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Harrowmere\\CorvTest\\Docking\\Stations", 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), size);
+  RegCloseKey(key);
+}
+
+TEST_F(DockDragTest, OverAStationWithoutRoomTheCursorSaysNoAndTheWindowStaysFloating) {
+  const float ratio = 0.01f;
+  PutStationValue("DockFrm.flHeightRatio", &ratio, sizeof(ratio));
+  factory.LoadAll("CorvTest");
+  TestDockWin* window = MakeWindow();
+  ASSERT_EQ(window->CreateAt("Bar", kSiteFloating, 400, 300), 0u);
+  PumpMessages();
+  const POINT origin = FrameClientOrigin();
+  const POINT from = CaptionPoint(window->GetHandle());
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  InjectMouseMove(origin.x + 300, origin.y + 40);
+  PumpMessages();
+  InjectMouseMove(origin.x + 300, origin.y + 5);
+  PumpMessages();
+  EXPECT_EQ(GetCursor(), LoadCursorA(HINSTANCE(), IDC_NO));
+  EXPECT_EQ(status.Last(), "Not enough room to dock window there.");
+  Button(MouseButton::Left, false);
+  EXPECT_EQ(window->GetSiteKind(), kSiteFloating);
+}
+
+TEST_F(DockDragTest, AWindowMovedOverItsNeighbourPushesItAsideAndMovingOnPutsItBack) {
+  TestDockWin* first = MakeWindow();
+  ASSERT_EQ(first->CreateAt("First", kSiteTop, 0, 0), 0u);
+  TestDockWin* second = MakeWindow();
+  ASSERT_EQ(second->CreateAt("Second", kSiteTop, 400, 0), 0u);
+  PumpMessages();
+  ASSERT_EQ(Top().Rows().RowCount(), 1);
+  const int secondLeft = WindowRect(second->GetHandle()).left;
+  const int firstWidth = WindowRect(first->GetHandle()).right - WindowRect(first->GetHandle()).left;
+  const POINT from = GripperPoint(first->GetHandle());
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  // The first window's end now lies past the second one's start.
+  const int over = secondLeft - firstWidth + 30;
+  InjectMouseMove(from.x + over, from.y);
+  PumpMessages();
+  EXPECT_GE(WindowRect(second->GetHandle()).left, WindowRect(first->GetHandle()).right);
+  EXPECT_GT(WindowRect(second->GetHandle()).left, secondLeft);
+  InjectMouseMove(from.x + 10, from.y);
+  PumpMessages();
+  EXPECT_EQ(WindowRect(second->GetHandle()).left, secondLeft);
+  Button(MouseButton::Left, false);
+  EXPECT_EQ(Top().Rows().RowCount(), 1);
+}
+
+TEST_F(DockDragTest, AStationThatOnlyShrinksDoesNotLayTheFrameOutAgain) {
+  TestDockWin* window = MakeWindow();
+  ASSERT_EQ(window->CreateAt("Bar", kSiteTop, 0, 0), 0u);
+  PumpMessages();
+  frame.sizes = 0;
+  SetWindowPos(frame.GetHandle(), HWND(), 0, 0, kFrameWidth - 200, kFrameHeight, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  EXPECT_EQ(frame.sizes, 1);
+  EXPECT_EQ(Top().Rows().RowCount(), 1);
 }
 
 }  // namespace

@@ -126,3 +126,30 @@ TEST_F(DockWinTest, TheDockWindowPropertyNamesTheLiveObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DockWinTest, AFloatingCaptionFollowsTheActivation) {
+  TestDockWin* floating = MakeWindow();
+  ASSERT_EQ(floating->CreateAt("Floating", kSiteFloating, 300, 200), 0u);
+  PumpMessages();
+  POINT client{0, 0};
+  ClientToScreen(floating->GetHandle(), &client);
+  const int y = client.y - GetSystemMetrics(SM_CYSMCAPTION) / 2;
+  // The gradient starts in the caption colour at the band's left end.
+  const int x = client.x;
+  const auto pixel = [&]() {
+    const HDC screen = GetDC(HWND());
+    const COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(HWND(), screen);
+    return color;
+  };
+  SendMessageA(floating->GetHandle(), WM_NCACTIVATE, TRUE, 0);
+  PumpMessages();
+  EXPECT_EQ(pixel(), GetSysColor(COLOR_ACTIVECAPTION));
+  SendMessageA(floating->GetHandle(), WM_NCACTIVATE, FALSE, 0);
+  PumpMessages();
+  EXPECT_EQ(pixel(), GetSysColor(COLOR_INACTIVECAPTION));
+}
+
+}  // namespace

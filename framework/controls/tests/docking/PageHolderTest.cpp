@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/controls/docking/DockToolWin.h"
@@ -39,6 +43,28 @@ class PageHolderTest : public DockingFrameTest {
     char text[128] = {};
     GetWindowTextA(window, text, sizeof(text));
     return text;
+  }
+  RECT ScreenTab(PageHld* holder, int index) {
+    RECT tab{};
+    const HWND tabs = holder->PageSite().Tabs().GetHandle();
+    SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    MapWindowPoints(tabs, HWND(), reinterpret_cast<POINT*>(&tab), 2);
+    return tab;
+  }
+  // Layers and Colours in a holder in page-menu mode.
+  PageHld* MenuModeHolder(int x, int y, DockToolWin** second) {
+    DockToolWin* first = MakeTool("Layers", nullptr, x, y);
+    *second = MakeTool("Colours", first);
+    PageHld* holder = first->GetHolder();
+    holder->ToggleMode();
+    PumpMessages();
+    return holder;
+  }
+  void ClickTab(const RECT& tab) {
+    InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    PumpMessages();
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
   }
   POINT TabPoint(PageHld* holder, int index) {
     RECT tab{};
@@ -168,6 +194,281 @@ TEST_F(PageHolderTest, TabTextsAreShortenedAndTheTooltipShowsTheWholeTitle) {
   info.hdr.hwndFrom = holder->PageSite().Tabs().GetHandle();
   SendMessageA(holder->PageSite().GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_STREQ(info.lpszText, "A rather long panel title");
+}
+
+// Caption clicks pair by the real clock.
+void WaitPastDoubleClick() { std::this_thread::sleep_for(std::chrono::milliseconds(GetDoubleClickTime() + 30)); }
+
+POINT CaptionOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  return POINT{rect.left + 30, client.y - GetSystemMetrics(SM_CYSMCAPTION) / 2};
+}
+
+TEST_F(PageHolderTest, AHolderOverAnotherHoldersTabsLendsItsPagesAndMergesAtTheRelease) {
+  DockToolWin* layers = MakeTool("Layers", nullptr, 200, 200);
+  MakeTool("Colours", layers);
+  DockToolWin* brushes = MakeTool("Brushes", nullptr, 600, 450);
+  PageHld* target = layers->GetHolder();
+  PageHld* moved = brushes->GetHolder();
+  ASSERT_NE(target, moved);
+  const uint32_t movedId = moved->GetHolderId();
+  const POINT from = CaptionOf(moved->GetHandle());
+  const POINT over = TabPoint(target, 0);
+
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  for (int i = 1; i <= 6; ++i) {
+    InjectMouseMove(from.x + (over.x - from.x) * i / 6, from.y + (over.y - from.y) * i / 6);
+    PumpMessages();
+  }
+  EXPECT_EQ(target->GetPageCount(), 3);
+  InjectMouseMove(over.x + 400, over.y + 400);
+  PumpMessages();
+  EXPECT_EQ(target->GetPageCount(), 2);
+  EXPECT_EQ(brushes->GetHolder(), moved);
+  InjectMouseMove(over.x + 3, over.y);
+  PumpMessages();
+  InjectMouseMove(over.x, over.y);
+  PumpMessages();
+  Button(MouseButton::Left, false);
+  EXPECT_EQ(target->GetPageCount(), 3);
+  EXPECT_EQ(brushes->GetHolder(), target);
+  EXPECT_EQ(frame.FindFloatFrame(movedId), nullptr);
+  EXPECT_FALSE(brushes->IsLent());
+  EXPECT_EQ(brushes->GetPlacement(0)->pageHolderId, target->GetHolderId());
+}
+
+TEST_F(PageHolderTest, ADoubleClickOnTheCaptionTogglesOnceAndAThirdClickDoesNot) {
+  // Long enough for three clicks on a loaded machine.
+  SetDoubleClickTime(1500);
+  DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
+  PageHld* holder = layers->GetHolder();
+  WaitPastDoubleClick();
+  const POINT caption = CaptionOf(holder->GetHandle());
+  InjectMouseMove(caption.x, caption.y);
+  PumpMessages();
+  std::vector<bool> modes;
+  for (int i = 0; i < 3; ++i) {
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
+    modes.push_back(holder->IsPageMenuMode());
+  }
+  EXPECT_EQ(modes, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(holder->GetAllowedSites(), 28u);
+  SetDoubleClickTime(500);
+}
+
+TEST_F(PageHolderTest, ShiftWhileDraggingAFloatingHolderTogglesOncePerChange) {
+  SetDoubleClickTime(20);
+  DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
+  PageHld* holder = layers->GetHolder();
+  WaitPastDoubleClick();
+  const POINT from = CaptionOf(holder->GetHandle());
+  InjectMouseMove(from.x, from.y);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  InjectMouseMove(from.x + 20, from.y + 20);
+  PumpMessages();
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  Key(VK_SHIFT, true);
+  for (int i = 0; i < 3; ++i) {
+    InjectMouseMove(from.x + 30 + 10 * i, from.y + 20);
+    PumpMessages();
+  }
+  EXPECT_TRUE(holder->IsPageMenuMode());
+  Key(VK_SHIFT, false);
+  InjectMouseMove(from.x + 80, from.y + 20);
+  PumpMessages();
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  Button(MouseButton::Left, false);
+  SetDoubleClickTime(500);
+}
+
+TEST_F(PageHolderTest, TheFramesMenusToggleTheRightWindows) {
+  TestDockWin* bar = MakeWindow();
+  ASSERT_EQ(bar->CreateAt("Tools", kSiteTop, 0, 0), 0u);
+  DockToolWin* layers = MakeTool("Layers");
+  DockToolWin* colours = MakeTool("Colours", layers);
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdDockWinFirst), 0u);
+  EXPECT_FALSE(IsWindowVisible(bar->GetHandle()));
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdPageWinFirst + 1), 0u);
+  EXPECT_FALSE(colours->IsShown());
+  EXPECT_TRUE(layers->IsShown());
+  EXPECT_EQ(layers->GetHolder()->GetPageCount(), 1);
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdDockWinFirst), 0u);
+  EXPECT_TRUE(IsWindowVisible(bar->GetHandle()));
+  ASSERT_EQ(frame.OnDockWinCommand(kCmdPageWinFirst + 1), 0u);
+  EXPECT_TRUE(colours->IsShown());
+  EXPECT_EQ(layers->GetHolder()->GetPageCount(), 2);
+}
+
+TEST_F(PageHolderTest, NineToolWindowsAllShowTheirIcons) {
+  constexpr int32_t kIcon = 920;
+  std::vector<DockToolWin*> tools;
+  for (int i = 0; i < 9; ++i) {
+    auto* tool = new DockToolWin(kIcon);
+    windows.push_back(tool);
+    ASSERT_EQ(tool->Create(1, 200, 200, 0, kSitePage, 31, String(("Panel " + std::to_string(i)).c_str()),
+                           tools.empty() ? nullptr : tools[0], 0, nullptr),
+              0u);
+    tools.push_back(tool);
+  }
+  PumpMessages();
+  EXPECT_EQ(ImageList_GetImageCount(PageHld::PageImages()), 9);
+  PageHld* holder = tools[0]->GetHolder();
+  ASSERT_EQ(holder->GetPageCount(), 9);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    TCITEMA item{};
+    item.mask = TCIF_IMAGE;
+    SendMessageA(holder->PageSite().Tabs().GetHandle(), TCM_GETITEMA, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, tools[static_cast<size_t>(i)]->ImageIndex());
+    EXPECT_GE(item.iImage, 0);
+  }
+}
+
+TEST_F(PageHolderTest, ADockedHolderTakesDropsAsFarOutAsTheStationMargins) {
+  DockToolWin* layers = MakeTool("Layers");
+  PageHld* holder = layers->GetHolder();
+  RECT floating{};
+  holder->PageSite().GetDropRect(&floating);
+  RECT site{};
+  holder->PageSite().GetRect(&site);
+  EXPECT_EQ(floating.left, site.left - 2);
+  const POINT origin = [&] {
+    POINT point{0, 0};
+    ClientToScreen(frame.GetHandle(), &point);
+    return point;
+  }();
+  holder->MoveToSite(dynamic_cast<DockSite*>(Station(kSiteTop)), origin.x + 100, origin.y + 5, DockAnchor{}, FALSE, 0);
+  PumpMessages();
+  ASSERT_EQ(holder->GetSiteKind(), kSiteTop);
+  RECT docked{};
+  holder->PageSite().GetDropRect(&docked);
+  holder->PageSite().GetRect(&site);
+  EXPECT_EQ(docked.left, site.left - 2 - 15);
+  EXPECT_EQ(docked.bottom, site.bottom + 2 + 15);
+}
+
+// What the test does while the page popup's own loop runs: a thread timer
+// that only a loop serves.
+std::function<void()> g_whileOpen;
+
+void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(HWND(), id);
+  auto action = std::exchange(g_whileOpen, nullptr);
+  if (action) action();
+}
+
+TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHolder) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  RECT popup{};
+  bool shown = false;
+  DWORD exStyle = 0;
+  int opened = 0;
+  const RECT work = Workspace();
+  COLORREF bars[2] = {};
+  g_whileOpen = [&] {
+    ++opened;
+    shown = IsWindowVisible(second->GetHandle()) != FALSE;
+    popup = WindowRect(second->GetHandle());
+    // The popup's gripper strip carries the two grip bars.
+    const HDC screen = GetDC(HWND());
+    bars[0] = GetPixel(screen, popup.left + 6, (popup.top + popup.bottom) / 2);
+    bars[1] = GetPixel(screen, popup.left + 12, (popup.top + popup.bottom) / 2);
+    ReleaseDC(HWND(), screen);
+    exStyle = static_cast<DWORD>(GetWindowLongPtrA(second->GetHandle(), GWL_EXSTYLE));
+    // A press on the workspace closes the popup.
+    InjectMouseMove(work.left + 400, work.top + 400);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(popup.left, tab.left);
+  EXPECT_EQ(popup.top, tab.bottom);
+  EXPECT_EQ(exStyle & WS_EX_TOPMOST, WS_EX_TOPMOST);
+  EXPECT_EQ(bars[0], GetSysColor(COLOR_3DHILIGHT));
+  EXPECT_EQ(bars[1], GetSysColor(COLOR_3DSHADOW));
+  EXPECT_FALSE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(GetParent(second->GetHandle()), holder->PageSite().GetHandle());
+  EXPECT_EQ(holder->GetCurrentPage(), HWND());
+}
+
+TEST_F(PageHolderTest, PressingTheOpenTabClosesItsPageWithoutOpeningItAgain) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  int opened = 0;
+  g_whileOpen = [&] {
+    ++opened;
+    InjectMouseButton(MouseButton::Left, true, GetTickCount() + 2000);
+    InjectMouseButton(MouseButton::Left, false, GetTickCount() + 2000);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  PumpMessages();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(holder->GetCurrentPage(), HWND());
+}
+
+TEST_F(PageHolderTest, APopupNearTheDesktopsCornerOpensAboveItsTabInsideTheWorkArea) {
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(work.right - 150, work.bottom - 70, &second);
+  const RECT placed = WindowRect(holder->GetHandle());
+  SetWindowPos(holder->GetHandle(), HWND(), work.right - (placed.right - placed.left), work.bottom - 40, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+  const RECT tab = ScreenTab(holder, 1);
+  RECT popup{};
+  g_whileOpen = [&] {
+    popup = WindowRect(second->GetHandle());
+    InjectMouseMove(work.left + 300, work.top + 300);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  EXPECT_EQ(popup.bottom, tab.top);
+  EXPECT_LE(popup.right, work.right);
+  EXPECT_GE(popup.left, work.left);
+}
+
+TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  const RECT work = Workspace();
+  HWND shownNext{};
+  g_whileOpen = [&] {
+    g_whileOpen = [&] {
+      for (int i = 0; i < holder->GetPageCount(); ++i) {
+        if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
+      }
+      InjectMouseMove(work.left + 400, work.top + 400);
+      InjectMouseButton(MouseButton::Left, true);
+      InjectMouseButton(MouseButton::Left, false);
+    };
+    SetTimer(HWND(), 0, 1, RunWhileOpen);
+    SendMessageA(second->GetHandle(), MsgNextPage, 0, 1);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  ClickTab(tab);
+  PumpMessages();
+  EXPECT_EQ(shownNext, holder->GetPageAt(0));
+  EXPECT_FALSE(IsWindowVisible(holder->GetPageAt(0)));
 }
 
 }  // namespace

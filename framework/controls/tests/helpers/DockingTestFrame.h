@@ -25,14 +25,16 @@ class RecordingStatusBar : public IStatusBar {
   std::vector<std::string> texts;
 };
 
-// The frame keeps the commands it was sent.
+// The frame keeps the commands it was sent and counts its layouts.
 class CommandFrame : public MDIFrame {
  public:
   LRESULT FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    if (message == WM_SIZE) ++sizes;
     return MDIFrame::FrameProc(window, message, wParam, lParam);
   }
   std::vector<UINT> commands;
+  int sizes = 0;
 };
 
 // A plain dock window on the empty template, with the behaviour bits given.
