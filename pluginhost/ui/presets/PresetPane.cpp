@@ -22,8 +22,8 @@ constexpr uint32_t kStringPluginMissing = 5107;
 constexpr uint32_t kOverwriteBox = 16387;
 constexpr uint32_t kDeleteBox = 16389;
 constexpr uint32_t kPluginMissingBox = 16390;
-// Centred box and text. The Parts' 0x40 would disable the box's second
-// button, leaving No unreachable, so it is not passed.
+// Centred box and text; 0x40 would disable the second button and leave No
+// unreachable.
 constexpr uint32_t kQuestionFlags = kMsgBoxCentre | kMsgBoxCentreText;
 
 int Ask(HWND owner, uint32_t textId, uint32_t type, uint32_t boxId) {
