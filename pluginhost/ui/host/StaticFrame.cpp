@@ -4,6 +4,7 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IPlugin.h"
 #include "pluginhost/ui/colors/UiFrame.h"
+#include "pluginhost/ui/panes/ValuePane.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ void StaticFrame::MoveToolPage(HWND window) const {
   settings->Release();
 }
 
+void StaticFrame::OnDestroy() {
+  if (m_hiddenWindow) DestroyWindow(m_hiddenWindow);
+  m_hiddenWindow = HWND();
+}
+
 INT_PTR StaticFrame::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
@@ -34,16 +40,12 @@ INT_PTR StaticFrame::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       m_hiddenWindow = CreateWindowExA(0, "STATIC", "Win95Fix", WS_CHILD, kHiddenAt, kHiddenAt, 1, 1, window,
                                        HMENU(kHiddenWindowId), ModuleInstance(), nullptr);
       return TRUE;
-    case WM_DESTROY:
-      if (m_hiddenWindow) DestroyWindow(m_hiddenWindow);
-      m_hiddenWindow = HWND();
-      break;
     case WM_SIZE:
       MoveToolPage(window);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL) {
-        SendMessageA(GetParent(window), WM_COMMAND, IDCANCEL, 0);
+        ForwardCancelToParent(window);
         return TRUE;
       }
       break;

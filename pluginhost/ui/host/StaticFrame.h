@@ -15,6 +15,7 @@ class StaticFrame : public Dialog {
   ~StaticFrame() override;
 
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnDestroy() override;
 
   // 1 to 4 in the tool panels; 0 (and the dialogs' 5 and 6) move nothing.
   uint32_t slot = 0;

@@ -263,9 +263,6 @@ BOOL DlgColorOptions::OnPaneMessage(HWND, UINT message, WPARAM wParam, LPARAM lP
       OnInitDialog();
       *result = TRUE;
       return TRUE;
-    case WM_DESTROY:
-      SaveData();
-      return FALSE;
     case MsgSliderValue:
       if (wParam == kDitherSliderId && !m_updating) Edited();
       return TRUE;

@@ -37,6 +37,8 @@ class DlgColorOptions : public ValuePane {
   Status Create(HWND parent, UINT placeholderId, const uint32_t formatFlags[kFormatCount], uint32_t options);
   int GetParams(ParamValue* values);
   int SetParams(const ParamValue* values);
+  // The stored record is written back.
+  void OnDestroy() override { SaveData(); }
 
  protected:
   BOOL OnPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;

@@ -33,7 +33,7 @@ INT_PTR ValuePane::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return 0;
   }
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-    SendMessageA(GetParent(window), WM_COMMAND, IDCANCEL, 0);
+    ForwardCancelToParent(window);
     return TRUE;
   }
   return Dialog::DialogProc(window, message, wParam, lParam);
@@ -50,6 +50,8 @@ void ValuePane::NotifyChange(UINT code) {
 }
 
 HWND ValuePane::Item(int controlId) const { return GetDlgItem(GetHandle(), controlId); }
+
+void ForwardCancelToParent(HWND window) { SendMessageA(GetParent(window), WM_COMMAND, IDCANCEL, 0); }
 
 LRESULT ComboSelectedData(HWND combo) {
   const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);

@@ -33,6 +33,9 @@ class ValuePane : public Dialog {
   uint32_t m_updating = 1;
 };
 
+// Escape inside a pane or page frame reaches the dialog holding it.
+void ForwardCancelToParent(HWND window);
+
 // The selection's item data, or CB_ERR's -1 when nothing is selected.
 LRESULT ComboSelectedData(HWND combo);
 // Selects the first entry whose item data equals the value: its index, or -1

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/preferences/CustomColors.h"
 #include "imaging/document/CurrentColors.h"
 #include "platform/common_dialogs.h"
@@ -208,6 +210,29 @@ TEST_F(CtlSwatchTest, ModesPaintHatchOrColourAndSetTheEnabledState) {
       EXPECT_EQ(Pixel(5, 5), RGB(255, 0, 0));
     }
   }
+}
+
+TEST_F(CtlSwatchTest, OnlyModeZeroHasATipNamingTheColour) {
+  HWND tip{};
+  while ((tip = FindWindowExA(HWND(), tip, TOOLTIPS_CLASSA, nullptr))) {
+    // Popups are owned by the top-level window of the owner given.
+    const HWND owner = GetWindow(tip, GW_OWNER);
+    if (owner == swatch.GetHandle() || owner == parent.GetHandle()) break;
+  }
+  ASSERT_NE(tip, HWND());
+  swatch.SetColor(Rgba16(0, 0, 0xFFFF, 0xFFFF), FALSE);
+  char text[80] = {};
+  TTTOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.lpszText = text;
+  ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLS, 0, reinterpret_cast<LPARAM>(&tool)));
+  EXPECT_NE(std::string(text), "");
+  for (uint32_t mode : {CtlSwatch::kModeNone, CtlSwatch::kModeMarked}) {
+    swatch.SetMode(mode, FALSE);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+  }
+  swatch.SetMode(CtlSwatch::kModeColor, FALSE);
+  EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(CtlSwatchTest, ClicksAreIgnoredInModeOneAndModeTwoOpensTheDialogOnlyOnADoubleClick) {
