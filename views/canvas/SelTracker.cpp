@@ -3,6 +3,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "operations/commands/CmdCalls.h"
 #include "platform/window.h"
+#include "views/frame/ViewFrame.h"
 
 namespace {
 
@@ -10,6 +11,20 @@ constexpr int32_t kResizeCommand = 293;
 constexpr int32_t kRotateCommand = 301;
 constexpr int32_t kSkewCommand = 302;
 constexpr uint32_t kGroupMask = 0xFFFF0000;
+constexpr UINT kSizeStatusId = 5397;
+constexpr UINT kResizeFigureId = 5404;
+constexpr UINT kSkewFigureId = 5406;
+constexpr uint32_t kResizeIcon = 432;
+constexpr uint32_t kRotateIcon = 430;
+constexpr uint32_t kSkewIcon = 431;
+constexpr uint32_t kNoSelectionIcon = 420;
+
+String Formatted(UINT id, double first, double second) {
+  String format, text;
+  format.LoadString(id);
+  text.Format(format.c_str(), first, second);
+  return text;
+}
 
 uint32_t Column(const HandleRecord& handle) { return handle.position % 3; }
 uint32_t Row(const HandleRecord& handle) { return handle.position / 3; }
@@ -47,6 +62,7 @@ void SelTracker::SetMode(uint32_t mode, HWND canvas, const ViewZoom& view) {
 
 void SelTracker::RefreshGeometry(const RECT& bounds, POINT position, int32_t imageHeight) {
   m_geometryValid = 1;
+  m_pixelBounds = bounds;
   m_position = position;
   m_bounds = {int64_t{bounds.left} * kFixedOne, int64_t{imageHeight - bounds.bottom} * kFixedOne,
               int64_t{bounds.right} * kFixedOne, int64_t{imageHeight - bounds.top} * kFixedOne};
@@ -106,14 +122,20 @@ bool SelTracker::OnButtonDown(POINT client, const ViewZoom& view) {
   return true;
 }
 
-bool SelTracker::OnMouseMove(POINT client, const ViewZoom&) {
+bool SelTracker::OnMouseMove(POINT client, uint32_t keys, const ViewZoom& view, ViewFrame* frame) {
   if (m_state == kHandlePressed) {
     const bool still = client.x >= m_pressClient.x - 2 && client.x < m_pressClient.x + 2 &&
                        client.y >= m_pressClient.y - 2 && client.y < m_pressClient.y + 2;
-    if (!still) m_state = kHandleDragged;
-    return true;
+    if (still) return true;
+    m_state = kHandleDragged;
   }
-  return m_state == kHandleDragged;
+  if (m_state != kHandleDragged) return false;
+  if (frame) {
+    const FixedPoint point = ToFixed(client, view);
+    const Transform transform = TransformAt({point.x + m_grabOffset.x, point.y + m_grabOffset.y}, keys);
+    frame->SetToolText(transform.figure, transform.icon);
+  }
+  return true;
 }
 
 bool SelTracker::OnButtonUp(POINT client, uint32_t keys, const ViewZoom& view, bool cancelled,
@@ -127,40 +149,68 @@ bool SelTracker::OnButtonUp(POINT client, uint32_t keys, const ViewZoom& view, b
   m_state = kIdle;
   if (cancelled) return true;
   const FixedPoint pressed = ToFixed(client, view);
-  SelTransformState state;
-  const int32_t code = TransformAt({pressed.x + m_grabOffset.x, pressed.y + m_grabOffset.y}, keys, state);
+  const Transform transform = TransformAt({pressed.x + m_grabOffset.x, pressed.y + m_grabOffset.y}, keys);
   const uint32_t pixelsToo = Held(keys, Preferences().Selection_Dragging_SelOnlyModifier) ? 0 : 1;
-  TransformSelection(processor, code, documentId, pixelsToo, &state, &fill);
+  TransformSelection(processor, transform.code, documentId, pixelsToo, &transform.state, &fill);
   return true;
 }
 
-int32_t SelTracker::TransformAt(FixedPoint point, uint32_t keys, SelTransformState& state) const {
+// A resize or skew moves the selection by the shift of its centre.
+static void Shifted(SelTracker::Transform& result, double shiftX, double shiftY, int32_t code, uint32_t icon) {
+  result.state.target.x += shiftX;
+  result.state.target.y += shiftY;
+  result.code = code;
+  result.icon = icon;
+}
+
+SelTracker::Transform SelTracker::TransformAt(FixedPoint point, uint32_t keys) const {
   const FrameSettings& prefs = Preferences();
   const HandleRecord& handle = m_handles[static_cast<size_t>(m_handleIndex)];
   const uint32_t group = handle.hit & kGroupMask;
-  state.target = {static_cast<double>(m_position.x), static_cast<double>(m_position.y)};
+  Transform result{};
+  result.state.target = {static_cast<double>(m_position.x), static_cast<double>(m_position.y)};
   if (group == kHitResize) {
     const ResizeResult resize =
         ResizeBounds(m_bounds, handle.position, point, Held(keys, prefs.Selection_Handles_Modifiers_Resize_AroundCenter),
                      Held(keys, prefs.Selection_Handles_Modifiers_Resize_NonProportion));
-    state.transform.SetScale(resize.scaleX, resize.scaleY);
-    state.target.x += resize.shiftX;
-    state.target.y += resize.shiftY;
-    return kResizeCommand;
+    result.state.transform.SetScale(resize.scaleX, resize.scaleY);
+    Shifted(result, resize.shiftX, resize.shiftY, kResizeCommand, kResizeIcon);
+    result.figure = Formatted(kResizeFigureId, resize.scaleX, resize.scaleY);
+    return result;
   }
   if (group == kHitRotate) {
     const FixedPoint grab{m_pressFixed.x + m_grabOffset.x, m_pressFixed.y + m_grabOffset.y};
-    state.transform.SetRotation(RotationAngle(m_bounds, grab, point,
-                                              Held(keys, prefs.Selection_Handles_Modifiers_Rotate_Constrain),
-                                              static_cast<int32_t>(prefs.Selection_Handles_Rotate_ConstrainAngle)));
-    return kRotateCommand;
+    const double angle = RotationAngle(m_bounds, grab, point,
+                                       Held(keys, prefs.Selection_Handles_Modifiers_Rotate_Constrain),
+                                       static_cast<int32_t>(prefs.Selection_Handles_Rotate_ConstrainAngle));
+    result.state.transform.SetRotation(angle);
+    result.code = kRotateCommand;
+    result.figure = AngleFigure(angle);
+    result.icon = kRotateIcon;
+    return result;
   }
   const SkewResult skew =
       SkewBounds(m_bounds, handle.position, point, Held(keys, prefs.Selection_Handles_Modifiers_Skew_AroundCenter));
-  state.transform.SetShear(skew.shearX, skew.shearY);
-  state.target.x += skew.shiftX;
-  state.target.y += skew.shiftY;
-  return kSkewCommand;
+  result.state.transform.SetShear(skew.shearX, skew.shearY);
+  Shifted(result, skew.shiftX, skew.shiftY, kSkewCommand, kSkewIcon);
+  result.figure = Formatted(kSkewFigureId, skew.shearX, skew.shearY);
+  return result;
+}
+
+void SelTracker::ShowSizeStatus(ViewFrame& frame, uint32_t icon) const {
+  if (!m_geometryValid) {
+    frame.SetToolText(String(), kNoSelectionIcon);
+    return;
+  }
+  const RECT& b = m_pixelBounds;
+  const int32_t width = b.right - b.left;
+  const int32_t height = b.bottom - b.top;
+  String format, text;
+  format.LoadString(kSizeStatusId);
+  text.Format(format.c_str(), static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right - 1),
+              static_cast<int>(b.bottom - 1), static_cast<int>(width), static_cast<int>(height),
+              height > 0 ? static_cast<double>(width) / height : 0.0);
+  frame.SetToolText(text, icon);
 }
 
 FixedPoint SelTracker::ToFixed(POINT client, const ViewZoom& view) const {

@@ -14,6 +14,7 @@
 #include "views/selection/SelectionTransform.h"
 
 class DocCommandProcessor;
+class ViewFrame;
 
 class SelTracker {
  public:
@@ -46,7 +47,8 @@ class SelTracker {
 
   // Left button on a shown handle; false when not taken.
   bool OnButtonDown(POINT client, const ViewZoom& view);
-  bool OnMouseMove(POINT client, const ViewZoom& view);
+  // A handle drag writes its live figure into the frame's tool pane.
+  bool OnMouseMove(POINT client, uint32_t keys, const ViewZoom& view, ViewFrame* frame);
   // After a drag the transform is submitted to the processor for the
   // document (unless the drag was cancelled): pixels too, unless a key of
   // "Selection.Dragging.SelOnlyModifier" is held. fill is the colour the
@@ -54,8 +56,19 @@ class SelTracker {
   bool OnButtonUp(POINT client, uint32_t keys, const ViewZoom& view, bool cancelled, DocCommandProcessor& processor,
                   int32_t documentId, const ColorValue& fill, HWND canvas);
 
-  // The command (293, 301 or 302) and record of the dragged handle at the point.
-  int32_t TransformAt(FixedPoint point, uint32_t keys, SelTransformState& state) const;
+  // The command (293, 301 or 302) and record of the dragged handle at the
+  // point, with its live figure and the figure's icon.
+  struct Transform {
+    int32_t code;
+    SelTransformState state;
+    String figure;
+    uint32_t icon;
+  };
+  Transform TransformAt(FixedPoint point, uint32_t keys) const;
+  // The selection's first and last pixel, its size and aspect in the tool
+  // pane with the icon; an empty text with the no-selection icon without one.
+  void ShowSizeStatus(ViewFrame& frame, uint32_t icon) const;
+  void ClearGeometry() { m_geometryValid = 0; }
 
  private:
   FixedPoint ToFixed(POINT client, const ViewZoom& view) const;
@@ -73,5 +86,6 @@ class SelTracker {
   POINT m_position{};
   // Rows from the bottom.
   FixedBounds m_bounds;
+  RECT m_pixelBounds{};
   uint32_t m_mode;
 };

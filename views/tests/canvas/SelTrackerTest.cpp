@@ -9,6 +9,7 @@
 #include "imaging/buffers/BufferManager.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/tests/helpers/TestDocuments.h"
+#include "views/tests/helpers/RecordingViewFrame.h"
 
 namespace {
 
@@ -44,12 +45,13 @@ class SelTrackerTest : public testing::Test {
   }
   void Drag(POINT from, POINT to, uint32_t keys = 0, bool cancelled = false) {
     ASSERT_TRUE(tracker.OnButtonDown(from, view));
-    EXPECT_TRUE(tracker.OnMouseMove(to, view));
+    EXPECT_TRUE(tracker.OnMouseMove(to, keys, view, &frame));
     EXPECT_TRUE(tracker.OnButtonUp(to, keys, view, cancelled, processor, kDocumentId, fill, HWND()));
     EXPECT_EQ(tracker.GetState(), SelTracker::kIdle);
   }
 
   FrameSettings settings;
+  RecordingViewFrame frame;
   ViewZoom view;
   SelTracker tracker{SelTracker::kModeResize};
   BufferManager manager;
@@ -107,11 +109,15 @@ TEST_F(SelTrackerTest, AClickWithoutADragSwitchesTheHandleGroup) {
 TEST_F(SelTrackerTest, ADragSubmitsItsGroupsTransformAndACancelledOneNothing) {
   // The corner follows the pointer 20 pixels out; the aspect keeps 40 x 20.
   Drag({35, 25}, {55, 27});
+  EXPECT_EQ(frame.toolText, "2.010x2.010");
+  EXPECT_EQ(frame.toolIcon, 432u);
   Drag({35, 25}, {55, 27}, kAlt);
   Drag({35, 25}, {55, 27}, 0, true);
   tracker.SetMode(SelTracker::kModeDeform, HWND(), view);
   Drag({35, 25}, {20, 40});
+  EXPECT_EQ(frame.toolIcon, 430u);
   Drag({20, 5}, {30, 5});
+  EXPECT_EQ(frame.toolIcon, 431u);
   ASSERT_EQ(submitted.size(), 4u);
   EXPECT_EQ(submitted[0].code, 293);
   EXPECT_EQ(submitted[0].pixelsToo, 1);
@@ -123,4 +129,14 @@ TEST_F(SelTrackerTest, ADragSubmitsItsGroupsTransformAndACancelledOneNothing) {
   EXPECT_EQ(submitted[2].code, 301);
   EXPECT_EQ(submitted[3].code, 302);
   EXPECT_NE(submitted[3].unit.x, 1.0);
+}
+
+TEST_F(SelTrackerTest, SizeStatusNamesTheFirstAndLastPixel) {
+  tracker.ShowSizeStatus(frame, 429);
+  EXPECT_EQ(frame.toolText, "(10,10), (29,19) -> 20x10 [2.000]");
+  EXPECT_EQ(frame.toolIcon, 429u);
+  tracker.ClearGeometry();
+  tracker.ShowSizeStatus(frame, 429);
+  EXPECT_EQ(frame.toolText, "");
+  EXPECT_EQ(frame.toolIcon, 420u);
 }
