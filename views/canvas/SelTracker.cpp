@@ -87,6 +87,24 @@ RECT SelTracker::HandleSquare(size_t handle, const ViewZoom& view) const {
   return {left, top, left + kHandleSize, top + kHandleSize};
 }
 
+void SelTracker::DrawHandles(HDC dc, const ViewZoom& view, ViewFrame& frame) const {
+  if (!IsVisible()) return;
+  for (size_t i = 0; i < m_handles.size(); ++i) {
+    if (m_handles[i].flags & HandleRecord::kHidden) continue;
+    const RECT square = HandleSquare(i, view);
+    IMAGELISTDRAWPARAMS params{};
+    params.cbSize = sizeof(params);
+    params.hdcDst = dc;
+    params.x = square.left;
+    params.y = square.top;
+    params.rgbBk = CLR_NONE;
+    params.rgbFg = CLR_NONE;
+    params.fStyle = ILD_ROP;
+    params.dwRop = SRCINVERT;
+    frame.DrawGlyph(params, m_handles[i].image);
+  }
+}
+
 uint32_t SelTracker::HitTest(POINT client, const ViewZoom& view, bool insideBody) {
   if (m_state == kHandlePressed || m_state == kHandleDragged) return m_handles[static_cast<size_t>(m_handleIndex)].hit;
   if (m_state == kBodyPressed) return kHitBody;

@@ -41,6 +41,9 @@ class SelTracker {
 
   // Where the handle's square sits on the canvas, shown or hidden.
   RECT HandleSquare(size_t handle, const ViewZoom& view) const;
+  // Every shown handle's glyph from the frame's handle list in XOR, so that
+  // drawing them twice takes them away.
+  void DrawHandles(HDC dc, const ViewZoom& view, ViewFrame& frame) const;
   // A handle's hit code, kHitBody added when insideBody; during a drag the
   // dragged handle's code.
   uint32_t HitTest(POINT client, const ViewZoom& view, bool insideBody);

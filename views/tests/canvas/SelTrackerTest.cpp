@@ -140,3 +140,21 @@ TEST_F(SelTrackerTest, SizeStatusNamesTheFirstAndLastPixel) {
   EXPECT_EQ(frame.toolText, "");
   EXPECT_EQ(frame.toolIcon, 420u);
 }
+
+TEST_F(SelTrackerTest, OnlyTheShownGroupsGlyphsAreDrawnTheCentreMarkIncluded) {
+  tracker.DrawHandles(HDC(), view, frame);
+  ASSERT_EQ(frame.glyphs.size(), 8u);
+  EXPECT_EQ(frame.glyphs[0].glyph, 0u);
+  EXPECT_EQ(frame.glyphs[0].x, -6);
+  EXPECT_EQ(frame.glyphs[7].x, 30);
+  EXPECT_EQ(frame.glyphs[7].y, 20);
+  frame.glyphs.clear();
+  tracker.SetMode(SelTracker::kModeDeform, HWND(), view);
+  tracker.DrawHandles(HDC(), view, frame);
+  ASSERT_EQ(frame.glyphs.size(), 9u);
+  EXPECT_EQ(frame.glyphs[4].glyph, 5u);
+  frame.glyphs.clear();
+  tracker.SetShown(false);
+  tracker.DrawHandles(HDC(), view, frame);
+  EXPECT_TRUE(frame.glyphs.empty());
+}
