@@ -8,7 +8,10 @@
 #include "framework/core/presets/AppServices.h"
 #include "operations/base/FrameServices.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/playback/TimerEngine.h"
+#include "pluginhost/catalog/PluginCatalog.h"
 #include "platform/messages.h"
+#include "views/documents/DocumentServices.h"
 #include "views/documents/WindowPlacement.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/render/ZoomSteps.h"
@@ -356,11 +359,59 @@ int32_t Document::CanClose() {
   return MDIDoc::QueryClose();
 }
 
+int32_t Document::ChooseSaveFormat() {
+  ViewFrame* frame = MainViewFrame();
+  if (!frame || !m_data) return kFormatCancelled;
+  PluginCatalog& catalog = frame->GetCommandProcessor().Frame().Catalog();
+  const int32_t own = m_data->ExportPlugin();
+  if (own != DocDataBase::kNoPlugin) {
+    m_saveFormatName = String();
+    m_savePlugin = DocDataBase::kNoPlugin;
+    catalog.LoadSaveOptions(*m_data, own, Preferences().Save_TransferImportParams == 0, nullptr, m_saveOptions);
+    return kFormatChosen;
+  }
+  DocumentSaving* saving = GetDocumentServices().saving;
+  std::vector<ParameterSet> starts;
+  String name;
+  int32_t plugin = DocDataBase::kNoPlugin;
+  if (!saving || catalog.CopyAllStartParams(starts) != kStatusOk || !saving->RunSaveAs(starts, name, plugin)) {
+    m_saveFormatName = String();
+    m_savePlugin = DocDataBase::kNoPlugin;
+    m_saveOptions.Clear();
+    return kFormatCancelled;
+  }
+  m_saveFormatName = name;
+  m_savePlugin = plugin;
+  // A plug-in without settings saves with none.
+  m_saveOptions.Clear();
+  catalog.CurrentParams(plugin, nullptr, m_saveOptions);
+  return kFormatChosen;
+}
+
+Status Document::Save(uint32_t arg) {
+  DocumentSaving* saving = GetDocumentServices().saving;
+  if (!saving || !m_data) return kStatusFailed;
+  const int32_t own = m_data->ExportPlugin();
+  const bool hasOwn = own != DocDataBase::kNoPlugin;
+  const String name = hasOwn ? GetPath() : m_saveFormatName;
+  ParameterSet options;
+  Status status = options.CopyFrom(m_saveOptions);
+  if (status == kStatusOk) {
+    status = saving->SubmitSave({static_cast<int32_t>(GetId()), &name, hasOwn ? own : m_savePlugin, &options, arg});
+  }
+  if (status != kStatusOk) saving->ClearPendingClose();
+  return status;
+}
+
 void Document::Close() {
   CancelProgressTask(*this, true);
-  if (ViewFrame* frame = MainViewFrame()) {
+  ViewFrame* frame = MainViewFrame();
+  if (frame) {
     if (LayerPanel* layers = frame->GetLayerList()) layers->Fill(nullptr, false);
-    ExecuteCommand(frame->GetCommandProcessor(), kCmdDropHistory, static_cast<int32_t>(GetId()));
   }
+  // Playing windows would otherwise keep ticking on content that is gone.
+  TimerEngine* timers = GetDocumentServices().timers;
+  if (timers && m_data && m_kind != DocKind::kNone) timers->RemoveDocDataClients(m_data);
+  if (frame) ExecuteCommand(frame->GetCommandProcessor(), kCmdDropHistory, static_cast<int32_t>(GetId()));
   MDIDoc::Unregister();
 }

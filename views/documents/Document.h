@@ -52,6 +52,15 @@ class Document : public MDIDoc, public ProgressOwner {
   // Every window sized to its image at its zoom, or zoomed to fit its
   // canvas, or both; nothing when neither is asked.
   void FitWindows(bool resize, bool fitZoom);
+  // The export format of the next save: the content's own export filter with
+  // its save options, or else the user's choice in the Save As dialog.
+  // kFormatChosen when a format is set, kFormatCancelled otherwise.
+  static constexpr int32_t kFormatCancelled = 1;
+  static constexpr int32_t kFormatChosen = 2;
+  int32_t ChooseSaveFormat();
+  // Submits the save command with the chosen format; a failed save clears
+  // the main frame's pending close. The command's status.
+  Status Save(uint32_t arg);
   // The framework's close check: a busy document asks first.
   int32_t QueryClose() override { return CanClose(); }
   int32_t CanClose();
@@ -81,6 +90,8 @@ class Document : public MDIDoc, public ProgressOwner {
   void SetUndoDisabled(bool disabled) { m_undoDisabled = disabled ? 1 : 0; }
   uint32_t ReloadAfterSave() const { return m_reloadAfterSave; }
   int32_t SavePluginIndex() const { return m_savePlugin; }
+  const String& SaveFormatName() const { return m_saveFormatName; }
+  const ParameterSet& SaveOptions() const { return m_saveOptions; }
 
  protected:
   explicit Document(DocKind kind);

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "operations/playback/PlaybackTimer.h"
+#include "operations/playback/TimerEngine.h"
+#include "pluginhost/catalog/PluginCatalog.h"
+#include "views/documents/Document.h"
+#include "views/documents/DocumentServices.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+// The program's save path: a Save As dialog that answers as told and a save
+// command that notes what it got.
+class SavingDouble : public DocumentSaving {
+ public:
+  bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) override {
+    ++dialogs;
+    dialogSets = startParams.size();
+    if (!chosen) return false;
+    formatName = chosenName.c_str();
+    plugin = chosenPlugin;
+    return true;
+  }
+  Status SubmitSave(const SaveCommand& command) override {
+    saves.push_back({command.documentId, command.name->c_str(), command.plugin, command.arg});
+    return answer;
+  }
+  void ClearPendingClose() override { ++pendingCleared; }
+
+  struct Saved {
+    int32_t documentId;
+    std::string name;
+    int32_t plugin;
+    uint32_t arg;
+  };
+  bool chosen = false;
+  std::string chosenName;
+  int32_t chosenPlugin = -2;
+  int dialogs = 0;
+  size_t dialogSets = 99;
+  std::vector<Saved> saves;
+  Status answer = kStatusOk;
+  int pendingCleared = 0;
+};
+
+// A timer the engine arms without ever firing.
+class SilentTimer : public PlaybackTimer {
+ public:
+  MMRESULT GetDevCaps(TIMECAPS& caps) override {
+    caps = {1, 1000};
+    return MMSYSERR_NOERROR;
+  }
+  MMRESULT BeginPeriod(UINT) override { return TIMERR_NOERROR; }
+  MMRESULT EndPeriod(UINT) override { return TIMERR_NOERROR; }
+  UINT SetOneShot(UINT, LPTIMECALLBACK, DWORD_PTR) override { return 1; }
+  void Kill(UINT) override {}
+};
+
+// A view that plays a content.
+class PlayingView : public PlayedView {
+ public:
+  explicit PlayingView(DocData* content) : m_content(content) {}
+  RefPtr<DocData> Content() override { return m_content; }
+  uint32_t CurrentFrame() override { return 0; }
+  uint32_t PlayStartFrame() override { return 0; }
+  void SetPlayStartFrame(uint32_t) override {}
+  uint32_t Loop() override { return 1; }
+  void SetLoop(uint32_t) override {}
+
+ private:
+  RefPtr<DocData> m_content;
+};
+
+class DocumentSaveTest : public ViewFrameFixture {
+ protected:
+  void SetUp() override {
+    ViewFrameFixture::SetUp();
+    services.catalog = &catalog;
+    SetDocumentServices({&timers, &saving});
+  }
+  void TearDown() override {
+    ViewFrameFixture::TearDown();
+    SetDocumentServices({});
+  }
+  void DialogChooses(const char* name, int32_t plugin) {
+    saving.chosen = true;
+    saving.chosenName = name;
+    saving.chosenPlugin = plugin;
+  }
+  RefPtr<DocData> Plain(uint32_t frames) {
+    return Content(1, frames, 4, 4, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF00FF00u; });
+  }
+
+  PluginCatalog catalog;
+  SilentTimer timer;
+  TimerEngine timers{HWND(), timer};
+  SavingDouble saving;
+};
+
+}  // namespace
+
+TEST_F(DocumentSaveTest, TheContentsOwnExportFilterNeedsNoDialog) {
+  RefPtr<DocData> data = Plain(1);
+  data->SetExportPlugin(3);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  DialogChooses("Earlier", 5);
+  data->SetExportPlugin(DocDataBase::kNoPlugin);
+  ASSERT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
+  data->SetExportPlugin(3);
+  EXPECT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
+  EXPECT_EQ(saving.dialogs, 1);
+  EXPECT_STREQ(document->SaveFormatName().c_str(), "");
+  EXPECT_EQ(document->SavePluginIndex(), DocDataBase::kNoPlugin);
+}
+
+TEST_F(DocumentSaveTest, TheSaveAsDialogSetsOrClearsTheFormat) {
+  RefPtr<DocData> data = Plain(1);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  DialogChooses("Portable Network Graphics", 4);
+  ASSERT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
+  EXPECT_EQ(saving.dialogSets, static_cast<size_t>(catalog.count()));
+  EXPECT_STREQ(document->SaveFormatName().c_str(), "Portable Network Graphics");
+  EXPECT_EQ(document->SavePluginIndex(), 4);
+  // A cancelled dialog forgets the earlier choice.
+  saving.chosen = false;
+  EXPECT_EQ(document->ChooseSaveFormat(), Document::kFormatCancelled);
+  EXPECT_STREQ(document->SaveFormatName().c_str(), "");
+  EXPECT_EQ(document->SavePluginIndex(), DocDataBase::kNoPlugin);
+  EXPECT_TRUE(document->SaveOptions().empty());
+  // Without the program's save path there is nothing to choose from.
+  SetDocumentServices({});
+  EXPECT_EQ(document->ChooseSaveFormat(), Document::kFormatCancelled);
+  EXPECT_EQ(saving.dialogs, 2);
+}
+
+TEST_F(DocumentSaveTest, SaveSubmitsTheFormatAndAFailureClearsThePendingClose) {
+  RefPtr<DocData> data = Plain(1);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  DialogChooses("Chosen", 6);
+  ASSERT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
+  const int32_t id = static_cast<int32_t>(document->GetId());
+
+  EXPECT_EQ(document->Save(9), kStatusOk);
+  // The content's own filter writes to the document's file.
+  data->SetExportPlugin(2);
+  saving.answer = 0x40002;
+  EXPECT_EQ(document->Save(0), 0x40002u);
+  ASSERT_EQ(saving.saves.size(), 2u);
+  EXPECT_EQ(saving.saves[0].documentId, id);
+  EXPECT_EQ(saving.saves[0].name, "Chosen");
+  EXPECT_EQ(saving.saves[0].plugin, 6);
+  EXPECT_EQ(saving.saves[0].arg, 9u);
+  EXPECT_EQ(saving.saves[1].name, document->GetPath().c_str());
+  EXPECT_EQ(saving.saves[1].plugin, 2);
+  EXPECT_EQ(saving.pendingCleared, 1);
+
+  SetDocumentServices({});
+  EXPECT_EQ(document->Save(0), kStatusFailed);
+  EXPECT_EQ(saving.saves.size(), 2u);
+}
+
+TEST_F(DocumentSaveTest, ClosingStopsThePlaybackOfItsContentOnly) {
+  ASSERT_EQ(timers.Start(), kStatusOk);
+  RefPtr<DocData> closed = Plain(3);
+  RefPtr<DocData> other = Plain(3);
+  RefPtr<Document> document = Open<DocAnimation>(closed.Get(), {0, 0, 200, 200});
+  ASSERT_EQ(timers.AddClient(1, ImageViewRef(new PlayingView(closed.Get())), HWND(), 0), kStatusOk);
+  ASSERT_EQ(timers.AddClient(1, ImageViewRef(new PlayingView(other.Get())), HWND(), 0), kStatusOk);
+  ASSERT_EQ(timers.ClientCount(), 2u);
+  CloseDoc(document.Get());
+  EXPECT_EQ(document->GetViewCount(), 0);
+  EXPECT_EQ(timers.ClientCount(), 1u);
+  timers.Stop();
+}
