@@ -27,7 +27,9 @@ TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
                         kDocOpInvertSelection,   kDocOpFeatherSelection,        kDocOpFloatSelection,
                         kDocOpDefloatSelection,  kDocOpClearSelectionTransforms, kDocOpSaveSelection,
                         kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
-                        kDocOpInsertSpecial,     kDocOpExportFrames,            kDocOpNewDocFromDrop};
+                        kDocOpInsertSpecial,     kDocOpExportFrames,            kDocOpNewDocFromDrop,
+                        kDocOpMoveSelection,     kDocOpRotateSelection,         kDocOpResizeSelection,
+                        kDocOpSkewSelection};
   for (UINT code : built) {
     EXPECT_NE(executors.Find(code), nullptr) << code;
   }
