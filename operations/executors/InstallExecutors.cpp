@@ -1,5 +1,6 @@
 #include "operations/executors/InstallExecutors.h"
 
+#include "operations/executors/DropPrintExecutors.h"
 #include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
@@ -7,11 +8,12 @@
 #include "operations/executors/SaveExecutor.h"
 #include "operations/executors/SelectionExecutors.h"
 
-void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog) {
+void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog, DocumentPrinter* printer) {
   InstallFrameExecutors(executors);
   InstallFrameImportExecutors(executors, catalog);
   InstallExportExecutor(executors, catalog);
   InstallLayerExecutors(executors);
   InstallSelectionExecutors(executors);
   InstallSaveExecutor(executors, catalog);
+  InstallDropPrintExecutors(executors, printer);
 }

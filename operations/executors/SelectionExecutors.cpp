@@ -122,6 +122,49 @@ Status LoadSelection(DocOpTask& task, const LoadSelectionParams& params) {
   return kStatusFailed;
 }
 
+// A target that is not a number would become any position at all.
+bool FiniteTarget(const SelTransformParams& params) {
+  return std::isfinite(params.state.target.x) && std::isfinite(params.state.target.y);
+}
+
+// The selection moved (with its pixels when the record floats them) so that
+// its position becomes the record's target.
+Status PlaceAtTarget(DocOpTask& task, const SelTransformParams& params) {
+  if (!FiniteTarget(params)) return kStatusInvalidArgument;
+  SelectionGeometry& geometry = SelectionOf(task).Geometry();
+  const POINT noted = {geometry.offset.x + geometry.transformOffset.x, geometry.offset.y + geometry.transformOffset.y};
+  const Status floated = SetSelectionFloating(task, params.floatFlag, params.fill);
+  if (floated != kStatusOk) return floated;
+  geometry.offset.x += static_cast<int32_t>(params.state.target.x) - noted.x;
+  geometry.offset.y += static_cast<int32_t>(params.state.target.y) - noted.y;
+  return kStatusOk;
+}
+
+Status TransformAndRender(DocOpTask& task, const SelTransformParams& params) {
+  BitmapSurface& selection = SelectionOf(task);
+  selection.Transform(params.state.transform);
+  Status status = selection.TransformPixels(true);
+  if (status == kStatusOk) status = selection.ClearIfEmpty();
+  return status == kStatusOk ? task.working->ReportProgress(1) : status;
+}
+
+Status MoveSelection(DocOpTask& task, const SelTransformParams& params) {
+  Status status = PlaceAtTarget(task, params);
+  if (status == kStatusOk) status = SelectionOf(task).ClearIfEmpty();
+  return status == kStatusOk ? task.working->ReportProgress(1) : status;
+}
+
+Status RotateSelection(DocOpTask& task, const SelTransformParams& params) {
+  const Status floated = SetSelectionFloating(task, params.floatFlag, params.fill);
+  return floated == kStatusOk ? TransformAndRender(task, params) : floated;
+}
+
+// Resizing and skewing first place the selection, then transform it.
+Status ResizeOrSkewSelection(DocOpTask& task, const SelTransformParams& params) {
+  const Status placed = PlaceAtTarget(task, params);
+  return placed == kStatusOk ? TransformAndRender(task, params) : placed;
+}
+
 }  // namespace
 
 void InstallSelectionExecutors(DocOpExecutors& executors) {
@@ -136,4 +179,8 @@ void InstallSelectionExecutors(DocOpExecutors& executors) {
   executors.Set(kDocOpClearSelectionTransforms, WithoutRecord(ClearTransforms));
   executors.Set(kDocOpSaveSelection, WithRecord<SaveSelectionParams>(SaveSelection));
   executors.Set(kDocOpLoadSelection, WithRecord<LoadSelectionParams>(LoadSelection));
+  executors.Set(kDocOpMoveSelection, WithRecord<SelTransformParams>(MoveSelection));
+  executors.Set(kDocOpRotateSelection, WithRecord<SelTransformParams>(RotateSelection));
+  executors.Set(kDocOpResizeSelection, WithRecord<SelTransformParams>(ResizeOrSkewSelection));
+  executors.Set(kDocOpSkewSelection, WithRecord<SelTransformParams>(ResizeOrSkewSelection));
 }

@@ -70,6 +70,9 @@ TEST_F(DocCommandProcessorTest, RowsDecideWhatIsStoredAndWhatIsPassedOn) {
       {229, false, 0, kStatusNotHandled, 0},           // a handler not built yet
       {CmdCode::SizeReserved203, false, 0, kStatusNotHandled, 0},
       {CmdCode::Reserved209, false, 0, kStatusNotHandled, 0},
+      // Undo and redo of the active document would unmark steps without running them: not offered.
+      {328, false, 0, kStatusNotHandled, 0},
+      {329, false, 0, kStatusNotHandled, 0},
       {320, false, 0, 0, 0},  // no handler: the history answers
   };
   for (const auto& c : cases) {

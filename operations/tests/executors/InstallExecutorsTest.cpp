@@ -1,7 +1,8 @@
 // The one call the application makes fills the pool's table with every
-// executor of the frame, layer, selection, save, frame import and export operations.
+// executor of the frame, layer, selection, save, frame import and export, and drop operations.
 #include <gtest/gtest.h>
 
+#include "operations/executors/DropPrintExecutors.h"
 #include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
@@ -15,7 +16,7 @@ namespace {
 TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
   DocOpExecutors executors;
   PluginCatalog catalog;
-  InstallDocOpExecutors(executors, catalog);
+  InstallDocOpExecutors(executors, catalog, nullptr);
   const UINT built[] = {kDocOpInsertFrames,      kDocOpInsertDuplicateFrames,   kDocOpDeleteFrames,
                         kDocOpCopyFrames,        kDocOpMoveFrames,              kDocOpChangeFrameDelays,
                         kDocOpChangeFrameNames,  kDocOpReverseFrameOrder,       kDocOpMergeLayers,
@@ -26,10 +27,14 @@ TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
                         kDocOpInvertSelection,   kDocOpFeatherSelection,        kDocOpFloatSelection,
                         kDocOpDefloatSelection,  kDocOpClearSelectionTransforms, kDocOpSaveSelection,
                         kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
-                        kDocOpInsertSpecial,     kDocOpExportFrames};
+                        kDocOpInsertSpecial,     kDocOpExportFrames,            kDocOpNewDocFromDrop,
+                        kDocOpMoveSelection,     kDocOpRotateSelection,         kDocOpResizeSelection,
+                        kDocOpSkewSelection};
   for (UINT code : built) {
     EXPECT_NE(executors.Find(code), nullptr) << code;
   }
+  // Printing waits for the main frame's print job.
+  EXPECT_EQ(executors.Find(kDocOpPrint), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "operations/executors/SelectionExecutors.h"
@@ -33,6 +34,15 @@ RefPtr<RefObject> LoadRecord(const char* name) {
   return RefPtr<RefObject>(params);
 }
 
+// Float flag 1 lifts the pixels; the matrix is built by the setter given.
+RefPtr<RefObject> TransformRecord(double x, double y, void (*set)(Matrix2D&)) {
+  auto* params = new SelTransformParams;
+  params->floatFlag = 1;
+  params->state.target = {x, y};
+  if (set) set(params->state.transform);
+  return RefPtr<RefObject>(params);
+}
+
 enum class Start { kNone, kSelected, kFloating };
 
 TEST_F(SelectionExecutorsTest, EveryOperationUndoesAndRedoesExactly) {
@@ -53,6 +63,14 @@ TEST_F(SelectionExecutorsTest, EveryOperationUndoesAndRedoesExactly) {
       {"defloat", kDocOpDefloatSelection, nullptr, 0, Start::kFloating},
       {"save", kDocOpSaveSelection, [] { return SaveRecord("Kept"); }, 0, Start::kSelected},
       {"load", kDocOpLoadSelection, [] { return LoadRecord("Stored"); }, 0, Start::kFloating},
+      {"move", kDocOpMoveSelection, [] { return TransformRecord(5, 3, nullptr); }, 0, Start::kSelected},
+      {"move floating", kDocOpMoveSelection, [] { return TransformRecord(-7, 2, nullptr); }, 0, Start::kFloating},
+      {"rotate", kDocOpRotateSelection,
+       [] { return TransformRecord(0, 0, [](Matrix2D& m) { m.SetRotation(0.5); }); }, 0, Start::kSelected},
+      {"resize floating", kDocOpResizeSelection,
+       [] { return TransformRecord(2, 2, [](Matrix2D& m) { m.SetScale(0.5, 0.75); }); }, 0, Start::kFloating},
+      {"skew", kDocOpSkewSelection,
+       [] { return TransformRecord(1, 0, [](Matrix2D& m) { m.SetShear(0.25, 0); }); }, 0, Start::kSelected},
   };
   for (uint32_t format : {8u, 9u}) {
     for (const auto& c : cases) {
@@ -73,6 +91,18 @@ TEST_F(SelectionExecutorsTest, EveryOperationUndoesAndRedoesExactly) {
       ExpectUndoRedo(*document, before, after);
       frame.Close(document);
     }
+  }
+}
+
+TEST_F(SelectionExecutorsTest, ATargetThatIsNotANumberChangesNothing) {
+  for (UINT code : {kDocOpMoveSelection, kDocOpResizeSelection, kDocOpSkewSelection}) {
+    TestDocument* document = OpenPatterned(8);
+    ASSERT_EQ(document->Content()->Selection().SelectAll(), kStatusOk);
+    const DocSnapshot before = Snapshot(*document->Content());
+    RefPtr<RefObject> params = TransformRecord(std::nan(""), 1, nullptr);
+    EXPECT_EQ(Run(*document, code, params.Get(), Select({1}, 1)), kStatusInvalidArgument);
+    EXPECT_TRUE(Snapshot(*document->Content()) == before);
+    frame.Close(document);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "operations/commands/DocumentSaver.h"
 #include "operations/executors/SaveExecutor.h"
 #include "operations/tests/helpers/RealServerHost.h"
+#include "operations/tests/helpers/TestFilterServer.h"
 #include "platform/com.h"
 #include "platform/dialogs.h"
 
@@ -176,6 +177,83 @@ TEST_F(SaveFilesTest, AReadOnlyTargetIsMadeWritableOnlyWhenTheUserAgrees) {
   EXPECT_EQ(Save(target), kStatusOk);
   EXPECT_EQ(MagickPixels(target), DocumentPixels());
   EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The raw writer's misbehaviours, each over an existing target.
+class SaveWithWritersTest : public OperationHost {
+ protected:
+  void SetUp() override {
+    OperationHost::SetUp();
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    server_.Register(catalog_, {&CLSID_TestRawImport, &CLSID_TestRawExport});
+    frame.catalog = &catalog_;
+    writerIndex_ = catalog_.IndexOfClsid(CLSID_TestRawExport);
+    saver_ = std::make_unique<DocumentSaver>(processor, *submitter, catalog_, questions, mainWindow);
+    InstallSaveExecutor(queue->Executors(), catalog_);
+    folder_ = registry.folder() + "/out/";
+    std::filesystem::create_directories(folder_);
+    settings.TemporaryFolder = (registry.folder() + "/").c_str();
+    settings.Progress_Tool_WaitAsync = 10;
+    document_ = frame.Open(manager, 1, SmallImage(1, 1, 6, 4));
+    progress->AddOwner(&document_->Owner());
+  }
+  void TearDown() override {
+    OperationHost::TearDown();
+    saver_.reset();
+    catalog_.Shutdown();
+    CoUninitialize();
+  }
+
+  PluginCatalog catalog_;
+  TestFilterServer server_;
+  std::unique_ptr<DocumentSaver> saver_;
+  int32_t writerIndex_ = -1;
+  TestDocument* document_ = nullptr;
+  std::string folder_;
+};
+
+TEST_F(SaveWithWritersTest, EveryFailureLeavesTheTargetByteIdentical) {
+  const std::string target = folder_ + "picture.raw";
+  std::ofstream(target) << "the old bytes";
+  const struct {
+    int32_t mode;
+    Status submitted;
+    size_t boxes;
+  } cases[] = {{kWriterFailsOpen, kStatusFailed, 1},
+               {kWriterAbortsOpen, kStatusFailed, 0},
+               {kWriterFailsHalfway, kStatusOk, 1},
+               {kWriterCrawls, kStatusOk, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    questions.asked.clear();
+    ParameterSet options;
+    SetInts(options, {c.mode});
+    const int before = completions;
+    EXPECT_EQ(saver_->SaveDocument(writerIndex_, &options, target.c_str(), *document_, "", true, 0), c.submitted);
+    if (c.mode == kWriterCrawls) {
+      ASSERT_TRUE(document_->Busy());
+      CancelProgressTask(document_->Owner(), true);
+    }
+    if (c.submitted == kStatusOk) PumpUntil(before + 1);
+    EXPECT_EQ(Bytes(target), "the old bytes");
+    EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"picture.raw"});
+    EXPECT_EQ(questions.asked.size(), c.boxes);
+    EXPECT_EQ(CountSteps(processor, kCmdCountUndo), 0u);
+  }
+  // And a good one replaces it, read back through the raw reader.
+  ParameterSet good;
+  SetInts(good, {kWriterGood});
+  const int before = completions;
+  ASSERT_EQ(saver_->SaveDocument(writerIndex_, &good, target.c_str(), *document_, "", true, 0), kStatusOk);
+  PumpUntil(before + 1);
+  EXPECT_EQ(lastCompletion, kStatusOk);
+  EXPECT_EQ(Bytes(target).substr(0, 4), "CRAW");
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"picture.raw"});
+  EXPECT_EQ(document_->Content()->SourcePlugin(), catalog_.IndexOfClsid(CLSID_TestRawImport));
 }
 
 }  // namespace

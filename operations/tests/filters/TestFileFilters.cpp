@@ -1,13 +1,18 @@
 #include "operations/tests/filters/TestFileFilters.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/DocumentRequests.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
 
@@ -75,6 +80,17 @@ class SettingsPart : public Base {
   }
 
  protected:
+  // The chain every filter answers, then its direction's two interfaces.
+  HRESULT Answer(REFIID riid, void** ppv, REFIID filter, REFIID chain) {
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == IID_IFileFilter ||
+        riid == filter || riid == chain) {
+      *ppv = static_cast<Base*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
   void SetNames(PluginNames* names, const char16_t* name) {
     names->Clear();
     std::char_traits<char16_t>::copy(names->names[0], name, std::char_traits<char16_t>::length(name) + 1);
@@ -94,14 +110,7 @@ class TestReader final : public SettingsPart<IImportReader> {
   ~TestReader() { --live; }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == IID_IFileFilter ||
-        riid == IID_IImportFilter || riid == IID_IImportReader) {
-      *ppv = static_cast<IImportReader*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return Answer(riid, ppv, IID_IImportFilter, IID_IImportReader);
   }
   HRESULT GetCaps(uint32_t* categories, uint32_t* kinds) override {
     *categories = kCategoryImport;
@@ -112,7 +121,11 @@ class TestReader final : public SettingsPart<IImportReader> {
     SetNames(names, role_ == Role::Raw ? u"Test Raw" : role_ == Role::NoLayers ? u"Test No Layers" : u"Test NotImpl");
     return S_OK;
   }
-  HRESULT GetCompanionClsid(CLSID*) override { return E_FAIL; }
+  HRESULT GetCompanionClsid(CLSID* companion) override {
+    if (role_ != Role::Raw) return E_FAIL;
+    *companion = CLSID_TestRawExport;
+    return S_OK;
+  }
   HRESULT Open(const WCHAR* widePath) override {
     path_ = Narrow(widePath);
     std::ifstream file(path_, std::ios::binary);
@@ -173,12 +186,117 @@ class TestReader final : public SettingsPart<IImportReader> {
   std::vector<char> bytes_;
 };
 
+class TestWriter final : public SettingsPart<IExportWriter> {
+ public:
+  TestWriter() : values_(ParamValue::NewArray(1)) {
+    ++live;
+    values_[0].SetType(kParamInt);
+    values_[0].i = {kWriterGood, 0, 10};
+  }
+  ~TestWriter() {
+    ParamValue::DestroyArray(values_);
+    --live;
+  }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    return Answer(riid, ppv, IID_IExportFilter, IID_IExportWriter);
+  }
+  HRESULT GetCaps(uint32_t* categories, uint32_t* kinds) override {
+    *categories = kCategoryExport;
+    *kinds = kDocKindBitmap | kDocKindAnimation;
+    return S_OK;
+  }
+  HRESULT GetNames(PluginNames* names) override {
+    SetNames(names, u"Test Raw Export");
+    return S_OK;
+  }
+  HRESULT GetParams(ParamValue** values, int32_t* count) override {
+    *values = values_;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT SetParams(const ParamValue* values, int32_t count, BOOL) override {
+    if (count == 0) return S_OK;
+    if (count != 1 || values[0].type != kParamInt) return E_INVALIDARG;
+    values_[0].i = values[0].i;
+    return S_OK;
+  }
+  HRESULT GetParamCount(int32_t* count) override {
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT GetCompanionClsid(CLSID* companion) override {
+    *companion = CLSID_TestRawImport;
+    return S_OK;
+  }
+  HRESULT Close() override {
+    ++closed;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    return S_OK;
+  }
+  HRESULT GetFileType(PluginFileType* type) override {
+    SetFileType(type, u"raw");
+    return S_OK;
+  }
+  HRESULT SetExportParams(const ParamValue*, int32_t, BOOL) override { return S_OK; }
+  HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
+  HRESULT Open(IDocumentSource*, const WCHAR* widePath) override {
+    const int32_t mode = values_[0].i.value;
+    if (mode == kWriterFailsOpen) return E_FAIL;
+    if (mode == kWriterAbortsOpen) return static_cast<HRESULT>(0x80004004u);
+    file_ = std::fopen(Narrow(widePath).c_str(), "wb");
+    if (!file_) return E_FAIL;
+    ++opened;
+    return S_OK;
+  }
+  HRESULT Write(IDocumentSource* source) override {
+    ImageInfo info{};
+    if (!file_ || FAILED(source->GetImageInfo(&info))) return E_FAIL;
+    std::vector<uint8_t> pixels(size_t{info.width} * info.height * 4);
+    PixelRequest request{};
+    request.pixelFormat = 8;
+    request.buffer = pixels.data();
+    request.bufferSize = static_cast<uint32_t>(pixels.size());
+    if (FAILED(source->ReadPixels(&request, nullptr))) return E_FAIL;
+    const uint32_t header[] = {info.width, info.height};
+    std::fwrite("CRAW", 1, 4, file_);
+    std::fwrite(header, 1, sizeof(header), file_);
+    const int32_t mode = values_[0].i.value;
+    if (mode == kWriterFailsHalfway) {
+      std::fwrite(pixels.data(), 1, pixels.size() / 2, file_);
+      return E_FAIL;
+    }
+    if (mode == kWriterCrawls) {
+      for (int step = 0;; step = (step + 1) % 100) {
+        if (FAILED(source->Progress(step / 100.0f))) return E_FAIL;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    std::fwrite(pixels.data(), 1, pixels.size(), file_);
+    return source->Progress(1.0f);
+  }
+  HRESULT Reserved(void*) override { return E_FAIL; }
+  HRESULT GetFormatCaps(uint32_t caps[kFormatCapsWords]) override {
+    std::fill(caps, caps + kFormatCapsWords, 0u);
+    return S_OK;
+  }
+  HRESULT ShowOptionsPage(IHostUI*, HWND, uint32_t) override { return S_OK; }
+  HRESULT HideOptionsPage() override { return S_OK; }
+  HRESULT MoveOptionsPage(HWND) override { return S_OK; }
+
+ private:
+  ParamValue* values_;
+  std::FILE* file_ = nullptr;
+};
+
 TestClassFactory factories[] = {
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::Raw)); }),
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::NoLayers)); }),
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::NotImpl)); }),
+    TestClassFactory([] { return static_cast<IUnknown*>(new TestWriter); }),
 };
-const CLSID* const kClasses[] = {&CLSID_TestRawImport, &CLSID_TestNoLayers, &CLSID_TestNotImpl};
+const CLSID* const kClasses[] = {&CLSID_TestRawImport, &CLSID_TestNoLayers, &CLSID_TestNotImpl, &CLSID_TestRawExport};
 
 }  // namespace
 

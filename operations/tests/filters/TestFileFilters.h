@@ -1,6 +1,6 @@
-// The file filters the open tests run against, in a server module of their
-// own: a raw import reader and readers that misbehave the ways real files
-// make them.
+// The file filters the open, import and save tests run against, in a server
+// module of their own: a raw import reader, readers that misbehave the ways
+// real files make them, and a raw writer that fails the ways writers do.
 //
 // The raw file: "CRAW", width and height as u32, then width x height Bgra32
 // pixels in the order the reader's buffer takes them.
@@ -11,6 +11,17 @@
 #include "platform/com.h"
 
 constexpr CLSID CLSID_TestRawImport = {0x6A1E0F20, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
+// Writes the raw file of frame 0; its one value chooses how it misbehaves.
+constexpr CLSID CLSID_TestRawExport = {0x6A1E0F21, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
+enum TestWriterMode : int32_t {
+  kWriterGood = 0,
+  kWriterFailsOpen = 1,
+  kWriterAbortsOpen = 2,
+  // Writes half its bytes, then fails.
+  kWriterFailsHalfway = 3,
+  // Reports progress until the host answers a cancel.
+  kWriterCrawls = 4,
+};
 // Opens every file and describes no layers.
 constexpr CLSID CLSID_TestNoLayers = {0x6A1E0F22, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
 // Opens files named *.notimpl and answers E_NOTIMPL for their image information.

@@ -11,6 +11,11 @@
 #include "operations/tests/helpers/OperationHost.h"
 #include "platform/com.h"
 
+inline std::string Bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 class RealServerHost : public OperationHost {
  protected:
   void SetUp() override {
@@ -24,11 +29,6 @@ class RealServerHost : public OperationHost {
     OperationHost::TearDown();
     catalog_.Shutdown();
     CoUninitialize();
-  }
-
-  static std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
   PluginCatalog catalog_;
