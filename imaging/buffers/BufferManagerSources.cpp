@@ -1,5 +1,6 @@
 // The import sources blocks are filled from, and the fill itself.
 #include "framework/core/base/Memory.h"
+#include "imaging/buffers/BoundaryRows.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/pixels/Dib.h"
 
@@ -184,5 +185,7 @@ Status BufferManager::FillFromSource(BufferBlock& block) {
       return kStatusSourceFailed;
     }
   }
+  // The reader's first row is the bottom row of the image.
+  ReverseRows(dib.Pixels(), dib.Stride(), dib.Height());
   return block.bitmap->CopyFromDib(&dib, nullptr, (info.flags & kImageForceOpaque) != 0);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/base/String.h"
+#include "imaging/buffers/BoundaryRows.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/pixels/ColorHistogram.h"
 #include "imaging/pixels/ColorList.h"
@@ -306,6 +307,8 @@ HRESULT DocData::ReadPixels(PixelRequest* request, PaletteBuffer* palette) {
     return E_FAIL;
   }
   if (request->buffer) {
+    // A writer takes the bottom row first.
+    ReverseRows(dib.Pixels(), dib.Stride(), dib.Height());
     std::memcpy(request->buffer, dib.Pixels(), std::min(request->bufferSize, dib.ImageSize()));
   }
   if (palette) {

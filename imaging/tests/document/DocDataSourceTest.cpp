@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "imaging/document/DocData.h"
@@ -199,12 +201,51 @@ TEST_F(DocDataSourceTest, ReadPixelsFillsNoMoreThanTheDestination) {
   request.buffer = pixels.data();
   request.bufferSize = 16 * 4 * 3;
   ASSERT_EQ(doc->ReadPixels(&request, nullptr), S_OK);
-  for (uint32_t x = 0; x < 16; ++x) EXPECT_EQ(pixels[x], FakeImportReader::PixelOf(0, 0, x, 0));
-  EXPECT_EQ(pixels[16 * 2], FakeImportReader::PixelOf(0, 0, 0, 2));
+  // The first rows a writer gets are the bottom rows.
+  for (uint32_t x = 0; x < 16; ++x) EXPECT_EQ(pixels[x], FakeImportReader::PixelOf(0, 0, x, 7));
+  EXPECT_EQ(pixels[16 * 2], FakeImportReader::PixelOf(0, 0, 0, 5));
   EXPECT_EQ(pixels[16 * 3], 0xDEADBEEFu);
   request.frame = 1;
   EXPECT_EQ(doc->ReadPixels(&request, nullptr), E_FAIL);
   EXPECT_EQ(doc->ReadPixels(nullptr, nullptr), E_FAIL);
+}
+
+// A 3x2 image with a colour of its own in each corner, as a reader serves it:
+// the bottom row first.
+class CornerReader : public FakeImportReader {
+ public:
+  static constexpr uint32_t kTopLeft = 0xFFFF0000u, kTopRight = 0xFF00FF00u, kBottomLeft = 0xFF0000FFu,
+                            kBottomRight = 0xFFFFFF00u, kMiddle = 0xFF808080u;
+  static constexpr uint32_t kBottomUp[6] = {kBottomLeft, kMiddle, kBottomRight, kTopLeft, kMiddle, kTopRight};
+
+  CornerReader() : FakeImportReader(3, 2, 1, 1) {}
+  HRESULT ReadPixels(IProgressSink*, uint32_t, uint32_t, void* pixels, uint32_t size, void*) override {
+    if (size < sizeof kBottomUp) return E_INVALIDARG;
+    std::memcpy(pixels, kBottomUp, sizeof kBottomUp);
+    return S_OK;
+  }
+};
+
+TEST_F(DocDataSourceTest, RowsCrossTheReaderAndWriterBoundaryBottomUp) {
+  CornerReader reader;
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->LoadFromReader(&reader, 0), 0u);
+  RefPtr<TiledBitmap> bitmap;
+  ASSERT_EQ(manager.Lock(bitmap, *doc->Cell(0, 0)), 0u);
+  EXPECT_EQ(Pixel32(*bitmap, 0, 0), CornerReader::kTopLeft);
+  EXPECT_EQ(Pixel32(*bitmap, 2, 0), CornerReader::kTopRight);
+  EXPECT_EQ(Pixel32(*bitmap, 0, 1), CornerReader::kBottomLeft);
+  EXPECT_EQ(Pixel32(*bitmap, 2, 1), CornerReader::kBottomRight);
+  bitmap.Set(nullptr);
+
+  std::vector<uint32_t> pixels(6);
+  PixelRequest request{};
+  request.pixelFormat = 8;
+  request.layer = kAllShownLayers;
+  request.buffer = pixels.data();
+  request.bufferSize = 6 * 4;
+  ASSERT_EQ(doc->ReadPixels(&request, nullptr), S_OK);
+  EXPECT_EQ(pixels, std::vector<uint32_t>(std::begin(CornerReader::kBottomUp), std::end(CornerReader::kBottomUp)));
 }
 
 struct PaletteOf256 {

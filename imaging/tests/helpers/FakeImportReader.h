@@ -84,11 +84,12 @@ class FakeImportReader : public IImportReader {
     // Half way, as a reader reports; a cancelled report stops it.
     if (reportProgress && FAILED(progress->Progress(0.5f))) return E_FAIL;
     if (size < info.stride * info.height) return E_INVALIDARG;
+    // Bottom-up, as every reader hands its rows over.
     auto* rows = static_cast<uint8_t*>(pixels);
     for (uint32_t y = 0; y < info.height; ++y) {
       for (uint32_t x = 0; x < info.width; ++x) {
         const uint32_t value = PixelOf(frame, layer, x, y);
-        std::memcpy(rows + y * info.stride + x * 4, &value, 4);
+        std::memcpy(rows + (info.height - 1 - y) * info.stride + x * 4, &value, 4);
       }
     }
     ++readsDone;

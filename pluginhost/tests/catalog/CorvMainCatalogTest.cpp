@@ -1,6 +1,7 @@
 // The catalogue against the real plug-in server: it registers itself into
 // an empty registry, and its filters carry an ImageMagick BMP through a
-// document into a PNG that ImageMagick reads back with the same pixels.
+// document into a PNG that ImageMagick reads back with the same pixels, and
+// keep an image's top row at the top both ways.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include "framework/core/base/RefPtr.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/DocData.h"
+#include "imaging/tests/helpers/TiledTestPixels.h"
 #include "platform/com.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "pluginhost/catalog/PluginCatalog.h"
@@ -60,6 +62,25 @@ class CorvMainCatalogTest : public ::testing::Test {
   }
   void TearDown() override { CoUninitialize(); }
 
+  void Load(PluginCatalog& catalog, int32_t import, const std::string& path, DocData& doc) {
+    IImportReader* reader = nullptr;
+    ASSERT_EQ(catalog.CreateInstance(import, IID_IImportReader, reinterpret_cast<void**>(&reader)), S_OK);
+    const std::u16string wide(path.begin(), path.end());
+    ASSERT_EQ(reader->Open(wide.c_str()), S_OK);
+    EXPECT_EQ(doc.LoadFromReader(reader, 0), kStatusOk);
+    reader->Release();
+  }
+
+  void Save(PluginCatalog& catalog, int32_t exporter, DocData& doc, const std::string& path) {
+    IExportWriter* writer = nullptr;
+    ASSERT_EQ(catalog.CreateInstance(exporter, IID_IExportWriter, reinterpret_cast<void**>(&writer)), S_OK);
+    const std::u16string wide(path.begin(), path.end());
+    ASSERT_EQ(writer->Open(&doc, wide.c_str()), S_OK);
+    EXPECT_EQ(doc.SaveToWriter(writer), kStatusOk);
+    EXPECT_EQ(writer->Close(), S_OK);
+    writer->Release();
+  }
+
   TemporaryRegistry registry_;
   std::string folder_;
 };
@@ -80,28 +101,53 @@ TEST_F(CorvMainCatalogTest, AFreshRegistryGetsTheServerAndItsFiltersCarryAFileTh
   if (RunTool({kImageMagick, "-seed", "4", "-size", "19x11", "plasma:", "-type", "TrueColor", "BMP3:" + bmp}) != 0) {
     GTEST_SKIP() << "ImageMagick is not installed";
   }
-  IImportReader* reader = nullptr;
-  ASSERT_EQ(catalog.CreateInstance(bmpImport, IID_IImportReader, reinterpret_cast<void**>(&reader)), S_OK);
-  const std::u16string wideBmp(bmp.begin(), bmp.end());
-  ASSERT_EQ(reader->Open(wideBmp.c_str()), S_OK);
   BufferManager manager;
   RefPtr<DocData> doc(new DocData(manager));
-  ASSERT_EQ(doc->LoadFromReader(reader, 0), kStatusOk);
-  reader->Release();
-
-  IExportWriter* writer = nullptr;
-  ASSERT_EQ(catalog.CreateInstance(pngExport, IID_IExportWriter, reinterpret_cast<void**>(&writer)), S_OK);
+  Load(catalog, bmpImport, bmp, *doc);
   const std::string png = folder_ + "/saved.png";
-  const std::u16string widePng(png.begin(), png.end());
-  ASSERT_EQ(writer->Open(doc.Get(), widePng.c_str()), S_OK);
-  EXPECT_EQ(doc->SaveToWriter(writer), kStatusOk);
-  EXPECT_EQ(writer->Close(), S_OK);
-  writer->Release();
+  Save(catalog, pngExport, *doc, png);
   doc.Set(nullptr);
 
   const std::vector<uint8_t> original = MagickRgba(bmp);
   ASSERT_EQ(original.size(), 19u * 11u * 4u);
   EXPECT_EQ(MagickRgba(png), original);
+  catalog.Shutdown();
+}
+
+TEST_F(CorvMainCatalogTest, APngKeepsItsTopRowAtTheTopThroughADocument) {
+  PluginCatalog catalog;
+  ASSERT_EQ(catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
+  int32_t pngImport = -1;
+  int32_t pngExport = -1;
+  ASSERT_EQ(catalog.FindByName(&pngImport, "PAVIX.PNGImport", kCategoryImport), kStatusOk);
+  ASSERT_EQ(catalog.FindByName(&pngExport, "PAVIX.PNGExport", kCategoryExport), kStatusOk);
+
+  // A colour of its own in each corner of a grey 4x3 image.
+  const std::string corners = folder_ + "/corners.png";
+  if (RunTool({kImageMagick, "-size", "4x3", "xc:gray", "-fill", "red", "-draw", "point 0,0", "-fill", "lime", "-draw",
+               "point 3,0", "-fill", "blue", "-draw", "point 0,2", "-fill", "yellow", "-draw", "point 3,2",
+               "PNG32:" + corners}) != 0) {
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  BufferManager manager;
+  RefPtr<DocData> doc(new DocData(manager));
+  Load(catalog, pngImport, corners, *doc);
+  {
+    RefPtr<TiledBitmap> bitmap;
+    ASSERT_EQ(manager.Lock(bitmap, *doc->Cell(0, 0)), kStatusOk);
+    EXPECT_EQ(Pixel32(*bitmap, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Pixel32(*bitmap, 3, 0), 0xFF00FF00u);
+    EXPECT_EQ(Pixel32(*bitmap, 0, 2), 0xFF0000FFu);
+    EXPECT_EQ(Pixel32(*bitmap, 3, 2), 0xFFFFFF00u);
+  }
+
+  const std::string saved = folder_ + "/saved.png";
+  Save(catalog, pngExport, *doc, saved);
+  doc.Set(nullptr);
+  const std::vector<uint8_t> rgba = MagickRgba(saved);
+  ASSERT_EQ(rgba.size(), 4u * 3u * 4u);
+  EXPECT_EQ(std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(rgba, MagickRgba(corners));
   catalog.Shutdown();
 }
 
