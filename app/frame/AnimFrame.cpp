@@ -104,6 +104,7 @@ LRESULT AnimFrame::OnCreate(HWND window, CREATESTRUCTA* create) { return MDIFram
 Status AnimFrame::Initialize() {
   AnimApp* app = AnimApp::Get();
   InitFrame();
+  if (const Status status = m_optionItems.InstallOptionItems(m_settings)) return status;
   m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
   if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;
   SetClient(m_workspace.Get());
@@ -137,6 +138,7 @@ Status AnimFrame::Initialize() {
 
 Status AnimFrame::StartThreads() {
   StartBufferManager(m_buffers, m_settings);
+  if (AnimApp* app = AnimApp::Get()) m_buffers.SetSwapFolder(app->TempFolder().c_str());
   m_renderer = std::make_unique<RenderThread>();
   if (m_renderer->Start()) return kStatusFailed;
   if (const Status status = m_buffers.StartSwapper()) return status;
@@ -320,6 +322,29 @@ void AnimFrame::SetPaneMode(uint32_t state) {
 }
 
 void AnimFrame::ShowMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+
+// ViewFrame
+
+void AnimFrame::SetStatusLayout(uint32_t, bool) {}
+
+void AnimFrame::ShowStatusMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+
+void AnimFrame::SetToolText(const String&, uint32_t) {}
+
+Status AnimFrame::DrawGlyph(IMAGELISTDRAWPARAMS&, uint32_t) { return kStatusFailed; }
+
+LayerPanel* AnimFrame::GetLayerList() { return nullptr; }
+
+uint32_t AnimFrame::GetCommandState(uint32_t command, uint32_t source) {
+  CmdTarget* states = AnimApp::Get() ? AnimApp::Get()->GetCommandStates() : nullptr;
+  return states ? static_cast<uint32_t>(states->QueryState(command, source)) : kCommandNoAnswer;
+}
+
+MDIChildWin* AnimFrame::GetActiveChild() { return GetClient() ? GetClient()->GetActiveChild() : nullptr; }
+
+std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind, const CommandBarSpec&) { return nullptr; }
+
+bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }
 
 // QuestionBox
 

@@ -21,7 +21,10 @@
 #include "operations/base/FrameServices.h"
 #include "operations/progress/ProgressFrame.h"
 #include "pluginhost/tools/ToolSet.h"
+#include "pluginhost/tools/ToolSetHost.h"
 #include "views/actions/RecentFilters.h"
+#include "views/frame/ViewFrame.h"
+#include "views/options/PrefsChangeListener.h"
 
 class DocCommandProcessor;
 class Document;
@@ -41,6 +44,9 @@ class AnimFrame : public MDIFrame,
                   public CurrentColorsHost,
                   public ProgressStatusBar,
                   public QuestionBox,
+                  public ViewFrame,
+                  public ToolSetHost,
+                  public ColorPanelRefresh,
                   private DropFilesTarget {
  public:
   static constexpr const char* kClassName = "Anim.Frame";
@@ -98,7 +104,7 @@ class AnimFrame : public MDIFrame,
   FrameSettings& Settings() { return m_settings; }
   DocCommandProcessor* Processor();
   WorkspaceWindow* Workspace() { return m_workspace.Get(); }
-  CurrentColors& Colors() { return m_colors; }
+  CurrentColors& Colors() override { return m_colors; }
   ToolSet& CurrentTools() { return *m_tools; }
   RecentFilters& Filters() { return m_recentFilters; }
   BufferManager& Buffers() { return m_buffers; }
@@ -108,9 +114,8 @@ class AnimFrame : public MDIFrame,
   RenderThread* Renderer() { return m_renderer.get(); }
   // The document of the active MDI child, null when none; no reference added.
   Document* GetActiveDocument() const;
-  // The option items bound straight to preference fields; their rows are
-  // installed by the preference change listener.
-  CmdBindings& Bindings() { return m_bindings; }
+  // The option items bound straight to preference fields.
+  CmdBindings& Bindings() { return m_optionItems; }
   // The Swatches panel's slots; not owned, null until the panel exists.
   void SetSwatchSlots(SwatchSlots* slots) { m_swatchSlots = slots; }
   bool IsReady() const { return m_ready != 0; }
@@ -149,6 +154,30 @@ class AnimFrame : public MDIFrame,
   int Ask(HWND owner, const String& text, const String& caption, uint32_t type, uint32_t boxId,
           uint32_t flags) override;
 
+  // ViewFrame
+  void SetStatusLayout(uint32_t layout, bool relayout) override;
+  void ShowStatusMessage(const String& text, uint32_t holdMilliseconds) override;
+  void SetToolText(const String& text, uint32_t icon) override;
+  RenderThread* GetRenderThread() override { return m_renderer.get(); }
+  CurrentColors& GetCurrentColors() override { return m_colors; }
+  Status DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) override;
+  LayerPanel* GetLayerList() override;
+  uint32_t GetCommandState(uint32_t command, uint32_t source) override;
+  MDIChildWin* GetActiveChild() override;
+  RecentFilters& GetRecentFilters() override { return m_recentFilters; }
+  DocCommandProcessor& GetCommandProcessor() override { return *Processor(); }
+  ToolSetHost& GetToolSetHost() override { return *this; }
+  std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarSpec& spec) override;
+
+  // ToolSetHost
+  const ToolChoice& CurrentChoice() override { return *m_tools; }
+  IHostUI* HostUI() override { return nullptr; }
+  bool ActiveWindowPrefs(WindowDrawPrefs& prefs) override;
+
+  // ColorPanelRefresh: the colour panels are not built yet.
+  void RefreshColorInfoPanes() override {}
+  void FollowColorEditor() override {}
+
  private:
   // The command processor with what it runs on.
   struct Services;
@@ -171,7 +200,7 @@ class AnimFrame : public MDIFrame,
   BufferManager m_buffers;
   CurrentColors m_colors;
   RecentFilters m_recentFilters;
-  CmdBindings m_bindings;
+  PrefsChangeListener m_optionItems{*this};
   std::unique_ptr<ProgressManager> m_progress;
   std::unique_ptr<TaskQueue> m_tasks;
   std::unique_ptr<TimerEngine> m_timers;

@@ -36,7 +36,7 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (OnFrameTimer(wParam)) return 0;
       break;
     case WM_COMMAND:
-      if (m_bindings.Execute(LOWORD(wParam))) return 0;
+      if (m_optionItems.Execute(LOWORD(wParam))) return 0;
       return OnCommand(window, message, wParam, lParam);
     case MsgFileProgress:
       if (m_progress) m_progress->UpdateChannelBar(static_cast<uint32_t>(wParam));

@@ -282,7 +282,11 @@ void AnimApp::CheckTempFolder() {
     WarnFormatted(kTextBadTempFolder, MB_ICONEXCLAMATION, m_settings.TemporaryFolder, &chosen);
     m_settings.TemporaryFolder = chosen;
   }
-  m_tempFolder = m_settings.TemporaryFolder;
+  // Swap and undo files go into a folder of this process's own inside the
+  // chosen one, so nothing of the user's there is ever matched or removed.
+  char own[MAX_PATH + 1] = {};
+  const DWORD length = PlatformPrivateFolderIn(m_settings.TemporaryFolder.c_str(), own, sizeof(own));
+  m_tempFolder = length != 0 && length < sizeof(own) ? String(own) : m_settings.TemporaryFolder;
 }
 
 Status AnimApp::LoadCatalog() {

@@ -65,6 +65,7 @@ class AnimApp : public Application, public CmdLineParser {
   AnimFrame* Frame() { return m_frame; }
   // Whether this instance found a running one and handed over to it.
   bool HandedOver() const { return m_handedOver; }
+  // The process's own folder inside the preferences' "TemporaryFolder".
   const String& TempFolder() const { return m_tempFolder; }
   // The multimedia clock; tests replace it.
   void SetClock(DWORD (*clock)()) { m_clock = clock; }

@@ -31,20 +31,21 @@ std::optional<ListedWindow> ShownBox(CorvProcess& corv) {
 }
 
 // The frame once it shows, answering the warnings a start without the
-// installed preset and help files brings up.
+// installed preset and help files brings up: each box is answered once the
+// program is idle with it showing.
 std::optional<ListedWindow> StartedFrame(CorvProcess& corv) {
-  for (int boxes = 0; boxes < 8; ++boxes) {
-    for (int tries = 0; tries < 600; ++tries) {
-      for (const ListedWindow& window : corv.Windows()) {
-        if (window.parent == 0 && window.visible && window.className == kFrameClass && corv.WaitForIdle()) {
-          if (!ShownBox(corv)) return window;
-        }
-      }
-      if (ShownBox(corv)) break;
-      if (corv.WaitForExit(std::chrono::seconds(0))) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < until) {
+    if (corv.WaitForExit(std::chrono::seconds(0))) return std::nullopt;
+    if (!corv.WaitForIdle()) continue;
+    if (ShownBox(corv)) {
+      corv.Key(kReturn);
+      continue;
     }
-    corv.Key(kReturn);
+    for (const ListedWindow& window : corv.Windows()) {
+      if (window.parent == 0 && window.visible && window.className == kFrameClass) return window;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return std::nullopt;
 }
@@ -150,7 +151,7 @@ TEST(CorvStartTest, APlacementOfAnotherLengthOpensTheFrameMaximised) {
 TEST(CorvStartTest, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRuns) {
   CorvFolders folders;
   CorvProcess first(folders, {}, 1);
-  ASSERT_TRUE(StartedFrame(first));
+  ASSERT_TRUE(StartedFrame(first)) << "exit code " << first.WaitForExit(std::chrono::seconds(0)).value_or(-1);
   CorvProcess second(folders, {folders.File("third.png")}, 2);
   EXPECT_EQ(second.WaitForExit(), 0);
   CorvProcess empty(folders, {}, 3);
@@ -165,12 +166,10 @@ TEST(CorvStartTest, AStartWithoutAnyPlugInShowsItsBoxAndFails) {
   std::filesystem::remove(folders.Root() / "bin" / "libCorvMain.so");
   CorvProcess corv(folders, {});
   std::optional<int> exitCode;
-  for (int boxes = 0; boxes < 8 && !exitCode; ++boxes) {
-    for (int tries = 0; tries < 600 && !ShownBox(corv) && !exitCode; ++tries) {
-      exitCode = corv.WaitForExit(std::chrono::seconds(0));
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!exitCode) corv.Key(kReturn);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!exitCode && std::chrono::steady_clock::now() < until) {
+    exitCode = corv.WaitForExit(std::chrono::seconds(0));
+    if (!exitCode && corv.WaitForIdle() && ShownBox(corv)) corv.Key(kReturn);
   }
   if (!exitCode) exitCode = corv.WaitForExit();
   ASSERT_TRUE(exitCode);

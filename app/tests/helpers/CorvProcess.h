@@ -125,16 +125,16 @@ class CorvProcess {
   std::optional<int> WaitForExit(std::chrono::seconds limit = std::chrono::seconds(60)) {
     if (pid_ <= 0) return exitCode_;
     const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
+    for (;;) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return exitCode_;
       }
+      if (std::chrono::steady_clock::now() >= until) return std::nullopt;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return std::nullopt;
   }
 
   // One command, its reply lines up to "end" for a listing, else one line.
@@ -197,6 +197,7 @@ class CorvProcess {
     while (std::chrono::steady_clock::now() < until) {
       quiet = Ask("idle") == "idle 1\n" ? quiet + 1 : 0;
       if (quiet == 2) return true;
+      if (WaitForExit(std::chrono::seconds(0))) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

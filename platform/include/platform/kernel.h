@@ -203,6 +203,12 @@ BOOL FindClose(HANDLE search);
 // $TMPDIR or /tmp) and is removed when the process ends; folders left by
 // processes that died are removed when the next one makes its own.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// The layer's own: the same kind of private folder of this process inside
+// the given absolute folder, made at the first call and removed at exit;
+// those of this user's dead processes there are removed when it is made.
+// Answered like GetTempPathA; 0 with ERROR_INVALID_PARAMETER for a relative
+// or null parent.
+DWORD PlatformPrivateFolderIn(LPCSTR parent, LPSTR buffer, DWORD bufferLength);
 // With unique 0 a new empty file is created exclusively and its number
 // answered; otherwise only the name is made.
 UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName);

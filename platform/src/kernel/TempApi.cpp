@@ -42,6 +42,19 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
   return platform::CopyStringOut(path, buffer, bufferLength);
 }
 
+DWORD PlatformPrivateFolderIn(LPCSTR parent, LPSTR buffer, DWORD bufferLength) {
+  if (parent == nullptr || parent[0] != '/') {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::string& path = platform::TempFolder::PathIn(parent);
+  if (path.empty()) {
+    platform::SetLastErrorFromErrno();
+    return 0;
+  }
+  return platform::CopyStringOut(path, buffer, bufferLength);
+}
+
 UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
   if (path == nullptr || tempFileName == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -52,22 +53,29 @@ struct Folder {
   pid_t owner = 0;
 };
 
-Folder& Made() {
-  static Folder* folder = new Folder;
-  return *folder;
+// By parent folder; guarded by MadeLock().
+std::map<std::string, Folder>& Made() {
+  static auto* folders = new std::map<std::string, Folder>;
+  return *folders;
+}
+
+std::mutex& MadeLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
 }
 
 void RemoveAtExit() {
-  Folder& folder = Made();
-  // A forked child that exits must not take its parent's folder with it.
-  if (folder.path.empty() || folder.owner != getpid()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(folder.path, ignored);
+  std::lock_guard lock(MadeLock());
+  for (const auto& [parent, folder] : Made()) {
+    // A forked child that exits must not take its parent's folders with it.
+    if (folder.path.empty() || folder.owner != getpid()) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.path, ignored);
+  }
 }
 
-Folder MakeFolder() {
+Folder MakeFolder(const std::string& parent) {
   Folder folder;
-  std::string parent = ParentFolder();
   TempFolder::RemoveStale(parent);
   std::string pattern = parent + "/" + kPrefix + std::to_string(getpid()) + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return folder;
@@ -89,13 +97,20 @@ Folder MakeFolder() {
 }
 }  // namespace
 
-const std::string& TempFolder::Path() {
+const std::string& TempFolder::Path() { return PathIn(ParentFolder()); }
+
+const std::string& TempFolder::PathIn(const std::string& parent) {
   static std::once_flag once;
-  std::call_once(once, [] {
-    Made() = MakeFolder();
-    if (!Made().path.empty()) std::atexit(RemoveAtExit);
-  });
-  return Made().path;
+  std::call_once(once, [] { std::atexit(RemoveAtExit); });
+  std::string key = parent;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  std::lock_guard lock(MadeLock());
+  auto found = Made().find(key);
+  // A folder that could not be made is tried again next time.
+  if (found == Made().end() || found->second.path.empty()) {
+    found = Made().insert_or_assign(key, MakeFolder(key)).first;
+  }
+  return found->second.path;
 }
 
 void TempFolder::RemoveStale(const std::string& parent) {

@@ -14,6 +14,8 @@ class TempFolder {
   // The folder with a trailing slash; empty with errno set when it cannot
   // be made.
   static const std::string& Path();
+  // The same kind of folder inside another parent, made once per parent.
+  static const std::string& PathIn(const std::string& parent);
   // Removes the folders of dead processes found in parent.
   static void RemoveStale(const std::string& parent);
 };

@@ -91,4 +91,28 @@ TEST(TempFiles, StaleFoldersOfDeadProcessesAreRemoved) {
   std::filesystem::remove_all(parent);
 }
 
+TEST(TempFiles, APrivateFolderInsideAChosenFolderLeavesTheUsersFilesAlone) {
+  std::string parent = (std::filesystem::temp_directory_path() / "corv-chosen-XXXXXX").string();
+  ASSERT_NE(mkdtemp(parent.data()), nullptr);
+  std::ofstream(parent + "/notes.lm") << "the user's own";
+  std::ofstream(parent + "/PUn0001.crv") << "the user's own";
+  std::filesystem::create_directory(parent + "/corvane-tmp-1-dead");
+  std::ofstream(parent + "/corvane-tmp-1-dead/.lock");
+
+  char path[MAX_PATH];
+  const DWORD length = PlatformPrivateFolderIn(parent.c_str(), path, sizeof path);
+  ASSERT_GT(length, 0u);
+  const std::string made(path, length);
+  EXPECT_EQ(made.rfind(parent + "/corvane-tmp-" + std::to_string(getpid()) + "-", 0), 0u) << made;
+  struct stat info {};
+  ASSERT_EQ(lstat(made.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(PlatformPrivateFolderIn((parent + "/").c_str(), path, sizeof path), length) << "one folder a parent";
+  EXPECT_FALSE(std::filesystem::exists(parent + "/corvane-tmp-1-dead"));
+  EXPECT_TRUE(std::filesystem::exists(parent + "/notes.lm"));
+  EXPECT_TRUE(std::filesystem::exists(parent + "/PUn0001.crv"));
+  EXPECT_EQ(PlatformPrivateFolderIn("relative", path, sizeof path), 0u);
+  std::filesystem::remove_all(parent);
+}
+
 }  // namespace
