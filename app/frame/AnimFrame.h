@@ -8,9 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/frame/FrameMessages.h"
+#include "app/workspace/WorkspaceWindow.h"
 #include "framework/controls/docking/DropFilesTarget.h"
+#include "framework/controls/small/PrintPreview.h"
+#include "framework/core/commands/CmdBindings.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/CurrentColors.h"
@@ -27,7 +31,10 @@ class RenderThread;
 class SwatchSlots;
 class TaskQueue;
 class TimerEngine;
-class WorkspaceWindow;
+
+// The name of the n-th plug-in of the category (from 0) as its menu item
+// shows it; 0x40002 when there is none or the name is empty.
+Status GetPluginMenuName(const PluginCatalog& catalog, uint32_t n, uint32_t category, String& name);
 
 class AnimFrame : public MDIFrame,
                   public FrameServices,
@@ -83,10 +90,13 @@ class AnimFrame : public MDIFrame,
   void UpdateNoDocumentStatus();
   String GetUndoText();
   String GetRedoText();
+  // Each name through the command processor's open command, in order.
+  void OpenFiles(const std::vector<String>& names, uint32_t flags);
+  void OpenDocument(const String& path, uint32_t flags);
 
   // What the handlers and the command states read.
   FrameSettings& Settings() { return m_settings; }
-  DocCommandProcessor* Processor() { return m_processor.get(); }
+  DocCommandProcessor* Processor();
   WorkspaceWindow* Workspace() { return m_workspace.Get(); }
   CurrentColors& Colors() { return m_colors; }
   ToolSet& CurrentTools() { return *m_tools; }
@@ -95,9 +105,12 @@ class AnimFrame : public MDIFrame,
   TaskQueue* Tasks() { return m_tasks.get(); }
   TimerEngine* Timers() { return m_timers.get(); }
   ProgressManager* Progress() { return m_progress.get(); }
-  RenderThread* Renderer() { return m_renderer; }
+  RenderThread* Renderer() { return m_renderer.get(); }
   // The document of the active MDI child, null when none; no reference added.
   Document* GetActiveDocument() const;
+  // The option items bound straight to preference fields; their rows are
+  // installed by the preference change listener.
+  CmdBindings& Bindings() { return m_bindings; }
   // The Swatches panel's slots; not owned, null until the panel exists.
   void SetSwatchSlots(SwatchSlots* slots) { m_swatchSlots = slots; }
   bool IsReady() const { return m_ready != 0; }
@@ -137,31 +150,38 @@ class AnimFrame : public MDIFrame,
           uint32_t flags) override;
 
  private:
+  // The command processor with what it runs on.
+  struct Services;
+
   void OnDropFiles(POINT point, const String* names, int32_t count) override;
   LRESULT OnHandOver(DWORD sender, LPARAM block);
   void OnSwapFailed();
   // 1 when the timer was the frame's own.
   BOOL OnFrameTimer(UINT_PTR id);
   Status StartThreads();
+  String AskHistoryText(int32_t code, String& text);
   void RestorePlacement();
   void StorePlacement();
 
   FrameSettings& m_settings;
   PluginCatalog& m_catalog;
   RefPtr<WorkspaceWindow> m_workspace;
+  PrintPreview m_printPreview;
   RefPtr<ToolSet> m_tools;
   BufferManager m_buffers;
   CurrentColors m_colors;
   RecentFilters m_recentFilters;
+  CmdBindings m_bindings;
   std::unique_ptr<ProgressManager> m_progress;
   std::unique_ptr<TaskQueue> m_tasks;
   std::unique_ptr<TimerEngine> m_timers;
-  std::unique_ptr<DocCommandProcessor> m_processor;
-  // The render thread deletes itself once stopped.
-  RenderThread* m_renderer = nullptr;
+  std::unique_ptr<Services> m_services;
+  std::unique_ptr<RenderThread> m_renderer;
   SwatchSlots* m_swatchSlots = nullptr;
   String m_undoText;
   String m_redoText;
+  // Where the processor's undo or redo text goes while it is asked for.
+  String* m_askedText = nullptr;
   DWORD (*m_ticks)();
   DWORD m_lastSwapWarning;
   uint32_t m_swapWarningShowing = 0;

@@ -57,10 +57,14 @@ class AnimApp : public Application, public CmdLineParser {
   void OpenQueuedFiles();
   const std::vector<String>& QueuedFiles() const { return m_fileQueue; }
   void SetSplashStatus(UINT textId);
+  // The splash hides while the program is inactive.
+  void ShowSplashWhileActive(bool active);
 
   FrameSettings& Settings() { return m_settings; }
   PluginCatalog& Catalog() { return m_catalog; }
   AnimFrame* Frame() { return m_frame; }
+  // Whether this instance found a running one and handed over to it.
+  bool HandedOver() const { return m_handedOver; }
   const String& TempFolder() const { return m_tempFolder; }
   // The multimedia clock; tests replace it.
   void SetClock(DWORD (*clock)()) { m_clock = clock; }
@@ -82,6 +86,7 @@ class AnimApp : public Application, public CmdLineParser {
   std::vector<String> m_fileQueue;
   String m_tempFolder;
   AnimFrame* m_frame = nullptr;
+  bool m_handedOver = false;
 };
 
 // Loads both texts and shows the framework's message box with box id 0.

@@ -359,6 +359,26 @@ struct WINDOWPOS {
 };
 using LPWINDOWPOS = WINDOWPOS*;
 
+// Where a window is shown and where it goes back to from minimized or
+// maximized; stored by programs as it stands, so its 44 bytes are fixed.
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
+static_assert(sizeof(WINDOWPLACEMENT) == 44);
+// showCmd is SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_SHOWNORMAL; the
+// normal position is in the parent's client coordinates (the desktop's for
+// a top-level window). FALSE for a length other than 44.
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+// Puts the normal position back (a top-level window's moved into the
+// desktop's work area first) and shows the window in showCmd's state.
+// FALSE for a length other than 44.
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+
 struct NCCALCSIZE_PARAMS {
   RECT rgrc[3];
   WINDOWPOS* lppos;

@@ -19,6 +19,7 @@
 #include "core/HandleTable.h"
 #include "handover/HandOverRecords.h"
 #include "handover/ServedBlock.h"
+#include "handover/UserSocket.h"
 #include "kernel/RuntimeFolder.h"
 #include "platform/errors.h"
 #include "platform/kernel.h"
@@ -51,26 +52,6 @@ void SetTimeouts(int socket, int milliseconds) {
   timeval limit{milliseconds / 1000, (milliseconds % 1000) * 1000};
   setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
   setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-}
-
-// Only a peer of this user is ever talked to.
-bool PeerOfThisUser(int socket, pid_t* process) {
-  ucred peer{};
-  socklen_t size = sizeof(peer);
-  if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != geteuid()) return false;
-  if (process) *process = peer.pid;
-  return true;
-}
-
-bool WriteAll(int socket, const void* data, size_t size) {
-  const char* at = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = send(socket, at, size, MSG_NOSIGNAL);
-    if (written <= 0) return false;
-    at += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
 }
 
 bool ReadAll(int socket, void* data, size_t size) {
@@ -219,18 +200,6 @@ void HandleConnection(int connection) {
   WriteAll(connection, &reply, sizeof(reply));
 }
 
-void Listen(int listener) {
-  for (;;) {
-    const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;
-    }
-    HandleConnection(connection);
-    close(connection);
-  }
-}
-
 }  // namespace
 
 void StartHandOverServer() {
@@ -253,7 +222,7 @@ void StartHandOverServer() {
     }
     g_socketPath = path;
     std::atexit(RemoveSocket);
-    std::thread(Listen, listener).detach();
+    std::thread(ServeConnections, listener, &HandleConnection).detach();
   });
 }
 

@@ -190,6 +190,11 @@ void ThreadQueue::NoteRetrieved(const MSG& msg) {
   lastPos_ = msg.pt;
 }
 
+bool ThreadQueue::NothingPosted() const {
+  std::lock_guard lock(KernelSync::Lock());
+  return posted_.empty() && !quitPending_;
+}
+
 DWORD ThreadQueue::LastMessageTime() const {
   std::lock_guard lock(KernelSync::Lock());
   return lastTime_;

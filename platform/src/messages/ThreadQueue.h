@@ -59,6 +59,9 @@ class ThreadQueue {
   // manager's hooks) and marks them as seen.
   void ServeSentMessages();
 
+  // Nothing posted and no quit request waiting; timers do not count.
+  bool NothingPosted() const;
+
   DWORD LastMessageTime() const;
   POINT LastMessagePos() const;
 

@@ -146,6 +146,12 @@ void MessageRouter::ThreadEnded(DWORD threadId) {
   for (const auto& sent : left) Answer(*sent, 0);
 }
 
+bool MessageRouter::HasWaiting(DWORD threadId) {
+  std::lock_guard lock(KernelSync::Lock());
+  auto inbox = inboxes_.find(threadId);
+  return inbox != inboxes_.end() && !inbox->second.empty();
+}
+
 bool MessageRouter::SynthesizeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
   if (!filter.MatchesMessage(WM_PAINT) || filter.window == HWND_THREAD_MESSAGES_ONLY) return false;
   HWND window = Painting::NextToPaint(queue.ThreadId(), filter.window);

@@ -25,6 +25,8 @@ class MessageRouter : public QueueHooks {
   bool Reply(LRESULT result);
   // The thread is gone: whoever waits on a send to it gets 0.
   void ThreadEnded(DWORD threadId);
+  // Messages other threads sent to the thread wait to be served.
+  bool HasWaiting(DWORD threadId);
 
   void ServeSentMessages(ThreadQueue& queue) override;
   bool SynthesizeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) override;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "kernel/ThreadState.h"
+#include "driver/DriverEndpoint.h"
 #include "handover/HandOver.h"
 #include "mdi/MdiClient.h"
 #include "messages/QueueRegistry.h"
@@ -83,7 +84,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   }
   bool child = (style & WS_CHILD) != 0;
   // Other processes of this user may look for a top-level window.
-  if (!child) platform::StartHandOverServer();
+  // Other processes of this user may look for a top-level window, and a
+  // test driver may ask for the desktop once there is one.
+  if (!child) {
+    platform::StartHandOverServer();
+    platform::StartDriverEndpoint();
+  }
   HWND desktop = WindowTree::Desktop();
   if (child && (!parent || parent == desktop)) {
     SetLastError(ERROR_TLW_WITH_WSCHILD);

@@ -1,0 +1,329 @@
+#include "app/frame/AnimFrame.h"
+
+#include <cstring>
+
+#include "app/frame/FrameTexts.h"
+#include "app/preferences/FrameSettings.h"
+#include "app/shell/AnimApp.h"
+#include "app/workspace/WorkspaceWindow.h"
+#include "framework/core/mdi/MDIDoc.h"
+#include "imaging/buffers/BufferManagerStart.h"
+#include "operations/commands/CallCommands.h"
+#include "operations/commands/CmdCalls.h"
+#include "operations/commands/DocCommandProcessor.h"
+#include "operations/commands/FrameLayerCommands.h"
+#include "operations/commands/ImageCommands.h"
+#include "operations/commands/LayerCommands.h"
+#include "operations/commands/OperationCommands.h"
+#include "operations/commands/PluginCommands.h"
+#include "operations/executors/FrameExecutors.h"
+#include "operations/executors/LayerExecutors.h"
+#include "operations/executors/SelectionExecutors.h"
+#include "operations/playback/TimerEngine.h"
+#include "operations/progress/ProgressManager.h"
+#include "operations/render/RenderThread.h"
+#include "operations/submission/DocOpSubmitter.h"
+#include "operations/tasks/TaskQueue.h"
+#include "views/documents/Document.h"
+
+namespace {
+
+constexpr DWORD kThreadPollMs = 1;
+constexpr DWORD kThreadStopPollMs = 5;
+constexpr int32_t kCmdUndoText = 5;
+constexpr int32_t kCmdRedoText = 6;
+
+ColorValue FromStored(const Color16& stored) {
+  ColorValue color;
+  std::memcpy(color.data, stored.channels.data(), sizeof(color.data));
+  color.type = ColorType::Rgba16;
+  return color;
+}
+
+Color16 ToStored(const ColorValue& color) {
+  Color16 stored;
+  std::memcpy(stored.channels.data(), color.data, sizeof(color.data));
+  return stored;
+}
+
+// Asks the thread to end and waits until it says it has.
+void StopThread(UIThread& thread) {
+  thread.RequestStop();
+  PostThreadMessageA(thread.GetThreadId(), WM_QUIT, 0, 0);
+  while (thread.IsRunning()) Sleep(kThreadStopPollMs);
+}
+
+// Serves what is queued for this thread, input left out.
+void DrainQueue() {
+  MSG message;
+  while (PeekMessageA(&message, HWND(), 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) continue;
+    if (IsInputMessage(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// Until the Layers panel exists, the layer selection is the window's alone.
+class NoLayerPanel final : public LayerPanel {
+ public:
+  void Fill(OpWindow*, bool) override {}
+  void SetLayerSelection(const FrameLayerSelection&) override {}
+  Status GetLayerSelection(FrameLayerSelection&) override { return kStatusFailed; }
+  void RepaintItems() override {}
+  void RefreshControls() override {}
+};
+
+}  // namespace
+
+struct AnimFrame::Services {
+  explicit Services(AnimFrame& frame) : processor(frame) {}
+  DocCommandProcessor processor;
+  std::unique_ptr<DocOpSubmitter> submitter;
+  NoLayerPanel layers;
+};
+
+AnimFrame::AnimFrame(FrameSettings& settings, PluginCatalog& catalog)
+    : m_settings(settings),
+      m_catalog(catalog),
+      m_tools(new ToolSet),
+      m_colors(*this, FromStored(settings.CurrentColor_Outline), FromStored(settings.CurrentColor_Fill),
+               settings.CurrentColor_Mode),
+      m_services(std::make_unique<Services>(*this)),
+      m_ticks(&GetTickCount),
+      m_lastSwapWarning(GetTickCount() - kSwapWarningGapMs) {}
+
+AnimFrame::~AnimFrame() = default;
+
+AnimFrame* AnimFrame::Get() { return dynamic_cast<AnimFrame*>(MDIFrame::GetMain()); }
+
+DocCommandProcessor* AnimFrame::Processor() { return &m_services->processor; }
+
+LRESULT AnimFrame::OnCreate(HWND window, CREATESTRUCTA* create) { return MDIFrame::OnCreate(window, create); }
+
+Status AnimFrame::Initialize() {
+  AnimApp* app = AnimApp::Get();
+  InitFrame();
+  m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
+  if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;
+  SetClient(m_workspace.Get());
+  if (m_printPreview.Create(GetHandle())) return kStatusFailed;
+
+  m_uiThreadId = GetCurrentThreadId();
+  if (app) app->SetSplashStatus(kTextSplashThreads);
+  if (const Status status = StartThreads()) return status;
+
+  DropFilesTarget::EnableDropFiles(GetHandle());
+  SetHidden(TRUE);
+  RestorePlacement();
+  m_colors.NotifyAllModes();
+
+  if (app) app->SetSplashStatus(kTextSplashInitializing);
+  m_timers = std::make_unique<TimerEngine>(GetHandle());
+  if (const Status status = m_timers->Start()) {
+    String text;
+    text.LoadString(kTextNoTimerEngine);
+    AppModule::Get()->ShowMessageBox(GetHandle(), text.c_str(), AppModule::Get()->GetTitle().c_str(),
+                                     MB_ICONEXCLAMATION, 5, 0);
+    return status;
+  }
+  m_frameTimer = SetTimer(GetHandle(), kFrameOwnTimerId, kFrameTimerPeriodMs, nullptr);
+  RecalcLayout();
+  SetHidden(FALSE);
+  SetFocus(GetHandle());
+  m_ready = 1;
+  return 0;
+}
+
+Status AnimFrame::StartThreads() {
+  StartBufferManager(m_buffers, m_settings);
+  m_renderer = std::make_unique<RenderThread>();
+  if (m_renderer->Start()) return kStatusFailed;
+  if (const Status status = m_buffers.StartSwapper()) return status;
+  m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
+  m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
+  InstallLayerExecutors(m_tasks->Executors());
+  InstallFrameExecutors(m_tasks->Executors());
+  InstallSelectionExecutors(m_tasks->Executors());
+  m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
+  DocCommandProcessor& processor = m_services->processor;
+  InstallLayerCommands(processor);
+  InstallCallCommands(processor, *m_services->submitter);
+  InstallFrameLayerCommands(processor, *m_services->submitter);
+  InstallImageCommands(processor, *m_services->submitter);
+  InstallOperationCommands(processor, *m_services->submitter);
+  InstallPluginCommands(processor, *m_services->submitter);
+  if (const Status status = m_tasks->StartThread()) return status;
+  SetThreadPriority(m_renderer->GetThreadHandle(), THREAD_PRIORITY_BELOW_NORMAL);
+
+  // A thread that never reports running fails the start rather than hanging it.
+  const DWORD started = GetTickCount();
+  while (!m_renderer->IsRunning()) {
+    if (GetTickCount() - started >= kThreadStartLimitMs) return kStatusFailed;
+    Sleep(kThreadPollMs);
+  }
+  return 0;
+}
+
+LRESULT AnimFrame::OnClose(HWND, uint32_t force) {
+  if (!force) {
+    if (IsClosePending()) return -1;
+    switch (CloseAllDocs(0, 0)) {
+      case MDIDoc::kCancelled:
+        return -1;
+      case MDIDoc::kMayClose:
+        SetClosePending(1);
+        break;
+      default:
+        SetClosePending(1);
+        return -1;
+    }
+  }
+  if (GetCapture()) ReleaseCapture();
+  PostQuitMessage(0);
+  m_closing = 1;
+  return 0;
+}
+
+Status AnimFrame::Shutdown() {
+  if (m_timers) m_timers->Stop();
+  if (m_frameTimer) {
+    KillTimer(GetHandle(), kFrameOwnTimerId);
+    m_frameTimer = 0;
+  }
+  if (m_tasks) m_tasks->StopAll();
+  m_buffers.StopSwapper();
+  DrainQueue();
+  CloseAllDocs(1, 1);
+  if (m_renderer) {
+    if (m_renderer->IsRunning()) StopThread(*m_renderer);
+    m_renderer.reset();
+  }
+  DropFilesTarget::DisableDropFiles(GetHandle());
+  SetFocus(GetHandle());
+  DrainQueue();
+  return CloseFrame();
+}
+
+void AnimFrame::OnDestroy() {
+  StorePlacement();
+  m_printPreview.Destroy();
+  MDIFrame::OnDestroy();
+}
+
+void AnimFrame::RestorePlacement() {
+  const ::WinState& stored = m_settings.WinState;
+  if (stored.length == sizeof(WINDOWPLACEMENT)) {
+    WINDOWPLACEMENT placement{};
+    std::memcpy(&placement, &stored, sizeof(placement));
+    if (SetWindowPlacement(GetHandle(), &placement)) return;
+  }
+  ShowWindow(GetHandle(), SW_SHOWMAXIMIZED);
+}
+
+void AnimFrame::StorePlacement() {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!GetWindowPlacement(GetHandle(), &placement)) return;
+  if (placement.showCmd == SW_HIDE || placement.showCmd == SW_SHOWMINIMIZED) return;
+  std::memcpy(&m_settings.WinState, &placement, sizeof(placement));
+}
+
+Document* AnimFrame::GetActiveDocument() const {
+  return GetClient() ? dynamic_cast<Document*>(GetClient()->GetActiveDoc()) : nullptr;
+}
+
+void AnimFrame::OpenFiles(const std::vector<String>& names, uint32_t flags) {
+  for (const String& name : names) OpenDocument(name, flags);
+}
+
+void AnimFrame::OpenDocument(const String& path, uint32_t flags) {
+  CmdRecord record = MakeCommand(CmdCode::OpenFile);
+  m_services->processor.Execute(&record, 3, path.c_str(), flags, 0);
+}
+
+String AnimFrame::AskHistoryText(int32_t code, String& text) {
+  text.Empty();
+  if (Document* document = GetActiveDocument()) {
+    m_askedText = &text;
+    ExecuteCommand(m_services->processor, code, static_cast<int32_t>(document->GetId()));
+    m_askedText = nullptr;
+  }
+  return text;
+}
+
+String AnimFrame::GetUndoText() { return AskHistoryText(kCmdUndoText, m_undoText); }
+
+String AnimFrame::GetRedoText() { return AskHistoryText(kCmdRedoText, m_redoText); }
+
+void AnimFrame::UpdateNoDocumentStatus() {
+  if (!GetActiveDocument()) SetStatusReady();
+}
+
+// FrameServices
+
+RefPtr<OpDocument> AnimFrame::FindDocumentById(uint32_t) { return RefPtr<OpDocument>(); }
+
+RefPtr<OpWindow> AnimFrame::ActiveWindow() { return RefPtr<OpWindow>(); }
+
+void AnimFrame::ShowStatusText(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+
+void AnimFrame::SetUndoText(const String& text) {
+  if (m_askedText) *m_askedText = text;
+}
+
+intptr_t AnimFrame::RunMenuCommand(uint32_t commandId) {
+  return SendMessageA(GetHandle(), WM_COMMAND, commandId, 0);
+}
+
+LayerPanel& AnimFrame::Layers() { return m_services->layers; }
+
+void AnimFrame::ReplaceDocData(DocData* before, DocData* after) {
+  if (m_timers) m_timers->ReplaceDocData(after, before);
+}
+
+bool AnimFrame::RecordRecentFilter(const String& name, const ParameterSet& start, const ParameterSet& end,
+                                   ToolSet* tools, uint32_t vary) {
+  return m_recentFilters.Add(name, start, end, tools, vary, m_settings.MaxNumLastFilters) == 0;
+}
+
+// CurrentColorsHost
+
+void AnimFrame::ExecuteColorCommand(uint32_t command, const ColorValue& color) {
+  CmdRecord record = MakeCommand(static_cast<int32_t>(command));
+  m_services->processor.Execute(&record, 1, &color);
+}
+
+void AnimFrame::SelectSolidFilter(uint32_t) {}
+
+DocData* AnimFrame::ActiveContent() {
+  Document* document = GetActiveDocument();
+  return document ? document->Data() : nullptr;
+}
+
+void AnimFrame::UpdateColorWells() {}
+
+void AnimFrame::SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) {
+  m_settings.CurrentColor_Outline = ToStored(outline);
+  m_settings.CurrentColor_Fill = ToStored(fill);
+  m_settings.CurrentColor_Mode = mode;
+}
+
+// ProgressStatusBar
+
+void AnimFrame::SetBarPos(uint32_t, int32_t) {}
+
+void AnimFrame::SetBarText(uint32_t, const String& text) { SetStatusText(text.c_str()); }
+
+void AnimFrame::SetPaneMode(uint32_t state) {
+  if (state == 1) SetStatusReady();
+}
+
+void AnimFrame::ShowMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+
+// QuestionBox
+
+int AnimFrame::Ask(HWND owner, const String& text, const String& caption, uint32_t type, uint32_t boxId,
+                   uint32_t flags) {
+  return AppModule::Get()->ShowMessageBox(owner, text.c_str(), caption.c_str(), type, flags, boxId);
+}

@@ -1,0 +1,89 @@
+// Command dispatch: the id ranges first, then the exact ids of the handler
+// table, then the framework's frame procedure; and the texts of the
+// dynamic commands.
+#include "app/commands/CommandHandlers.h"
+#include "app/frame/AnimFrame.h"
+#include "app/frame/CommandRanges.h"
+#include "pluginhost/catalog/PluginCatalog.h"
+#include "pluginhost/contract/PluginCategory.h"
+#include "pluginhost/contract/PluginInterfaces.h"
+
+LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const uint32_t id = LOWORD(wParam);
+  if (const CommandRange* range = FindCommandRange(id)) {
+    return range->handler ? range->handler(*this, id, id - range->first) : 1;
+  }
+  if (const CommandHandlerRow* row = FindCommandHandler(id)) {
+    row->handler(*this);
+    return 1;
+  }
+  return MDIFrame::FrameProc(window, message, wParam, lParam);
+}
+
+LRESULT AnimFrame::ForwardToolCommand(UINT id) {
+  if (id < kCaretCommandFirst || id > kCaretCommandLast) return 0;
+  // The caret commands act on the active picture window's canvas.
+  return 0;
+}
+
+namespace {
+
+struct CommandTextRange {
+  uint32_t first;
+  uint32_t last;
+  uint32_t category;  // 0: the text has no plug-in name
+  UINT text;
+};
+
+constexpr CommandTextRange kCommandTexts[] = {
+    {9000, 9999, kCategoryTool, 5508},
+    {10000, 10999, kCategorySelection, 5508},
+    {16000, 16199, kCategoryEffect, 5509},
+    {16200, 16399, kCategoryColorAdjustment, 5509},
+    {16400, 16599, kCategoryDeformation, 5509},
+    {16600, 16799, kCategoryRender, 5509},
+    {16800, 16999, 0, 5510},
+    {17355, 17455, kCategorySelectionFilter, 5565},
+    {14223, 14323, 0, 5512},
+    {14327, 14427, 0, 5511},
+    {14455, 14555, 0, 5513},
+};
+
+}  // namespace
+
+Status GetPluginMenuName(const PluginCatalog& catalog, uint32_t n, uint32_t category, String& name) {
+  name.Empty();
+  int32_t cursor = PluginCatalog::kNoEntry;
+  IPlugin* instance = nullptr;
+  for (uint32_t i = 0;; ++i) {
+    if (catalog.Next(&cursor, category, 0xFFFFFFFF, &instance)) return kStatusFailed;
+    if (i == n) break;
+    instance->Release();
+  }
+  PluginNames names{};
+  names.Clear();
+  const HRESULT result = instance->GetNames(&names);
+  instance->Release();
+  if (FAILED(result)) return kStatusFailed;
+  char text[MAX_PATH + 1] = {};
+  WideToMultiByte(text, names.NameFor(category), MAX_PATH);
+  name = text;
+  return name.IsEmpty() ? kStatusFailed : 0;
+}
+
+Status AnimFrame::GetCommandText(String& text, UINT id) {
+  for (const CommandTextRange& range : kCommandTexts) {
+    if (id < range.first || id > range.last) continue;
+    String format;
+    format.LoadString(range.text);
+    if (!range.category) {
+      text = format;
+      return 0;
+    }
+    String name;
+    const Status status = GetPluginMenuName(m_catalog, id - range.first, range.category, name);
+    text.Format(format.c_str(), name, name);
+    return status;
+  }
+  return LoadText(text, id);
+}

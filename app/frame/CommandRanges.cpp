@@ -1,0 +1,49 @@
+#include "app/frame/CommandRanges.h"
+
+#include "app/frame/AnimFrame.h"
+
+namespace {
+
+LRESULT CaretCommand(AnimFrame& frame, uint32_t id, uint32_t) { return frame.ForwardToolCommand(id); }
+
+template <uint32_t kWhich>
+LRESULT StoreInSwatch(AnimFrame& frame, uint32_t, uint32_t n) {
+  frame.StoreColorInSwatch(kWhich, n);
+  return 1;
+}
+
+template <uint32_t kWhich>
+LRESULT TakeFromSwatch(AnimFrame& frame, uint32_t, uint32_t n) {
+  frame.TakeColorFromSwatch(kWhich, n);
+  return 1;
+}
+
+constexpr CommandRange kRanges[] = {
+    {9000, 9999, nullptr},    // draw tools
+    {10000, 10999, nullptr},  // selection tools
+    {14327, 14427, nullptr},  // make a layer current
+    {14223, 14323, nullptr},  // toggle a layer's visibility
+    {14455, 14555, nullptr},  // toggle a layer's exclusivity
+    {16000, 16199, nullptr},  // Effect filters
+    {16200, 16399, nullptr},  // ColorAdjustment filters
+    {16400, 16599, nullptr},  // Deformation filters
+    {16600, 16799, nullptr},  // Render filters
+    {16800, 16999, nullptr},  // repeat a recent filter
+    {17355, 17455, nullptr},  // selection modifiers
+    {kCaretCommandFirst, kCaretCommandLast, &CaretCommand},
+    {15029, 15038, &StoreInSwatch<0>},
+    {15039, 15048, &StoreInSwatch<1>},
+    {15049, 15058, &StoreInSwatch<2>},
+    {15059, 15068, &TakeFromSwatch<0>},
+    {15069, 15078, &TakeFromSwatch<1>},
+    {15079, 15088, &TakeFromSwatch<2>},
+};
+
+}  // namespace
+
+const CommandRange* FindCommandRange(uint32_t id) {
+  for (const CommandRange& range : kRanges) {
+    if (id >= range.first && id <= range.last) return &range;
+  }
+  return nullptr;
+}

@@ -1,0 +1,9 @@
+// String ids of the main frame's splash texts and boxes.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr UINT kTextSplashThreads = 5080;
+constexpr UINT kTextSplashInitializing = 5085;
+constexpr UINT kTextSwapFailed = 5369;
+constexpr UINT kTextNoTimerEngine = 5443;

@@ -1,0 +1,180 @@
+// The real program, started on the headless desktop and driven by input only.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/tests/helpers/CorvProcess.h"
+#include "platform/registry.h"
+#include "platform/window.h"
+
+namespace {
+
+using corvtest::CorvFolders;
+using corvtest::CorvProcess;
+using corvtest::ListedWindow;
+
+constexpr const char* kFrameClass = "Anim.Frame";
+constexpr const char* kTitle = "Harrowmere Corvane 1.5";
+constexpr const char* kDisplayKey = "Software\\Harrowmere\\Corvane\\Frame\\Display";
+constexpr unsigned kReturn = 13;
+constexpr unsigned kAlt = 18;
+constexpr unsigned kF4 = 115;
+constexpr int kDesktopWidth = 1280;
+constexpr int kDesktopHeight = 800;
+
+// A box shows as a top-level window of the dialog class.
+std::optional<ListedWindow> ShownBox(CorvProcess& corv) {
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == 0 && window.visible && window.className == "#32770") return window;
+  }
+  return std::nullopt;
+}
+
+// The frame once it shows, answering the warnings a start without the
+// installed preset and help files brings up.
+std::optional<ListedWindow> StartedFrame(CorvProcess& corv) {
+  for (int boxes = 0; boxes < 8; ++boxes) {
+    for (int tries = 0; tries < 600; ++tries) {
+      for (const ListedWindow& window : corv.Windows()) {
+        if (window.parent == 0 && window.visible && window.className == kFrameClass && corv.WaitForIdle()) {
+          if (!ShownBox(corv)) return window;
+        }
+      }
+      if (ShownBox(corv)) break;
+      if (corv.WaitForExit(std::chrono::seconds(0))) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    corv.Key(kReturn);
+  }
+  return std::nullopt;
+}
+
+WINDOWPLACEMENT StoredPlacement(const CorvFolders& folders) {
+  setenv("CORV_REGISTRY_DIR", folders.RegistryFolder().c_str(), 1);
+  WINDOWPLACEMENT placement{};
+  DWORD size = sizeof(placement);
+  HKEY key{};
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDisplayKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegQueryValueExA(key, "WinState", nullptr, nullptr, reinterpret_cast<BYTE*>(&placement), &size);
+    RegCloseKey(key);
+  }
+  unsetenv("CORV_REGISTRY_DIR");
+  return placement;
+}
+
+void StorePlacement(const CorvFolders& folders, const void* bytes, DWORD size) {
+  setenv("CORV_REGISTRY_DIR", folders.RegistryFolder().c_str(), 1);
+  HKEY key{};
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kDisplayKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "WinState", 0, REG_BINARY, static_cast<const BYTE*>(bytes), size);
+  RegCloseKey(key);
+  RegFlushKey(HKEY_CURRENT_USER);
+  unsetenv("CORV_REGISTRY_DIR");
+}
+
+WINDOWPLACEMENT NormalAt(RECT rect) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  placement.showCmd = SW_SHOWNORMAL;
+  placement.ptMinPosition = POINT{-1, -1};
+  placement.ptMaxPosition = POINT{-1, -1};
+  placement.rcNormalPosition = rect;
+  return placement;
+}
+
+void CloseWithAltF4(CorvProcess& corv) { corv.Chord(kAlt, kF4); }
+
+TEST(CorvStartTest, AFreshStartShowsTheFrameMaximisedAndTheCloseEndsWithZero) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  const auto frame = StartedFrame(corv);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->text, kTitle);
+  EXPECT_LE(frame->left, 0);
+  EXPECT_LE(frame->top, 0);
+  EXPECT_GE(frame->right, kDesktopWidth);
+  EXPECT_GE(frame->bottom, kDesktopHeight);
+  bool workspace = false;
+  for (const ListedWindow& window : corv.Windows()) {
+    workspace = workspace || (window.parent == frame->handle && window.className == "MDIClient" && window.visible);
+  }
+  EXPECT_TRUE(workspace);
+
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+  const WINDOWPLACEMENT stored = StoredPlacement(folders);
+  EXPECT_EQ(stored.length, sizeof(WINDOWPLACEMENT));
+  EXPECT_EQ(stored.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+}
+
+TEST(CorvStartTest, TheNextStartRestoresTheStoredPlacement) {
+  struct Case {
+    RECT stored;
+    RECT shown;
+  };
+  const Case cases[] = {
+      {{100, 80, 900, 600}, {100, 80, 900, 600}},
+      // Off the desktop: moved back onto it.
+      {{2000, 1500, 2400, 1800}, {kDesktopWidth - 400, kDesktopHeight - 300, kDesktopWidth, kDesktopHeight}},
+  };
+  for (const Case& c : cases) {
+    CorvFolders folders;
+    const WINDOWPLACEMENT placement = NormalAt(c.stored);
+    StorePlacement(folders, &placement, sizeof(placement));
+    CorvProcess corv(folders, {});
+    const auto frame = StartedFrame(corv);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->left, c.shown.left);
+    EXPECT_EQ(frame->top, c.shown.top);
+    EXPECT_EQ(frame->right, c.shown.right);
+    EXPECT_LE(frame->bottom, c.shown.bottom);
+    CloseWithAltF4(corv);
+    EXPECT_EQ(corv.WaitForExit(), 0);
+    EXPECT_EQ(StoredPlacement(folders).rcNormalPosition.left, c.shown.left) << "stored again after a normal close";
+  }
+}
+
+TEST(CorvStartTest, APlacementOfAnotherLengthOpensTheFrameMaximised) {
+  CorvFolders folders;
+  const WINDOWPLACEMENT placement = NormalAt(RECT{100, 80, 900, 600});
+  StorePlacement(folders, &placement, sizeof(placement) - 4);
+  CorvProcess corv(folders, {});
+  const auto frame = StartedFrame(corv);
+  ASSERT_TRUE(frame);
+  EXPECT_GE(frame->right, kDesktopWidth);
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+TEST(CorvStartTest, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRuns) {
+  CorvFolders folders;
+  CorvProcess first(folders, {}, 1);
+  ASSERT_TRUE(StartedFrame(first));
+  CorvProcess second(folders, {folders.File("third.png")}, 2);
+  EXPECT_EQ(second.WaitForExit(), 0);
+  CorvProcess empty(folders, {}, 3);
+  EXPECT_EQ(empty.WaitForExit(), 0);
+  EXPECT_FALSE(first.WaitForExit(std::chrono::seconds(0)));
+  CloseWithAltF4(first);
+  EXPECT_EQ(first.WaitForExit(), 0);
+}
+
+TEST(CorvStartTest, AStartWithoutAnyPlugInShowsItsBoxAndFails) {
+  CorvFolders folders;
+  std::filesystem::remove(folders.Root() / "bin" / "libCorvMain.so");
+  CorvProcess corv(folders, {});
+  std::optional<int> exitCode;
+  for (int boxes = 0; boxes < 8 && !exitCode; ++boxes) {
+    for (int tries = 0; tries < 600 && !ShownBox(corv) && !exitCode; ++tries) {
+      exitCode = corv.WaitForExit(std::chrono::seconds(0));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!exitCode) corv.Key(kReturn);
+  }
+  if (!exitCode) exitCode = corv.WaitForExit();
+  ASSERT_TRUE(exitCode);
+  EXPECT_NE(*exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The real Corv started in folders of the test's own and driven through the
+// platform's driver endpoint: input, the window listing, screenshots and the
+// idle query. Nothing is ever posted into the program.
+#pragma once
+
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace corvtest {
+
+struct ListedWindow {
+  uint32_t handle = 0;
+  uint32_t parent = 0;
+  std::string className;
+  std::string text;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool visible = false;
+  bool enabled = false;
+};
+
+// Registry, runtime, data, temporary and print folders of one test; the
+// program is copied into a folder of its own beside the key file it needs,
+// and finds the modules it loads by name in the build's folder.
+class CorvFolders {
+ public:
+  CorvFolders() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "corv-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    root_ = pattern;
+    for (const char* name : {"runtime", "data", "registry", "tmp", "print", "bin", "files", "sockets"}) {
+      std::filesystem::create_directory(root_ / name);
+      std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
+    }
+    const char* built = std::getenv("CORV_BIN_DIR");
+    buildBin_ = built ? built : "";
+    std::filesystem::copy_file(std::filesystem::path(buildBin_) / "Corv", root_ / "bin" / "Corv");
+    for (const auto& entry : std::filesystem::directory_iterator(buildBin_)) {
+      if (entry.path().extension() == ".so") {
+        std::filesystem::create_symlink(entry.path(), root_ / "bin" / entry.path().filename());
+      }
+    }
+    std::ofstream(root_ / "bin" / "Corv.key") << "[Keys]\n";
+  }
+  ~CorvFolders() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  CorvFolders(const CorvFolders&) = delete;
+  CorvFolders& operator=(const CorvFolders&) = delete;
+
+  std::filesystem::path Root() const { return root_; }
+  std::string Program() const { return (root_ / "bin" / "Corv").string(); }
+  std::string File(const char* name) const { return (root_ / "files" / name).string(); }
+  std::string Socket(int n) const { return (root_ / "sockets" / ("driver" + std::to_string(n))).string(); }
+  std::string RegistryFolder() const { return (root_ / "registry").string(); }
+
+  std::vector<std::string> Environment(const std::string& socket) const {
+    const std::vector<std::pair<std::string, std::string>> own = {
+        {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}, {"XDG_DATA_HOME", (root_ / "data").string()},
+        {"CORV_REGISTRY_DIR", RegistryFolder()},           {"TMPDIR", (root_ / "tmp").string()},
+        {"CORV_PRINT_DIR", (root_ / "print").string()},     {"CORV_BIN_DIR", (root_ / "bin").string()},
+        {"CORV_DISPLAY", "headless"},                       {"CORV_DRIVER_SOCKET", socket},
+        {"CORV_LAUNCH_LOG", (root_ / "launches.log").string()}};
+    std::vector<std::string> variables;
+    for (const auto& [name, value] : own) variables.push_back(name + "=" + value);
+    for (char** variable = environ; *variable; ++variable) {
+      const std::string text = *variable;
+      const std::string name = text.substr(0, text.find('='));
+      bool replaced = false;
+      for (const auto& entry : own) replaced = replaced || entry.first == name;
+      if (!replaced) variables.push_back(text);
+    }
+    return variables;
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::string buildBin_;
+};
+
+class CorvProcess {
+ public:
+  CorvProcess(const CorvFolders& folders, std::vector<std::string> arguments, int socketNumber = 0)
+      : socketPath_(folders.Socket(socketNumber)) {
+    const std::string program = folders.Program();
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = folders.Environment(socketPath_);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  }
+  ~CorvProcess() {
+    if (connection_ >= 0) close(connection_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  CorvProcess(const CorvProcess&) = delete;
+  CorvProcess& operator=(const CorvProcess&) = delete;
+
+  // The exit code, or nothing when the program is still running after the limit.
+  std::optional<int> WaitForExit(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    if (pid_ <= 0) return exitCode_;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitCode_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+
+  // One command, its reply lines up to "end" for a listing, else one line.
+  std::string Ask(const std::string& command) {
+    if (!Connect()) return "error no connection";
+    const std::string line = command + "\n";
+    if (send(connection_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+      return "error send";
+    }
+    const bool listing = command == "windows";
+    std::string reply;
+    char c;
+    while (recv(connection_, &c, 1, 0) == 1) {
+      reply += c;
+      if (c != '\n') continue;
+      if (!listing || (reply.size() >= 4 && reply.compare(reply.size() - 4, 4, "end\n") == 0)) break;
+    }
+    return reply;
+  }
+
+  std::vector<ListedWindow> Windows() {
+    std::vector<ListedWindow> windows;
+    std::istringstream lines(Ask("windows"));
+    for (std::string line; std::getline(lines, line) && line != "end";) {
+      std::vector<std::string> fields;
+      std::istringstream parts(line);
+      for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+      if (fields.size() != 7) continue;
+      ListedWindow window;
+      window.handle = static_cast<uint32_t>(std::stoul(fields[0]));
+      window.parent = static_cast<uint32_t>(std::stoul(fields[1]));
+      window.className = fields[2];
+      window.text = fields[3];
+      std::istringstream(fields[4]) >> window.left >> window.top >> window.right >> window.bottom;
+      window.visible = fields[5] == "1";
+      window.enabled = fields[6] == "1";
+      windows.push_back(window);
+    }
+    return windows;
+  }
+
+  // The first visible window of the class (and text, when given).
+  std::optional<ListedWindow> WaitForWindow(const std::string& className, const char* text = nullptr,
+                                            std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      for (const ListedWindow& window : Windows()) {
+        if (window.visible && window.className == className && (!text || window.text == text)) return window;
+      }
+      if (pid_ <= 0 || WaitForExit(std::chrono::seconds(0))) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  // Idle twice in a row: nothing queued and nothing to paint.
+  bool WaitForIdle(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    int quiet = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      quiet = Ask("idle") == "idle 1\n" ? quiet + 1 : 0;
+      if (quiet == 2) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  void Key(unsigned virtualKey) {
+    Ask("key " + std::to_string(virtualKey) + " down");
+    Ask("key " + std::to_string(virtualKey) + " up");
+  }
+  // A key pressed while another is held.
+  void Chord(unsigned held, unsigned virtualKey) {
+    Ask("key " + std::to_string(held) + " down");
+    Key(virtualKey);
+    Ask("key " + std::to_string(held) + " up");
+  }
+  void Click(int x, int y) {
+    Ask("move " + std::to_string(x) + " " + std::to_string(y));
+    Ask("button left down");
+    Ask("button left up");
+  }
+
+ private:
+  bool Connect() {
+    if (connection_ >= 0) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, socketPath_.c_str(), sizeof(address.sun_path) - 1);
+      if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+        connection_ = connection;
+        return true;
+      }
+      close(connection);
+      if (pid_ <= 0 || WaitForExit(std::chrono::seconds(0))) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  std::string socketPath_;
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+  int connection_ = -1;
+};
+
+}  // namespace corvtest
