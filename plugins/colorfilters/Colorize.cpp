@@ -1,6 +1,7 @@
 #include "plugins/colorfilters/Colorize.h"
 
 #include "pluginhost/contract/PluginCategory.h"
+#include "plugins/colorfilters/ColorizePage.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
@@ -27,7 +28,7 @@ void ColorizePixels(uint16_t* block, const uint16_t* source, int64_t n, const ui
 
 BMPColorizeCF::BMPColorizeCF(IUnknown* outer) : ColorFilter(outer, kColorizeDescriptor) {}
 
-PluginPage* BMPColorizeCF::MakePage(IHostUI*) { return nullptr; }
+PluginPage* BMPColorizeCF::MakePage(IHostUI* site) { return MakeColorizePage(site); }
 
 HRESULT BMPColorizeCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

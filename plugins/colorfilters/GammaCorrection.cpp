@@ -7,6 +7,7 @@
 #include "plugins/colorfilters/CurveTable.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/SourceRead.h"
 
 const ColorFilterDescriptor kGammaDescriptor =
@@ -31,7 +32,20 @@ HRESULT BMPGammaCF::DestroyPage() {
   return ColorFilterBase::DestroyPage();
 }
 
-PluginPage* BMPGammaCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+// Gamma x 100 on each slider, shown as the gamma itself.
+const SliderSpec kGammaSliders[] = {
+    {1062, 1063, 100, 20, 500, 20, 1, 0.01, 0.0, 0x20001, 2, 0, false, 1.0, 1.0, 20, 500},
+    {1064, 1065, 100, 20, 500, 20, 1, 0.01, 0.0, 0x20001, 2, 1, false, 1.0, 1.0, 20, 500},
+    {1068, 1069, 100, 20, 500, 20, 1, 0.01, 0.0, 0x20001, 2, 2, false, 1.0, 1.0, 20, 500},
+};
+const CheckSpec kGammaChecks[] = {{1066, 3, false}};
+const SliderPageSpec kGammaPage = {kGammaSliders, 3, kGammaChecks, 1, true, 1066};
+
+}  // namespace
+
+PluginPage* BMPGammaCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kGammaPage); }
 
 HRESULT BMPGammaCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

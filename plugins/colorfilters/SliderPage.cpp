@@ -31,6 +31,9 @@ class SliderPage final : public DialogPage {
   void Report();
   bool IsSlider(int32_t id) const;
   bool IsCheck(int32_t id) const;
+  bool Locked() const;
+  // Every slider but the one at index to that one's value, without reports.
+  void FollowSlider(size_t index);
 
   IHostUI* site_;
   SliderPageSpec spec_;
@@ -55,6 +58,20 @@ bool SliderPage::IsCheck(int32_t id) const {
     if (spec_.checks[n].id == id) return true;
   }
   return false;
+}
+
+bool SliderPage::Locked() const {
+  return spec_.lockId != 0 && IsDlgButtonChecked(GetHandle(), spec_.lockId) == BST_CHECKED;
+}
+
+void SliderPage::FollowSlider(size_t index) {
+  if (index >= sliders_.size()) return;
+  loading_ = true;
+  const int32_t value = sliders_[index]->GetValue();
+  for (size_t n = 0; n < sliders_.size(); ++n) {
+    if (n != index) sliders_[n]->SetValue(value, TRUE, TRUE);
+  }
+  loading_ = false;
 }
 
 void SliderPage::RefreshTexts() {
@@ -142,12 +159,18 @@ INT_PTR SliderPage::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     case MsgSliderValue:
       if (!loading_ && IsSlider(static_cast<int32_t>(wParam))) {
+        if (Locked()) {
+          for (int32_t n = 0; n < spec_.sliderCount; ++n) {
+            if (spec_.sliders[n].id == static_cast<int32_t>(wParam)) FollowSlider(static_cast<size_t>(n));
+          }
+        }
         RefreshTexts();
         Report();
       }
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && IsCheck(LOWORD(wParam)) && !loading_) {
+        if (LOWORD(wParam) == spec_.lockId && Locked()) FollowSlider(0);
         RefreshTexts();
         Report();
         return 0;

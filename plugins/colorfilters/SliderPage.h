@@ -43,6 +43,9 @@ struct SliderPageSpec {
   int32_t checkCount;
   // Whether pushing values tells the site (Invert Colors' page does not).
   bool loadReports;
+  // A check box that, while checked, moves every slider with the one the
+  // user moves, and on checking brings them to the first slider; 0 for none.
+  int32_t lockId = 0;
 };
 
 // Null when it cannot be allocated.

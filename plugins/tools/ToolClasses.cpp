@@ -7,6 +7,7 @@
 #include "plugins/tools/ShapeTools.h"
 #include "plugins/tools/ToolIds.h"
 #include "plugins/tools/brushes/BrushPlugin.h"
+#include "plugins/tools/text/TextTool.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const PluginClassEntry kRows[] = {
     CORV_PLUGIN_CLASS(BMPDrawEllipse, CLSID_BMPDrawEllipse, "Bitmap draw ellipse tool"),
     CORV_PLUGIN_CLASS(BMPPolygonTool, CLSID_BMPPolygonTool, "Bitmap polygon draw tool"),
     CORV_PLUGIN_CLASS(BMPClosedShapeTool, CLSID_BMPClosedShapeTool, "Bitmap closed shape draw tool"),
+    CORV_PLUGIN_CLASS(BMPDrawFont, CLSID_BMPDrawFont, "Bitmap font tool"),
     CORV_PLUGIN_CLASS(BMPDrawPaint, CLSID_BMPDrawPaint, "Bitmap draw paint tool"),
     CORV_PLUGIN_CLASS(BMPEyeDropper, CLSID_BMPEyeDropper, "Bitmap eye dropper tool"),
     CORV_PLUGIN_CLASS(BMPZoom, CLSID_BMPZoom, "Bitmap zoom tool"),

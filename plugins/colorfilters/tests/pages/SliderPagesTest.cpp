@@ -3,6 +3,7 @@
 // on a slider that tells the site once and moves the value text.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -65,6 +66,7 @@ TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
       {&CLSID_BMPRippleCF, {D(30, 0, 100), D(80, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
       {&CLSID_BMPGlassBlockCF, {D(30, 0, 100), D(30, 0, 100), D(0, -100, 100), D(0, -100, 100)}},
       {&CLSID_BMPEmbossCF, {D(1.0, 0.1, 10.0), I(65535, 0, 65535), I(1, 0, 1, 0)}},
+      {&CLSID_BMPGammaCF, {I(100, 20, 500), I(100, 20, 500), I(100, 20, 500), I(0, 0, 1, 0)}},
   };
   for (const PageCase& c : cases) {
     host_.changes = 0;
@@ -145,6 +147,51 @@ TEST_F(SliderPagesTest, AKeyOnTheRadiusSliderTellsTheSiteOnceAndMovesTheText) {
   const int beforePush = host_.changes;
   ASSERT_EQ(filter->SetParams(values, count, TRUE), S_OK);
   EXPECT_EQ(host_.changes, beforePush + 1);
+  Close(filter);
+}
+
+TEST_F(SliderPagesTest, LockedGammaChannelsMoveTogetherAndTellTheSiteOnce) {
+  IColorFilter* filter = Open(CLSID_BMPGammaCF);
+  ASSERT_NE(filter, nullptr);
+  const auto press = [&](int sliderId) {
+    const HWND trackbar = GetWindow(GetDlgItem(page_, sliderId), GW_CHILD);
+    ASSERT_TRUE(trackbar);
+    SetFocus(trackbar);
+    SendMessageA(trackbar, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(trackbar, WM_KEYUP, VK_RIGHT, 0);
+    Pump();
+  };
+  const auto gammas = [&] {
+    ParamValue* values = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(filter->GetParams(&values, &count), S_OK);
+    return std::vector<int32_t>{values[0].i.value, values[1].i.value, values[2].i.value, values[3].i.value};
+  };
+  const auto text = [&](int id) {
+    char shown[32] = {};
+    GetDlgItemTextA(page_, id, shown, sizeof shown);
+    return std::string(shown);
+  };
+  EXPECT_EQ(text(1063), "1.00");
+  // Unlocked, only red moves.
+  int changes = host_.changes;
+  press(1062);
+  EXPECT_EQ(gammas(), (std::vector<int32_t>{101, 100, 100, 0}));
+  EXPECT_EQ(host_.changes, changes + 1);
+  // Locking brings green and blue to red.
+  changes = host_.changes;
+  CheckDlgButton(page_, 1066, BST_CHECKED);
+  SendMessageA(page_, WM_COMMAND, MAKEWPARAM(1066, BN_CLICKED), static_cast<LPARAM>(GetDlgItem(page_, 1066).raw()));
+  Pump();
+  EXPECT_EQ(gammas(), (std::vector<int32_t>{101, 101, 101, 1}));
+  EXPECT_EQ(host_.changes, changes + 1);
+  // Locked, a key on blue moves all three.
+  changes = host_.changes;
+  press(1068);
+  EXPECT_EQ(gammas(), (std::vector<int32_t>{102, 102, 102, 1}));
+  EXPECT_EQ(host_.changes, changes + 1);
+  EXPECT_EQ(text(1063), "1.02");
+  EXPECT_EQ(text(1065), "1.02");
   Close(filter);
 }
 

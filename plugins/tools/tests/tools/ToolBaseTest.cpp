@@ -38,6 +38,7 @@ const ToolRow kRows[] = {
     {&CLSID_BMPPolygonTool, "polygon", 0x300, {u"Polygon", u"Polygon Selection", u""}, {143, 144, 0}, {2, 0}, 7},
     {&CLSID_BMPClosedShapeTool, "closed shape", 0x300, {u"Closed Shape", u"Lasso Selection", u"Closed Path"},
      {146, 145, 0}, {2, 0}, 1},
+    {&CLSID_BMPDrawFont, "text", 0x300, {u"Text", u"Text Selection", u"Font Path"}, {117, 119, 118}, {0, 0}, 5},
     {&CLSID_BMPDrawPaint, "paint", 0x300, {u"Paint", u"Magic Wand Selection", u""}, {124, 129, 0}, {0, 2}, 4},
     {&CLSID_BMPEyeDropper, "eye dropper", 0x100, {u"Eye Dropper", u"", u""}, {155, 0, 0}, {4, 0}, 2},
     {&CLSID_BMPZoom, "zoom", 0x100, {u"Zoom", u"", u""}, {125, 0, 0}, {4, 0}, 0},
