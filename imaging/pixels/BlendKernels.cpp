@@ -314,6 +314,7 @@ struct Layer64 {
   // The pixel with its colour from F(d, s) t + d (65535 - t), over 65535,
   // for the weights t and the alpha given in the pixel's odd lane.
   static HWY_INLINE V32 Compose(V32 dp, V32 sp, V32 t, V32 alpha) {
+    if constexpr (Mode == kBlendNormal || Mode == kBlendNormalKeepAlpha) return ComposeNormal(dp, sp, t, alpha);
     const D32 du;
     const auto M = hn::Set(du, 65535);
     const auto tt = hn::DupOdd(t);
@@ -325,6 +326,28 @@ struct Layer64 {
     const auto low = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dLow, sLow), tt), hn::Mul(dLow, tc)));
     const auto high = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dHigh, sHigh), tt), hn::Mul(dHigh, tc)));
     return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+
+  // Normal's colour s t + d (65535 - t), over 65535, straight in the 16-bit
+  // channels: each product as its low and high halves, the sum's carry
+  // taken by comparison, and the quotient by 65535 as (x + 1 + (x >> 16)) >>
+  // 16, which is the high half plus the carry of low + high + 1.
+  static HWY_INLINE V32 ComposeNormal(V32 dp, V32 sp, V32 t, V32 alpha) {
+    const D32 du;
+    const D16 d16;
+    const auto tw = hn::DupOdd(t);
+    const auto tt = U16(hn::Or(tw, hn::ShiftLeft<16>(tw)));  // t in each channel of the pixel
+    const auto tc = hn::Not(tt);                              // 65535 - t
+    const auto s = U16(sp);
+    const auto d = U16(dp);
+    const auto low1 = hn::Mul(s, tt);
+    const auto low2 = hn::Mul(d, tc);
+    const auto low = hn::Add(low1, low2);
+    const auto carry = hn::VecFromMask(d16, hn::Lt(low, low1));  // all ones where the low halves overflowed
+    const auto high = hn::Sub(hn::Add(hn::MulHigh(s, tt), hn::MulHigh(d, tc)), carry);
+    const auto up = hn::VecFromMask(d16, hn::Not(hn::Lt(high, hn::Not(low))));  // low + high + 1 reaches 65536
+    const auto colour = U32(hn::Sub(high, up));
+    return hn::OddEven(hn::Or(hn::And(colour, hn::Set(du, 65535)), hn::ShiftLeft<16>(alpha)), colour);
   }
 
   static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
