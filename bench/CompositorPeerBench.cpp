@@ -277,7 +277,9 @@ void BM_PeerSpan(benchmark::State& state, uint32_t mode) {
       },
       "pixman");
 }
-#define CORV_PEER_SPAN(name, mode) BENCHMARK_CAPTURE(BM_PeerSpan, name, mode)->UseManualTime()
+// A fixed count of iterations: pixman's separable modes run at a
+// fiftieth of ours, and a minimum time of ours alone would take minutes.
+#define CORV_PEER_SPAN(name, mode) BENCHMARK_CAPTURE(BM_PeerSpan, name, mode)->UseManualTime()->Iterations(40)
 CORV_PEER_SPAN(Normal, kBlendNormal);
 CORV_PEER_SPAN(Multiply, kBlendMultiply);
 CORV_PEER_SPAN(Screen, kBlendScreen);
@@ -312,8 +314,8 @@ void BM_PeerRandomSpan(benchmark::State& state, uint32_t mode) {
       },
       "pixman");
 }
-BENCHMARK_CAPTURE(BM_PeerRandomSpan, Normal, kBlendNormal)->UseManualTime();
-BENCHMARK_CAPTURE(BM_PeerRandomSpan, Multiply, kBlendMultiply)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PeerRandomSpan, Normal, kBlendNormal)->UseManualTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_PeerRandomSpan, Multiply, kBlendMultiply)->UseManualTime()->Iterations(40);
 
 // Every source alpha 255: the normal blend against a memcpy of the same bytes.
 void BM_PeerOpaqueSpan(benchmark::State& state) {

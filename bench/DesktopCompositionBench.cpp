@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,55 +94,91 @@ Desktop& TheDesktop() {
   return *desktop;
 }
 
-// A memcpy of the desktop's bytes, as many times as there were frames, in
-// seconds: the physical limit a frame is measured against.
-double DesktopCopySeconds(int64_t frames) {
-  std::vector<uint32_t> from(size_t{kWidth} * kHeight, 1), to(from.size());
-  const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < frames; ++i) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double ProcessSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// frame_vs_memcpy: how many memcpy times of the desktop's bytes one frame takes.
-void Report(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-  const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["frame_vs_memcpy"] = frameSeconds / DesktopCopySeconds(state.iterations());
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  std::string display = std::getenv("CORV_DISPLAY");
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  state.SetLabel(display == "sdl" && driver != nullptr ? display + " " + driver : display);
-}
+// Each frame is timed and, right after it, a memcpy of the desktop's bytes
+// with its buffers already in the cache (a first copy warms them), the
+// physical limit the frame is measured against, so both see the same
+// machine. frame_vs_memcpy takes the process's processor time of both, which
+// a shared machine's other work does not inflate; frame_vs_memcpy_wall the
+// wall-clock times of the same runs.
+class FrameClock {
+ public:
+  FrameClock() : from_(size_t{kWidth} * kHeight, 1), to_(from_.size()) {}
+  template <class F>
+  void Frame(F&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessSeconds();
+    frame();
+    const double cpuMiddle = ProcessSeconds();
+    const auto middle = std::chrono::steady_clock::now();
+    Copy();
+    const auto copyStart = std::chrono::steady_clock::now();
+    const double cpuCopyStart = ProcessSeconds();
+    Copy();
+    const double cpuEnd = ProcessSeconds();
+    const auto end = std::chrono::steady_clock::now();
+    frames_ += cpuMiddle - cpuStart;
+    copies_ += cpuEnd - cpuCopyStart;
+    wallFrames_ += std::chrono::duration<double>(middle - start).count();
+    wallCopies_ += std::chrono::duration<double>(end - copyStart).count();
+  }
+  // frame_vs_memcpy: how many memcpy times of the desktop's bytes one frame takes.
+  void Report(benchmark::State& state) const {
+    state.counters["frame_vs_memcpy"] = frames_ / copies_;
+    state.counters["frame_vs_memcpy_wall"] = wallFrames_ / wallCopies_;
+    state.counters["fps"] = static_cast<double>(state.iterations()) / wallFrames_;
+    std::string display = std::getenv("CORV_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    state.SetLabel(display == "sdl" && driver != nullptr ? display + " " + driver : display);
+  }
+
+ private:
+  void Copy() {
+    std::memcpy(to_.data(), from_.data(), from_.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to_.data());
+    benchmark::ClobberMemory();
+  }
+
+  std::vector<uint32_t> from_, to_;
+  double frames_ = 0, copies_ = 0;
+  double wallFrames_ = 0, wallCopies_ = 0;
+};
 
 // Every window repaints and the whole desktop is shown.
 void BM_FullDesktopRepaint(benchmark::State& state) {
   TheDesktop();
-  const auto start = std::chrono::steady_clock::now();
+  FrameClock clock;
   for (auto _ : state) {
-    RedrawWindow(GetDesktopWindow(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    Pump();
+    clock.Frame([] {
+      RedrawWindow(GetDesktopWindow(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+      Pump();
+    });
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-  Report(state, start);
+  clock.Report(state);
 }
 
 // The floating window moves a step a frame, back and forth across the
 // desktop; what it uncovers repaints.
 void BM_WindowDrag(benchmark::State& state) {
   Desktop& desktop = TheDesktop();
+  FrameClock clock;
   int x = 0;
   int step = kDragStep;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     x += step;
     if (x < 0 || x > kWidth - 400) step = -step;
-    SetWindowPos(desktop.floating, HWND(), x, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump();
+    clock.Frame([&] {
+      SetWindowPos(desktop.floating, HWND(), x, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Pump();
+    });
   }
-  Report(state, start);
+  clock.Report(state);
 }
 
 }  // namespace

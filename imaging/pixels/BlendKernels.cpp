@@ -26,6 +26,7 @@ void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
   BlendDesc desc;
   desc.mode = mode;
   desc.opacity8 = static_cast<uint8_t>(in.o);
+  for (int c = 0; c < 4; ++c) desc.color8[c] = static_cast<uint8_t>(in.k[c]);
   blend_pixel::ReferenceSpan32(desc, static_cast<uint32_t>(n), reinterpret_cast<uint32_t*>(dst),
                                reinterpret_cast<const uint32_t*>(src));
 }
@@ -34,6 +35,7 @@ void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
   BlendDesc desc;
   desc.mode = mode;
   desc.opacity16 = static_cast<uint16_t>(in.o);
+  for (int c = 0; c < 4; ++c) desc.color16[c] = static_cast<uint16_t>(in.k[c]);
   blend_pixel::ReferenceSpan64(desc, static_cast<uint32_t>(n), reinterpret_cast<uint16_t*>(dst),
                                reinterpret_cast<const uint16_t*>(src));
 }
@@ -312,6 +314,7 @@ struct Layer64 {
   // The pixel with its colour from F(d, s) t + d (65535 - t), over 65535,
   // for the weights t and the alpha given in the pixel's odd lane.
   static HWY_INLINE V32 Compose(V32 dp, V32 sp, V32 t, V32 alpha) {
+    if constexpr (Mode == kBlendNormal || Mode == kBlendNormalKeepAlpha) return ComposeNormal(dp, sp, t, alpha);
     const D32 du;
     const auto M = hn::Set(du, 65535);
     const auto tt = hn::DupOdd(t);
@@ -323,6 +326,28 @@ struct Layer64 {
     const auto low = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dLow, sLow), tt), hn::Mul(dLow, tc)));
     const auto high = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dHigh, sHigh), tt), hn::Mul(dHigh, tc)));
     return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+
+  // Normal's colour s t + d (65535 - t), over 65535, straight in the 16-bit
+  // channels: each product as its low and high halves, the sum's carry
+  // taken by comparison, and the quotient by 65535 as (x + 1 + (x >> 16)) >>
+  // 16, which is the high half plus the carry of low + high + 1.
+  static HWY_INLINE V32 ComposeNormal(V32 dp, V32 sp, V32 t, V32 alpha) {
+    const D32 du;
+    const D16 d16;
+    const auto tw = hn::DupOdd(t);
+    const auto tt = U16(hn::Or(tw, hn::ShiftLeft<16>(tw)));  // t in each channel of the pixel
+    const auto tc = hn::Not(tt);                              // 65535 - t
+    const auto s = U16(sp);
+    const auto d = U16(dp);
+    const auto low1 = hn::Mul(s, tt);
+    const auto low2 = hn::Mul(d, tc);
+    const auto low = hn::Add(low1, low2);
+    const auto carry = hn::VecFromMask(d16, hn::Lt(low, low1));  // all ones where the low halves overflowed
+    const auto high = hn::Sub(hn::Add(hn::MulHigh(s, tt), hn::MulHigh(d, tc)), carry);
+    const auto up = hn::VecFromMask(d16, hn::Not(hn::Lt(high, hn::Not(low))));  // low + high + 1 reaches 65536
+    const auto colour = U32(hn::Sub(high, up));
+    return hn::OddEven(hn::Or(hn::And(colour, hn::Set(du, 65535)), hn::ShiftLeft<16>(alpha)), colour);
   }
 
   static HWY_INLINE V32 Apply(V32 dp, V32 sp, V32 o) {
@@ -433,6 +458,162 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_
   }
 }
 
+// ---------------------------------------------------------------------------
+// The operations outside the layer form, one vector at a time. Over-opaque,
+// cross-fade and copy-colour read every source pixel; colour-by-alpha leaves
+// the destination where the source is wholly clear.
+
+HWY_INLINE void Bytes32(V32 p, V16& even, V16& odd) {
+  const D32 du;
+  const auto lowBytes = hn::Set(du, 0x00FF00FFu);
+  even = U16(hn::And(p, lowBytes));
+  odd = U16(hn::And(hn::ShiftRight<8>(p), lowBytes));
+}
+
+HWY_INLINE V32 Word32(V16 even, V16 odd) { return hn::Or(U32(even), hn::ShiftLeft<8>(U32(odd))); }
+
+// A per-pixel value of 0 to 255 in both halves of its 32-bit lane.
+HWY_INLINE V16 Pair(V32 v) { return U16(hn::Or(v, hn::ShiftLeft<16>(v))); }
+
+struct OverOpaque32 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const D16 d16;
+    const auto w = Pair(U32(Div255(hn::Mul(U16(hn::ShiftRight<24>(sp)), U16(hn::Set(du, in.o))))));
+    const auto wc = hn::Sub(hn::Set(d16, 255), w);
+    V16 dE, dO, sE, sO;
+    Bytes32(dp, dE, dO);
+    Bytes32(sp, sE, sO);
+    const auto even = Div255(hn::Add(hn::Mul(dE, wc), hn::Mul(sE, w)));
+    const auto odd = Div255(hn::Add(hn::Mul(dO, wc), hn::Mul(sO, w)));
+    return hn::Or(hn::And(Word32(even, odd), hn::Set(du, 0x00FFFFFFu)), hn::Set(du, 0xFF000000u));
+  }
+};
+
+struct CrossFade32 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D16 d16;
+    const auto o = hn::Set(d16, static_cast<uint16_t>(in.o));
+    const auto oc = hn::Set(d16, static_cast<uint16_t>(255 - in.o));
+    V16 dE, dO, sE, sO;
+    Bytes32(dp, dE, dO);
+    Bytes32(sp, sE, sO);
+    const auto even = Div255(hn::Add(hn::Mul(sE, o), hn::Mul(dE, oc)));
+    const auto odd = Div255(hn::Add(hn::Mul(sO, o), hn::Mul(dO, oc)));
+    return Word32(even, odd);
+  }
+};
+
+struct CopyColor32 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs&) {
+    const D32 du;
+    return hn::Or(hn::And(sp, hn::Set(du, 0x00FFFFFFu)), hn::And(dp, hn::Set(du, 0xFF000000u)));
+  }
+};
+
+struct ColorByAlpha32 {
+  static constexpr bool kSkipsClear = true;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const D16 d16;
+    const auto sA = hn::ShiftRight<24>(sp);
+    const auto dA = hn::ShiftRight<24>(dp);
+    const auto w = Pair(U32(Div255(hn::Mul(U16(hn::Set(du, in.o)), U16(sA)))));
+    const auto wc = hn::Sub(hn::Set(d16, 255), w);
+    const auto kEven = U16(hn::Set(du, in.k[0] | in.k[2] << 16));
+    const auto kOdd = U16(hn::Set(du, in.k[1] | in.k[3] << 16));
+    V16 dE, dO;
+    Bytes32(dp, dE, dO);
+    const auto even = Div255(hn::Add(hn::Mul(dE, wc), hn::Mul(kEven, w)));
+    const auto odd = Div255(hn::Add(hn::Mul(dO, wc), hn::Mul(kOdd, w)));
+    const auto alpha = U32(Div255(hn::Add(hn::Mul(U16(hn::Sub(hn::Set(du, 255), sA)), U16(dA)),
+                                          hn::Mul(U16(hn::Set(du, in.k[3])), U16(sA)))));
+    return hn::Or(hn::And(Word32(even, odd), hn::Set(du, 0x00FFFFFFu)), hn::ShiftLeft<24>(alpha));
+  }
+};
+
+struct OverOpaque64 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto w = hn::DupOdd(Div65535(hn::Mul(hn::ShiftRight<16>(sp), hn::Set(du, in.o))));
+    const auto wc = hn::Sub(M, w);
+    const auto low = Div65535(hn::Add(hn::Mul(hn::And(dp, M), wc), hn::Mul(hn::And(sp, M), w)));
+    const auto high = Div65535(hn::Add(hn::Mul(hn::ShiftRight<16>(dp), wc), hn::Mul(hn::ShiftRight<16>(sp), w)));
+    return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(M)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+};
+
+struct CrossFade64 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto o = hn::Set(du, in.o);
+    const auto oc = hn::Set(du, 65535 - in.o);
+    const auto low = Div65535(hn::Add(hn::Mul(hn::And(sp, M), o), hn::Mul(hn::And(dp, M), oc)));
+    const auto high = Div65535(hn::Add(hn::Mul(hn::ShiftRight<16>(sp), o), hn::Mul(hn::ShiftRight<16>(dp), oc)));
+    return hn::Or(low, hn::ShiftLeft<16>(high));
+  }
+};
+
+struct CopyColor64 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs&) {
+    const D32 du;
+    const auto keep = hn::OddEven(hn::Set(du, 0xFFFF0000u), hn::Zero(du));  // the destination's alpha
+    return hn::Or(hn::AndNot(keep, sp), hn::And(keep, dp));
+  }
+};
+
+struct ColorByAlpha64 {
+  static constexpr bool kSkipsClear = true;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto sA = hn::ShiftRight<16>(sp);  // right in the odd lanes
+    const auto w = hn::DupOdd(Div65535(hn::Mul(hn::Set(du, in.o), sA)));
+    const auto wc = hn::Sub(M, w);
+    const auto kLow = hn::OddEven(hn::Set(du, in.k[2]), hn::Set(du, in.k[0]));
+    const auto kHigh = hn::Set(du, in.k[1]);
+    const auto low = Div65535(hn::Add(hn::Mul(hn::And(dp, M), wc), hn::Mul(kLow, w)));
+    const auto high = Div65535(hn::Add(hn::Mul(hn::ShiftRight<16>(dp), wc), hn::Mul(kHigh, w)));
+    const auto alpha =
+        Div65535(hn::Add(hn::Mul(hn::Sub(M, sA), hn::ShiftRight<16>(dp)), hn::Mul(hn::Set(du, in.k[3]), sA)));
+    return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+};
+
+// n 32-bit words through Op, a vector at a time; a source vector wholly of
+// alpha 0 is left out where the operation leaves such pixels.
+template <class Op>
+HWY_INLINE void PlainLoop(uint8_t* dst, const uint8_t* src, const Inputs& in, V32 alpha, size_t n) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  auto* d = reinterpret_cast<uint32_t*>(dst);
+  const auto* s = reinterpret_cast<const uint32_t*>(src);
+  const auto step = [&](uint32_t* to, const uint32_t* from) {
+    const auto sp = hn::LoadU(du, from);
+    if (Op::kSkipsClear && hn::AllTrue(du, hn::Eq(hn::And(sp, alpha), hn::Zero(du)))) return;
+    hn::StoreU(Op::Apply(hn::LoadU(du, to), sp, in), du, to);
+  };
+  size_t i = 0;
+  for (; i + lanes <= n; i += lanes) step(d + i, s + i);
+  if (i < n) {
+    const size_t count = n - i;
+    HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4] = {};
+    HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4] = {};
+    std::memcpy(dt, d + i, count * 4);
+    std::memcpy(st, s + i, count * 4);
+    step(dt, st);
+    std::memcpy(d + i, dt, count * 4);
+  }
+}
+
 void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, size_t n) {
   switch (mode) {
 #define CORV_LAYER32(id) \
@@ -455,6 +636,10 @@ void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
     CORV_LAYER32(kBlendBurn)
     CORV_LAYER32(kBlendNormalKeepAlpha)
 #undef CORV_LAYER32
+    case kBlendOverOpaque: return PlainLoop<OverOpaque32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendCrossFade: return PlainLoop<CrossFade32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendCopyColor: return PlainLoop<CopyColor32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendColorByAlpha: return PlainLoop<ColorByAlpha32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
     default: break;
   }
 }
@@ -479,6 +664,10 @@ void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
     CORV_LAYER64(kBlendSoftLight)
     CORV_LAYER64(kBlendNormalKeepAlpha)
 #undef CORV_LAYER64
+    case kBlendOverOpaque: return PlainLoop<OverOpaque64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendCrossFade: return PlainLoop<CrossFade64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendCopyColor: return PlainLoop<CopyColor64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendColorByAlpha: return PlainLoop<ColorByAlpha64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
     default: break;
   }
 }
@@ -528,6 +717,10 @@ bool HasKernel(uint32_t mode, bool wide) {
     case kBlendHardLight:
     case kBlendSoftLight:
     case kBlendNormalKeepAlpha: return true;
+    case kBlendOverOpaque:
+    case kBlendCrossFade:
+    case kBlendCopyColor:
+    case kBlendColorByAlpha: return true;
     case kBlendDodge:
     case kBlendBurn: return !wide;
     default: return false;

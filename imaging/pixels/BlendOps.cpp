@@ -111,39 +111,16 @@ inline void LayerWeights(uint32_t o, uint32_t dA, uint32_t sA, uint32_t& a, uint
   t = P::Quotient(coverage, a + static_cast<uint32_t>(a == 0)) & P::kMax;
 }
 
-// The layer-form modes run in the vector loops of BlendKernels.cpp, which
-// skip wholly clear source vectors and take short forms for wholly opaque
-// sources and destinations themselves.
+// The operations with a Highway loop in BlendKernels.cpp: the layer-form
+// modes, which skip wholly clear source vectors and take short forms for
+// wholly opaque sources and destinations themselves, over-opaque,
+// cross-fade, copy-colour and colour-by-alpha. Colour-by-coverage and
+// Normal with the larger alpha keep the compiler-vectorised loop below.
 template <typename P, uint32_t Mode>
 void KernelSpan(const SpanCompositor& c, void* dst, const void* src) {
   blend_kernels::Run(Mode, P::kMax == 65535, static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src),
                      InputsOf<P>(c.blendDesc), c.n);
 }
-
-struct OverOpaqueOp {
-  static constexpr bool kSkipsClearSource = false;
-  static constexpr bool kCopiesOpaqueSource = false;
-  template <typename P>
-  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
-    constexpr uint32_t M = P::kMax;
-    const uint32_t w = P::Div(Ch<P>(sp, 3) * in.o);
-    uint32_t out[3];
-    for (int c = 0; c < 3; ++c) out[c] = P::Div(Ch<P>(dp, c) * (M - w) + Ch<P>(sp, c) * w);
-    return Pack<P>(out[0], out[1], out[2], M);
-  }
-};
-
-struct CrossFadeOp {
-  static constexpr bool kSkipsClearSource = false;
-  static constexpr bool kCopiesOpaqueSource = false;
-  template <typename P>
-  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
-    constexpr uint32_t M = P::kMax;
-    uint32_t out[4];
-    for (int c = 0; c < 4; ++c) out[c] = P::Div(Ch<P>(sp, c) * in.o + Ch<P>(dp, c) * (M - in.o));
-    return Pack<P>(out[0], out[1], out[2], out[3]);
-  }
-};
 
 struct ColorByCoverageOp {
   static constexpr bool kSkipsClearSource = true;
@@ -157,16 +134,6 @@ struct ColorByCoverageOp {
     uint32_t out[4];
     for (int c = 0; c < 4; ++c) out[c] = P::Div(in.k[c] * t + Ch<P>(dp, c) * (M - t));
     return KeepWhere<P>(a == 0, dp, Pack<P>(out[0], out[1], out[2], out[3]));
-  }
-};
-
-struct CopyColorOp {
-  static constexpr bool kSkipsClearSource = false;
-  static constexpr bool kCopiesOpaqueSource = false;
-  template <typename P>
-  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs&) {
-    constexpr typename P::Word kAlpha = Pack<P>(0, 0, 0, P::kMax);
-    return (sp & ~kAlpha) | (dp & kAlpha);
   }
 };
 
@@ -195,20 +162,6 @@ struct NormalLargerAlphaOp {
     const uint32_t alpha = dA > sA ? dA : sA;
     const typename P::Word kept = Pack<P>(Ch<P>(dp, 0), Ch<P>(dp, 1), Ch<P>(dp, 2), alpha);
     return KeepWhere<P>(a == 0, kept, Pack<P>(out[0], out[1], out[2], alpha));
-  }
-};
-
-struct ColorByAlphaOp {
-  static constexpr bool kSkipsClearSource = true;
-  static constexpr bool kCopiesOpaqueSource = false;
-  template <typename P>
-  static typename P::Word Apply(typename P::Word dp, typename P::Word sp, const BlendInputs& in) {
-    constexpr uint32_t M = P::kMax;
-    const uint32_t sA = Ch<P>(sp, 3);
-    const uint32_t w = P::Div(in.o * sA);
-    uint32_t out[3];
-    for (int c = 0; c < 3; ++c) out[c] = P::Div(Ch<P>(dp, c) * (M - w) + in.k[c] * w);
-    return Pack<P>(out[0], out[1], out[2], P::Div((M - sA) * Ch<P>(dp, 3) + in.k[3] * sA));
   }
 };
 
@@ -314,12 +267,12 @@ constexpr SpanBlendFn Choose() {
   constexpr bool kWide = P::kMax == 65535;
   if constexpr (Mode == 0 || (Mode >= 5 && Mode <= 8) || Mode == 10) return &Unchanged;
   else if constexpr (Mode == kBlendCopy) return &CopySpan<P>;
-  else if constexpr (Mode == kBlendOverOpaque) return &WordSpan<P, OverOpaqueOp>;
-  else if constexpr (Mode == kBlendCrossFade) return &WordSpan<P, CrossFadeOp>;
+  else if constexpr (Mode == kBlendOverOpaque) return &KernelSpan<P, kBlendOverOpaque>;
+  else if constexpr (Mode == kBlendCrossFade) return &KernelSpan<P, kBlendCrossFade>;
   else if constexpr (Mode == kBlendColorByCoverage) return &WordSpan<P, ColorByCoverageOp>;
-  else if constexpr (Mode == kBlendCopyColor) return &WordSpan<P, CopyColorOp>;
+  else if constexpr (Mode == kBlendCopyColor) return &KernelSpan<P, kBlendCopyColor>;
   else if constexpr (Mode == kBlendNormalLargerAlpha) return &WordSpan<P, NormalLargerAlphaOp>;
-  else if constexpr (Mode == kBlendColorByAlpha) return &WordSpan<P, ColorByAlphaOp>;
+  else if constexpr (Mode == kBlendColorByAlpha) return &KernelSpan<P, kBlendColorByAlpha>;
   else if constexpr (Mode == kBlendPremultipliedOverOpaque || (kWide && (Mode == kBlendDodge || Mode == kBlendBurn))) {
     if constexpr (kWide) return &ModeSpan64<Mode>;
     else return &ModeSpan32<Mode>;

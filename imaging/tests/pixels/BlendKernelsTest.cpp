@@ -43,7 +43,9 @@ C Channel(std::mt19937& rng) {
 }
 
 blend_kernels::Inputs InputsOf(const BlendDesc& desc, bool wide) {
-  return {wide ? uint32_t{desc.opacity16} : uint32_t{desc.opacity8}, {}};
+  blend_kernels::Inputs in{wide ? uint32_t{desc.opacity16} : uint32_t{desc.opacity8}, {}};
+  for (int c = 0; c < 4; ++c) in.k[c] = wide ? desc.color16[c] : desc.color8[c];
+  return in;
 }
 
 // Widths that hit the heads and tails of every vector length, from starts
@@ -58,6 +60,7 @@ TEST_P(BlendKernels, EightBitSpansMatchReference) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
       BlendDesc desc = FullOpacityBlend(mode);
       desc.opacity8 = rng() % 2 ? 255 : Channel<uint8_t>(rng);
+      for (auto& k : desc.color8) k = Channel<uint8_t>(rng);
       std::vector<uint8_t> d8(4 * (width + 8)), s8(4 * (width + 8));
       for (auto& v : d8) v = Channel<uint8_t>(rng);
       for (auto& v : s8) v = Channel<uint8_t>(rng);
@@ -81,6 +84,7 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
       BlendDesc desc = FullOpacityBlend(mode);
       desc.opacity16 = rng() % 2 ? M : Channel<uint16_t>(rng);
+      for (auto& k : desc.color16) k = Channel<uint16_t>(rng);
       std::vector<uint16_t> dst(4 * (width + 8)), src(4 * (width + 8));
       for (auto& v : dst) v = Channel<uint16_t>(rng);
       for (auto& v : src) v = Channel<uint16_t>(rng);

@@ -49,6 +49,11 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The desktop is drawn in memory, so the window's surface is the driver's
+  // own framebuffer rather than a texture drawn through a renderer (under
+  // Mesa's software GL that costs more than the frame itself); the
+  // environment's SDL_FRAMEBUFFER_ACCELERATION still decides first.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return nullptr;

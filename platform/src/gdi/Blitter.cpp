@@ -195,7 +195,7 @@ void Blit(DrawTarget& target, BlitRect d, const BlitSource* source, BlitRect s, 
         return;
       }
       if (!useSource && solid && index == RopIndex(PATCOPY)) {
-        std::fill(row + a, row + b, solidPattern);
+        FillPixels(row + a, b - a, solidPattern);
         return;
       }
       if (unscaledPlain) {

@@ -55,16 +55,37 @@ Surface* DeviceContext::Target() {
 bool DeviceContext::TargetIsMonochrome() const { return memory_ && state.bitmap && state.bitmap->IsMonochrome(); }
 
 Region DeviceContext::EffectiveClip() {
+  std::shared_ptr<const Region> clip = SharedClip();
+  return clip ? *clip : Region();
+}
+
+std::shared_ptr<const Region> DeviceContext::SharedClip() {
   Surface* target = Target();
-  if (target == nullptr) return Region();
-  Region clip(target->Bounds());
+  if (target == nullptr) return nullptr;
+  const RECT bounds = target->Bounds();
+  ClipParts& parts = clipParts_;
+  const bool same = clip_ != nullptr && parts.target == target && parts.bounds.left == bounds.left &&
+                    parts.bounds.top == bounds.top && parts.bounds.right == bounds.right &&
+                    parts.bounds.bottom == bounds.bottom && parts.hasClip == state.hasClip &&
+                    (memory_ || parts.visible == visible_) &&
+                    (!state.hasClip || (parts.origin.x == origin_.x && parts.origin.y == origin_.y &&
+                                        parts.selected == state.clip));
+  if (same) return clip_;
+  Region clip(bounds);
   if (!memory_) clip = Region::Combine(clip, visible_, RGN_AND);
   if (state.hasClip) {
     Region selected = state.clip;
     selected.Offset(origin_.x, origin_.y);
     clip = Region::Combine(clip, selected, RGN_AND);
   }
-  return clip;
+  parts.target = target;
+  parts.bounds = bounds;
+  parts.origin = origin_;
+  parts.hasClip = state.hasClip;
+  if (!memory_) parts.visible = visible_;
+  if (state.hasClip) parts.selected = state.clip;
+  clip_ = std::make_shared<const Region>(std::move(clip));
+  return clip_;
 }
 
 }  // namespace platform

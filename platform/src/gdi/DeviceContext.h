@@ -70,6 +70,10 @@ class DeviceContext : public PlatformObject {
   bool TargetIsMonochrome() const;
   // Where drawing may land, in surface coordinates.
   Region EffectiveClip();
+  // The same region, shared: it is combined again only when the target, its
+  // bounds, the visible region, the origin or the selected clip differ from
+  // the last time, so the drawing calls of one paint combine it once.
+  std::shared_ptr<const Region> SharedClip();
 
   DcState state;
   std::vector<DcState> saved;
@@ -81,6 +85,17 @@ class DeviceContext : public PlatformObject {
   std::shared_ptr<Surface> surface_;
   POINT origin_{0, 0};
   Region visible_;
+  // What the shared clip was made of.
+  struct ClipParts {
+    const Surface* target = nullptr;
+    RECT bounds{0, 0, 0, 0};
+    POINT origin{0, 0};
+    bool hasClip = false;
+    Region visible;
+    Region selected;
+  };
+  ClipParts clipParts_;
+  std::shared_ptr<const Region> clip_;
 };
 
 }  // namespace platform

@@ -10,9 +10,8 @@ DrawTarget::DrawTarget(DeviceContext& dc, bool writes) : dc_(dc), writes_(writes
   bitmap_ = dc.TargetBitmap();
   monochrome_ = dc.TargetIsMonochrome();
   if (bitmap_ != nullptr) bitmap_->Load();
-  Region clip = dc.EffectiveClip();
-  clip_ = clip.Rects();
-  box_ = clip.Box();
+  region_ = dc.SharedClip();
+  if (region_ != nullptr) box_ = region_->Box();
 }
 
 DrawTarget::~DrawTarget() {
@@ -23,11 +22,16 @@ DrawTarget::~DrawTarget() {
 }
 
 bool DrawTarget::Visible(int32_t x, int32_t y) const {
-  for (const RECT& r : clip_) {
-    if (r.top > y) break;
-    if (y < r.bottom && x >= r.left && x < r.right) return true;
+  const std::vector<RECT>& clip = Clip();
+  for (auto r = FirstBandBelow(clip, y); r != clip.end() && r->top <= y; ++r) {
+    if (x >= r->left && x < r->right) return true;
   }
   return false;
+}
+
+const std::vector<RECT>& DrawTarget::NoClip() {
+  static const std::vector<RECT> kNone;
+  return kNone;
 }
 
 }  // namespace platform

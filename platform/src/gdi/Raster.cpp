@@ -40,7 +40,7 @@ void FillSpansWithPixel(DrawTarget& target, const std::vector<RowSpan>& spans, u
   for (const RowSpan& s : spans) {
     target.ForSpan(s.y + o.y, s.x0 + o.x, s.x1 + o.x, [&](uint32_t* row, int32_t a, int32_t b) {
       if (rop2 == R2_COPYPEN) {
-        std::fill(row + a, row + b, pixel);
+        FillPixels(row + a, b - a, pixel);
         return;
       }
       for (int32_t x = a; x < b; ++x) row[x] = ApplyRop2(rop2, pixel, row[x]);

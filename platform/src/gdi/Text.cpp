@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "gdi/FontUse.h"
+#include "gdi/GlyphBlend.h"
 #include "gdi/Raster.h"
 #include "gdi/TextPainter.h"
 
@@ -25,6 +26,25 @@ int TextWidth(Font& font, const std::vector<uint32_t>& chars, const INT* dx) {
   return std::accumulate(advances.begin(), advances.end(), 0);
 }
 
+// The glyph row painter of GlyphBlend.h, written without branches (the
+// division by 255 is the exact multiply and shift for sums below 66299) so
+// that it vectorises.
+__attribute__((target_clones("avx2", "default"))) void BlendGlyphPixels(uint32_t* __restrict row,
+                                                                        const uint8_t* __restrict coverage,
+                                                                        int32_t count, uint32_t color) {
+  for (int32_t k = 0; k < count; ++k) {
+    const uint32_t c = coverage[k];
+    const uint32_t d = row[k];
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sum = ((d >> shift) & 0xFF) * (255 - c) + ((color >> shift) & 0xFF) * c + 127;
+      out |= ((sum * 32897u) >> 23) << shift;
+    }
+    const uint32_t top = c == 255 ? (color & 0xFF000000u) : c == 0 ? (d & 0xFF000000u) : 0;
+    row[k] = out | top;
+  }
+}
+
 // Puts one rendered glyph bitmap onto the target, its top-left at (left,
 // top) in surface coordinates, within the clip and the optional rectangle.
 void PaintGlyph(DrawTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top, uint32_t color,
@@ -39,25 +59,14 @@ void PaintGlyph(DrawTarget& target, const FT_Bitmap& bitmap, int32_t left, int32
       x1 = std::min(x1, limit->right);
     }
     target.ForSpan(y, x0, x1, [&](uint32_t* row, int32_t a, int32_t b) {
-      for (int32_t x = a; x < b; ++x) {
-        int32_t i = x - left;
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        for (int32_t x = a; x < b; ++x) {
+          const int32_t i = x - left;
           if (src[i >> 3] & (0x80 >> (i & 7))) row[x] = color;
-          continue;
         }
-        uint32_t coverage = src[i];
-        if (coverage == 0) continue;
-        if (coverage == 255) {
-          row[x] = color;
-          continue;
-        }
-        uint32_t d = row[x], out = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-          uint32_t dc = (d >> shift) & 0xFF, sc = (color >> shift) & 0xFF;
-          out |= ((dc * (255 - coverage) + sc * coverage + 127) / 255) << shift;
-        }
-        row[x] = out;
+        return;
       }
+      platform::BlendGlyphRow(row + a, src + (a - left), b - a, color);
     });
   }
 }
@@ -65,12 +74,16 @@ void PaintGlyph(DrawTarget& target, const FT_Bitmap& bitmap, int32_t left, int32
 void FillSurfaceRect(DrawTarget& target, RECT r, uint32_t pixel, const RECT* limit) {
   if (limit != nullptr) r = IntersectRects(r, *limit);
   for (int32_t y = r.top; y < r.bottom; ++y)
-    target.ForSpan(y, r.left, r.right, [&](uint32_t* row, int32_t a, int32_t b) { std::fill(row + a, row + b, pixel); });
+    target.ForSpan(y, r.left, r.right, [&](uint32_t* row, int32_t a, int32_t b) { FillPixels(row + a, b - a, pixel); });
 }
 
 }  // namespace
 
 namespace platform {
+
+void BlendGlyphRow(uint32_t* row, const uint8_t* coverage, int32_t count, uint32_t color) {
+  BlendGlyphPixels(row, coverage, count, color);
+}
 
 BOOL PaintText(DeviceContext& dc, Font& font, int x, int y, UINT options, const RECT* rect, const char* text,
                size_t count, const INT* dx) {

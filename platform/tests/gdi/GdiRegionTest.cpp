@@ -147,4 +147,72 @@ TEST(GdiClipping, SurfaceDcWithAnOriginAndAVisibleRegion) {
   EXPECT_FALSE(platform::DeviceContext::Release(dc));
 }
 
+// The clip a DC keeps between drawing calls follows every change of what it
+// is made of: the visible region, the origin, the selected clip, and on a
+// memory DC the selected bitmap; each drawing lands where a fresh DC's would.
+TEST(GdiClipping, KeptClipFollowsEveryChange) {
+  auto desktop = std::make_shared<platform::Surface>(8, 6);
+  auto clear = [&] {
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) desktop->At(x, y) = 0xFFFFFFu;
+  };
+  auto drawn = [&] {
+    Picture picture;
+    for (int y = 0; y < 6; ++y) {
+      std::string row;
+      for (int x = 0; x < 8; ++x) row.push_back(desktop->At(x, y) == 0 ? '#' : '.');
+      picture.push_back(row);
+    }
+    return picture;
+  };
+  HDC dc = platform::DeviceContext::CreateForSurface(desktop, POINT{0, 0}, Region(RECT{0, 0, 2, 2}));
+  ASSERT_TRUE(dc);
+  auto context = platform::DeviceContext::Find(dc);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  clear();
+  PatBlt(dc, 0, 0, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"##......", "##......", "........", "........", "........", "........"}));
+  // Another visible region of the same size.
+  context->SetVisibleRegion(Region(RECT{6, 4, 8, 6}));
+  clear();
+  PatBlt(dc, 0, 0, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"........", "........", "........", "........", "......##", "......##"}));
+  // A selected clip, then the origin moved under it, then another clip of the same box.
+  context->SetVisibleRegion(Region(RECT{0, 0, 8, 6}));
+  IntersectClipRect(dc, 0, 0, 1, 1);
+  clear();
+  PatBlt(dc, 0, 0, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"#.......", "........", "........", "........", "........", "........"}));
+  context->SetOrigin(POINT{3, 2});
+  clear();
+  PatBlt(dc, -3, -2, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"........", "........", "...#....", "........", "........", "........"}));
+  HRGN other = CreateRectRgn(1, 0, 2, 1);
+  SelectClipRgn(dc, other);
+  clear();
+  PatBlt(dc, -3, -2, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"........", "........", "....#...", "........", "........", "........"}));
+  SelectClipRgn(dc, HRGN());
+  clear();
+  PatBlt(dc, -3, -2, 8, 6, PATCOPY);
+  EXPECT_EQ(drawn(), (Picture{"########", "########", "########", "########", "########", "########"}));
+  DeleteObject(other);
+  EXPECT_TRUE(platform::DeviceContext::Release(dc));
+
+  // A memory DC drawing into one bitmap and then a larger one.
+  HDC memory = CreateCompatibleDC(HDC());
+  HBITMAP small = CreateBitmap(2, 1, 1, 32, nullptr);
+  HBITMAP large = CreateBitmap(4, 1, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(memory, small);
+  SelectObject(memory, GetStockObject(WHITE_BRUSH));
+  PatBlt(memory, 0, 0, 4, 1, PATCOPY);
+  SelectObject(memory, large);
+  PatBlt(memory, 0, 0, 4, 1, PATCOPY);
+  EXPECT_EQ(GetPixel(memory, 3, 0), RGB(255, 255, 255));
+  SelectObject(memory, old);
+  DeleteObject(small);
+  DeleteObject(large);
+  DeleteDC(memory);
+}
+
 }  // namespace
