@@ -88,6 +88,9 @@ class RichEdit : public ControlTest {
     ControlTest::SetUpTestSuite();
     module = LoadLibraryA("RichEd20.dll");
     ASSERT_TRUE(module);
+    // Other modules' dialog templates name the editor too.
+    WNDCLASSA info{};
+    EXPECT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), "RichEdit20W", &info));
   }
   static void TearDownTestSuite() {
     FreeLibrary(module);

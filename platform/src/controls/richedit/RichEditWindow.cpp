@@ -641,7 +641,8 @@ namespace platform {
 void RegisterRichEditClass(HINSTANCE module) {
   richedit::moduleHandle = module;
   WNDCLASSA type{};
-  type.style = CS_DBLCLKS;
+  // Global, so that dialog templates of every module can name the editor.
+  type.style = CS_GLOBALCLASS | CS_DBLCLKS;
   type.lpfnWndProc = richedit::RichEditProc;
   type.cbWndExtra = sizeof(richedit::State*);
   type.hInstance = module;

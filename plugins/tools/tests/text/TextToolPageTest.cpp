@@ -47,16 +47,6 @@ class TextToolPageTest : public ControlTest {
     ControlTest::SetUp();
     richEdit_ = LoadLibraryA("RichEd20.dll");
     ASSERT_NE(richEdit_, nullptr);
-    // The platform registers the editor's class for its own module only,
-    // where the system's is global; until it is, the server's templates get
-    // a copy of the class under the server's module.
-    WNDCLASSA editor{};
-    ASSERT_TRUE(GetClassInfoA(HINSTANCE(richEdit_), "RichEdit20W", &editor));
-    WNDCLASSA existing{};
-    if (!GetClassInfoA(ModuleInstance(), "RichEdit20W", &existing)) {
-      editor.hInstance = ModuleInstance();
-      copiedClass_ = RegisterClassA(&editor) != 0;
-    }
     tool_ = MakeTool(CLSID_BMPDrawFont);
     ASSERT_NE(tool_, nullptr);
     ASSERT_EQ(tool_->CreatePage(&host_, parent), S_OK);
@@ -70,7 +60,6 @@ class TextToolPageTest : public ControlTest {
       tool_->DestroyPage();
       tool_->Release();
     }
-    if (copiedClass_) UnregisterClassA("RichEdit20W", ModuleInstance());
     if (richEdit_) FreeLibrary(richEdit_);
     ControlTest::TearDown();
   }
@@ -109,7 +98,6 @@ class TextToolPageTest : public ControlTest {
   TestApplication application_;
   FakeHostUI host_;
   HMODULE richEdit_ = nullptr;
-  bool copiedClass_ = false;
   ITool* tool_ = nullptr;
   HWND page_{}, panel_{};
 };
