@@ -323,6 +323,8 @@ void AnimFrame::SetPaneMode(uint32_t state) {
 
 void AnimFrame::ShowMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
 
+void AnimFrame::ShowIdle() { SetStatusReady(); }
+
 // ViewFrame
 
 void AnimFrame::SetStatusLayout(uint32_t, bool) {}

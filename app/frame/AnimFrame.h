@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/commands/CommandUI.h"
+#include "app/commands/WebCommands.h"
 #include "app/frame/FrameMessages.h"
 #include "app/workspace/WorkspaceWindow.h"
 #include "framework/controls/docking/DropFilesTarget.h"
@@ -47,6 +49,8 @@ class AnimFrame : public MDIFrame,
                   public ViewFrame,
                   public ToolSetHost,
                   public ColorPanelRefresh,
+                  public CommandUISource,
+                  public StatusLine,
                   private DropFilesTarget {
  public:
   static constexpr const char* kClassName = "Anim.Frame";
@@ -85,6 +89,10 @@ class AnimFrame : public MDIFrame,
   // table, then the frame procedure. 1 for a handled id (for the caret
   // commands the forwarded answer).
   LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The commands that submit records, the layer lists, Repeat and the web
+  // and mail commands, run on the active document and window; false for
+  // another id.
+  bool RunSiteCommand(uint32_t id);
   // The caret commands 14017 to 14032 go to the active picture window; 0
   // without one or for other ids.
   LRESULT ForwardToolCommand(UINT id);
@@ -143,12 +151,13 @@ class AnimFrame : public MDIFrame,
   void UpdateColorWells() override;
   void SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) override;
 
-  // ProgressStatusBar: the frame's status line stands in for the main
-  // status bar's panes.
+  // ProgressStatusBar and StatusLine: the frame's status line stands in for
+  // the main status bar's panes.
   void SetBarPos(uint32_t bar, int32_t percent) override;
   void SetBarText(uint32_t bar, const String& text) override;
   void SetPaneMode(uint32_t state) override;
   void ShowMessage(const String& text, uint32_t holdMilliseconds) override;
+  void ShowIdle() override;
 
   // QuestionBox
   int Ask(HWND owner, const String& text, const String& caption, uint32_t type, uint32_t boxId,
@@ -177,6 +186,18 @@ class AnimFrame : public MDIFrame,
   // ColorPanelRefresh: the colour panels are not built yet.
   void RefreshColorInfoPanes() override {}
   void FollowColorEditor() override {}
+
+  // CommandUISource: the document-level fields of the snapshot; the layer,
+  // plug-in and repeat lists stay empty and the tick refreshes nothing
+  // until the panels, the catalogue menus and the reels are the frame's.
+  void Snapshot(CommandContext& context) override;
+  bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
+  String UndoText() override { return GetUndoText(); }
+  String RedoText() override { return GetRedoText(); }
+  std::vector<LayerMenuItem> LayerItems(const LayerMenuList&) override { return {}; }
+  std::vector<PluginMenuItem> PluginItems(const PluginMenuList&) override { return {}; }
+  std::vector<RepeatMenuItem> RepeatItems() override { return {}; }
+  void RefreshOnTick(uint32_t) override {}
 
  private:
   // The command processor with what it runs on.

@@ -2,11 +2,15 @@
 // table, then the framework's frame procedure; and the texts of the
 // dynamic commands.
 #include "app/commands/CommandHandlers.h"
+#include "app/commands/SubmittedCommands.h"
+#include "app/commands/WebCommands.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/CommandRanges.h"
+#include "operations/base/OpDocument.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/PluginCategory.h"
 #include "pluginhost/contract/PluginInterfaces.h"
+#include "views/documents/Document.h"
 
 LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const uint32_t id = LOWORD(wParam);
@@ -17,7 +21,36 @@ LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lP
     row->handler(*this);
     return 1;
   }
+  if (RunSiteCommand(id)) return 1;
   return MDIFrame::FrameProc(window, message, wParam, lParam);
+}
+
+bool AnimFrame::RunSiteCommand(uint32_t id) {
+  // Before Initialize there is no processor to hand records to.
+  if (!m_services) return false;
+  CommandContext state;
+  Snapshot(state);
+  const Document* document = GetActiveDocument();
+  const RefPtr<OpWindow> window = ActiveWindow();
+  CommandSite site{*Processor(), state};
+  site.documentId = document ? static_cast<int32_t>(document->GetId()) : -1;
+  site.window = window.Get();
+  site.question = this;
+  site.mainWindow = GetHandle();
+  site.recentFilters = &m_recentFilters;
+  site.toolHost = this;
+  return RunSubmittedCommand(site, id) || RunWebCommand(id, m_settings, *this);
+}
+
+void AnimFrame::Snapshot(CommandContext& context) {
+  context.closePending = m_closing != 0;
+  const Document* document = GetActiveDocument();
+  context.hasDocument = document != nullptr;
+  context.kind = document ? static_cast<uint32_t>(document->Kind()) : 0;
+  context.undoText = !GetUndoText().IsEmpty();
+  context.redoText = !GetRedoText().IsEmpty();
+  context.recentFilters = m_recentFilters.Count();
+  context.hasWindow = GetActiveChild() != nullptr;
 }
 
 LRESULT AnimFrame::ForwardToolCommand(UINT id) {

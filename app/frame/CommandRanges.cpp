@@ -6,6 +6,12 @@ namespace {
 
 LRESULT CaretCommand(AnimFrame& frame, uint32_t id, uint32_t) { return frame.ForwardToolCommand(id); }
 
+// The layer lists and Repeat submit records for the active document.
+LRESULT SiteCommand(AnimFrame& frame, uint32_t id, uint32_t) {
+  frame.RunSiteCommand(id);
+  return 1;
+}
+
 template <uint32_t kWhich>
 LRESULT StoreInSwatch(AnimFrame& frame, uint32_t, uint32_t n) {
   frame.StoreColorInSwatch(kWhich, n);
@@ -21,14 +27,14 @@ LRESULT TakeFromSwatch(AnimFrame& frame, uint32_t, uint32_t n) {
 constexpr CommandRange kRanges[] = {
     {9000, 9999, nullptr},    // draw tools
     {10000, 10999, nullptr},  // selection tools
-    {14327, 14427, nullptr},  // make a layer current
-    {14223, 14323, nullptr},  // toggle a layer's visibility
-    {14455, 14555, nullptr},  // toggle a layer's exclusivity
+    {14327, 14427, &SiteCommand},  // make a layer current
+    {14223, 14323, &SiteCommand},  // toggle a layer's visibility
+    {14455, 14555, &SiteCommand},  // toggle a layer's exclusivity
     {16000, 16199, nullptr},  // Effect filters
     {16200, 16399, nullptr},  // ColorAdjustment filters
     {16400, 16599, nullptr},  // Deformation filters
     {16600, 16799, nullptr},  // Render filters
-    {16800, 16999, nullptr},  // repeat a recent filter
+    {16800, 16999, &SiteCommand},  // repeat a recent filter
     {17355, 17455, nullptr},  // selection modifiers
     {kCaretCommandFirst, kCaretCommandLast, &CaretCommand},
     {15029, 15038, &StoreInSwatch<0>},

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "app/commands/CommandUI.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/small/PrintPreview.h"
 #include "framework/core/help/RichEditLibrary.h"
-#include "framework/core/keys/ShortcutKeys.h"
+#include "framework/core/keys/ShortcutInstall.h"
 #include "framework/core/presets/UserFiles.h"
 #include "framework/core/windows/WindowClass.h"
 #include "platform/commctrl_bars.h"
@@ -186,10 +187,7 @@ Status AnimApp::InitControls(HINSTANCE instance) {
   }
 
   const String keyFile = LoadFileName(kTextKeyFile, "Corv.key");
-  auto* shortcuts = new ShortcutKeys;
-  SetShortcuts(shortcuts);
-  m_shortcuts = shortcuts;
-  switch (const Status status = LoadShortcutFile(*shortcuts, keyFile.c_str())) {
+  switch (const Status status = FindShortcutFile(m_keyFile, keyFile.c_str())) {
     case 0:
       break;
     case kStatusInstalledFileUsed:
@@ -251,7 +249,14 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
   if (const Status status = LoadCatalog()) return status;
   if (const Status status = CreateFrame()) return status;
   m_catalog.ResendHostInfo(m_frame->GetHandle());
-  if (m_shortcuts) m_shortcuts->AnnotateMenu(GetMenu(m_frame->GetHandle()));
+  // The command states and the shortcuts need the frame as their source.
+  m_commandUI = std::make_unique<CommandUI>(*m_frame);
+  if (const Status status = m_commandUI->Install(*this, m_keyFile.c_str()); status & 3) {
+    m_splash.Close();
+    AppMessageBox(HWND(), kTextKeysUnusable, kTextTitle, MB_ICONEXCLAMATION, kBoxFlagsWarn);
+    return status;
+  }
+  if (IShortcutTranslator* shortcuts = GetShortcuts()) shortcuts->AnnotateMenu(GetMenu(m_frame->GetHandle()));
   if (const Status status = m_frame->Initialize()) {
     m_splash.Close();
     return status;
@@ -310,6 +315,9 @@ Status AnimApp::CreateFrame() {
 }
 
 Status AnimApp::ExitInstance() {
+  // The shortcuts and the command states read the frame.
+  RemoveShortcuts(*this);
+  m_commandUI.reset();
   if (m_frame) {
     m_frame->Shutdown();
     SetMainFrame(nullptr);

@@ -16,7 +16,7 @@
 #include "pluginhost/catalog/PluginCatalog.h"
 
 class AnimFrame;
-class ShortcutKeys;
+class CommandUI;
 
 class AnimApp : public Application, public CmdLineParser {
  public:
@@ -80,7 +80,9 @@ class AnimApp : public Application, public CmdLineParser {
   FrameSettings m_settings;
   SplashWin m_splash;
   AppHelp m_help;
-  ShortcutKeys* m_shortcuts = nullptr;
+  // The key file found in InitControls, installed once the frame exists.
+  String m_keyFile;
+  std::unique_ptr<CommandUI> m_commandUI;
   DWORD (*m_clock)();
   DWORD m_lastTrim;
   HMODULE m_richEdit{};

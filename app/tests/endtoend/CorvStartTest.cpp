@@ -19,6 +19,9 @@ constexpr const char* kDisplayKey = "Software\\Harrowmere\\Corvane\\Frame\\Displ
 constexpr unsigned kReturn = 13;
 constexpr unsigned kAlt = 18;
 constexpr unsigned kF4 = 115;
+constexpr unsigned kKeyF = 'F';
+constexpr unsigned kKeyX = 'X';
+constexpr const char* kMenuClass = "#32768";
 constexpr int kDesktopWidth = 1280;
 constexpr int kDesktopHeight = 800;
 
@@ -107,6 +110,17 @@ TEST(CorvStartTest, AFreshStartShowsTheFrameMaximisedAndTheCloseEndsWithZero) {
   const WINDOWPLACEMENT stored = StoredPlacement(folders);
   EXPECT_EQ(stored.length, sizeof(WINDOWPLACEMENT));
   EXPECT_EQ(stored.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+}
+
+TEST(CorvStartTest, FileExitChosenByItsMnemonicsEndsWithZero) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  corv.Chord(kAlt, kKeyF);
+  ASSERT_TRUE(corv.WaitForWindow(kMenuClass)) << "the File menu did not open";
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key(kKeyX);
+  EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
 TEST(CorvStartTest, TheNextStartRestoresTheStoredPlacement) {
