@@ -102,9 +102,10 @@ TEST_F(OpenFilesTest, TheFirstFilterThatDescribesLayersReadsTheFile) {
   EXPECT_EQ(job.content->SourcePlugin(), rawIndex_);
   RefPtr<TiledBitmap> cell;
   ASSERT_EQ(job.content->LockCell(cell, 0, 0), kStatusOk);
+  // Readers hand their rows over bottom row first, so the file's first row is the image's last.
   for (uint32_t y = 0; y < kHeight; ++y) {
     for (uint32_t x = 0; x < kWidth; ++x) {
-      EXPECT_EQ(Pixel32(*cell, int32_t(x), int32_t(y)), FilePixel(x, y)) << x << "," << y;
+      EXPECT_EQ(Pixel32(*cell, int32_t(x), int32_t(y)), FilePixel(x, kHeight - 1 - y)) << x << "," << y;
     }
   }
   // The layerless filter was opened, closed and given up; only the raw one read.
