@@ -27,6 +27,7 @@ constexpr uint32_t kRequiredControlsMajor = 4;
 constexpr uint32_t kRequiredControlsMinor = 71;
 constexpr uint32_t kBoxFlagsStop = 9;
 constexpr uint32_t kBoxFlagsWarn = 5;
+constexpr char kHelpFileName[] = "corv.chm";
 
 struct OwnClass {
   const char* name;
@@ -201,7 +202,11 @@ Status AnimApp::InitControls(HINSTANCE instance) {
       return status;
   }
 
-  switch (m_help.Init(1, nullptr)) {
+  // The program's name has no extension to swap for the help file's, so the
+  // file installed beside it is named.
+  String helpFile;
+  if (GetModuleDirectory(helpFile) == 0) helpFile += kHelpFileName;
+  switch (m_help.Init(1, helpFile.IsEmpty() ? nullptr : helpFile.c_str())) {
     case 0:
       break;
     case kStatusHelpFileMissing:
