@@ -284,11 +284,15 @@ void GridCtl::ScrollToKeep(const PUISelItem* item, const RECT& rect) {
   if (index < 0) {
     return;
   }
+  // Both offsets are read before a bar moves; read inside the branches,
+  // GCC 12 at -O3 reports a dangling read of the rectangle.
   const RECT content = m_geometry.CellRect(index);
+  const int top = content.top - rect.top;
+  const int left = content.left - rect.left;
   if (m_geometry.Flags() & GridGeometry::kScrollVertical) {
-    MoveBar(Vertical(), content.top - rect.top);
+    MoveBar(Vertical(), top);
   } else if (m_geometry.Flags() & GridGeometry::kScrollHorizontal) {
-    MoveBar(Horizontal(), content.left - rect.left);
+    MoveBar(Horizontal(), left);
   }
   ScrollIntoView(item, true, false);
 }
