@@ -344,7 +344,7 @@ uint32_t AnimFrame::GetCommandState(uint32_t command, uint32_t source) {
 
 MDIChildWin* AnimFrame::GetActiveChild() { return GetClient() ? GetClient()->GetActiveChild() : nullptr; }
 
-std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind, const CommandBarSpec&) { return nullptr; }
+std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind, const CommandBarDescription&) { return nullptr; }
 
 bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }
 

@@ -176,7 +176,7 @@ class AnimFrame : public MDIFrame,
   RecentFilters& GetRecentFilters() override { return m_recentFilters; }
   DocCommandProcessor& GetCommandProcessor() override { return *Processor(); }
   ToolSetHost& GetToolSetHost() override { return *this; }
-  std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarSpec& spec) override;
+  std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override;
 
   // ToolSetHost
   const ToolChoice& CurrentChoice() override { return *m_tools; }

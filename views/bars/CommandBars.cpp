@@ -42,39 +42,39 @@ constexpr TBBUTTON kZoom[] = {Button(0, 14184), Button(1, 14185), Button(2, 1418
                               Button(3, 14183), Button(4, 14440), Separator()};
 
 template <size_t N>
-CommandBarSpec Toolbar(uint32_t title, uint32_t bitmap, uint32_t images, int32_t row, bool shown,
-                       const TBBUTTON (&buttons)[N]) {
-  CommandBarSpec spec;
-  spec.titleId = title;
-  spec.site = kSiteTop;
-  spec.column = 0;
-  spec.row = row;
-  spec.shown = shown;
-  spec.bitmapId = bitmap;
-  spec.imageCount = images;
-  spec.buttons = buttons;
-  spec.buttonCount = static_cast<uint32_t>(N);
-  return spec;
+CommandBarDescription Toolbar(uint32_t title, uint32_t bitmap, uint32_t images, int32_t row, bool shown,
+                              const TBBUTTON (&buttons)[N]) {
+  CommandBarDescription description;
+  description.titleId = title;
+  description.site = kSiteTop;
+  description.column = 0;
+  description.row = row;
+  description.shown = shown;
+  description.bitmapId = bitmap;
+  description.imageCount = images;
+  description.buttons = buttons;
+  description.buttonCount = static_cast<uint32_t>(N);
+  return description;
 }
 
-CommandBarSpec PluginBar(uint32_t title, uint32_t site, int32_t column, int32_t row, bool shown, uint32_t category,
-                         uint32_t firstCommand) {
-  CommandBarSpec spec;
-  spec.titleId = title;
-  spec.site = site;
-  spec.column = column;
-  spec.row = row;
-  spec.shown = shown;
-  spec.pluginCategory = category;
-  spec.firstCommand = firstCommand;
-  return spec;
+CommandBarDescription PluginBar(uint32_t title, uint32_t site, int32_t column, int32_t row, bool shown,
+                                uint32_t category, uint32_t firstCommand) {
+  CommandBarDescription description;
+  description.titleId = title;
+  description.site = site;
+  description.column = column;
+  description.row = row;
+  description.shown = shown;
+  description.pluginCategory = category;
+  description.firstCommand = firstCommand;
+  return description;
 }
 
 }  // namespace
 
-const std::array<CommandBarSpec, kFixedToolbarCount>& FixedToolbars() {
+const std::array<CommandBarDescription, kFixedToolbarCount>& FixedToolbars() {
   // Standard, Selection and Window have one image per index their buttons use.
-  static const std::array<CommandBarSpec, kFixedToolbarCount> toolbars = {
+  static const std::array<CommandBarDescription, kFixedToolbarCount> toolbars = {
       Toolbar(5357, 172, 9, 0, true, kPages),       Toolbar(5018, 128, 12, 0, true, kStandard),
       Toolbar(5477, 184, 7, 2, false, kGrid),       Toolbar(5095, 137, 14, 3, false, kAnimation),
       Toolbar(5478, 155, 9, 4, false, kChannels),   Toolbar(5479, 180, 6, 5, false, kImage),
@@ -87,7 +87,9 @@ const std::array<CommandBarSpec, kFixedToolbarCount>& FixedToolbars() {
 
 void CreateCommandBars(ViewFrame& frame, CommandBars& bars) {
   uint32_t n = 0;
-  for (const CommandBarSpec& spec : FixedToolbars()) bars.bars[n++] = frame.CreateCommandBar(CommandBarKind::Fixed, spec);
+  for (const CommandBarDescription& description : FixedToolbars()) {
+    bars.bars[n++] = frame.CreateCommandBar(CommandBarKind::Fixed, description);
+  }
   bars.bars[n++] = frame.CreateCommandBar(CommandBarKind::DrawTools, PluginBar(5217, kSiteLeft, 0, 0, true, 0x100, 9000));
   bars.bars[n++] =
       frame.CreateCommandBar(CommandBarKind::SelectionTools, PluginBar(5218, kSiteLeft, 1, 0, true, 0x200, 10000));

@@ -14,8 +14,8 @@
 constexpr uint32_t kFixedToolbarCount = 11;
 constexpr uint32_t kCommandBarCount = kFixedToolbarCount + 4;
 
-// The fixed toolbars in creation order; each spec names its buttons.
-const std::array<CommandBarSpec, kFixedToolbarCount>& FixedToolbars();
+// The fixed toolbars in creation order; each description names its buttons.
+const std::array<CommandBarDescription, kFixedToolbarCount>& FixedToolbars();
 
 // The bars in creation order; a bar that could not be made stays empty.
 struct CommandBars {

@@ -12,7 +12,7 @@
 #include "framework/core/base/String.h"
 #include "framework/core/mdi/DockHost.h"
 #include "platform/controls.h"
-#include "views/frame/CommandBarSpec.h"
+#include "views/frame/CommandBarDescription.h"
 
 class CurrentColors;
 class DocCommandProcessor;
@@ -63,9 +63,10 @@ class ViewFrame {
   virtual DocCommandProcessor& GetCommandProcessor() = 0;
   // What a stroke's tool set captures: the current plug-ins and colours.
   virtual ToolSetHost& GetToolSetHost() = 0;
-  // A bar in the frame's docking system, made as the spec says; null when it
+  // A bar in the frame's docking system, made as described; null when it
   // cannot be made, and the bar is left out.
-  virtual std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarSpec& spec) = 0;
+  virtual std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind,
+                                                     const CommandBarDescription& description) = 0;
 
  protected:
   ~ViewFrame() = default;

@@ -16,14 +16,14 @@ TEST(ViewFrameTest, MissingPartsAnswerNothing) {
   EXPECT_EQ(view.GetActiveChild(), nullptr);
 
   frame.missingBars.insert(CommandBarKind::Filters);
-  CommandBarSpec spec;
-  spec.titleId = 5485;
-  EXPECT_EQ(view.CreateCommandBar(CommandBarKind::Filters, spec), nullptr);
-  spec.titleId = 5018;
-  auto bar = view.CreateCommandBar(CommandBarKind::Fixed, spec);
+  CommandBarDescription description;
+  description.titleId = 5485;
+  EXPECT_EQ(view.CreateCommandBar(CommandBarKind::Filters, description), nullptr);
+  description.titleId = 5018;
+  auto bar = view.CreateCommandBar(CommandBarKind::Fixed, description);
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(frame.bars.size(), 1u);
-  EXPECT_EQ(frame.bars[0]->spec.titleId, 5018u);
+  EXPECT_EQ(frame.bars[0]->description.titleId, 5018u);
 }
 
 TEST(ViewFrameTest, StatusTextsAreRecordedInOrder) {

@@ -19,16 +19,17 @@
 // A bar that only remembers what it was made as.
 class RecordedBar : public IDockWin {
  public:
-  RecordedBar(CommandBarKind kind, const CommandBarSpec& spec) : kind(kind), spec(spec), shown(spec.shown) {}
+  RecordedBar(CommandBarKind kind, const CommandBarDescription& description)
+      : kind(kind), description(description), shown(description.shown) {}
 
   HWND GetWindow() const override { return nullptr; }
   uint32_t GetDockKind() const override { return kDockKindBar; }
   BOOL IsShown() const override { return shown ? TRUE : FALSE; }
   void Show(BOOL show) override { shown = show != FALSE; }
   IDockSite* GetSite() const override { return nullptr; }
-  uint32_t GetSiteKind() const override { return spec.site; }
+  uint32_t GetSiteKind() const override { return description.site; }
   uint32_t GetAllowedSites() const override { return kAllSides | kSiteFloating; }
-  void GetTitle(String& title) const override { title = std::to_string(spec.titleId).c_str(); }
+  void GetTitle(String& title) const override { title = std::to_string(description.titleId).c_str(); }
   void MoveToSite(IDockSite*, POINT, double, double, uint32_t, uint32_t) override {}
   void SaveState() override {}
   void RememberRect() override {}
@@ -37,7 +38,7 @@ class RecordedBar : public IDockWin {
   BOOL WantsFrameFocus() const override { return FALSE; }
 
   CommandBarKind kind;
-  CommandBarSpec spec;
+  CommandBarDescription description;
   bool shown;
 };
 
@@ -76,9 +77,9 @@ class RecordingViewFrame : public ViewFrame {
   RecentFilters& GetRecentFilters() override { return recentFilters; }
   DocCommandProcessor& GetCommandProcessor() override { return *Given(processor, "processor"); }
   ToolSetHost& GetToolSetHost() override { return *Given(toolSetHost, "toolSetHost"); }
-  std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarSpec& spec) override {
+  std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override {
     if (missingBars.count(kind) != 0) return nullptr;
-    auto bar = std::make_unique<RecordedBar>(kind, spec);
+    auto bar = std::make_unique<RecordedBar>(kind, description);
     bars.push_back(bar.get());
     return bar;
   }

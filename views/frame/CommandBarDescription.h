@@ -18,7 +18,7 @@ enum class CommandBarKind : uint32_t {
   CurrentColors = 4,
 };
 
-struct CommandBarSpec {
+struct CommandBarDescription {
   // Window styles of every bar's toolbar control.
   static constexpr uint32_t kControlStyle = 0x40010b4e;
 
