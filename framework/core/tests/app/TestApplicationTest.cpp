@@ -386,9 +386,7 @@ RECT AskRect(Instance& program, const char* caption) {
 
 POINT Centre(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-// Off until the clicks wait for the question box's layout: a click that lands
-// before it leaves the box up, and the program never answers.
-TEST_F(MdiProgramTest, DISABLED_AKeyFileShortcutOpensItsDialogAndARememberedQuestionIsNotAskedAgain) {
+TEST_F(MdiProgramTest, AKeyFileShortcutOpensItsDialogAndARememberedQuestionIsNotAskedAgain) {
   // The key file is looked up beside the program unless the registry names a user copy.
   const InstalledFile keys("CorvTest.key", "[KeyboardLayout]\n<F5>=HelpAbout()\n");
   {

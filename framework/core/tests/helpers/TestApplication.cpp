@@ -326,6 +326,26 @@ HWND WaitForWindow(const std::string& caption) {
   return HWND();
 }
 
+// A box shows before its controls take their final places: a click aimed
+// earlier misses, so wait until the control is shown and stays put.
+bool WaitForPlacedControl(HWND window, int id, RECT* placed) {
+  RECT last{};
+  for (int i = 0; i < 500; ++i) {
+    const HWND control = GetDlgItem(window, id);
+    RECT rect{};
+    if (control && IsWindowVisible(control) && GetWindowRect(control, &rect) && rect.right > rect.left &&
+        rect.bottom > rect.top) {
+      if (EqualRect(&rect, &last)) {
+        *placed = rect;
+        return true;
+      }
+      last = rect;
+    }
+    Sleep(10);
+  }
+  return false;
+}
+
 class TestApplication : public Application {
  public:
   int ActivatePrevInstance(HINSTANCE, HINSTANCE, LPSTR commandLine, int, AppInitInfo*) override {
@@ -467,9 +487,8 @@ class TestApplication : public Application {
   static void Click(const std::string& argument) {
     const size_t space = argument.rfind(' ');
     const HWND window = WaitForWindow(argument.substr(0, space));
-    const HWND control = window ? GetDlgItem(window, std::stoi(argument.substr(space + 1))) : HWND();
     RECT rect{};
-    if (!control || !GetWindowRect(control, &rect)) {
+    if (!window || !WaitForPlacedControl(window, std::stoi(argument.substr(space + 1)), &rect)) {
       Say("no control " + argument);
       return;
     }
