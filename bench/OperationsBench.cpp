@@ -2,17 +2,28 @@
 // cell sizes beside one shallow copy of that document (the step exchanges
 // references only, so the cell size must not matter), and a whole empty
 // operation (submit, run, completion) beside a bare post-and-answer between
-// the same two threads.
+// the same two threads; a colour filter over one 4096 x 4096 cell through
+// the whole executor (fresh instance, surface, 256 x 256 blocks, the cell's
+// copy) beside a memcpy of the cell's bytes.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/threads/UIThread.h"
 #include "imaging/buffers/BufferManager.h"
+#include "imaging/pixels/Dib.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/executors/PluginExecutors.h"
+#include "operations/params/PluginParams.h"
 #include "operations/history/UndoState.h"
 #include "operations/tasks/TaskQueue.h"
 #include "pluginhost/catalog/PluginCatalog.h"
+#include "platform/com.h"
 #include "platform/messages.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
 #include "platform/window.h"
 
 namespace {
@@ -194,6 +205,83 @@ void PostAndAnswerPeer(benchmark::State& state) {
   DestroyWindow(window);
 }
 BENCHMARK(PostAndAnswerPeer)->Unit(benchmark::kMicrosecond);
+
+constexpr int32_t kFilterSide = 4096;
+constexpr char kFilterName[] = "PAVIX.BMPGrayScaleCF";
+
+// A cell of seeded noise, written as rows through a Dib so every tile holds pixels.
+RefPtr<DocData> MakeNoiseCell(BufferManager& manager, uint32_t format) {
+  RefPtr<DocData> doc(new DocData(manager));
+  ImageInfo info{};
+  info.pixelFormat = format;
+  info.width = info.height = kFilterSide;
+  info.xDpi = info.yDpi = 75;
+  info.frameCount = info.layerCount = 1;
+  info.version = 1;
+  doc->Create(info);
+  Dib noise;
+  noise.Create(PixelFormat::Bgra32, kFilterSide, kFilterSide, false, 75, 75);
+  std::mt19937 random(format);
+  for (uint32_t y = 0; y < noise.Height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(noise.Row(y));
+    for (uint32_t x = 0; x < noise.Width(); ++x) row[x] = random();
+  }
+  RefPtr<TiledBitmap> cell;
+  doc->LockCell(cell, 0, 0);
+  cell->CopyFromDib(&noise, nullptr, false);
+  doc->MarkCellModified(0, 0);
+  return doc;
+}
+
+void ApplyFilterOperation(benchmark::State& state) {
+  const auto format = static_cast<uint32_t>(state.range(0));
+  TemporaryRegistry registry;
+  FrameSettings settings;
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  {
+    PluginCatalog catalog;
+    if (catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule) != kStatusOk) {
+      state.SkipWithError("the plug-in server did not load");
+      CoUninitialize();
+      return;
+    }
+    BufferManager manager;
+    RefPtr<BenchDocument> document(new BenchDocument(MakeNoiseCell(manager, format)));
+    DocOpExecutors executors;
+    InstallPluginExecutors(executors, catalog);
+    DocOpThread thread(executors, HWND());
+    RefPtr<FilterParams> params(new FilterParams);
+    params->pluginName = kFilterName;
+    Status status = kStatusOk;
+    for (auto _ : state) {
+      RefPtr<DocOpTask> task(new DocOpTask);
+      task->document.Set(document.Get());
+      task->working.Set(new DocData(manager));
+      document->Content()->CopyTo(*task->working, false);
+      task->submitted.AddFrame(0);
+      task->submitted.AddLayer(0);
+      status = (*executors.Find(kDocOpApplyFilter))(thread, *task, params.Get());
+    }
+    if (status != kStatusOk) state.SkipWithError("the filter failed");
+    state.SetBytesProcessed(state.iterations() * int64_t{kFilterSide} * kFilterSide * (format == 9 ? 8 : 4));
+    document.Set(nullptr);
+    catalog.Shutdown();
+  }
+  CoUninitialize();
+}
+BENCHMARK(ApplyFilterOperation)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
+void CellMemcpyPeer(benchmark::State& state) {
+  const size_t bytes = size_t{kFilterSide} * kFilterSide * (state.range(0) == 9 ? 8 : 4);
+  std::vector<uint8_t> from(bytes, 0x5a);
+  std::vector<uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(CellMemcpyPeer)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,11 @@ constexpr char kLayerName[] = "Layer";
 
 }  // namespace
 
+uint32_t ImageRowBytes(uint32_t format, uint32_t width) {
+  const uint64_t bits = uint64_t(TiledBitmap::BitsPerPixel(static_cast<int32_t>(format))) * width;
+  return static_cast<uint32_t>(((bits + 7) / 8 + 3) & ~uint64_t{3});
+}
+
 DocData::DocData(BufferManager& manager) : m_manager(manager), m_selection(manager) {
   m_background = ColorValue::From32(0xFF000000u, ColorType::Rgba8);
 }
@@ -35,6 +40,12 @@ void DocData::Clear() {
   m_frames.clear();
   m_info.layerCount = 0;
   m_info.frameCount = 0;
+}
+
+void DocData::SetPixelFormat(uint32_t format, uint32_t paletteEntries) {
+  m_info.pixelFormat = format;
+  m_info.stride = ImageRowBytes(format, m_info.width);
+  m_info.paletteEntries = paletteEntries;
 }
 
 void DocData::MakeDescriptors(BufferDescriptor* a, BufferDescriptor* b) const {

@@ -28,6 +28,9 @@
 
 class BufferManager;
 
+// Bytes in one row of an image of the format, padded to 4.
+uint32_t ImageRowBytes(uint32_t format, uint32_t width);
+
 class DocData : public DocDataBase, public IDocumentSource {
  public:
   explicit DocData(BufferManager& manager);
@@ -80,6 +83,13 @@ class DocData : public DocDataBase, public IDocumentSource {
   void SetFrameDelay(int64_t frame, const TimeSpan& delay);
 
   const ImageInfo& Info() const { return m_info; }
+  // The header of a content whose cells were converted to another format;
+  // the row size follows from the format and the width.
+  void SetPixelFormat(uint32_t format, uint32_t paletteEntries);
+  void SetResolution(uint32_t xDpi, uint32_t yDpi) {
+    m_info.xDpi = xDpi;
+    m_info.yDpi = yDpi;
+  }
   const ImageInfo& LoadedInfo() const { return m_loadedInfo; }
   const ColorValue& Background() const { return m_background; }
   void SetBackground(const ColorValue& color) { m_background = color; }

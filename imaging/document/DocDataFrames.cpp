@@ -163,6 +163,7 @@ Status DocData::ResizeCanvas(int32_t width, int32_t height, const RECT* rect, in
   }
   m_info.width = static_cast<uint32_t>(width);
   m_info.height = static_cast<uint32_t>(height);
+  m_info.stride = ImageRowBytes(m_info.pixelFormat, m_info.width);
   const RECT whole = {0, 0, width, height};
   const RECT& target = rect ? *rect : whole;
   for (int64_t f = 0; f < FrameCount(); ++f) {

@@ -30,11 +30,6 @@ void ResetLayerInfo(LayerInfo& info) {
   info.opacity = 0xFFFF;
 }
 
-uint32_t StrideOf(uint32_t format, uint32_t width) {
-  const uint64_t bits = uint64_t(TiledBitmap::BitsPerPixel(static_cast<int32_t>(format))) * width;
-  return static_cast<uint32_t>(((bits + 7) / 8 + 3) & ~uint64_t{3});
-}
-
 // At most 39 characters of a wide name that may lack its terminator.
 void NameFromWide(char* out, size_t outSize, const WCHAR* name) {
   WCHAR terminated[LayerInfo::kNameLength + 1] = {};
@@ -74,7 +69,7 @@ Status DocData::LoadFromReader(IImportReader* reader, int32_t mode) {
   if (info.pixelFormat != 9) {
     info.pixelFormat = 8;
   }
-  info.stride = StrideOf(info.pixelFormat, info.width);
+  info.stride = ImageRowBytes(info.pixelFormat, info.width);
   m_info = info;
   ParamValue* fileParams = nullptr;
   int32_t fileParamCount = 0;

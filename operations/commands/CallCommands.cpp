@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/base/Array.h"
+#include "operations/base/AdoptRef.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/SubmitterSteps.h"
 #include "operations/params/FrameParams.h"
@@ -27,6 +28,11 @@ constexpr UINT kSkewSelection = 2363;
 constexpr UINT kCutSelection = 2364;
 constexpr UINT kCopySelection = 2365;
 constexpr UINT kPasteSelection = 2366;
+constexpr UINT kImportFrames = 2345;
+constexpr UINT kInsertSpecial = 2346;
+constexpr UINT kCutFramesToClip = 2368;
+constexpr UINT kCopyFramesToClip = 2369;
+constexpr UINT kPasteFramesFromClip = 2370;
 constexpr UINT kSaveSelection = 2374;
 constexpr UINT kLoadSelection = 2375;
 constexpr UINT kPrint = 2316;
@@ -222,11 +228,47 @@ Status Print(DocOpSubmitter& submitter, CmdContext& context) {
   return SubmitWith(submitter, std::move(request), record);
 }
 
+// 167 and 169: the list's images go in at the position, into the layer.
+Status InsertFileList(DocOpSubmitter& submitter, CmdContext& context) {
+  FileList* files = CallPointer<FileList>(context);
+  const auto position = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+  const auto layer = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+  if (!Passes(context.document.Get(), Check::kAnimation) || !files) return kStatusInvalidArgument;
+  const bool import = context.record.code == 167;
+  auto request = import ? MakeRequest(*context.document, kImportFrames, "Importing frames", "Import Frames")
+                        : MakeRequest(*context.document, kInsertSpecial, "Inserting", "Insert Special");
+  CaptureWindowSelection(context.processor.Frame(), *context.document, request->selection);
+  request->steps = import ? static_cast<uint32_t>(3 * files->Count() + 1) : 3;
+  RefPtr<ImportFramesParams> record(new ImportFramesParams);
+  record->files.Set(files);
+  record->insertPosition = position;
+  record->layer = layer;
+  return SubmitWith(submitter, std::move(request), record.Get());
+}
+
+// 175 to 177 take over the one reference their caller gave with the record.
+Status FramesClipboard(DocOpSubmitter& submitter, CmdContext& context) {
+  va_arg(*context.call, uintptr_t);
+  RefPtr<CommandParams> record = AdoptRef(CallPointer<CommandParams>(context));
+  const int32_t code = context.record.code;
+  if (code == 175) {
+    const auto stored = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+    if (record) record->value = stored;
+  }
+  if (!Passes(context.document.Get(), Check::kPicture) || !record) return kStatusInvalidArgument;
+  auto request = code == 175   ? MakeRequest(*context.document, kCutFramesToClip, "Cutting frames", "Cut Frames")
+                 : code == 176 ? MakeRequest(*context.document, kCopyFramesToClip, "Copying frames", "Copy Frames")
+                               : MakeRequest(*context.document, kPasteFramesFromClip, "Pasting frames", "Paste Frames");
+  CaptureWindowSelection(context.processor.Frame(), *context.document, request->selection);
+  return SubmitWith(submitter, std::move(request), record.Get());
+}
+
 }  // namespace
 
 void InstallCallCommands(DocCommandProcessor& processor, DocOpSubmitter& submitter) {
   const SubmittingCommand handlers[] = {
-      {254, CopyMoveLayers},     {268, CopyFrames},         {271, DeleteFrameList},    {272, MoveFrameList},      {274, ChangeFrameDelays},
+      {167, InsertFileList},     {169, InsertFileList},     {175, FramesClipboard},    {176, FramesClipboard},
+      {177, FramesClipboard},    {254, CopyMoveLayers},     {268, CopyFrames},         {271, DeleteFrameList},    {272, MoveFrameList},      {274, ChangeFrameDelays},
       {275, ChangeFrameDelays},  {276, ChangeFrameDelays},  {277, ChangeFrameDelays},  {278, ChangeFrameNames},
       {285, SlideLayers},        {293, TransformSelection}, {294, FeatherSelection},   {300, TransformSelection},
       {301, TransformSelection}, {302, TransformSelection}, {304, ClipboardSelection}, {305, ClipboardSelection},

@@ -167,6 +167,28 @@ Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const c
   return processor.Execute(&record, 3, name, static_cast<uintptr_t>(fromFile), static_cast<uintptr_t>(option));
 }
 
+Status SelectPlugin(DocCommandProcessor& processor, int32_t code, const char* progId) {
+  CmdRecord record = MakeCommand(code);
+  return processor.Execute(&record, 1, progId);
+}
+
+Status InsertFileList(DocCommandProcessor& processor, int32_t code, int32_t documentId, FileList* files,
+                      uint32_t position, uint32_t layer) {
+  CmdRecord record = MakeCommand(code, documentId);
+  return processor.Execute(&record, 3, Address(files), static_cast<uintptr_t>(position),
+                           static_cast<uintptr_t>(layer));
+}
+
+Status FramesClipboard(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t value,
+                       CommandParams* params, uint32_t stored) {
+  CmdRecord record = MakeCommand(code, documentId);
+  if (code == 175) {
+    return processor.Execute(&record, 3, static_cast<uintptr_t>(value), Address(params),
+                             static_cast<uintptr_t>(stored));
+  }
+  return processor.Execute(&record, 2, static_cast<uintptr_t>(value), Address(params));
+}
+
 Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer) {
   CmdRecord record = MakeCommand(314, documentId);
   return processor.Execute(&record, 1, Address(printer));

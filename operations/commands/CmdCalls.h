@@ -8,6 +8,8 @@
 #include "operations/commands/DocCommandProcessor.h"
 
 class ColorParams;
+class CommandParams;
+class FileList;
 class ParameterSet;
 class ToolSet;
 struct ParamValue;
@@ -80,6 +82,14 @@ Status ClipboardSelection(DocCommandProcessor& processor, int32_t code, int32_t 
 Status SaveSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t toFile);
 Status LoadSelection(DocCommandProcessor& processor, int32_t documentId, const char* name, uint32_t fromFile,
                      uint32_t option);
+// Codes 167 (frame import) and 169 (Insert Special): the list, the insert position and the layer.
+Status InsertFileList(DocCommandProcessor& processor, int32_t code, int32_t documentId, FileList* files,
+                      uint32_t position, uint32_t layer);
+// Codes 175 to 177: the record's one reference goes with the call; 175 keeps the stored value in it.
+Status FramesClipboard(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t value,
+                       CommandParams* record, uint32_t stored);
+// Codes 255 to 260: the plug-in's ProgID; an empty one clears the outline or fill slot.
+Status SelectPlugin(DocCommandProcessor& processor, int32_t code, const char* progId);
 // Code 314.
 Status PrintDocument(DocCommandProcessor& processor, int32_t documentId, PrinterDcParams* printer);
 // Code 280: the transition's ProgID, the frames, its values, the rebuild flag, frames and delay.

@@ -17,3 +17,16 @@ double ClampUnit(double value) {
   if (std::isnan(value)) return 0;
   return value < 0 ? 0 : (value > 1 ? 1 : value);
 }
+
+void SelectLayers(DocOpTask& task, int32_t first, int32_t last, int32_t current) {
+  task.after.Clear();
+  task.after.AssignFrames(task.submitted);
+  task.after.SetCurrentFrame(task.submitted.CurrentFrame());
+  if (last >= first) task.after.AddLayerRange(static_cast<uint32_t>(first), static_cast<uint32_t>(last));
+  task.after.SetCurrentLayer(current);
+}
+
+Status ReportAtStep(DocOpTask& task, int32_t step, float fraction) {
+  if (task.progress) task.progress->SetStep(step);
+  return task.working->ReportProgress(fraction);
+}

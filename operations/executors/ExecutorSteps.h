@@ -14,6 +14,12 @@ Status ReportSteps(DocData& content, int64_t done, int64_t total);
 
 double ClampUnit(double value);
 
+// Sets the layers first..last (none when last < first) as the selection after.
+void SelectLayers(DocOpTask& task, int32_t first, int32_t last, int32_t current);
+
+// Progress at one step of the task (-1 its last); the working copy's owner answers.
+Status ReportAtStep(DocOpTask& task, int32_t step, float fraction);
+
 // An executor of a record of kind R; a missing or foreign record is refused.
 template <typename R, typename F>
 DocOpExecutor WithRecord(F run) {

@@ -1,10 +1,13 @@
 #include "operations/executors/InstallExecutors.h"
 
+#include "operations/executors/ClipboardExecutors.h"
 #include "operations/executors/DropPrintExecutors.h"
 #include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
+#include "operations/executors/ImageExecutors.h"
 #include "operations/executors/LayerExecutors.h"
+#include "operations/executors/PluginExecutors.h"
 #include "operations/executors/SaveExecutor.h"
 #include "operations/executors/SelectionExecutors.h"
 
@@ -13,7 +16,10 @@ void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog, Do
   InstallFrameImportExecutors(executors, catalog);
   InstallExportExecutor(executors, catalog);
   InstallLayerExecutors(executors);
+  InstallImageExecutors(executors);
+  InstallPluginExecutors(executors, catalog);
   InstallSelectionExecutors(executors);
+  InstallClipboardExecutors(executors);
   InstallSaveExecutor(executors, catalog);
   InstallDropPrintExecutors(executors, printer);
 }

@@ -4,18 +4,10 @@
 
 #include "operations/executors/ExecutorSteps.h"
 #include "operations/executors/FloatSteps.h"
+#include "operations/executors/ImageExecutors.h"
 #include "operations/params/LayerParams.h"
 
 namespace {
-
-// Sets the layers first..last (none when last < first) as the selection after.
-void SelectLayers(DocOpTask& task, int32_t first, int32_t last, int32_t current) {
-  task.after.Clear();
-  task.after.AssignFrames(task.submitted);
-  task.after.SetCurrentFrame(task.submitted.CurrentFrame());
-  if (last >= first) task.after.AddLayerRange(static_cast<uint32_t>(first), static_cast<uint32_t>(last));
-  task.after.SetCurrentLayer(current);
-}
 
 // Every structural edit first puts floating pixels back: afterwards their layer index could name another layer.
 Status BeginStructuralEdit(DocOpTask& task) {
@@ -26,9 +18,17 @@ Status BeginStructuralEdit(DocOpTask& task) {
 Status AddLayer(DocOpTask& task, AddLayerParams& params) {
   DocData& content = *task.working;
   if (params.position > static_cast<uint32_t>(content.LayerCount())) return kStatusInvalidArgument;
-  // The conversion to 32 bits comes with the colour-depth executor; until then such a document is refused.
-  if (TiledBitmap::BitsPerPixel(static_cast<int32_t>(content.Info().pixelFormat)) < 32) return kStatusUnsupported;
   params.converted = 0;
+  // Layers blend only at 32 bits and above.
+  if (TiledBitmap::BitsPerPixel(static_cast<int32_t>(content.Info().pixelFormat)) < 32) {
+    if (task.owner) task.owner->SetStatusText("Converting to 32-bit color", false);
+    ColorDepthParams depth;
+    depth.bitsPerPixel = 32;
+    const Status converted = ChangeColorDepth(task, depth);
+    if (converted != kStatusOk) return converted;
+    params.converted = 1;
+    if (task.owner) task.owner->SetStatusText("Adding layer", false);
+  }
   Status status = DropFloatingSelection(task);
   const int32_t position = static_cast<int32_t>(params.position);
   for (uint32_t i = 0; i < params.count && status == kStatusOk; ++i) {

@@ -59,10 +59,15 @@ class ColorParams : public OpParams {
   uint32_t cut = 0;
   // Cut only: non-zero sends the pixels to the clipboard too.
   uint32_t toClipboard = 0;
-  // Paste only: where the pasted pixels are placed.
+  // Paste only: the point the pasted pixels are centred on, as the window
+  // names it (rows counted from the bottom).
   int32_t pasteX = 0;
   int32_t pasteY = 0;
 };
 
-// The frame clipboard operations read no field of it.
-class CommandParams : public OpParams {};
+// Built by the caller of the frame clipboard commands; their operations read no field of it.
+class CommandParams : public OpParams {
+ public:
+  // Cut Frames keeps its call's third value here.
+  uint32_t value = 0;
+};

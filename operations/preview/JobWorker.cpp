@@ -8,6 +8,7 @@
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/io/FileSystem.h"
 #include "operations/base/AdoptRef.h"
+#include "operations/base/FreshPlugin.h"
 #include "operations/preview/PreviewContent.h"
 #include "platform/com.h"
 #include "platform/kernel.h"
@@ -39,20 +40,6 @@ void Answer(HWND dialog, RefPtr<Result>& result) {
 bool ValidPositions(const FrameLayerSelection& selection, int32_t framePos, int32_t layerPos) {
   return framePos >= 0 && framePos < selection.Frames().Count() && layerPos >= 0 &&
          layerPos < selection.Layers().Count();
-}
-
-// The creation answers an interface with its reference, or null.
-template <typename Interface>
-Interface* Fresh(PluginCatalog& catalog, int32_t index, REFIID iid) {
-  Interface* made = nullptr;
-  if (FAILED(catalog.CreateInstance(index, iid, reinterpret_cast<void**>(&made)))) {
-    return nullptr;
-  }
-  return made;
-}
-
-HRESULT SetValues(IPluginSettings& plugin, const ParameterSet& values) {
-  return plugin.SetParams(values.values(), values.count(), FALSE);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class DocOpThread : public UIThread {
   void SetIdle(bool idle);
   bool IsIdle(uint32_t* idleSince = nullptr);
   HANDLE CompletionEvent() const { return m_completion; }
+  // The main frame's window, for which the clipboard is opened.
+  HWND MainWindow() const { return m_mainWindow; }
 
  protected:
   int OnIdle() override;

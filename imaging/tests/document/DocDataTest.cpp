@@ -258,6 +258,36 @@ TEST_F(DocDataTest, ResizingTheCanvasAtAnOffsetCutsAndPlaces) {
   EXPECT_EQ(doc->ResizeCanvas(0, 10, nullptr, 0), 0x30002u);
 }
 
+TEST_F(DocDataTest, TheHeaderFollowsAConversionAndAResize) {
+  struct Case {
+    uint32_t format;
+    uint32_t palette;
+    uint32_t width;
+    uint32_t stride;
+  } cases[] = {
+      {7, 0, 10, 32}, {0, 2, 10, 4}, {1, 16, 9, 8}, {2, 256, 10, 12}, {6, 0, 3, 8}, {9, 0, 10, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    RefPtr<DocData> doc = Make(1, 1, c.width, 4);
+    doc->SetPixelFormat(c.format, c.palette);
+    doc->SetResolution(300, 150);
+    EXPECT_EQ(doc->Info().pixelFormat, c.format);
+    EXPECT_EQ(doc->Info().stride, c.stride);
+    EXPECT_EQ(doc->Info().paletteEntries, c.palette);
+    // New cells are made at the header's format and resolution.
+    BufferDescriptor a, b;
+    doc->MakeDescriptors(&a, &b);
+    EXPECT_EQ(a.format, c.format);
+    EXPECT_EQ(b.xDpi, 300u);
+    EXPECT_EQ(b.yDpi, 150u);
+  }
+  // A resize keeps the row size in step with the new width.
+  RefPtr<DocData> doc = Make(1, 1, 10, 4);
+  ASSERT_EQ(doc->ResizeCanvas(21, 4, nullptr, 0), 0u);
+  EXPECT_EQ(doc->Info().stride, 84u);
+}
+
 TEST_F(DocDataTest, TileExchangeUndoesAndRedoesADrawingByteForByte) {
   RefPtr<DocData> doc = Make(2, 2);
   PaintRandom(manager, *doc->Cell(1, 1), 41);

@@ -1,13 +1,16 @@
 // The one call the application makes fills the pool's table with every
-// executor of the frame, layer, selection, save, frame import and export, and drop operations.
+// executor of the frame, layer, size, depth, plug-in, selection, clipboard, save, frame import and export, and drop operations.
 #include <gtest/gtest.h>
 
+#include "operations/executors/ClipboardExecutors.h"
 #include "operations/executors/DropPrintExecutors.h"
 #include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
 #include "operations/executors/FrameImportExecutors.h"
+#include "operations/executors/ImageExecutors.h"
 #include "operations/executors/InstallExecutors.h"
 #include "operations/executors/LayerExecutors.h"
+#include "operations/executors/PluginExecutors.h"
 #include "operations/executors/SaveExecutor.h"
 #include "operations/executors/SelectionExecutors.h"
 
@@ -29,7 +32,11 @@ TEST(InstallExecutorsTest, EveryBuiltOperationHasItsExecutor) {
                         kDocOpLoadSelection,     kDocOpSaveFile,                kDocOpImportFrames,
                         kDocOpInsertSpecial,     kDocOpExportFrames,            kDocOpNewDocFromDrop,
                         kDocOpMoveSelection,     kDocOpRotateSelection,         kDocOpResizeSelection,
-                        kDocOpSkewSelection};
+                        kDocOpSkewSelection,     kDocOpChangeImageSize,         kDocOpResizeImage,
+                        kDocOpChangeColorDepth,  kDocOpTransition,              kDocOpApplyFilter,
+                        kDocOpModifySelection,   kDocOpCutSelection,            kDocOpCopySelection,
+                        kDocOpPasteSelection,    kDocOpCutFramesToClip,         kDocOpCopyFramesToClip,
+                        kDocOpPasteFramesFromClip};
   for (UINT code : built) {
     EXPECT_NE(executors.Find(code), nullptr) << code;
   }

@@ -100,17 +100,9 @@ TEST_F(LayerExecutorsTest, EveryOperationUndoesAndRedoesExactly) {
     for (bool floating : {false, true}) {
       for (const OperationCase& c : kOperations) {
         SCOPED_TRACE(std::string(c.what) + " format " + std::to_string(format) + (floating ? " floating" : ""));
-        TestDocument* document = OpenPatterned(format);
-        if (floating) Float(*document);
-        const DocSnapshot before = Snapshot(*document->Content());
         RefPtr<RefObject> params = c.record();
-        ASSERT_EQ(Run(*document, c.code, params.Get(), Select(c.layers, c.current, {0, 1, 2})), kStatusOk);
-        const DocSnapshot after = Snapshot(*document->Content());
-        EXPECT_FALSE(after == before);
-        // A floating selection is put back first, with progress of its own.
-        if (c.reportsProgress && !floating) ExpectProgressRises();
-        ExpectUndoRedo(*document, before, after);
-        frame.Close(document);
+        ExpectExactUndo(format, floating, c.code, params.Get(), Select(c.layers, c.current, {0, 1, 2}),
+                        c.reportsProgress);
       }
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/IColorFilter.h"
 #include "pluginhost/contract/DocumentRequests.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
@@ -290,13 +291,41 @@ class TestWriter final : public SettingsPart<IExportWriter> {
   std::FILE* file_ = nullptr;
 };
 
+class TestFailingFilter final : public SettingsPart<IColorFilter> {
+ public:
+  TestFailingFilter() { ++live; }
+  ~TestFailingFilter() { --live; }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == IID_IColorFilter) {
+      *ppv = static_cast<IColorFilter*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  HRESULT GetCaps(uint32_t* categories, uint32_t* kinds) override {
+    *categories = kCategoryEffect;
+    *kinds = kDocKindAll;
+    return S_OK;
+  }
+  HRESULT GetNames(PluginNames* names) override {
+    SetNames(names, u"Test Failing");
+    return S_OK;
+  }
+  HRESULT Apply(IDrawSurface*, FilterBlock*, uint32_t) override { return E_FAIL; }
+};
+
 TestClassFactory factories[] = {
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::Raw)); }),
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::NoLayers)); }),
     TestClassFactory([] { return static_cast<IUnknown*>(new TestReader(Role::NotImpl)); }),
     TestClassFactory([] { return static_cast<IUnknown*>(new TestWriter); }),
+    TestClassFactory([] { return static_cast<IUnknown*>(new TestFailingFilter); }),
 };
-const CLSID* const kClasses[] = {&CLSID_TestRawImport, &CLSID_TestNoLayers, &CLSID_TestNotImpl, &CLSID_TestRawExport};
+const CLSID* const kClasses[] = {&CLSID_TestRawImport, &CLSID_TestNoLayers, &CLSID_TestNotImpl, &CLSID_TestRawExport,
+                                 &CLSID_TestFailingFilter};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The file filters the open, import and save tests run against, in a server
 // module of their own: a raw import reader, readers that misbehave the ways
-// real files make them, and a raw writer that fails the ways writers do.
+// real files make them, a raw writer that fails the ways writers do, and a
+// colour filter that fails.
 //
 // The raw file: "CRAW", width and height as u32, then width x height Bgra32
 // pixels in the order the reader's buffer takes them.
@@ -27,6 +28,8 @@ constexpr CLSID CLSID_TestNoLayers = {0x6A1E0F22, 0x7C42, 0x4B19, {0x9D, 0x33, 0
 // Opens files named *.notimpl and answers E_NOTIMPL for their image information.
 constexpr CLSID CLSID_TestNotImpl = {0x6A1E0F23, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
 
+// A colour filter (Effect) whose Apply always fails, having written nothing.
+constexpr CLSID CLSID_TestFailingFilter = {0x6A1E0F24, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};
 // The raw reader fails ReadPixels on files named *.badpixels.
 constexpr const char* kBadPixelsSuffix = ".badpixels";
 constexpr const char* kNotImplSuffix = ".notimpl";

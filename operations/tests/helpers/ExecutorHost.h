@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/tests/helpers/DocTestHelpers.h"
+#include "imaging/tests/helpers/TiledTestPixels.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/OperationCommit.h"
 #include "operations/tests/helpers/OperationsFixture.h"
@@ -117,6 +118,21 @@ class ExecutorHost : public OperationsFixture {
     ASSERT_TRUE(content.Selection().IsFloating());
   }
 
+  // A fully selected rectangle added to the content's selection.
+  static void SelectRect(DocData& content, RECT r) {
+    std::vector<uint32_t> ink(static_cast<size_t>((r.right - r.left) * (r.bottom - r.top)), 0xFF000000u);
+    FilterBlock block;
+    block.area = r;
+    block.pixels = ink.data();
+    ASSERT_EQ(content.Selection().AddRectToMask(block), kStatusOk);
+  }
+
+  static uint32_t PixelAt(DocData& content, int32_t layer, int64_t f, int32_t x, int32_t y) {
+    RefPtr<TiledBitmap> cell;
+    EXPECT_EQ(content.LockCell(cell, layer, f), kStatusOk);
+    return cell ? Pixel32(*cell, x, y) : 0;
+  }
+
   // Runs the executor on a working copy; a success is committed as a step.
   Status Run(TestDocument& document, UINT code, RefObject* params, const Selected& selected) {
     FrameLayerSelection selection;
@@ -135,7 +151,7 @@ class ExecutorHost : public OperationsFixture {
     task->working->SetProgressOwner(&progress);
     const DocOpExecutor* executor = executors.Find(code);
     EXPECT_TRUE(executor);
-    const Status status = executor ? (*executor)(thread, *task, params) : kStatusUnsupported;
+    const Status status = executor ? (*executor)(*runner, *task, params) : kStatusUnsupported;
     task->working->SetProgressOwner(nullptr);
     if (status == kStatusOk) {
       EXPECT_EQ(CommitOperation(processor, *task), kStatusOk);
@@ -154,6 +170,22 @@ class ExecutorHost : public OperationsFixture {
     }
   }
 
+  // On the patterned fixture at the format, floating or not: the apply
+  // changes the document, undo and redo restore it exactly.
+  void ExpectExactUndo(uint32_t format, bool floating, UINT code, RefObject* params, const Selected& selected,
+                       bool progressRises) {
+    TestDocument* document = OpenPatterned(format);
+    if (floating) Float(*document);
+    const DocSnapshot before = Snapshot(*document->Content());
+    ASSERT_EQ(Run(*document, code, params, selected), kStatusOk);
+    const DocSnapshot after = Snapshot(*document->Content());
+    EXPECT_FALSE(after == before);
+    // A floating selection is put back first, with progress of its own.
+    if (progressRises && !floating) ExpectProgressRises();
+    ExpectUndoRedo(*document, before, after);
+    frame.Close(document);
+  }
+
   // Fractions never go back, and the last is 1.
   void ExpectProgressRises() {
     ASSERT_FALSE(progress.fractions.empty());
@@ -168,6 +200,8 @@ class ExecutorHost : public OperationsFixture {
 
   DocOpExecutors executors;
   DocOpThread thread{executors, HWND()};
+  // The thread the executors are handed; a test needing a main window sets its own.
+  DocOpThread* runner = &thread;
   RecordingProgress progress;
   RefPtr<DocOpTask> task;
 };

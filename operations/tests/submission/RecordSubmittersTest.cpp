@@ -33,7 +33,7 @@ class RecordSubmittersTest : public OperationHost {
   void SetUp() override {
     OperationHost::SetUp();
     for (UINT code : {2316u, 2324u, 2325u, 2326u, 2332u, 2333u, 2334u, 2335u, 2336u, 2337u, 2338u, 2347u, 2348u, 2349u,
-                      2351u, 2352u, 2356u, 2357u, 2361u, 2362u, 2363u, 2364u, 2365u, 2366u, 2367u, 2374u, 2375u}) {
+                      2351u, 2352u, 2356u, 2357u, 2361u, 2362u, 2363u, 2364u, 2365u, 2366u, 2367u, 2374u, 2375u, 2345u, 2346u, 2368u, 2369u, 2370u}) {
       queue->Executors().Set(code, [this, code](DocOpThread&, DocOpTask& task, RefObject* params) {
         seen.push_back({code, RefPtr<RefObject>(params), task.name.c_str(), task.undoName.c_str(),
                         task.progress->GetStepCount(), task.submitted.Frames().Items(),
@@ -314,6 +314,14 @@ TEST_F(RecordSubmittersTest, CallCommandsSubmitWithTheirArgumentsAndTexts) {
   const ColorValue fill = ColorValue::From32(0xff102030);
   RefPtr<ColorParams> color(new ColorParams);
   RefPtr<PrinterDcParams> printer(new PrinterDcParams);
+  RefPtr<FileList> files(new FileList);
+  files->AddFile("a.png");
+  // The frame clipboard commands take over the reference handed with the record.
+  RefPtr<CommandParams> clip(new CommandParams);
+  auto HandedOver = [](RefPtr<CommandParams>& record) {
+    record->AddRef();
+    return record.Get();
+  };
   RefPtr<DocData> before(new DocData(manager));
   RefPtr<DocData> working(new DocData(manager));
   ASSERT_EQ(document->Content()->CopyTo(*before, false), kStatusOk);
@@ -385,6 +393,20 @@ TEST_F(RecordSubmittersTest, CallCommandsSubmitWithTheirArgumentsAndTexts) {
        }},
       {"print", [&] { return PrintDocument(processor, 1, printer.Get()); }, 2316, "Printing", "", Frames{},
        [&](RefObject* r) { return r == printer.Get(); }},
+      {"import frames", [&] { return InsertFileList(processor, 167, 1, files.Get(), 2, 1); }, 2345,
+       "Importing frames", "Import Frames", Frames{},
+       [&](RefObject* r) {
+         auto* p = dynamic_cast<ImportFramesParams*>(r);
+         return p->files.Get() == files.Get() && p->insertPosition == 2 && p->layer == 1;
+       }},
+      {"insert special", [&] { return InsertFileList(processor, 169, 1, files.Get(), 0, 0); }, 2346, "Inserting",
+       "Insert Special", Frames{}, [&](RefObject* r) { return dynamic_cast<ImportFramesParams*>(r) != nullptr; }},
+      {"cut frames", [&] { return FramesClipboard(processor, 175, 1, 0, HandedOver(clip), 77); }, 2368,
+       "Cutting frames", "Cut Frames", Frames{}, [&](RefObject* r) { return r == clip.Get() && clip->value == 77; }},
+      {"copy frames to clip", [&] { return FramesClipboard(processor, 176, 1, 0, HandedOver(clip), 0); }, 2369,
+       "Copying frames", "Copy Frames", Frames{}, [&](RefObject* r) { return r == clip.Get(); }},
+      {"paste frames", [&] { return FramesClipboard(processor, 177, 1, 0, HandedOver(clip), 0); }, 2370,
+       "Pasting frames", "Paste Frames", Frames{}, [&](RefObject* r) { return r == clip.Get(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -398,6 +420,9 @@ TEST_F(RecordSubmittersTest, CallCommandsSubmitWithTheirArgumentsAndTexts) {
     EXPECT_EQ(seen[0].frames, c.frames);
     EXPECT_TRUE(c.record(seen[0].record.Get()));
   }
+  seen.clear();
+  // Each reference handed over was taken over: the test's own is the last one.
+  EXPECT_EQ(clip->GetRefCount(), 1);
 }
 
 TEST_F(RecordSubmittersTest, AnimationOnlyCallCommandsRefuseABitmap) {
