@@ -4,12 +4,11 @@
 // 100 x 100, hardness 0, opacity 1, density 1, Step 1, into a 4096 x 4096
 // cell, with antialiasing off and on.
 //
-// The peer composites the stroke's own stamps (positions and strengths): an
-// 8-bit mask of the tip scaled by each strength, OVER of a solid colour onto
-// an 8-bit-per-channel ARGB cell. pixman would be the peer of record; its
-// development package is not installed here, so the peer is that same
-// operation as a plain loop.
+// The peer, pixman in the same run, composites the stroke's own stamps
+// (positions and strengths): an a8 mask of the tip scaled by each strength,
+// OVER of a solid colour onto an a8r8g8b8 cell.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -135,29 +134,22 @@ void CompositePeer(benchmark::State& state) {
   for (StampRecord& stamp : recorder.records) stamp.strength = std::min<uint32_t>(stamp.strength * 65535 / full, 65535);
   std::vector<uint32_t> cell(static_cast<size_t>(kCell) * kCell, 0xFF808080u);
   std::vector<uint8_t> mask(kTip * kTip);
-  const uint32_t colour = 0xFF2040C0u;
+  pixman_image_t* target =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kCell, kCell, cell.data(), kCell * static_cast<int>(sizeof(uint32_t)));
+  pixman_image_t* stampMask = pixman_image_create_bits(PIXMAN_a8, kTip, kTip, reinterpret_cast<uint32_t*>(mask.data()), kTip);
+  const pixman_color_t colour{0x2020, 0x4040, 0xC0C0, 0xFFFF};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
   for (auto _ : state) {
     for (const StampRecord& stamp : recorder.records) {
       for (int n = 0; n < kTip * kTip; ++n) mask[n] = static_cast<uint8_t>(tipMask[n] * stamp.strength / 65535);
-      for (int y = 0; y < kTip; ++y) {
-        uint32_t* row = &cell[static_cast<size_t>(stamp.top + y) * kCell + stamp.left];
-        const uint8_t* m = &mask[y * kTip];
-        for (int x = 0; x < kTip; ++x) {
-          const uint32_t a = m[x];
-          if (a == 0) continue;
-          const uint32_t d = row[x];
-          uint32_t out = 0;
-          for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t s = (colour >> shift) & 0xFF;
-            const uint32_t t = (d >> shift) & 0xFF;
-            out |= ((s * a + t * (255 - a) + 127) / 255) << shift;
-          }
-          row[x] = out;
-        }
-      }
+      pixman_image_composite32(PIXMAN_OP_OVER, solid, stampMask, target, 0, 0, 0, 0, stamp.left, stamp.top, kTip,
+                               kTip);
     }
     benchmark::DoNotOptimize(cell.data());
   }
+  pixman_image_unref(solid);
+  pixman_image_unref(stampMask);
+  pixman_image_unref(target);
   state.counters["stamps"] = static_cast<double>(recorder.records.size());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/notify.h"
 #include "platform/window.h"
 #include "framework/controls/fields/SliderField.h"
+#include "plugins/colorfilters/HostPane.h"
 #include "plugins/server/objects/DialogPage.h"
 
 namespace {
@@ -13,25 +14,15 @@ constexpr int kPanePlaceholder = 1155;
 constexpr int kEditButton = 1087;
 constexpr int kOpacitySlider = 1072;
 
-uint16_t Channel(const ParamValue& value) {
-  return value.type == kParamInt ? static_cast<uint16_t>(value.i.value & 0xFFFF) : 0;
-}
-
 class ColorizePage final : public DialogPage {
  public:
   explicit ColorizePage(IHostUI* site) : site_(site) {}
 
   HRESULT SaveToParams(ParamValue* values) override {
     if (values == nullptr) return E_INVALIDARG;
-    // The pane's four words are blue, green, red, alpha.
     uint16_t colour[4] = {};
     if (site_ && pane_) site_->GetColor(pane_, colour);
-    const int order[4] = {2, 1, 0, 3};
-    for (int n = 0; n < 4; ++n) {
-      values[n].SetType(kParamInt);
-      values[n].i = {colour[order[n]], 0, 65535};
-      values[n].animatable = 1;
-    }
+    ColorToValues(colour, values);
     HWND window{};
     const HRESULT found = site_ && pane_ ? site_->GetPaneWindow(pane_, &window) : E_FAIL;
     if (FAILED(found)) return found;
@@ -43,7 +34,8 @@ class ColorizePage final : public DialogPage {
     if (values == nullptr) return E_INVALIDARG;
     if (site_ == nullptr || pane_ == nullptr) return E_FAIL;
     loading_ = true;
-    const uint16_t colour[4] = {Channel(values[2]), Channel(values[1]), Channel(values[0]), Channel(values[3])};
+    uint16_t colour[4] = {};
+    ValuesToColor(values, colour);
     site_->SetColor(pane_, colour);
     HWND window{};
     const HRESULT found = site_->GetPaneWindow(pane_, &window);

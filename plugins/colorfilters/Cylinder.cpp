@@ -4,6 +4,7 @@
 
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 
 const ColorFilterDescriptor kCylinderDescriptor =
     ColorFilterRow(kCategoryFill | kCategoryDeformation, 151, 154, 170, 4);
@@ -26,7 +27,20 @@ SourcePoint CylinderSource(const RECT& extent, bool vertical, double a, double k
 
 BMPCylinderCF::BMPCylinderCF(IUnknown* outer) : ColorFilter(outer, kCylinderDescriptor) {}
 
-PluginPage* BMPCylinderCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kCylinderSliders[] = {
+    {1235, 1236, 70, -100, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 1, true, 0.01, 100, -1.0, 1.0, true},
+    {1241, 1242, 100, 1, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 2, true, 0.01, 100, 0.05, 2.0, true},
+    {1238, 1239, 0, -200, 200, 10, 1, 0.01, 0.0, 0x20001, 2, 3, true, 0.01, 100, -1.0, 1.0, true},
+};
+// "Vertical" against "Horizontal", inside the orientation box.
+const CheckSpec kOrientation[] = {{1233, 0, false, 0, false, 1232, 1243}};
+const SliderPageSpec kCylinderPage = {kCylinderSliders, 3, kOrientation, 1, true};
+
+}  // namespace
+
+PluginPage* BMPCylinderCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kCylinderPage); }
 
 HRESULT BMPCylinderCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

@@ -8,6 +8,7 @@
 
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
 
@@ -59,7 +60,22 @@ uint8_t ShadowWeight(int64_t tap, int64_t halfWidth) {
 
 BMPShadowCF::BMPShadowCF(IUnknown* outer) : ColorFilter(outer, kDropShadowDescriptor) {}
 
-PluginPage* BMPShadowCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kShadowSliders[] = {
+    {1163, 1164, 5, 0, 100, 5, 1, 1.0, 0.0, 0, 0, 2, true, 1.0, 1.0, 0.0, 100.0},
+};
+const FieldSpec kShadowFields[] = {
+    {1160, -4000, 4000, 10, 0x1000000, 0, 1, 10, 1, false, -1000, 1000},
+    {1161, -4000, 4000, 10, 0x1000000, 0, 1, 10, 0, false, -1000, 1000},
+};
+// A dark grey at half opacity.
+const SliderPageSpec kShadowPage = {kShadowSliders, 1, nullptr, 0, true, {}, kShadowFields, 2,
+                                    {PaneKind::kColor, 1165, 0, 3, {0x4000, 0x4000, 0x4000, 0x8000}}};
+
+}  // namespace
+
+PluginPage* BMPShadowCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kShadowPage); }
 
 HRESULT BMPShadowCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

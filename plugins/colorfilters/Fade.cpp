@@ -5,6 +5,7 @@
 
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
 
@@ -48,7 +49,18 @@ void FadeToColor(uint16_t* block, const uint16_t* source, int64_t n, uint32_t ke
 
 BMPFadeCF::BMPFadeCF(IUnknown* outer) : ColorFilter(outer, kFadeDescriptor) {}
 
-PluginPage* BMPFadeCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+const SliderSpec kFadeSliders[] = {
+    {1181, 1182, 50, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, true, 0.01, 100, 0.0, 1.0, true},
+};
+// Towards transparent, a given colour or the background colour.
+const SliderPageSpec kFadePage = {kFadeSliders, 1, nullptr, 0, true, {}, nullptr, 0,
+                                  {PaneKind::kFillMode, 1184, 0x1 | 0x4 | 0x8, 1}};
+
+}  // namespace
+
+PluginPage* BMPFadeCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kFadePage); }
 
 HRESULT BMPFadeCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

@@ -41,7 +41,7 @@ const SliderSpec kGammaSliders[] = {
     {1068, 1069, 100, 20, 500, 20, 1, 0.01, 0.0, 0x20001, 2, 2, false, 1.0, 1.0, 20, 500},
 };
 const CheckSpec kGammaChecks[] = {{1066, 3, false}};
-const SliderPageSpec kGammaPage = {kGammaSliders, 3, kGammaChecks, 1, true, 1066};
+const SliderPageSpec kGammaPage = {kGammaSliders, 3, kGammaChecks, 1, true, {1066, LockRule::kAllSliders}};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/AffineResample.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/SourceRead.h"
 
 const ColorFilterDescriptor kMoveDescriptor = ColorFilterRow(kCategoryDeformation, 59, 113, 139, 7);
@@ -77,8 +78,39 @@ HRESULT ApplyGeometric(IDrawSurface* surface, FilterBlock* block, const Matrix2D
   return surface->CommitBlock(block, kMergeReplace);
 }
 
+namespace {
+
+// The Replace Options modes each page offers.
+constexpr uint32_t kMoveModes = 0x1F;
+constexpr uint32_t kTurnModes = 0x2F;
+
+const FieldSpec kMoveFields[] = {
+    {1155, -4000, 4000, 0, 0x1000000, 0, 1, 10, 0, false, -4000, 4000},
+    {1154, -4000, 4000, 0, 0x1000000, 0, 1, 10, 1, false, -4000, 4000},
+};
+const SliderPageSpec kMovePage = {nullptr, 0, nullptr, 0, true, {}, kMoveFields, 2,
+                                  {PaneKind::kFillMode, 1207, kMoveModes, 2}};
+
+const FieldSpec kRotateFields[] = {
+    {1078, -7200, 7200, 0, 0x20001, 1, 1, 10, 0, true, -7200, 7200},
+    {1190, 5, 10000, 100, 0x1000000, 0, 1, 100, 1, true, 5, 10000},
+};
+const SliderPageSpec kRotatePage = {nullptr, 0, nullptr, 0, true, {}, kRotateFields, 2,
+                                    {PaneKind::kFillMode, 1175, kTurnModes, 2}};
+
+const FieldSpec kSizeFields[] = {
+    {1076, -6400, 6400, 200, 0x1000000, 0, 1, 100, 0, false, -6400, 6400},
+    {1077, -6400, 6400, 200, 0x1000000, 0, 1, 100, 1, false, -6400, 6400},
+};
+const CheckSpec kSizeChecks[] = {{1176, 2, false}};
+// While the aspect ratio is locked the vertical scale is the horizontal one.
+const SliderPageSpec kSizePage = {nullptr, 0, kSizeChecks, 1, true, {1176, LockRule::kFieldFollows, 1076, 1077},
+                                  kSizeFields, 2, {PaneKind::kFillMode, 1171, kTurnModes, 3}};
+
+}  // namespace
+
 BMPMoveCF::BMPMoveCF(IUnknown* outer) : ColorFilter(outer, kMoveDescriptor) {}
-PluginPage* BMPMoveCF::MakePage(IHostUI*) { return nullptr; }
+PluginPage* BMPMoveCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kMovePage); }
 HRESULT BMPMoveCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (block == nullptr) return E_INVALIDARG;
   return ApplyGeometric(surface, block,
@@ -86,7 +118,7 @@ HRESULT BMPMoveCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
 }
 
 BMPRotateCF::BMPRotateCF(IUnknown* outer) : ColorFilter(outer, kRotateDescriptor) {}
-PluginPage* BMPRotateCF::MakePage(IHostUI*) { return nullptr; }
+PluginPage* BMPRotateCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kRotatePage); }
 HRESULT BMPRotateCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (block == nullptr) return E_INVALIDARG;
   const Centre c = BoundsCentre(block);
@@ -95,7 +127,7 @@ HRESULT BMPRotateCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) 
 }
 
 BMPSizeCF::BMPSizeCF(IUnknown* outer) : ColorFilter(outer, kSizeDescriptor) {}
-PluginPage* BMPSizeCF::MakePage(IHostUI*) { return nullptr; }
+PluginPage* BMPSizeCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kSizePage); }
 HRESULT BMPSizeCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (block == nullptr) return E_INVALIDARG;
   const Centre c = BoundsCentre(block);

@@ -5,6 +5,7 @@
 
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/SliderPage.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
 #include "plugins/server/base/PublishedSettings.h"
@@ -113,7 +114,29 @@ void PaintEllipticalGradient(FilterBlock* block, const GradientBands& bands, dou
 
 BMPLinearGradCF::BMPLinearGradCF(IUnknown* outer) : ColorFilter(outer, kLinearGradientDescriptor) {}
 
-PluginPage* BMPLinearGradCF::MakePage(IHostUI*) { return nullptr; }
+namespace {
+
+constexpr int32_t kAngle = 66;
+const SliderSpec kLinearSliders[] = {
+    {1151, 1152, 0, 0, 100, 5, 1, 1.0, 0.0, 0x2000000, 0, 67, true, 0.01, 100, 0.0, 1.0, true},
+};
+const FieldSpec kLinearFields[] = {{1103, -7200, 7200, 0, 0x20001, 1, 1, 10, kAngle, true, -7200, 7200}};
+const SliderPageSpec kLinearPage = {kLinearSliders, 1, nullptr, 0, true, {}, kLinearFields, 1, {}, 1112};
+
+// Offsets are shown from -1.00 to 3.00 and stored one lower.
+const SliderSpec kEllipticalSliders[] = {
+    {1127, 1126, 0, 0, 100, 5, 1, 1.0, 0.0, 0x2000000, 0, 67, true, 0.01, 100, 0.0, 1.0, true},
+    {1136, 1137, 0, 0, 100, 5, 1, 1.0, 0.0, 0x2000000, 0, 68, true, 0.01, 100, 0.0, 1.0, true},
+    {1130, 1131, 100, -100, 300, 10, 1, 0.01, -1.0, 0x20001, 2, 69, true, 0.01, 100, -2.0, 2.0, true, -100},
+    {1133, 1134, 100, -100, 300, 10, 1, 0.01, -1.0, 0x20001, 2, 70, true, 0.01, 100, -2.0, 2.0, true, -100},
+};
+const CheckSpec kLockScale[] = {{1128, 66, true, 1, true}};
+const SliderPageSpec kEllipticalPage = {kEllipticalSliders, 4, kLockScale, 1, true,
+                                        {1128, LockRule::kSliderPair, 1127, 1136}, nullptr, 0, {}, 1120};
+
+}  // namespace
+
+PluginPage* BMPLinearGradCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kLinearPage); }
 
 HRESULT BMPLinearGradCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;
@@ -127,7 +150,7 @@ HRESULT BMPLinearGradCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32
 
 BMPEllipticalGradCF::BMPEllipticalGradCF(IUnknown* outer) : ColorFilter(outer, kEllipticalGradientDescriptor) {}
 
-PluginPage* BMPEllipticalGradCF::MakePage(IHostUI*) { return nullptr; }
+PluginPage* BMPEllipticalGradCF::MakePage(IHostUI* site) { return MakeSliderPage(site, kEllipticalPage); }
 
 HRESULT BMPEllipticalGradCF::Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) {
   if (!UsableArguments(surface, block)) return E_INVALIDARG;

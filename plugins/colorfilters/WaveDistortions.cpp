@@ -24,12 +24,22 @@ const SliderSpec kGlassBlockSliders[] = {
     {1250, 1251, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 2, true, 1.0, 1.0, -100.0, 100.0},
     {1253, 1254, 0, -100, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 3, true, 1.0, 1.0, -100.0, 100.0},
 };
+// Percent, hundredths and tenths of a degree (the sign in the ANSI code page).
+const SliderSpec kCircularWavesSliders[] = {
+    {1256, 1257, 50, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 0, true, 0.01, 100, 0.0, 1.0, true},
+    {1142, 1143, 50, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 1, true, 0.01, 100, 0.0, 1.0, true},
+    {1145, 1146, 0, 0, 100, 10, 1, 0.01, 0.0, 0x20001, 2, 2, true, 0.01, 100, 0.0, 1.0, true},
+    {1148, 1149, 0, 0, 3600, 10, 1, 1.0, 0.0, 0, 0, 3, true, 0.01, 100, 0.0, 36.0, true, 0, "\xB0"},
+    {1151, 1152, 0, 0, 100, 10, 1, 1.0, 0.0, 0x2000000, 0, 4, true, 0.01, 100, 0.0, 1.0, true},
+    {1160, 1161, 0, -200, 200, 10, 1, 0.01, 0.0, 0x20001, 2, 5, true, 0.01, 100, -1.0, 1.0, true},
+    {1163, 1164, 0, -200, 200, 10, 1, 0.01, 0.0, 0x20001, 2, 6, true, 0.01, 100, -1.0, 1.0, true},
+};
 
 }  // namespace
 
 const SliderPageSpec kRipplePage = {kRippleSliders, 4, nullptr, 0, true};
 const SliderPageSpec kGlassBlockPage = {kGlassBlockSliders, 4, nullptr, 0, true};
-const SliderPageSpec kNoWavePage = {nullptr, 0, nullptr, 0, true};
+const SliderPageSpec kCircularWavesPage = {kCircularWavesSliders, 7, nullptr, 0, true};
 
 namespace {
 
@@ -99,7 +109,7 @@ SourcePoint GlassBlockSource(const RECT& extent, const double p[4], int64_t x, i
 
 template <size_t Count, SourcePoint (*Source)(const RECT&, const double*, int64_t, int64_t)>
 PluginPage* WaveDistortion<Count, Source>::MakePage(IHostUI* site) {
-  return page_.sliderCount > 0 ? MakeSliderPage(site, page_) : nullptr;
+  return MakeSliderPage(site, page_);
 }
 
 template <size_t Count, SourcePoint (*Source)(const RECT&, const double*, int64_t, int64_t)>

@@ -10,8 +10,7 @@ extern const ColorFilterDescriptor kCircularWavesDescriptor;
 extern const ColorFilterDescriptor kGlassBlockDescriptor;
 extern const SliderPageSpec kRipplePage;
 extern const SliderPageSpec kGlassBlockPage;
-// Circular Waves' own page is not built yet.
-extern const SliderPageSpec kNoWavePage;
+extern const SliderPageSpec kCircularWavesPage;
 
 // p holds the filter's values as doubles, in order.
 SourcePoint RippleSource(const RECT& extent, const double p[4], int64_t x, int64_t y);
@@ -39,7 +38,7 @@ class BMPRippleCF final : public WaveDistortion<4, &RippleSource> {
 
 class BMPCircularWavesCF final : public WaveDistortion<7, &CircularWavesSource> {
  public:
-  explicit BMPCircularWavesCF(IUnknown* outer) : WaveDistortion(outer, kCircularWavesDescriptor, kNoWavePage) {}
+  explicit BMPCircularWavesCF(IUnknown* outer) : WaveDistortion(outer, kCircularWavesDescriptor, kCircularWavesPage) {}
 };
 
 class BMPGlassBlockCF final : public WaveDistortion<4, &GlassBlockSource> {

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "plugins/tools/brushes/BrushCoverage.h"
 #include "plugins/tools/brushes/BrushTip.h"
 
@@ -63,6 +67,30 @@ class BrushStroke {
   POINT lastEnd_{INT_MAX, INT_MAX};
 };
 
+// Two pixels a step in 16-bit lanes, the colour's factors 65535 (which
+// keep every word): the high half of the product plus the carry that
+// (p + (p >> 16) + 1) >> 16, which is floor(p / 65535) for every product of
+// two 16-bit values, adds to it.
+void ScaleStamp(uint16_t* stamp, const uint16_t* tip, size_t pixels, uint32_t strength) {
+  size_t n = 0;
+#if defined(__SSE2__)
+  const auto s = static_cast<int16_t>(strength);
+  const __m128i factor = _mm_setr_epi16(-1, -1, -1, s, -1, -1, -1, s);
+  const __m128i full = _mm_set1_epi16(-1);
+  for (; n + 2 <= pixels; n += 2) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tip + n * 4));
+    const __m128i low = _mm_mullo_epi16(words, factor);
+    const __m128i high = _mm_mulhi_epu16(words, factor);
+    const __m128i carry = _mm_cmpeq_epi16(_mm_adds_epu16(low, high), full);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(stamp + n * 4), _mm_sub_epi16(high, carry));
+  }
+#endif
+  for (; n < pixels; ++n) {
+    std::memcpy(stamp + n * 4, tip + n * 4, 3 * sizeof(uint16_t));
+    stamp[n * 4 + 3] = static_cast<uint16_t>(tip[n * 4 + 3] * strength / 65535);
+  }
+}
+
 void BrushStroke::Decide(int32_t x, int32_t y, uint32_t coverage) {
   if (step_ > 1) {
     if (coverage <= 32800) return;
@@ -92,7 +120,7 @@ void BrushStroke::Stamp(int32_t x, int32_t y, uint32_t strength) {
   if (strength >= 65535) {
     std::memcpy(tip_.stamp_, tip_.tip_, pixels * 8);
   } else {
-    for (size_t n = 0; n < pixels; ++n) tip_.stamp_[n * 4 + 3] = static_cast<uint16_t>(tip_.tip_[n * 4 + 3] * strength / 65535);
+    ScaleStamp(tip_.stamp_, tip_.tip_, pixels, strength);
   }
   block_.area = area;
   block_.pixels = tip_.stamp_;

@@ -4,6 +4,7 @@
 // is handed; it keeps only its buffers and the Step spacing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/errors.h"
@@ -26,6 +27,10 @@ enum BrushParam : int {
 constexpr int32_t kBrushMaxSize = 100;
 // The last stamp position before the first stamp of a drag.
 constexpr int32_t kNoStampYet = -2000000000;
+
+// A stamp of the tip at strength (below 65536) of 65535: every pixel as the
+// tip's, its channel 3 floor(coverage x strength / 65535).
+void ScaleStamp(uint16_t* stamp, const uint16_t* tip, size_t pixels, uint32_t strength);
 
 class BrushTip {
  public:

@@ -5,6 +5,7 @@
 #include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/layout/DlgLayout.h"
 #include "platform/notify.h"
+#include "plugins/tools/PageLayout.h"
 #include "plugins/tools/selection/FamilyPage.h"
 #include "plugins/tools/selection/StoredValue.h"
 
@@ -12,22 +13,6 @@ namespace {
 
 constexpr DWORD kFieldStyle = 0x50000080;
 constexpr UINT kFieldChanged = static_cast<UINT>(-1);
-
-constexpr DlgLayoutEdge FromDialog() { return {kDlgEdgeBeside, kDlgRefDialog, kDlgAsDesigned, 0}; }
-constexpr DlgLayoutEdge Beside(int32_t id) { return {kDlgEdgeBeside, id, kDlgAsDesigned, 0}; }
-constexpr DlgLayoutEdge Designed() { return {kDlgEdgeSize, kDlgAsDesigned, 0, 0}; }
-
-DlgLayoutItem LayoutItem(int32_t id, DlgLayoutEdge left, DlgLayoutEdge right) {
-  DlgLayoutItem item{};
-  item.controlId = id;
-  item.width = kDlgAsDesigned;
-  item.height = kDlgAsDesigned;
-  item.edges[0] = left;
-  item.edges[1] = FromDialog();
-  item.edges[2] = right;
-  item.edges[3] = Designed();
-  return item;
-}
 
 class SelectionAmountPage final : public FamilyPage {
  public:
@@ -56,9 +41,9 @@ class SelectionAmountPage final : public FamilyPage {
   // edge, and the field between them takes the width that is left.
   void AddLayout() {
     const DlgLayoutItem items[] = {
-        LayoutItem(spec_.captionId, FromDialog(), Designed()),
-        LayoutItem(spec_.editId, Beside(spec_.captionId), Beside(spec_.unitId)),
-        LayoutItem(spec_.unitId, Designed(), FromDialog()),
+        LayoutItem(spec_.captionId, FromDialog(), FromDialog(), Designed(), Designed()),
+        LayoutItem(spec_.editId, Beside(spec_.captionId), FromDialog(), Beside(spec_.unitId), Designed()),
+        LayoutItem(spec_.unitId, Designed(), FromDialog(), FromDialog(), Designed()),
     };
     layout_.AddItems(items, 3);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/windows/ModuleContext.h"
@@ -11,6 +12,7 @@
 #include "platform/listcontrols.h"
 #include "platform/richedit.h"
 #include "platform/window.h"
+#include "plugins/tools/PageLayout.h"
 
 namespace {
 
@@ -31,6 +33,14 @@ constexpr uint32_t kEditForm = 0x1000000;
 constexpr BYTE kChecked = TBSTATE_CHECKED | TBSTATE_ENABLED;
 constexpr BYTE kUnchecked = TBSTATE_ENABLED;
 constexpr BYTE kIndeterminate = 0x10 | TBSTATE_ENABLED;
+const TBBUTTON kButtons[] = {
+    {0, kBold, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+    {1, kItalic, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+    {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, 0},
+    {3, kAlignLeft, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+    {4, kAlignCentre, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+    {5, kAlignRight, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+};
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 struct ReadCursor {
@@ -127,27 +137,40 @@ void RichTextPanel::NotifyChange() {
 
 void RichTextPanel::HideSelection(bool hide) { SendMessageA(Item(kEditor), EM_HIDESELECTION, hide ? 1 : 0, 1); }
 
+// The size box keeps its size at the top right, the font list stretches
+// from the left edge to it, the toolbar keeps its size below the list and the
+// editor fills the rest below the toolbar.
+void RichTextPanel::AddLayout() {
+  const DlgLayoutItem items[] = {
+      LayoutItem(kSizeBox, Designed(), FromDialog(), FromDialog(), Designed()),
+      LayoutItem(kFontList, FromDialog(), FromDialog(), Beside(kSizeBox), Designed()),
+      LayoutItem(kToolbar, FromDialog(), Beside(kFontList), Designed(), Designed()),
+      LayoutItem(kEditor, FromDialog(), Beside(kToolbar), FromDialog(), FromDialog()),
+  };
+  layout_.AddItems(items, 4);
+}
+
 void RichTextPanel::OnInitDialog(HWND window) {
   HWND placeholder = Item(kToolbar);
   RECT place{};
   GetWindowRect(placeholder, &place);
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
   DestroyWindow(placeholder);
-  const TBBUTTON buttons[] = {
-      {0, kBold, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
-      {1, kItalic, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
-      {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, 0},
-      {3, kAlignLeft, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
-      {4, kAlignCentre, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
-      {5, kAlignRight, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
-  };
-  HWND toolbar = CreateToolbarEx(window, kToolbarStyle, kToolbar, 6, ModuleInstance(), kToolbarBitmap, buttons, 6, 0,
-                                 0, 16, 16, sizeof(TBBUTTON));
-  if (toolbar) {
-    SIZE size{};
-    SendMessageA(toolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
-    SetWindowPos(toolbar, nullptr, place.left, place.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(toolbar, SW_SHOW);
+  ToolbarButtons buttons;
+  buttons.bitmapInstance = ModuleInstance();
+  buttons.bitmapCount = 6;
+  buttons.bitmapId = kToolbarBitmap;
+  buttons.buttons = kButtons;
+  buttons.buttonCount = 6;
+  buttons.bitmapWidth = 16;
+  buttons.bitmapHeight = 16;
+  toolbar_.reset(new (std::nothrow) DockToolbar(buttons, TRUE));
+  if (toolbar_ && toolbar_->Create(FALSE, 0, 0, 0, String(), 0, window, kToolbar, kToolbarStyle) != 0) toolbar_.reset();
+  if (toolbar_) {
+    const SIZE size = toolbar_->GetMaxSize();
+    SetWindowPos(toolbar_->GetHandle(), nullptr, place.left, place.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(toolbar_->GetHandle(), SW_SHOW);
   }
 
   HWND fonts = Item(kFontList);
@@ -171,14 +194,14 @@ void RichTextPanel::OnInitDialog(HWND window) {
   CopyFace(format.szFaceName, "Arial");
   SendMessageA(editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
   SendMessageA(fonts, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Arial"));
-  SetButtonState(Item(kToolbar), kAlignLeft, kChecked);
+  SetButtonState(Toolbar(), kAlignLeft, kChecked);
 }
 
 void RichTextPanel::ApplyEffect(int command, uint32_t mask) {
   TBBUTTONINFOA info{};
   info.cbSize = sizeof info;
   info.dwMask = TBIF_STATE;
-  SendMessageA(Item(kToolbar), TB_GETBUTTONINFO, command, reinterpret_cast<LPARAM>(&info));
+  SendMessageA(Toolbar(), TB_GETBUTTONINFO, command, reinterpret_cast<LPARAM>(&info));
   CHARFORMAT2W format = NewCharFormat(mask);
   // The three effect bits match their mask bits.
   format.dwEffects = (info.fsState & TBSTATE_CHECKED) ? mask : 0;
@@ -201,7 +224,7 @@ void RichTextPanel::ApplyAlignment(int command) {
   SendMessageA(editor, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
   SendMessageA(editor, EM_SETSEL, start, end);
   for (int button = kAlignLeft; button <= kAlignRight; ++button) {
-    SetButtonState(Item(kToolbar), button, button == command ? kChecked : kUnchecked);
+    SetButtonState(Toolbar(), button, button == command ? kChecked : kUnchecked);
   }
   alignment_ = command - kAlignLeft;
   NotifyChange();
@@ -261,7 +284,7 @@ void RichTextPanel::SizeTyped() {
 
 void RichTextPanel::UpdateControls() {
   HWND editor = Item(kEditor);
-  HWND toolbar = Item(kToolbar);
+  HWND toolbar = Toolbar();
   CHARFORMAT2W format = NewCharFormat(0);
   SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   HWND fonts = Item(kFontList);
@@ -347,10 +370,13 @@ bool RichTextPanel::OnCommand(WORD id, WORD code) {
 }
 
 INT_PTR RichTextPanel::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT laidOut = 0;
+  if (layout_.OnMessage(window, message, wParam, lParam, &laidOut, kTemplate)) return TRUE;
   switch (message) {
     case WM_INITDIALOG:
       Dialog::DialogProc(window, message, wParam, lParam);
       OnInitDialog(window);
+      AddLayout();
       return TRUE;
     case WM_CLOSE:
       SendMessageA(GetParent(window), WM_COMMAND, IDCANCEL, 0);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "framework/controls/docking/DockToolbar.h"
+#include "framework/controls/layout/DlgLayout.h"
 #include "framework/core/base/String.h"
 #include "framework/core/dialogs/Dialog.h"
 
@@ -25,6 +28,7 @@ class RichTextPanel final : public Dialog {
  private:
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnInitDialog(HWND window);
+  void AddLayout();
   // Whether the command was the panel's own.
   bool OnCommand(WORD id, WORD code);
   void NotifyChange();
@@ -37,7 +41,11 @@ class RichTextPanel final : public Dialog {
   void SizeTyped();
   void HideSelection(bool hide);
   HWND Item(int id) const { return GetDlgItem(GetHandle(), id); }
+  HWND Toolbar() const { return toolbar_ ? toolbar_->GetToolbarControl() : HWND{}; }
 
+  // Embedded in the panel: its buttons' commands come to the panel.
+  std::unique_ptr<DockToolbar> toolbar_;
+  DlgLayout layout_;
   String sizeOnFocus_;
   int32_t alignment_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <new>
 #include <string>
 
+#include "framework/controls/layout/DlgLayout.h"
 #include "platform/controls.h"
 #include "platform/notify.h"
 #include "platform/window.h"
+#include "plugins/tools/PageLayout.h"
 #include "plugins/tools/ToolParams.h"
 #include "plugins/tools/ToolStatus.h"
 #include "plugins/tools/text/RichTextPanel.h"
@@ -59,7 +61,19 @@ class TextToolPage final : public ToolPage {
   }
 
  private:
+  // The vector box keeps its height at the bottom across the page; the
+  // panel fills the page above it.
+  void AddLayout() {
+    const DlgLayoutItem items[] = {
+        LayoutItem(kVector, FromDialog(), Designed(), FromDialog(), FromDialog()),
+        LayoutItem(kPanel, FromDialog(), FromDialog(), FromDialog(), Beside(kVector)),
+    };
+    layout_.AddItems(items, 2);
+  }
+
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT laidOut = 0;
+    if (layout_.OnMessage(window, message, wParam, lParam, &laidOut, GetTemplateId())) return TRUE;
     switch (message) {
       case WM_INITDIALOG:
         Dialog::DialogProc(window, message, wParam, lParam);
@@ -69,6 +83,7 @@ class TextToolPage final : public ToolPage {
           panel_.SetRtf(std::string(document.c_str()));
         }
         CheckDlgButton(window, kVector, BST_CHECKED);
+        AddLayout();
         updating_ = false;
         NotifySite();
         return TRUE;
@@ -97,6 +112,7 @@ class TextToolPage final : public ToolPage {
     return Dialog::DialogProc(window, message, wParam, lParam);
   }
 
+  DlgLayout layout_;
   RichTextPanel panel_;
   bool updating_ = false;
 };

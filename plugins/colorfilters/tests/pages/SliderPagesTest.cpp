@@ -12,47 +12,21 @@
 #include "platform/window.h"
 #include "pluginhost/contract/IColorFilter.h"
 #include "plugins/colorfilters/ColorFilterIds.h"
-#include "plugins/server/tests/helpers/FakeHostUI.h"
-#include "plugins/server/tests/helpers/FilterObjects.h"
+#include "plugins/colorfilters/tests/helpers/ServedPage.h"
 
 namespace {
 
-struct Default {
-  uint32_t type;
-  double value;
-  double minimum;
-  double maximum;
-  uint16_t animatable;
-};
+using Default = ParamDefault;
 
 struct PageCase {
   const CLSID* clsid;
   std::vector<Default> defaults;
 };
 
-Default I(int32_t v, int32_t lo, int32_t hi, uint16_t animatable = 1) { return {kParamInt, double(v), double(lo), double(hi), animatable}; }
-Default D(double v, double lo, double hi) { return {kParamDouble, v, lo, hi, 1}; }
+Default I(int32_t v, int32_t lo, int32_t hi, uint16_t animatable = 1) { return IntDefault(v, lo, hi, animatable); }
+Default D(double v, double lo, double hi) { return DoubleDefault(v, lo, hi); }
 
-class SliderPagesTest : public ControlTest {
- protected:
-  IColorFilter* Open(REFCLSID clsid) {
-    auto* filter = MakeFilter<IColorFilter>(clsid, IID_IColorFilter);
-    EXPECT_NE(filter, nullptr);
-    if (!filter) return nullptr;
-    EXPECT_EQ(filter->CreatePage(&host_, parent), S_OK);
-    Pump();
-    page_ = GetWindow(parent, GW_CHILD);
-    return filter;
-  }
-  void Close(IColorFilter* filter) {
-    filter->DestroyPage();
-    filter->Release();
-  }
-
-  TemporaryRegistry registry_;
-  FakeHostUI host_;
-  HWND page_{};
-};
+class SliderPagesTest : public ServedPageTest {};
 
 TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
   const PageCase cases[] = {
@@ -78,22 +52,7 @@ TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
     int32_t count = 0;
     ASSERT_EQ(filter->GetParams(&values, &count), S_OK);
     ASSERT_EQ(size_t(count), c.defaults.size());
-    for (size_t n = 0; n < c.defaults.size(); ++n) {
-      const Default& d = c.defaults[n];
-      SCOPED_TRACE(n);
-      EXPECT_EQ(values[n].type, d.type);
-      EXPECT_EQ(values[n].animatable, d.animatable);
-      EXPECT_EQ(values[n].enabled, 1);
-      if (d.type == kParamInt) {
-        EXPECT_EQ(values[n].i.value, int32_t(d.value));
-        EXPECT_EQ(values[n].i.minimum, int32_t(d.minimum));
-        EXPECT_EQ(values[n].i.maximum, int32_t(d.maximum));
-      } else {
-        EXPECT_EQ(values[n].d.value, d.value);
-        EXPECT_EQ(values[n].d.minimum, d.minimum);
-        EXPECT_EQ(values[n].d.maximum, d.maximum);
-      }
-    }
+    ExpectDefaults(values, c.defaults);
     // Other values in, the same values out; the first disabled.
     ParamValue* pushed = ParamValue::NewArray(size_t(count));
     for (int32_t n = 0; n < count; ++n) {
@@ -116,7 +75,7 @@ TEST_F(SliderPagesTest, AFreshPageGivesTheDefaultsAndPushedValuesComeBack) {
       EXPECT_EQ(values[0].enabled, 0);
     }
     ParamValue::DestroyArray(pushed);
-    Close(filter);
+    Close();
   }
 }
 
@@ -147,7 +106,7 @@ TEST_F(SliderPagesTest, AKeyOnTheRadiusSliderTellsTheSiteOnceAndMovesTheText) {
   const int beforePush = host_.changes;
   ASSERT_EQ(filter->SetParams(values, count, TRUE), S_OK);
   EXPECT_EQ(host_.changes, beforePush + 1);
-  Close(filter);
+  Close();
 }
 
 TEST_F(SliderPagesTest, LockedGammaChannelsMoveTogetherAndTellTheSiteOnce) {
@@ -192,7 +151,7 @@ TEST_F(SliderPagesTest, LockedGammaChannelsMoveTogetherAndTellTheSiteOnce) {
   EXPECT_EQ(host_.changes, changes + 1);
   EXPECT_EQ(text(1063), "1.02");
   EXPECT_EQ(text(1065), "1.02");
-  Close(filter);
+  Close();
 }
 
 TEST_F(SliderPagesTest, EmbossReopensAStoredBlendAtItsPercent) {
@@ -218,7 +177,7 @@ TEST_F(SliderPagesTest, EmbossReopensAStoredBlendAtItsPercent) {
       EXPECT_DOUBLE_EQ(values[0].d.value, shown);
     }
   }
-  Close(filter);
+  Close();
 }
 
 }  // namespace

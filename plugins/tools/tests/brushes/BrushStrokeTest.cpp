@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "plugins/tools/brushes/BrushCoverage.h"
 #include "plugins/tools/brushes/BrushPlugin.h"
@@ -156,6 +157,26 @@ TEST(BrushDropoutTest, HalfDensityClearsOnlyTheFirstOfFivePixels) {
   const SIZE one{1, 1};
   ApplyDensityDropout(single, &one, 0.0);
   EXPECT_EQ(single[3], 65535);
+}
+
+TEST(BrushStampTest, TheScaledStampEqualsThePlainDivisionOnSeededTips) {
+  uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint16_t>(seed >> 8);
+  };
+  std::vector<uint16_t> tip(4 * 257);
+  std::vector<uint16_t> stamp(tip.size());
+  for (uint32_t strength : {0u, 1u, 2u, 255u, 32767u, 32768u, 65533u, 65534u, 7777u, 40000u}) {
+    for (uint16_t& word : tip) word = next();
+    tip[3] = 65535;
+    tip[7] = 0;
+    ScaleStamp(stamp.data(), tip.data(), 257, strength);
+    for (size_t n = 0; n < tip.size(); ++n) {
+      const uint32_t expected = n % 4 == 3 ? tip[n] * strength / 65535 : tip[n];
+      ASSERT_EQ(stamp[n], expected) << n << " at strength " << strength;
+    }
+  }
 }
 
 struct TipCase {

@@ -3,7 +3,9 @@
 // refused size and the values' round trip.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/controls/tests/helpers/TestApplication.h"
 #include "framework/core/windows/ModuleContext.h"
@@ -16,6 +18,7 @@
 #include "platform/window.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
 #include "plugins/tools/ToolIds.h"
+#include "plugins/tools/tests/helpers/DesktopShot.h"
 #include "plugins/tools/tests/helpers/ToolObjects.h"
 #include "plugins/tools/text/RtfReader.h"
 #include "plugins/tools/text/TextParam.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr int kPanel = 1010;
 constexpr int kVector = 1079;
 constexpr int kEditor = 28296;
+constexpr int kFontList = 28297;
 constexpr int kSizeBox = 28298;
 constexpr int kToolbar = 28299;
 constexpr int kBold = 57873;
@@ -71,14 +75,16 @@ class TextToolPageTest : public ControlTest {
     return values;
   }
   HWND Item(int id) { return GetDlgItem(panel_, id); }
+  // The toolbar control inside the panel's embedded bar.
+  HWND Toolbar() { return GetDlgItem(Item(kToolbar), 1000); }
   void Command(int id, int code = 0) {
     SendMessageA(panel_, WM_COMMAND, MAKEWPARAM(id, code), static_cast<LPARAM>(Item(id).raw()));
     Pump();
   }
   // A click on a check button: its state turns, then its command.
   void Toggle(int command) {
-    const LRESULT checked = SendMessageA(Item(kToolbar), TB_ISBUTTONCHECKED, command, 0);
-    SendMessageA(Item(kToolbar), TB_CHECKBUTTON, command, checked ? 0 : 1);
+    const LRESULT checked = SendMessageA(Toolbar(), TB_ISBUTTONCHECKED, command, 0);
+    SendMessageA(Toolbar(), TB_CHECKBUTTON, command, checked ? 0 : 1);
     Command(command);
   }
   void Select(int from, int to) {
@@ -136,7 +142,7 @@ TEST_F(TextToolPageTest, TypedTextMadeBoldAt24PointsAndCentredComesBackAsRtf) {
   ChooseSize(10);
   Command(kCentre);
   EXPECT_EQ(host_.changes - before, 3);
-  EXPECT_EQ(SendMessageA(Item(kToolbar), TB_GETSTATE, kCentre, 0), TBSTATE_CHECKED | TBSTATE_ENABLED);
+  EXPECT_EQ(SendMessageA(Toolbar(), TB_GETSTATE, kCentre, 0), TBSTATE_CHECKED | TBSTATE_ENABLED);
   ParamValue* values = Values();
   const std::string rtf = NarrowTextParam(values[2]);
   const std::vector<TextRun> runs = RunsOf(rtf);
@@ -153,7 +159,7 @@ TEST_F(TextToolPageTest, TypedTextMadeBoldAt24PointsAndCentredComesBackAsRtf) {
   Toggle(kBold);
   ChooseSize(4);
   Select(0, 2);
-  EXPECT_EQ(SendMessageA(Item(kToolbar), TB_GETSTATE, kBold, 0), 0x14);
+  EXPECT_EQ(SendMessageA(Toolbar(), TB_GETSTATE, kBold, 0), 0x14);
   EXPECT_EQ(SizeText(), "");
   // Typing 0 puts back the text the box had when it got the focus.
   Select(0, 1);
@@ -190,6 +196,79 @@ TEST_F(TextToolPageTest, StoredValuesShowAndComeBackUnchanged) {
   for (int n = 0; n < 5; ++n) copy[n].Assign(values[n]);
   ASSERT_EQ(tool_->SetParams(copy, 5, TRUE), S_OK);
   EXPECT_EQ(NarrowTextParam(Values()[2]), first);
+}
+
+RECT RectIn(HWND window, HWND within) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(HWND{}, within, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+TEST_F(TextToolPageTest, ThePageAndThePanelStretchWithThePage) {
+  const auto edges = [&] {
+    RECT page{};
+    GetClientRect(page_, &page);
+    RECT panel{};
+    GetClientRect(panel_, &panel);
+    const RECT inPage = RectIn(panel_, page_);
+    const RECT vector = RectIn(GetDlgItem(page_, kVector), page_);
+    const RECT editor = RectIn(Item(kEditor), panel_);
+    const RECT sizes = RectIn(Item(kSizeBox), panel_);
+    const RECT fonts = RectIn(Item(kFontList), panel_);
+    const RECT toolbar = RectIn(Item(kToolbar), panel_);
+    // Distances kept from the edges, and the sizes kept.
+    return std::vector<long>{page.right - inPage.right, vector.top - inPage.bottom, page.bottom - vector.bottom,
+                             vector.bottom - vector.top, page.right - vector.right, panel.right - editor.right,
+                             panel.bottom - editor.bottom, editor.top - toolbar.bottom, panel.right - sizes.right,
+                             sizes.right - sizes.left, sizes.left - fonts.right, toolbar.right - toolbar.left,
+                             toolbar.bottom - toolbar.top, fonts.bottom - fonts.top};
+  };
+  const std::vector<long> before = edges();
+  RECT page{};
+  GetWindowRect(page_, &page);
+  SetWindowPos(page_, HWND{}, 0, 0, page.right - page.left + 120, page.bottom - page.top + 80,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_EQ(edges(), before);
+  RECT panel{};
+  GetWindowRect(panel_, &panel);
+  RECT grown{};
+  GetWindowRect(page_, &grown);
+  EXPECT_EQ(grown.right - grown.left, page.right - page.left + 120);
+  EXPECT_GT(RectIn(Item(kEditor), panel_).right, 120);
+}
+
+TEST_F(TextToolPageTest, AScreenshotShowsTheCheckedButtonAndTheTypedText) {
+  const HWND toolbar = Toolbar();
+  ASSERT_TRUE(toolbar);
+  RECT button{};
+  // Bold is the first button.
+  SendMessageA(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&button));
+  const WindowShot plain = ShootWindow(toolbar, "text-panel-plain.png");
+  // A real click on the button, then the editor's text drawn bold.
+  Select(0, -1);
+  const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  SendMessageA(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  SendMessageA(toolbar, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+  Pump();
+  EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, kBold, 0), TBSTATE_CHECKED | TBSTATE_ENABLED);
+  EXPECT_EQ(RunsOf(NarrowTextParam(Values()[2]))[0].bold, 1);
+  const WindowShot checked = ShootWindow(toolbar, "text-panel-checked.png", true);
+  int changed = 0;
+  for (int y = button.top; y < button.bottom && y < checked.height; ++y) {
+    for (int x = button.left; x < button.right && x < checked.width; ++x) {
+      if (std::memcmp(plain.At(x, y), checked.At(x, y), 3) != 0) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 10);
+  // The default document is drawn in the editor: dark pixels on its white,
+  // with the selection's highlight gone.
+  Select(0, 0);
+  const WindowShot editor = ShootWindow(Item(kEditor), "text-panel-editor.png");
+  int dark = 0;
+  for (size_t n = 0; n < editor.rgba.size(); n += 4) dark += editor.rgba[n] < 96 && editor.rgba[n + 1] < 96 ? 1 : 0;
+  EXPECT_GT(dark, 20);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // parts, and their pages on the headless desktop, which show, report and
 // give back their values.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -16,6 +15,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/server/module/ClassTable.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
+#include "plugins/tools/tests/helpers/DesktopShot.h"
 #include "plugins/tools/tests/helpers/ServerObjects.h"
 #include "plugins/tools/tests/helpers/TransitionObjects.h"
 #include "plugins/tools/transitions/TransitionIds.h"
@@ -98,29 +98,13 @@ class TransitionPageTest : public ControlTest {
     ASSERT_EQ(transition_->SetParams(copy.data(), count, TRUE), S_OK);
     Pump();
   }
-  // The pixels of a control in a saved screenshot of the desktop.
+  // The red samples of a control in a saved screenshot of the desktop.
   std::vector<uint8_t> Shot(int id) {
-    RECT rect{};
-    GetWindowRect(GetDlgItem(page_, id), &rect);
     Pump();
-    const std::string path = testing::TempDir() + "transition-page.png";
-    EXPECT_TRUE(SaveDesktopPng(path.c_str()));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> desktop;
-    if (png_image_begin_read_from_file(&image, path.c_str())) {
-      image.format = PNG_FORMAT_RGBA;
-      desktop.resize(PNG_IMAGE_SIZE(image));
-      png_image_finish_read(&image, nullptr, desktop.data(), 0, nullptr);
-    }
-    std::vector<uint8_t> pixels;
-    for (int y = rect.top; y < rect.bottom && y < static_cast<int>(image.height); ++y) {
-      for (int x = rect.left; x < rect.right && x < static_cast<int>(image.width); ++x) {
-        pixels.push_back(desktop[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4]);
-      }
-    }
-    std::remove(path.c_str());
-    return pixels;
+    const WindowShot shot = ShootWindow(GetDlgItem(page_, id), "transition-page.png");
+    std::vector<uint8_t> reds;
+    for (size_t n = 0; n < shot.rgba.size(); n += 4) reds.push_back(shot.rgba[n]);
+    return reds;
   }
   std::string Text(int id) {
     char text[64] = {};
