@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "views/canvas/CanvasScroll.h"
 #include "views/frame/MainViewFrame.h"
+#include "views/rulers/Ruler.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ bool ShowsTheSame(const ImageView& copy, const ImageView& live) {
 }  // namespace
 
 DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
-    : m_view(view), m_owner(owner), m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0) {}
+    : m_view(view),
+      m_owner(owner),
+      m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0),
+      m_selectionShown(Preferences().View_Selection_Show != 0) {}
 
 DrBmpWin::~DrBmpWin() = default;
 
@@ -110,6 +114,59 @@ void DrBmpWin::UpdateScrollBars() {
   const bool verticalNeeded = client.bottom < m_view->zoomedHeight;
   SetScrollBar(window, SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
   m_view->Layout(&client);
+  RefreshRulers();
+}
+
+void DrBmpWin::ShowSelection(bool show) {
+  if (m_selectionShown == show) return;
+  m_selectionShown = show;
+  if (GetHandle()) InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void DrBmpWin::AnimateSelectionOutline() {
+  HWND window = GetHandle();
+  DocData* data = m_view->Data();
+  if (!window || !data || !m_selectionShown) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  const RECT zoomed{client.left + m_view->scrollX - m_view->marginX - 1, client.top + m_view->scrollY - m_view->marginY - 1,
+                    client.right + m_view->scrollX - m_view->marginX + 1,
+                    client.bottom + m_view->scrollY - m_view->marginY + 1};
+  const bool rebuild = data->Selection().HasSelection() && !m_view->outline.IsUpToDate();
+  m_view->outline.Build(*data, *m_view, zoomed);
+  const bool floating = data->Selection().IsFloating() != 0;
+  HDC dc = GetDC(window);
+  if (rebuild) {
+    m_view->AdvanceAntsPhase(-3);
+    for (int i = 0; i < 4; ++i) m_view->outline.Draw(dc, *m_view, floating);
+  } else {
+    m_view->outline.Draw(dc, *m_view, floating);
+  }
+  ReleaseDC(window, dc);
+}
+
+void DrBmpWin::SetRulers(RulerBase* horizontal, RulerBase* vertical) {
+  m_horizontalRuler = horizontal;
+  m_verticalRuler = vertical;
+  RefreshRulers();
+}
+
+void DrBmpWin::RefreshRulers() {
+  if (m_horizontalRuler) {
+    m_horizontalRuler->SetGeometry(m_view->marginX - m_view->scrollX, m_view->zoomedWidth, m_view->imageWidth);
+    m_horizontalRuler->Refresh();
+  }
+  if (m_verticalRuler) {
+    m_verticalRuler->SetGeometry(m_view->marginY - m_view->scrollY, m_view->zoomedHeight, m_view->imageHeight);
+    m_verticalRuler->Refresh();
+  }
+}
+
+void DrBmpWin::OnRulerPan(const RulerPanNotify& notify) {
+  const bool vertical = m_verticalRuler && notify.header.hwndFrom == m_verticalRuler->GetHandle();
+  const bool horizontal = m_horizontalRuler && notify.header.hwndFrom == m_horizontalRuler->GetHandle();
+  if (horizontal) ScrollToX(notify.scroll, TRUE);
+  if (vertical) ScrollToY(notify.scroll, TRUE);
 }
 
 int32_t DrBmpWin::GetScrollX() const {
@@ -146,6 +203,7 @@ void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
   const int32_t delta = previous - position;
   ScrollWindow(window, horizontal ? delta : 0, horizontal ? 0 : delta, nullptr, nullptr);
   m_view->Layout(&client);
+  RefreshRulers();
   if (update) UpdateWindow(window);
 }
 
@@ -182,6 +240,8 @@ void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
   HDC dc = GetDC(window);
   m_view->Present(dc, paint->image, 0, 0);
   ReleaseDC(window, dc);
+  // The presented pixels covered the ants.
+  m_view->outline.MarkOutOfDate();
 }
 
 void DrBmpWin::OnPaint(HWND window) {
@@ -224,6 +284,11 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case MsgRender:
       OnRenderDone(window, lParam);
       return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header && header->code == kRulerPanCode) OnRulerPan(*reinterpret_cast<const RulerPanNotify*>(lParam));
+      return 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
