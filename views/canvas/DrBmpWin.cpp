@@ -10,6 +10,7 @@
 #include "views/canvas/CanvasScroll.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/rulers/Ruler.h"
+#include "views/strip/DocStatusStrip.h"
 
 namespace {
 
@@ -115,6 +116,14 @@ void DrBmpWin::UpdateScrollBars() {
   SetScrollBar(window, SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
   m_view->Layout(&client);
   RefreshRulers();
+  m_tracker.RefreshCaret();
+}
+
+void DrBmpWin::TabAway() {
+  // Without a reel, Tab and Shift+Tab both go to the strip's zoom field.
+  HWND owner = m_owner ? m_owner->GetHandle() : HWND();
+  auto* strip = owner ? dynamic_cast<DocStatusStrip*>(Window::FromHandle(GetDlgItem(owner, kStripTemplate))) : nullptr;
+  if (strip && strip->ZoomField().GetEditWindow()) SetFocus(strip->ZoomField().GetEditWindow());
 }
 
 void DrBmpWin::ShowSelection(bool show) {
@@ -204,6 +213,7 @@ void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
   ScrollWindow(window, horizontal ? delta : 0, horizontal ? 0 : delta, nullptr, nullptr);
   m_view->Layout(&client);
   RefreshRulers();
+  m_tracker.RefreshCaret();
   if (update) UpdateWindow(window);
 }
 
@@ -305,8 +315,17 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         m_tracker.CancelStroke(window);
         return 0;
       }
+      if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        TabAway();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      m_tracker.OnFocusGained(window);
       break;
     case WM_KILLFOCUS:
+      m_tracker.OnFocusLost(window);
+      break;
     case kMsgBeforeShortcut:
       m_tracker.CancelStroke(window);
       break;

@@ -71,6 +71,8 @@ class DrBmpWin : public Window {
  private:
   void OnPaint(HWND window);
   void RefreshRulers();
+  // Tab leaves the canvas for the window's zoom field.
+  void TabAway();
   void OnRulerPan(const RulerPanNotify& notify);
   // False when the paint cannot go to the render thread.
   bool PostDeferred(HWND window, const RECT& rect);

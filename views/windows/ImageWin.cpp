@@ -164,6 +164,25 @@ void ImageWin::ShowStatusStrip(BOOL show) {
   Layout();
 }
 
+LRESULT ImageWin::ToolCommand(UINT command) {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas ? canvas->Tracker().OnKeyCommand(command) : 0;
+}
+
+void ImageWin::ShowPixelCaret(BOOL on) {
+  // Switching also remembers the choice.
+  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().SetCaretMode(on ? 5 : 4);
+}
+
+BOOL ImageWin::IsPixelCaretOn() {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas && canvas->Tracker().IsCaretShown() ? TRUE : FALSE;
+}
+
+void ImageWin::RefreshPixelCaret() {
+  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().RefreshCaret();
+}
+
 void ImageWin::ShowSelection(BOOL show) {
   if (DrBmpWin* canvas = GetCanvas()) canvas->ShowSelection(show != FALSE);
 }

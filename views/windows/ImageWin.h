@@ -39,6 +39,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   BOOL IsVertRulerShown() override;
   void ShowStatusStrip(BOOL show) override;
   BOOL IsStatusStripShown() override { return m_stripShown; }
+  LRESULT ToolCommand(UINT command) override;
+  void ShowPixelCaret(BOOL on) override;
+  BOOL IsPixelCaretOn() override;
+  void RefreshPixelCaret() override;
   void ShowSelection(BOOL show) override;
   BOOL IsSelectionShown() override;
   void ShowGrid(BOOL show) override;
