@@ -7,6 +7,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/render/RenderThread.h"
 #include "platform/gdi.h"
+#include "views/canvas/CanvasMenus.h"
 #include "views/canvas/CanvasScroll.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/rulers/Ruler.h"
@@ -294,6 +295,16 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case MsgRender:
       OnRenderDone(window, lParam);
       return 0;
+    case WM_CONTEXTMENU: {
+      // Only a point inside the canvas; the keyboard's menu key gives none.
+      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      POINT client = screen;
+      ScreenToClient(window, &client);
+      RECT area{};
+      GetClientRect(window, &area);
+      if (PtInRect(&area, client)) ShowCanvasMenu(kCanvasMenu, window, screen);
+      return 0;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header && header->code == kRulerPanCode) OnRulerPan(*reinterpret_cast<const RulerPanNotify*>(lParam));
