@@ -211,6 +211,14 @@ void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
   SetScrollInfo(window, bar, &info, TRUE);
   if (position == previous) return;
   const int32_t delta = previous - position;
+  // The moved pixels must not carry the rubber band along: it goes, and
+  // stays out of the paints until a tool draws again.
+  if (!m_overlay.IsEmpty() && !m_overlay.hidden) {
+    HDC dc = GetDC(window);
+    m_overlay.Draw(dc, *m_view, nullptr);
+    ReleaseDC(window, dc);
+    m_overlay.hidden = true;
+  }
   ScrollWindow(window, horizontal ? delta : 0, horizontal ? 0 : delta, nullptr, nullptr);
   m_view->Layout(&client);
   RefreshRulers();
@@ -249,7 +257,10 @@ void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
     return;
   }
   HDC dc = GetDC(window);
+  // The presented pixels cover the rubber band there: it goes on top again.
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
   m_view->Present(dc, paint->image, 0, 0);
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
   ReleaseDC(window, dc);
   // The presented pixels covered the ants.
   m_view->outline.MarkOutOfDate();
@@ -263,6 +274,8 @@ void DrBmpWin::OnPaint(HWND window) {
   RECT rect = paint.rcPaint.left == 0 && paint.rcPaint.right == 0 ? client : paint.rcPaint;
   const int64_t pixels = static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
   const bool deferred = pixels >= kDeferredPaintPixels && Preferences().RedrawDeferUpdate != 0;
+  // The rubber band leaves the area first and comes back over the new pixels.
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   // Composed on the render thread, the area shows the hatch until it comes back.
   if (deferred) m_view->DrawBackground(dc, client, rect, true);
   if (!deferred || !PostDeferred(window, rect)) {
@@ -270,6 +283,7 @@ void DrBmpWin::OnPaint(HWND window) {
     ComposedImage image;
     if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
   }
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   EndPaint(window, &paint);
 }
 

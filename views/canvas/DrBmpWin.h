@@ -11,6 +11,7 @@
 #include "framework/core/mdi/MDIChildWin.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/pixels/ColorValue.h"
+#include "views/canvas/CanvasOverlay.h"
 #include "views/canvas/ToolTracker.h"
 #include "views/render/ImageView.h"
 
@@ -64,6 +65,11 @@ class DrBmpWin : public Window {
   // (then every phase painted once), else moved on by one.
   void AnimateSelectionOutline();
 
+  // The tools' rubber band in XOR: added to, and erased as a whole.
+  Status AddOverlay(const OutlinePath& path) { return m_overlay.Add(GetHandle(), path, *m_view); }
+  void ClearOverlay() { m_overlay.Clear(GetHandle(), *m_view); }
+  CanvasOverlay& Overlay() { return m_overlay; }
+
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
@@ -88,5 +94,6 @@ class DrBmpWin : public Window {
   RulerBase* m_verticalRuler = nullptr;
   bool m_noDragScroll;
   bool m_selectionShown;
+  CanvasOverlay m_overlay;
   ToolTracker m_tracker{*this};
 };
