@@ -7,8 +7,11 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/render/RenderThread.h"
 #include "platform/gdi.h"
+#include "views/canvas/CanvasMenus.h"
 #include "views/canvas/CanvasScroll.h"
 #include "views/frame/MainViewFrame.h"
+#include "views/rulers/Ruler.h"
+#include "views/strip/DocStatusStrip.h"
 
 namespace {
 
@@ -44,7 +47,10 @@ bool ShowsTheSame(const ImageView& copy, const ImageView& live) {
 }  // namespace
 
 DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
-    : m_view(view), m_owner(owner), m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0) {}
+    : m_view(view),
+      m_owner(owner),
+      m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0),
+      m_selectionShown(Preferences().View_Selection_Show != 0) {}
 
 DrBmpWin::~DrBmpWin() = default;
 
@@ -110,6 +116,67 @@ void DrBmpWin::UpdateScrollBars() {
   const bool verticalNeeded = client.bottom < m_view->zoomedHeight;
   SetScrollBar(window, SB_VERT, verticalNeeded, m_view->zoomedHeight, client.bottom, m_view->scrollY);
   m_view->Layout(&client);
+  RefreshRulers();
+  m_tracker.RefreshCaret();
+}
+
+void DrBmpWin::TabAway() {
+  // Without a reel, Tab and Shift+Tab both go to the strip's zoom field.
+  HWND owner = m_owner ? m_owner->GetHandle() : HWND();
+  auto* strip = owner ? dynamic_cast<DocStatusStrip*>(Window::FromHandle(GetDlgItem(owner, kStripTemplate))) : nullptr;
+  if (strip && strip->ZoomField().GetEditWindow()) SetFocus(strip->ZoomField().GetEditWindow());
+}
+
+void DrBmpWin::ShowSelection(bool show) {
+  if (m_selectionShown == show) return;
+  m_selectionShown = show;
+  if (GetHandle()) InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void DrBmpWin::AnimateSelectionOutline() {
+  HWND window = GetHandle();
+  DocData* data = m_view->Data();
+  if (!window || !data || !m_selectionShown) return;
+  RECT client{};
+  GetClientRect(window, &client);
+  const RECT zoomed{client.left + m_view->scrollX - m_view->marginX - 1, client.top + m_view->scrollY - m_view->marginY - 1,
+                    client.right + m_view->scrollX - m_view->marginX + 1,
+                    client.bottom + m_view->scrollY - m_view->marginY + 1};
+  const bool rebuild = data->Selection().HasSelection() && !m_view->outline.IsUpToDate();
+  m_view->outline.Build(*data, *m_view, zoomed);
+  const bool floating = data->Selection().IsFloating() != 0;
+  HDC dc = GetDC(window);
+  if (rebuild) {
+    m_view->AdvanceAntsPhase(-3);
+    for (int i = 0; i < 4; ++i) m_view->outline.Draw(dc, *m_view, floating);
+  } else {
+    m_view->outline.Draw(dc, *m_view, floating);
+  }
+  ReleaseDC(window, dc);
+}
+
+void DrBmpWin::SetRulers(RulerBase* horizontal, RulerBase* vertical) {
+  m_horizontalRuler = horizontal;
+  m_verticalRuler = vertical;
+  RefreshRulers();
+}
+
+void DrBmpWin::RefreshRulers() {
+  if (m_horizontalRuler) {
+    m_horizontalRuler->SetGeometry(m_view->marginX - m_view->scrollX, m_view->zoomedWidth, m_view->imageWidth);
+    m_horizontalRuler->Refresh();
+  }
+  if (m_verticalRuler) {
+    m_verticalRuler->SetGeometry(m_view->marginY - m_view->scrollY, m_view->zoomedHeight, m_view->imageHeight);
+    m_verticalRuler->Refresh();
+  }
+}
+
+void DrBmpWin::OnRulerPan(const RulerPanNotify& notify) {
+  const bool vertical = m_verticalRuler && notify.header.hwndFrom == m_verticalRuler->GetHandle();
+  const bool horizontal = m_horizontalRuler && notify.header.hwndFrom == m_horizontalRuler->GetHandle();
+  if (horizontal) ScrollToX(notify.scroll, TRUE);
+  if (vertical) ScrollToY(notify.scroll, TRUE);
 }
 
 int32_t DrBmpWin::GetScrollX() const {
@@ -144,8 +211,18 @@ void DrBmpWin::Scroll(int bar, int code, int32_t trackPosition, BOOL update) {
   SetScrollInfo(window, bar, &info, TRUE);
   if (position == previous) return;
   const int32_t delta = previous - position;
+  // The moved pixels must not carry the rubber band along: it goes, and
+  // stays out of the paints until a tool draws again.
+  if (!m_overlay.IsEmpty() && !m_overlay.hidden) {
+    HDC dc = GetDC(window);
+    m_overlay.Draw(dc, *m_view, nullptr);
+    ReleaseDC(window, dc);
+    m_overlay.hidden = true;
+  }
   ScrollWindow(window, horizontal ? delta : 0, horizontal ? 0 : delta, nullptr, nullptr);
   m_view->Layout(&client);
+  RefreshRulers();
+  m_tracker.RefreshCaret();
   if (update) UpdateWindow(window);
 }
 
@@ -180,8 +257,13 @@ void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
     return;
   }
   HDC dc = GetDC(window);
+  // The presented pixels cover the rubber band there: it goes on top again.
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
   m_view->Present(dc, paint->image, 0, 0);
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
   ReleaseDC(window, dc);
+  // The presented pixels covered the ants.
+  m_view->outline.MarkOutOfDate();
 }
 
 void DrBmpWin::OnPaint(HWND window) {
@@ -192,6 +274,8 @@ void DrBmpWin::OnPaint(HWND window) {
   RECT rect = paint.rcPaint.left == 0 && paint.rcPaint.right == 0 ? client : paint.rcPaint;
   const int64_t pixels = static_cast<int64_t>(rect.right - rect.left) * (rect.bottom - rect.top);
   const bool deferred = pixels >= kDeferredPaintPixels && Preferences().RedrawDeferUpdate != 0;
+  // The rubber band leaves the area first and comes back over the new pixels.
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   // Composed on the render thread, the area shows the hatch until it comes back.
   if (deferred) m_view->DrawBackground(dc, client, rect, true);
   if (!deferred || !PostDeferred(window, rect)) {
@@ -199,6 +283,7 @@ void DrBmpWin::OnPaint(HWND window) {
     ComposedImage image;
     if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
   }
+  if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   EndPaint(window, &paint);
 }
 
@@ -224,6 +309,21 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case MsgRender:
       OnRenderDone(window, lParam);
       return 0;
+    case WM_CONTEXTMENU: {
+      // Only a point inside the canvas; the keyboard's menu key gives none.
+      POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      POINT client = screen;
+      ScreenToClient(window, &client);
+      RECT area{};
+      GetClientRect(window, &area);
+      if (PtInRect(&area, client)) ShowCanvasMenu(kCanvasMenu, window, screen);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header && header->code == kRulerPanCode) OnRulerPan(*reinterpret_cast<const RulerPanNotify*>(lParam));
+      return 0;
+    }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -240,8 +340,17 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         m_tracker.CancelStroke(window);
         return 0;
       }
+      if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        TabAway();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      m_tracker.OnFocusGained(window);
       break;
     case WM_KILLFOCUS:
+      m_tracker.OnFocusLost(window);
+      break;
     case kMsgBeforeShortcut:
       m_tracker.CancelStroke(window);
       break;

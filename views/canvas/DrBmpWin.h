@@ -11,8 +11,12 @@
 #include "framework/core/mdi/MDIChildWin.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/pixels/ColorValue.h"
+#include "views/canvas/CanvasOverlay.h"
 #include "views/canvas/ToolTracker.h"
 #include "views/render/ImageView.h"
+
+class RulerBase;
+struct RulerPanNotify;
 
 // The window class of the canvas and the rulers, redrawn whole on resize.
 constexpr const char kCanvasWindowClass[] = "Anim.RedrawVH";
@@ -37,6 +41,8 @@ class DrBmpWin : public Window {
   // The view lays out and the scroll bars follow.
   void Relayout();
   void UpdateScrollBars();
+  // The rulers beside the canvas follow its zoom and scroll; either may be null.
+  void SetRulers(RulerBase* horizontal, RulerBase* vertical);
   // Which bars the client rectangle needs for the zoomed image.
   void GetScrollBarNeeds(const RECT& client, BOOL* horizontal, BOOL* vertical) const;
   // As a thumb position; with update the window repaints at once.
@@ -52,12 +58,28 @@ class DrBmpWin : public Window {
   Status GetPixelAtClientPoint(int32_t x, int32_t y, ColorValue* color) const;
   ToolTracker& Tracker() { return m_tracker; }
 
+  // The selection outline (marching ants), first as "View.Selection.Show" says.
+  void ShowSelection(bool show);
+  bool IsSelectionShown() const { return m_selectionShown; }
+  // One tick of the ants over the visible part: rebuilt when out of date
+  // (then every phase painted once), else moved on by one.
+  void AnimateSelectionOutline();
+
+  // The tools' rubber band in XOR: added to, and erased as a whole.
+  Status AddOverlay(const OutlinePath& path) { return m_overlay.Add(GetHandle(), path, *m_view); }
+  void ClearOverlay() { m_overlay.Clear(GetHandle(), *m_view); }
+  CanvasOverlay& Overlay() { return m_overlay; }
+
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
 
  private:
   void OnPaint(HWND window);
+  void RefreshRulers();
+  // Tab leaves the canvas for the window's zoom field.
+  void TabAway();
+  void OnRulerPan(const RulerPanNotify& notify);
   // False when the paint cannot go to the render thread.
   bool PostDeferred(HWND window, const RECT& rect);
   void OnRenderDone(HWND window, LPARAM request);
@@ -68,6 +90,10 @@ class DrBmpWin : public Window {
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
   int32_t m_wheel = 0;
+  RulerBase* m_horizontalRuler = nullptr;
+  RulerBase* m_verticalRuler = nullptr;
   bool m_noDragScroll;
+  bool m_selectionShown;
+  CanvasOverlay m_overlay;
   ToolTracker m_tracker{*this};
 };

@@ -141,6 +141,10 @@ void ToolTracker::MoveStroke(int x, int y, uint32_t keys) {
   }
   m_lastPoint = POINT{x, y};
   if (m_strokeState != kNoStroke) Submit(kCmdStrokeMove, m_lastPoint, keys | m_doubleClickButton);
+  // The caret follows the stroke's snapped point.
+  if (m_caretShown && m_caret.window) {
+    MoveCaretTo(m_canvas.View().ClientToImageTopDown(m_lastPoint));
+  }
 }
 
 void ToolTracker::EndStroke(int x, int y, uint32_t keys, bool cancel) {
@@ -167,6 +171,11 @@ void ToolTracker::ZoomAt(UINT message, int x, int y, uint32_t keys) {
   const POINT image = m_canvas.View().ClientToImageTopDown(POINT{x, y});
   DoZoomAction(FindZoomAction(Preferences().DrBmpWin_ZoomActionTable, message, keys), image.x, image.y);
 }
+
+ToolTracker::ToolTracker(DrBmpWin& canvas)
+    : m_canvas(canvas),
+      m_caretShown(Preferences().View_Cursor_Show != 0 ? 1 : 0),
+      m_savedCaretMode(m_caretShown) {}
 
 BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys) {
   const uint32_t action = ButtonAction(message);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "views/render/PixelCaret.h"
 
 class DrBmpWin;
 
@@ -36,7 +37,8 @@ class ToolTracker {
  public:
   static constexpr uint32_t kNoStroke = 0, kStrokePending = 1, kStrokeActive = 2;
 
-  explicit ToolTracker(DrBmpWin& canvas) : m_canvas(canvas) {}
+  // The caret's first mode comes from "View.Cursor.Show".
+  explicit ToolTracker(DrBmpWin& canvas);
 
   // The action of a button message; codes outside 0 to 5 do nothing.
   uint32_t ButtonAction(UINT message) const;
@@ -50,6 +52,19 @@ class ToolTracker {
   uint32_t ToolProblem() const;
   uint32_t StrokeState() const { return m_strokeState; }
 
+  // The pixel caret lives while the canvas has the focus and it is shown.
+  void OnFocusGained(HWND window);
+  void OnFocusLost(HWND window);
+  // Bits 0-1: 0 off, 1 on, 2 the saved mode; 4 also saves the new mode.
+  void SetCaretMode(uint32_t mode);
+  bool IsCaretShown() const { return m_caretShown != 0; }
+  // After a zoom or a scroll.
+  void RefreshCaret();
+  // The caret's image point, rows from the top; 0x40002 while it is off.
+  Status GetCaretPoint(POINT* point) const;
+  // The caret keys 14017 to 14026; 1 when nothing could move.
+  LRESULT OnKeyCommand(UINT id);
+
  private:
   BOOL BeginStroke(HWND window, int x, int y, uint32_t keys);
   void MoveStroke(int x, int y, uint32_t keys);
@@ -61,7 +76,14 @@ class ToolTracker {
   // Behaviour and requirement words of the current tool; false without one.
   bool ToolFlags(uint32_t flags[2]) const;
 
+  void MoveCaretTo(POINT point);
+  // Scrolls a caret that left the client back into view.
+  void KeepCaretInView(POINT previousClient);
+
   DrBmpWin& m_canvas;
+  PixelCaret m_caret;
+  uint32_t m_caretShown;
+  uint32_t m_savedCaretMode;
   uint32_t m_strokeState = kNoStroke;
   uint32_t m_action = kActionNone;
   uint32_t m_doubleClickButton = 0;

@@ -64,6 +64,17 @@ void SetMasks(DocHint& hint, uint32_t kind, uint32_t changed, uint32_t invalid, 
   hint.now = now;
 }
 
+// What a new window shows beside the canvas: the rulers and the strip, as
+// the preferences say.
+SIZE NewWindowChrome() {
+  const FrameSettings& prefs = Preferences();
+  SIZE chrome{0, 0};
+  if (prefs.Ruler_Vert_Show) chrome.cx += RulerBase::ThicknessFor(true);
+  if (prefs.Ruler_Horz_Show) chrome.cy += RulerBase::ThicknessFor(false);
+  if (prefs.View_StatusBar_Show) chrome.cy += DocStatusStrip::Height();
+  return chrome;
+}
+
 SIZE ChildFrameSize() {
   RECT rect{0, 0, 0, 0};
   AdjustWindowRectEx(&rect, kChildFrameStyle, FALSE, kChildFrameExStyle);
@@ -214,6 +225,7 @@ Status Document::NewWindow(const char* name, BOOL, DocData* data, const RECT* re
   m_data = data;
   RefPtr<ImageWin> window(m_kind == DocKind::kBitmap ? static_cast<ImageWin*>(new BmpImageWin(data))
                                                      : static_cast<ImageWin*>(new AnmImageWin(data)));
+  window->SetTimerEngine(GetDocumentServices().timers);
   String title = name ? name : "";
   if (title.IsEmpty()) {
     String base;
@@ -241,13 +253,48 @@ Status Document::NewWindow(const char* name, BOOL, DocData* data, const RECT* re
   return 0;
 }
 
+Status Document::NewWindowFrom(const RECT* rect) {
+  if (m_kind == DocKind::kNone || !m_data) return kStatusFailed;
+  RefPtr<MDIChildWin> active = GetActiveView();
+  auto* source = dynamic_cast<ImageWin*>(active.Get());
+  RefPtr<ImageWin> window(m_kind == DocKind::kBitmap ? static_cast<ImageWin*>(new BmpImageWin(m_data))
+                                                     : static_cast<ImageWin*>(new AnmImageWin(m_data)));
+  window->SetTimerEngine(GetDocumentServices().timers);
+  if (source) window->CopyViewState(source);
+  float zoom = 1.0f;
+  RECT place{};
+  MDIFrame* frame = MDIFrame::GetMain();
+  HWND workspace = frame ? frame->GetClientWindow() : HWND();
+  if (rect) {
+    place = *rect;
+  } else if (source && source->GetHandle() && workspace && !IsZoomed(source->GetHandle())) {
+    zoom = source->GetImageView()->zoom;
+    GetWindowRect(source->GetHandle(), &place);
+    MapWindowPoints(HWND(), workspace, reinterpret_cast<POINT*>(&place), 2);
+    const int32_t stepX = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXSIZE);
+    const int32_t stepY = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    OffsetRect(&place, stepX, stepY);
+    RECT area{};
+    GetClientRect(workspace, &area);
+    // A step that runs off the workspace starts again at its corner.
+    if (place.right > area.right || place.bottom > area.bottom) OffsetRect(&place, -place.left, -place.top);
+  } else {
+    const float sourceZoom = source ? source->GetImageView()->zoom : -1.0f;
+    CalcWindowPlacement(*m_data, place, zoom, source ? 3u : kZoomTypeFromPrefs, sourceZoom);
+  }
+  if (const Status status = OpenWindowFor(window.Get(), &place); status != 0) return status;
+  window->SetZoom(zoom, nullptr, TRUE, FALSE, FALSE, TRUE);
+  return 0;
+}
+
 void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint32_t zoomType, float zoomValue) {
   MDIFrame* frame = MDIFrame::GetMain();
   RECT workspace{0, 0, 640, 480};
   if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
   const SIZE frameSize = ChildFrameSize();
+  const SIZE chrome = NewWindowChrome();
   const PlacementLimits limits =
-      WorkspaceLimits(workspace.right - workspace.left, workspace.bottom - workspace.top, frameSize, SIZE{0, 0});
+      WorkspaceLimits(workspace.right - workspace.left, workspace.bottom - workspace.top, frameSize, chrome);
   RefPtr<TiledBitmap> cell;
   int32_t width = 1, height = 1;
   if (data.LayerCount() > 0 && data.FrameCount() > 0 && data.LockCell(cell, 0, 0) == kStatusOk) {
@@ -268,7 +315,9 @@ void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint3
     result.clientHeight = limits.largestHeight;
   }
   zoom = result.zoom;
-  rect = g_cascade.Place(RECT{0, 0, result.clientWidth + frameSize.cx, result.clientHeight + frameSize.cy}, workspace);
+  rect = g_cascade.Place(
+      RECT{0, 0, result.clientWidth + frameSize.cx + chrome.cx, result.clientHeight + frameSize.cy + chrome.cy},
+      workspace);
 }
 
 void Document::SetBusy(bool busy) {
@@ -300,7 +349,33 @@ void Document::SetActive(bool active) {
   m_views.Lock();
   for (int32_t i = 0; i < m_views.GetCount(); ++i) {
     RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
-    if (auto* window = dynamic_cast<DocMdiChild*>(view.Get())) window->Layout();
+    if (auto* image = dynamic_cast<ImageWin*>(view.Get())) {
+      image->ShowProgressStrip(active);
+    } else if (auto* window = dynamic_cast<DocMdiChild*>(view.Get())) {
+      window->Layout();
+    }
+  }
+  m_views.Unlock();
+}
+
+void Document::SetProgress(float percent) {
+  m_views.Lock();
+  for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+    RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+    if (auto* image = dynamic_cast<ImageWin*>(view.Get())) {
+      image->ProgressStrip().bar.SetPos(static_cast<int>(percent), TRUE, TRUE);
+    }
+  }
+  m_views.Unlock();
+}
+
+void Document::SetStatusText(const String& text, bool redrawNow) {
+  m_views.Lock();
+  for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+    RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+    if (auto* image = dynamic_cast<ImageWin*>(view.Get())) {
+      image->ProgressStrip().bar.SetText(text.c_str(), TRUE, redrawNow ? TRUE : FALSE);
+    }
   }
   m_views.Unlock();
 }

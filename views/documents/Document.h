@@ -43,6 +43,11 @@ class Document : public MDIDoc, public ProgressOwner {
   // Opens a window of the kind on the content, placed by the preferences
   // without a rectangle. 0x40002 for a document without kind.
   Status NewWindow(const char* name, BOOL show, DocData* data, const RECT* rect);
+  // Another window on the document's content with the active window's view
+  // state: without a rect one cascade step on from the active window (or
+  // placed anew while the windows are maximised) at its zoom; with a rect
+  // there, at zoom 1.
+  Status NewWindowFrom(const RECT* rect);
   // A window's rectangle at the cascade position and its zoom, from the
   // workspace's size, by the zoom type (kZoomTypeFromPrefs: the
   // preferences') and the zoom (below 0: "ImageWin.Zoom").
@@ -78,6 +83,9 @@ class Document : public MDIDoc, public ProgressOwner {
   void GetName(String& name) override { name = GetTitle(); }
   // The busy cursor comes or goes at once.
   void SetBusy(bool busy) override;
+  // Every window's progress strip: the bar's position in percent, and its text.
+  void SetProgress(float percent) override;
+  void SetStatusText(const String& text, bool redrawNow) override;
   // The owner's status text in the main status bar, when it is the active
   // owner or the kind (1, 2) asks for it anyway.
   void ShowStatus(uint32_t kind) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/controls/fields/Placeholder.h"
 #include "framework/core/windows/WindowClass.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -22,9 +23,25 @@ constexpr int32_t kHitClient = 1;
 PreviewWin::PreviewWin() : MouseCapture(0xF) {}
 
 Status PreviewWin::Create(int x, int y, int width, int height, Window* parent, uint32_t options) {
+  return CreateAt(x, y, width, height, parent ? parent->GetHandle() : HWND(), options, 0);
+}
+
+Status PreviewWin::CreateInPlaceOf(int controlId, Dialog* dialog, uint32_t options) {
+  if (!dialog || !dialog->GetHandle()) return kStatusFailed;
+  RECT rect{};
+  const HWND control = FindPlaceholder(dialog->GetHandle(), static_cast<UINT>(controlId), &rect);
+  const Status status = CreateAt(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                 dialog->GetHandle(), options, static_cast<UINT>(controlId));
+  if (status != 0) return status;
+  if (control) ReplacePlaceholder(control, GetHandle());
+  ShowWindow(GetHandle(), SW_SHOWNA);
+  return 0;
+}
+
+Status PreviewWin::CreateAt(int x, int y, int width, int height, HWND parent, uint32_t options, UINT controlId) {
   m_options = options;
   const Status status = Window::Create(kPaneWindowClass, "", kPreviewStyle, kPreviewExStyle, x, y, width, height,
-                                       parent ? parent->GetHandle() : HWND(), nullptr, 0);
+                                       parent, nullptr, controlId);
   if (status == 0) RebuildView();
   return status;
 }
@@ -98,7 +115,16 @@ void PreviewWin::SetZoom(int kind, BOOL redraw) {
     }
     default: return;
   }
-  m_view->SetZoom(zoom, nullptr, GetHandle(), 0);
+  ApplyZoom(zoom, nullptr, redraw);
+}
+
+void PreviewWin::SetZoomValue(float zoom, const POINT* anchor) {
+  if (!m_data || !m_view) return;
+  ApplyZoom(zoom, anchor, TRUE);
+}
+
+void PreviewWin::ApplyZoom(float zoom, const POINT* anchor, BOOL redraw) {
+  m_view->SetZoom(zoom, anchor, GetHandle(), 0);
   RECT client{};
   GetClientRect(GetHandle(), &client);
   m_view->Layout(&client);

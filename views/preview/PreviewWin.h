@@ -7,6 +7,7 @@
 
 #include "framework/controls/input/MouseCapture.h"
 #include "framework/core/base/RefPtr.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/document/DocData.h"
 #include "views/render/ImageView.h"
@@ -26,11 +27,16 @@ class PreviewWin : public Window, private MouseCapture {
   PreviewWin();
 
   Status Create(int x, int y, int width, int height, Window* parent, uint32_t options);
+  // Over the dialog's control, in its place in the Z order and with its id;
+  // the control goes. Without such a control the preview is made empty.
+  Status CreateInPlaceOf(int controlId, Dialog* dialog, uint32_t options);
   // Holds the content, rebuilds the view and fits the picture.
   void SetData(DocData* data);
   void SetBlank(bool blank);
   void GoToFrame(uint32_t frame, BOOL invalidate, BOOL update);
   void SetZoom(int kind, BOOL redraw);
+  // This zoom, keeping the anchor where it is on screen.
+  void SetZoomValue(float zoom, const POINT* anchor);
   bool CanZoomIn() const { return m_view && m_view->zoom < 64.0f; }
   bool CanZoomOut() const { return m_view && m_view->zoom > 0.05f; }
   // The largest rectangle of the image's shape in the area, with its zoom.
@@ -40,6 +46,8 @@ class PreviewWin : public Window, private MouseCapture {
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  Status CreateAt(int x, int y, int width, int height, HWND parent, uint32_t options, UINT controlId);
+  void ApplyZoom(float zoom, const POINT* anchor, BOOL redraw);
   void RebuildView();
   void UpdateScrollBars();
   bool BarShown(int bar) const;

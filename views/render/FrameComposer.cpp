@@ -91,6 +91,68 @@ Status BlendLayer(const TiledBitmap& cell, const BlendDesc& desc, const ComposeR
   return kStatusOk;
 }
 
+// The floating selection: its pixels through its mask, both moved by the
+// offset, blended above the layer they came from.
+struct Floating {
+  RefPtr<TiledBitmap> pixels;
+  RefPtr<TiledBitmap> mask;
+  POINT offset{};
+  BlendDesc blend{};
+  int32_t layer = 0;
+};
+
+bool LockFloating(DocData& data, Floating& floating) {
+  BitmapSurface& selection = data.Selection();
+  if (!selection.HasSelection() || !selection.IsFloating()) return false;
+  if (selection.LockCurrentMask(floating.mask) != kStatusOk || !floating.mask) return false;
+  if (selection.LockCurrentFloat(floating.pixels) != kStatusOk || !floating.pixels) return false;
+  const SelectionGeometry& geometry = selection.Geometry();
+  floating.offset = POINT{geometry.offset.x + geometry.transformOffset.x, geometry.offset.y + geometry.transformOffset.y};
+  floating.blend = geometry.blend;
+  floating.layer = static_cast<int32_t>(geometry.sourceLayer);
+  return true;
+}
+
+Status BlendFloating(const Floating& floating, const BlendDesc& desc, int32_t imageWidth, int32_t imageHeight,
+                     const ComposeRequest& request, std::vector<uint32_t>& work) {
+  const TiledBitmap& pixels = *floating.pixels;
+  const TiledBitmap& mask = *floating.mask;
+  SpanCompositor from, gate, to;
+  if (Status status = from.Setup(static_cast<uint32_t>(pixels.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
+      status != kStatusOk) {
+    return status;
+  }
+  if (Status status = gate.Setup(static_cast<uint32_t>(mask.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
+      status != kStatusOk) {
+    return status;
+  }
+  if (Status status = to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) return status;
+  to.n = 1;
+  const uint32_t keep = KeptChannels(request.channelMask);
+  const int32_t columns = request.rect.right - request.rect.left;
+  const AxisMapping across{imageWidth, request.zoomedWidth, 0, 0};
+  const AxisMapping down{imageHeight, request.zoomedHeight, 0, 0};
+  const int32_t width = std::min(pixels.Width(), mask.Width());
+  const int32_t height = std::min(pixels.Height(), mask.Height());
+  for (int32_t r = request.rect.top; r < request.rect.bottom; ++r) {
+    const int32_t fy = std::clamp(down.ClientToImage(r), 0, imageHeight - 1) - floating.offset.y;
+    if (fy < 0 || fy >= height) continue;
+    uint32_t* row = work.data() + static_cast<size_t>(r - request.rect.top) * static_cast<size_t>(columns);
+    for (int32_t c = 0; c < columns; ++c) {
+      const int32_t fx = std::clamp(across.ClientToImage(request.rect.left + c), 0, imageWidth - 1) - floating.offset.x;
+      if (fx < 0 || fx >= width) continue;
+      uint32_t coverage = 0, pixel = 0;
+      mask.FetchRun(fx, fy, 1, gate, &coverage);
+      if ((coverage >> 24) == 0) continue;
+      pixels.FetchRun(fx, fy, 1, from, &pixel);
+      const uint32_t alpha = (pixel >> 24) * (coverage >> 24) / 255;
+      pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
+      BlendKeeping(to, keep, row + c, &pixel, 1);
+    }
+  }
+  return kStatusOk;
+}
+
 // The checkerboard is anchored at the zoomed image's left edge and bottom
 // row, so the lower-left block is dark.
 uint32_t Background(const ComposeRequest& request, int32_t x, int32_t y) {
@@ -176,6 +238,16 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
 
   bool single = request.layer >= 0;
   bool first = true;
+  Floating floating;
+  const bool withFloating = request.layer == ComposeRequest::kWithFloating && LockFloating(data, floating);
+  RefPtr<TiledBitmap> base;
+  if (withFloating && (data.LockCell(base, 0, request.frame) != kStatusOk || !base)) return kStatusFailed;
+  auto drawFloating = [&]() -> Status {
+    BlendDesc desc = floating.blend;
+    if (desc.mode == 1 || first) desc.mode = kBlendNormal;
+    first = false;
+    return BlendFloating(floating, desc, base->Width(), base->Height(), clipped, work);
+  };
   for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
     const LayerRecord& record = data.Layer(i);
     if (single || record.IsShown()) {
@@ -187,7 +259,14 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
       if (Status status = BlendLayer(*cell, desc, clipped, work); status != kStatusOk) return status;
       first = false;
     }
+    if (withFloating && i == floating.layer) {
+      if (Status status = drawFloating(); status != kStatusOk) return status;
+    }
     if (single) break;
+  }
+  // A selection from a layer past the last goes on top.
+  if (withFloating && floating.layer >= data.LayerCount()) {
+    if (Status status = drawFloating(); status != kStatusOk) return status;
   }
   out.rect = rect;
   out.pixels.assign(work.size(), 0u);

@@ -13,6 +13,8 @@
 
 struct ComposeRequest {
   static constexpr int32_t kAllLayers = -1;
+  // Every layer, with the document's floating selection above its layer.
+  static constexpr int32_t kWithFloating = -2;
   static constexpr uint32_t kGrid = 1;
   static constexpr uint32_t kCheckerboard = 2;
 
@@ -20,7 +22,7 @@ struct ComposeRequest {
   int32_t zoomedWidth = 0;
   int32_t zoomedHeight = 0;
   int64_t frame = 0;
-  int32_t layer = kAllLayers;  // or one layer, drawn even when hidden
+  int32_t layer = kAllLayers;  // or kWithFloating, or one layer drawn even when hidden
   uint32_t options = kCheckerboard;
   uint32_t channelMask = 0xF0010;
   int32_t blockWidth = 8;  // 0 and 1 both mean 1

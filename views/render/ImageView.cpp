@@ -160,6 +160,7 @@ Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image) {
   request.zoomedWidth = zoomedWidth;
   request.zoomedHeight = zoomedHeight;
   request.frame = m_currentFrame;
+  request.layer = ComposeRequest::kWithFloating;
   request.options = ComposeRequest::kGrid | ComposeRequest::kCheckerboard;
   request.channelMask = ChannelMask();
   request.blockWidth = static_cast<int32_t>(std::min<uint32_t>(prefs.Transparency_BlockWidth, 4096));
@@ -169,7 +170,9 @@ Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image) {
     request.darkBlock = PixelOf(module->GetDisplaySettings().checkerDarkBlock);
   }
   request.grid = &grid;
-  return ComposeFrame(*m_data, request, image);
+  const Status status = ComposeFrame(*m_data, request, image);
+  outline.MarkOutOfDate();
+  return status;
 }
 
 void ImageView::Present(HDC dc, const ComposedImage& image, int32_t dx, int32_t dy) const {

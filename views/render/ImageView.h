@@ -14,6 +14,7 @@
 #include "imaging/tiles/TiledBitmap.h"
 #include "platform/types.h"
 #include "views/render/FrameComposer.h"
+#include "views/render/SelectionOutline.h"
 #include "views/render/SnapGrid.h"
 #include "views/render/ViewZoom.h"
 
@@ -70,6 +71,8 @@ class ImageView : public RefObject, public ViewZoom {
   // Red, green, blue, alpha.
   uint32_t viewChannels[4] = {1, 1, 1, 1};
   SnapGrid grid;
+  // The marching ants; every composition puts them out of date.
+  SelectionOutline outline;
   uint32_t backgroundMode = kBackgroundLight;
   uint32_t backgroundColorIndex = 15;
   int32_t lineStepX = 1;

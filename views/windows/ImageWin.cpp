@@ -1,9 +1,12 @@
 #include "views/windows/ImageWin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
 #include "app/preferences/FrameSettings.h"
+#include "framework/core/base/TextMeasure.h"
+#include "operations/progress/ProgressOwner.h"
 #include "views/strip/ZoomFieldValue.h"
 
 namespace {
@@ -11,6 +14,9 @@ namespace {
 std::atomic<uint32_t> g_serial{0};
 
 constexpr double kZoomMessageScale = 0.0001;
+// The progress strip takes at least this many digits of the row.
+constexpr int32_t kProgressDigits = 38;
+constexpr UINT kCmdLoopedPlayback = 14171;
 
 }  // namespace
 
@@ -20,12 +26,23 @@ ImageWin::ImageWin(uint32_t kind, DocData* data)
       m_stripShown(Preferences().View_StatusBar_Show),
       m_multiFrameDraw(Preferences().View_MultiFrameDraw) {}
 
-ImageWin::~ImageWin() = default;
+ImageWin::~ImageWin() {
+  // The framework may detach the object before the window goes.
+  if (m_transport) m_transport->OnCommand(TransportController::kCmdStop, 1);
+}
 
 uint32_t ImageWin::NextSerial() { return ++g_serial; }
 
 LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
   if (DocMdiChild::OnCreate(window, create) != 0) return -1;
+  m_strip.Set(new (std::nothrow) DocStatusStrip(
+      GetDocKind() == 2 ? DocStatusStrip::kAnimationStrip : DocStatusStrip::kBitmapStrip, m_view.Get()));
+  if (!m_strip || m_strip->Create(this) != 0 || !m_strip->GetHandle()) return -1;
+  m_stripHeight = DocStatusStrip::Height();
+  if (m_progress.Create(WS_CHILD | WS_CLIPCHILDREN | ProgressCancelBar::kStyleGrip, 0, 0, 0, 0, 0, window,
+                        kProgressStripId) != 0) {
+    return -1;
+  }
   RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
   if (!container) return -1;
   RECT client{};
@@ -35,6 +52,12 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
     return -1;
   }
   m_container = container;
+  if (m_timers) {
+    m_transport = std::make_unique<WindowTransport>(
+        *m_timers, m_view.Get(), window, [this](uint32_t frame, uint32_t notify, uint32_t partial, uint32_t full) {
+          GoToFrame(frame, notify, partial ? TRUE : FALSE, full ? TRUE : FALSE);
+        });
+  }
   RedrawEverything(FALSE);
   return 0;
 }
@@ -42,6 +65,10 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
 void ImageWin::OnDestroy() {
   // Without a reel nothing of this window waits on the render thread: its
   // deferred paints find the window gone and are dropped.
+  // The engine must not tick a window that is gone.
+  if (m_transport) m_transport->OnCommand(TransportController::kCmdStop, 1);
+  m_transport.reset();
+  m_strip.Set(nullptr);
   m_container.Set(nullptr);
   DocMdiChild::OnDestroy();
 }
@@ -51,25 +78,118 @@ void ImageWin::Layout() {
   if (!window || !m_container) return;
   RECT client{};
   GetClientRect(window, &client);
-  MoveWindow(m_container->GetHandle(), 0, 0, client.right, client.bottom, TRUE);
+  const bool stripShown = m_stripShown && HasStrip();
+  const int32_t above = stripShown ? std::max<int32_t>(client.bottom - m_stripHeight, 0) : client.bottom;
+  MoveWindow(m_container->GetHandle(), 0, 0, client.right, above, TRUE);
+  if (!HasStrip()) return;
+  const int32_t row = client.right;
+  int32_t progressWidth = 0;
+  if (m_progressShown && m_progress.GetHandle()) {
+    const int32_t quarter = std::max(row / 4, kProgressDigits * DigitWidth(HFONT()));
+    progressWidth = std::min(std::max(quarter, row - m_strip->MinWidth()), row);
+    MoveWindow(m_progress.GetHandle(), 0, above, progressWidth, m_stripHeight, TRUE);
+  }
+  ShowWindow(m_progress.GetHandle(), stripShown && progressWidth > 0 ? SW_SHOWNA : SW_HIDE);
+  MoveWindow(m_strip->GetHandle(), progressWidth, above, row - progressWidth, m_stripHeight, TRUE);
+  ShowWindow(m_strip->GetHandle(), stripShown ? SW_SHOWNA : SW_HIDE);
+  if (progressWidth > 0) UpdateWindow(m_progress.GetHandle());
+}
+
+void ImageWin::ShowProgressStrip(bool show) {
+  m_progressShown = show;
+  Layout();
 }
 
 BOOL ImageWin::SetZoom(float zoom, const POINT* anchor, BOOL apply, BOOL force, BOOL keepCentre, BOOL update) {
-  const double previous = m_zoomPercent;
-  m_zoomPercent = StepZoomFieldValue(static_cast<double>(zoom) * 100.0, 0);
-  const bool changed = m_zoomPercent / 100.0 != previous / 100.0;
+  if (!m_strip || !m_strip->GetHandle()) return FALSE;
+  // The field clamps the zoom into its range; what it reads back counts.
+  ZoomEdit& field = m_strip->ZoomField();
+  const double previous = field.GetValue();
+  // A zoom that came from the field as a float keeps the field's own figure.
+  const bool same = static_cast<float>(previous / 100.0) == zoom;
+  field.SetValue(same ? previous : StepZoomFieldValue(static_cast<double>(zoom) * 100.0, 0), FALSE);
+  const double percent = field.GetValue();
+  const bool changed = percent / 100.0 != previous / 100.0;
   if ((changed && apply) || force) {
     DrBmpWin* canvas = GetCanvas();
-    m_view->SetZoom(static_cast<float>(m_zoomPercent / 100.0), anchor, canvas ? canvas->GetHandle() : HWND(),
+    m_view->SetZoom(static_cast<float>(percent / 100.0), anchor, canvas ? canvas->GetHandle() : HWND(),
                     keepCentre ? 1 : 0);
     if (update) Update(0x180, 0x3f, 8);
   }
   return changed ? TRUE : FALSE;
 }
 
+void ImageWin::ShowHorzRuler(BOOL show, BOOL relayout) {
+  if (!m_container) return;
+  m_container->ShowHorizontalRuler(show != FALSE);
+  if (relayout) m_container->Layout();
+}
+
+void ImageWin::ShowVertRuler(BOOL show, BOOL relayout) {
+  if (!m_container) return;
+  m_container->ShowVerticalRuler(show != FALSE);
+  if (relayout) m_container->Layout();
+}
+
+BOOL ImageWin::IsHorzRulerShown() {
+  const bool shown = m_container ? m_container->IsHorizontalRulerShown() : Preferences().Ruler_Horz_Show != 0;
+  return shown ? TRUE : FALSE;
+}
+
+BOOL ImageWin::IsVertRulerShown() {
+  const bool shown = m_container ? m_container->IsVerticalRulerShown() : Preferences().Ruler_Vert_Show != 0;
+  return shown ? TRUE : FALSE;
+}
+
+void ImageWin::InvalidateBox(uint32_t box) {
+  if (!m_container) return;
+  const RECT& rect = box == 1 ? m_container->BottomBox() : box == 2 ? m_container->CornerBox() : m_container->RightBox();
+  InvalidateRect(m_container->GetHandle(), &rect, FALSE);
+}
+
+void ImageWin::InvalidateRuler(bool vertical) {
+  if (!m_container) return;
+  Ruler* ruler = vertical ? m_container->VerticalRuler() : m_container->HorizontalRuler();
+  if (ruler) InvalidateRect(ruler->GetHandle(), nullptr, FALSE);
+}
+
+void ImageWin::RepaintRuler(bool vertical) {
+  if (!m_container) return;
+  Ruler* ruler = vertical ? m_container->VerticalRuler() : m_container->HorizontalRuler();
+  if (ruler) UpdateWindow(ruler->GetHandle());
+}
+
 void ImageWin::ShowStatusStrip(BOOL show) {
   m_stripShown = show ? 1 : 0;
   Layout();
+}
+
+LRESULT ImageWin::ToolCommand(UINT command) {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas ? canvas->Tracker().OnKeyCommand(command) : 0;
+}
+
+void ImageWin::ShowPixelCaret(BOOL on) {
+  // Switching also remembers the choice.
+  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().SetCaretMode(on ? 5 : 4);
+}
+
+BOOL ImageWin::IsPixelCaretOn() {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas && canvas->Tracker().IsCaretShown() ? TRUE : FALSE;
+}
+
+void ImageWin::RefreshPixelCaret() {
+  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().RefreshCaret();
+}
+
+void ImageWin::ShowSelection(BOOL show) {
+  if (DrBmpWin* canvas = GetCanvas()) canvas->ShowSelection(show != FALSE);
+}
+
+BOOL ImageWin::IsSelectionShown() {
+  const DrBmpWin* canvas = GetCanvas();
+  return canvas && canvas->IsSelectionShown() ? TRUE : FALSE;
 }
 
 void ImageWin::ShowGrid(BOOL show) {
@@ -117,6 +237,18 @@ void ImageWin::RecomputeCanvas() {
   ResizeToClient(m_container->GetHandle());
 }
 
+void ImageWin::RefreshStrip(bool full) {
+  if (full) {
+    m_strip->RefreshAll();
+  } else {
+    m_strip->RefreshFrame();
+  }
+}
+
+void ImageWin::RepaintStrip() {
+  if (HasStrip()) RedrawWindow(m_strip->GetHandle(), nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void ImageWin::InvalidateCanvas(bool trackerOnly) {
   // The selection tracker's area lies inside the canvas; without a tracker
   // there is nothing of it to invalidate.
@@ -132,7 +264,23 @@ void ImageWin::RepaintCanvas() {
   if (DrBmpWin* canvas = GetCanvas()) UpdateWindow(canvas->GetHandle());
 }
 
+void ImageWin::TransportCommand(uint32_t command, uint32_t arg) {
+  if (!m_transport) return;
+  // Only an animation stops; a bitmap never plays.
+  if (command == TransportController::kCmdStop && GetDocKind() != 2) return;
+  m_transport->OnCommand(command, arg);
+}
+
+void ImageWin::SetLoop(BOOL loop) {
+  if (m_strip && m_strip->Toolbar().GetToolbarControl()) {
+    SendMessageA(m_strip->Toolbar().GetToolbarControl(), TB_CHECKBUTTON, kCmdLoopedPlayback, MAKELPARAM(loop ? 1 : 0, 0));
+  }
+  m_view->loop = loop ? 1 : 0;
+}
+
 LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT handled = 0;
+  if (m_transport && m_transport->HandleMessage(message, wParam, lParam, &handled)) return handled;
   switch (message) {
     case WM_SIZE:
       if (LOWORD(lParam) != 0 || HIWORD(lParam) != 0) Layout();
@@ -140,6 +288,14 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS:
       if (m_container) SetFocus(m_container->GetHandle());
       break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header && header->idFrom == kProgressStripId && header->code == ProgressCancelBar::kCancelClicked) {
+        if (auto* owner = dynamic_cast<ProgressOwner*>(GetDoc())) CancelProgressTask(*owner, false);
+        return 0;
+      }
+      break;
+    }
     case MsgZoomEditChanged:
       SetZoom(static_cast<float>(static_cast<double>(lParam) * kZoomMessageScale), nullptr, TRUE, TRUE, FALSE, TRUE);
       return 0;

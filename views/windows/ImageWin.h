@@ -4,15 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/controls/small/ProgressCancelBar.h"
 #include "framework/core/base/RefPtr.h"
 #include "views/render/ImageView.h"
 #include "views/child/DocMdiChild.h"
+#include "views/strip/DocStatusStrip.h"
 #include "views/windows/ImageWinUpdate.h"
 #include "views/windows/ViewContainer.h"
+#include "views/windows/WindowTransport.h"
 
 // The zoom the status strip's field asks for, in ten-thousandths.
 constexpr UINT MsgZoomEditChanged = 2377;
+// The progress strip with its Cancel button, left of the status strip.
+constexpr UINT kProgressStripId = 1183;
 
 class ImageWin : public DocMdiChild, protected ImageWinParts {
  public:
@@ -27,8 +33,18 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void Layout() override;
   void RedrawAll(BOOL now) override { Update(0, 0xff, now ? 0xff : 0); }
   RefPtr<ImageView> GetImageView() override { return m_view; }
+  void ShowHorzRuler(BOOL show, BOOL relayout) override;
+  void ShowVertRuler(BOOL show, BOOL relayout) override;
+  BOOL IsHorzRulerShown() override;
+  BOOL IsVertRulerShown() override;
   void ShowStatusStrip(BOOL show) override;
   BOOL IsStatusStripShown() override { return m_stripShown; }
+  LRESULT ToolCommand(UINT command) override;
+  void ShowPixelCaret(BOOL on) override;
+  BOOL IsPixelCaretOn() override;
+  void RefreshPixelCaret() override;
+  void ShowSelection(BOOL show) override;
+  BOOL IsSelectionShown() override;
   void ShowGrid(BOOL show) override;
   BOOL IsGridShown() override { return (m_view->grid.flags & SnapGrid::kShown) ? TRUE : FALSE; }
   void SetSnapToGrid(BOOL on) override;
@@ -41,6 +57,20 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   // Makes the frame current and redraws as the codes say.
   void GoToFrame(uint32_t frame, uint32_t code, BOOL stripPartial, BOOL stripFull);
   DrBmpWin* GetCanvas() const { return m_container ? m_container->Canvas() : nullptr; }
+  ViewContainer* GetContainer() const { return m_container.Get(); }
+  DocStatusStrip* GetStrip() const { return m_strip.Get(); }
+  ProgressCancelBar& ProgressStrip() { return m_progress; }
+  // Playback runs on this engine; without one the window cannot play.
+  void SetTimerEngine(TimerEngine* engine) { m_timers = engine; }
+  WindowTransport* Transport() const { return m_transport.get(); }
+  // The transport commands of the strip and the frame (14163 to 14169).
+  void TransportCommand(uint32_t command, uint32_t arg);
+  // The strip's "Looped Playback" button follows the flag.
+  void SetLoop(BOOL loop);
+  BOOL GetLoop() const { return m_view->loop ? TRUE : FALSE; }
+  // While the document runs an operation the progress strip shows.
+  void ShowProgressStrip(bool show);
+  bool IsProgressStripShown() const { return m_progressShown; }
 
  protected:
   // The kind's view is made on the document's content.
@@ -48,27 +78,31 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
 
   bool HasReel() const override { return false; }
   bool HasCanvas() const override { return GetCanvas() != nullptr; }
-  bool HasStrip() const override { return false; }
-  bool IsPlaying() const override { return false; }
+  bool HasStrip() const override { return m_strip && m_strip->GetHandle(); }
+  bool IsPlaying() const override { return m_transport && m_transport->IsPlaying(); }
   bool DocumentHasSelection() const override;
   void RelayoutReel() override {}
   void RecomputeCanvas() override;
   void RefreshReel(bool) override {}
-  void RefreshStrip(bool) override {}
-  void InvalidateBox(uint32_t) override {}
+  void RefreshStrip(bool full) override;
+  void InvalidateBox(uint32_t box) override;
   void InvalidateCanvas(bool trackerOnly) override;
-  void InvalidateRuler(bool) override {}
+  void InvalidateRuler(bool vertical) override;
   void ShowCurrentFrameInReel(uint32_t) override {}
   void RepaintContainer() override;
   void RepaintCanvas() override;
-  void RepaintRuler(bool) override {}
-  void RepaintStrip() override {}
+  void RepaintRuler(bool vertical) override;
+  void RepaintStrip() override;
 
  private:
   RefPtr<ImageView> m_view;
+  RefPtr<DocStatusStrip> m_strip;
+  int32_t m_stripHeight = 0;
+  ProgressCancelBar m_progress;
+  bool m_progressShown = false;
   RefPtr<ViewContainer> m_container;
-  // The value of the status strip's zoom field, in percent.
-  double m_zoomPercent = 100.0;
+  TimerEngine* m_timers = nullptr;
+  std::unique_ptr<WindowTransport> m_transport;
   uint32_t m_stripShown;
   uint32_t m_multiFrameDraw;
 };

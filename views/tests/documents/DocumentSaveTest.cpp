@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "operations/playback/PlaybackTimer.h"
 #include "operations/playback/TimerEngine.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "views/documents/Document.h"
 #include "views/documents/DocumentServices.h"
+#include "views/tests/helpers/SilentTimer.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -44,19 +44,6 @@ class SavingDouble : public DocumentSaving {
   std::vector<Saved> saves;
   Status answer = kStatusOk;
   int pendingCleared = 0;
-};
-
-// A timer the engine arms without ever firing.
-class SilentTimer : public PlaybackTimer {
- public:
-  MMRESULT GetDevCaps(TIMECAPS& caps) override {
-    caps = {1, 1000};
-    return MMSYSERR_NOERROR;
-  }
-  MMRESULT BeginPeriod(UINT) override { return TIMERR_NOERROR; }
-  MMRESULT EndPeriod(UINT) override { return TIMERR_NOERROR; }
-  UINT SetOneShot(UINT, LPTIMECALLBACK, DWORD_PTR) override { return 1; }
-  void Kill(UINT) override {}
 };
 
 // A view that plays a content.

@@ -173,3 +173,32 @@ TEST_F(DocumentWindowTest, StatusTextsOfBackgroundWorkReachTheMainStatusBar) {
   document->GetName(name);
   EXPECT_STREQ(name.c_str(), "Picture.png");
 }
+
+TEST_F(DocumentWindowTest, ANewWindowFromTheActiveOneSharesItsContentAndSteps) {
+  RefPtr<DocData> data = Content(1, 1, 64, 48, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF204060u; });
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {10, 10, 260, 220});
+  ImageWin& first = WindowOf(*document);
+  first.SetZoom(2.0f, nullptr, TRUE, FALSE, FALSE, TRUE);
+  first.ShowStatusStrip(FALSE);
+  ASSERT_EQ(document->NewWindowFrom(nullptr), 0u);
+  PumpMessages();
+  ASSERT_EQ(document->GetViewCount(), 2);
+  auto* second = dynamic_cast<ImageWin*>(document->GetViewAt(1).Get());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetDocData(), data.Get());
+  EXPECT_FLOAT_EQ(second->GetImageView()->zoom, 2.0f);
+  EXPECT_FALSE(second->IsStatusStripShown());
+  RECT a{}, b{};
+  GetWindowRect(first.GetHandle(), &a);
+  GetWindowRect(second->GetHandle(), &b);
+  EXPECT_GT(b.left, a.left);
+  EXPECT_GT(b.top, a.top);
+  EXPECT_EQ(b.right - b.left, a.right - a.left);
+
+  // With a rectangle the window goes there at zoom 1.
+  const RECT there{30, 40, 230, 200};
+  ASSERT_EQ(document->NewWindowFrom(&there), 0u);
+  auto* third = dynamic_cast<ImageWin*>(document->GetViewAt(2).Get());
+  ASSERT_NE(third, nullptr);
+  EXPECT_FLOAT_EQ(third->GetImageView()->zoom, 1.0f);
+}

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/preferences/FrameSettings.h"
+#include "framework/controls/classes/ControlClasses.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/tests/helpers/DockingDoubles.h"
@@ -18,6 +19,7 @@
 #include "imaging/tests/helpers/TiledTestPixels.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/tests/helpers/TestDocuments.h"
+#include "platform/desktop.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "views/documents/Document.h"
 #include "views/documents/ViewClasses.h"
@@ -31,6 +33,9 @@ class ViewFrameFixture : public ::testing::Test {
   void SetUp() override {
     application.SetShortName("CorvViewsTest");
     application.SetTitle("Corvane Views Test");
+    // The program registers the controls' classes; the strips' status bars need them.
+    AppModule::AddClassRegistrar(RegistrarStage::kModule,
+                                 {[]() -> Status { return RegisterControlClasses(TRUE); }, &UnregisterControlClasses});
     AppModule::AddClassRegistrar(RegistrarStage::kModule, {&RegisterViewClasses, &UnregisterViewClasses});
     ASSERT_EQ(application.Init(GetModuleHandleA(nullptr)), 0u);
     settings.Load("CorvViewsTest");
@@ -100,6 +105,29 @@ class ViewFrameFixture : public ::testing::Test {
     const COLORREF color = GetPixel(dc, x, y);
     ReleaseDC(canvas, dc);
     return color;
+  }
+
+  // The real pointer on the desktop: to a client point of the window, and
+  // a button pressed or released there; each step is dispatched.
+  static void MouseTo(HWND window, int x, int y) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    InjectMouseMove(point.x, point.y);
+    PumpMessages();
+  }
+  static void Button(MouseButton button, bool down) {
+    // Far apart in time, so no two presses make a double click.
+    static DWORD clock = GetTickCount();
+    clock += 1000;
+    InjectMouseButton(button, down, clock);
+    PumpMessages();
+  }
+  static void Drag(HWND window, POINT from, POINT to) {
+    MouseTo(window, from.x, from.y);
+    Button(MouseButton::Left, true);
+    MouseTo(window, (from.x + to.x) / 2, (from.y + to.y) / 2);
+    MouseTo(window, to.x, to.y);
+    Button(MouseButton::Left, false);
   }
 
   TemporaryRegistry registry;

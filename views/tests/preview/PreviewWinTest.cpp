@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/gdi.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -113,4 +115,44 @@ TEST_F(PreviewWinTest, DraggingScrollsOnlyWhenThereIsSomethingToScroll) {
   SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
   EXPECT_EQ(preview.View()->scrollX, 0);
   EXPECT_EQ(preview.View()->scrollY, 0);
+}
+
+TEST_F(PreviewWinTest, MadeInPlaceOfADialogControlItTakesItsRectangleAndId) {
+  Dialog host;
+  ASSERT_EQ(host.CreateModeless(109, frame.GetHandle(), 0), 0u);
+  ShowWindow(host.GetHandle(), SW_SHOW);
+  HWND placeholder = GetDlgItem(host.GetHandle(), 1107);
+  ASSERT_TRUE(placeholder);
+  RECT expected{};
+  GetWindowRect(placeholder, &expected);
+  PreviewWin inPlace;
+  ASSERT_EQ(inPlace.CreateInPlaceOf(1107, &host, 0), 0u);
+  EXPECT_EQ(GetDlgItem(host.GetHandle(), 1107), inPlace.GetHandle());
+  EXPECT_FALSE(IsWindow(placeholder));
+  RECT rect{};
+  GetWindowRect(inPlace.GetHandle(), &rect);
+  EXPECT_EQ(rect.left, expected.left);
+  EXPECT_EQ(rect.top, expected.top);
+  EXPECT_EQ(rect.right, expected.right);
+  EXPECT_TRUE(IsWindowVisible(inPlace.GetHandle()));
+  // A missing control leaves an empty preview.
+  PreviewWin missing;
+  ASSERT_EQ(missing.CreateInPlaceOf(4242, &host, 0), 0u);
+  GetWindowRect(missing.GetHandle(), &rect);
+  EXPECT_EQ(rect.right - rect.left, 0);
+}
+
+TEST_F(PreviewWinTest, AZoomValueKeepsTheAnchorWhereItIs) {
+  Make(0);
+  RefPtr<DocData> data = Red(400, 400);
+  preview.SetData(data.Get());
+  preview.SetZoom(PreviewWin::kZoomOne, TRUE);
+  // The anchor is an image point; it stays at its client place.
+  const POINT anchor{120, 80};
+  const POINT before = preview.View()->ImageToClientTopDown(anchor);
+  preview.SetZoomValue(4.0f, &anchor);
+  EXPECT_FLOAT_EQ(preview.View()->zoom, 4.0f);
+  const POINT after = preview.View()->ImageToClientTopDown(anchor);
+  EXPECT_LE(std::abs(after.x - before.x), 1);
+  EXPECT_LE(std::abs(after.y - before.y), 1);
 }

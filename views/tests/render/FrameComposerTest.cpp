@@ -175,3 +175,60 @@ TEST_F(FrameComposerTest, ExtremeShapesReadNothingOutOfRange) {
   ASSERT_EQ(ComposeFrame(*data, wide, image), kStatusOk);
   EXPECT_EQ(image.At(3999, 0), kRed);
 }
+
+namespace {
+
+// A floating selection lifted from layer 0: one pixel at (1, 1) with the
+// given colour and coverage, moved by the offset.
+class FloatingSelectionTest : public FrameComposerTest {
+ protected:
+  void Float(uint32_t color, uint32_t coverage, POINT offset) {
+    BitmapSurface& selection = data->Selection();
+    selection.FreeAll();
+    ASSERT_EQ(selection.CreateMask(), 0u);
+    std::vector<uint32_t> ink{coverage << 24};
+    FilterBlock block;
+    block.area = {1, 1, 2, 2};
+    block.pixels = ink.data();
+    ASSERT_EQ(selection.WriteMask(&block, kMergeDefault), S_OK);
+    ASSERT_EQ(selection.CreateFloat(), 0u);
+    RefPtr<TiledBitmap> pixels;
+    ASSERT_EQ(selection.LockFloat(pixels), 0u);
+    ASSERT_EQ(pixels->AllocateAllTiles(true), 0u);
+    SetPixel32(*pixels, 1, 1, color);
+    selection.Geometry().sourceLayer = 0;
+    selection.Geometry().offset = offset;
+    selection.Geometry().blend = FullOpacityBlend(kBlendNormal);
+  }
+};
+
+}  // namespace
+
+TEST_F(FloatingSelectionTest, TheFloatGoesAboveItsLayerAtItsOffset) {
+  Float(kBlue, 255, {0, 0});
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, Request(1, ComposeRequest::kWithFloating), image), kStatusOk);
+  // Layer 1's green covers the float at its own place.
+  EXPECT_EQ(image.At(1, 1), kGreen);
+  Float(kBlue, 255, {1, 0});
+  ASSERT_EQ(ComposeFrame(*data, Request(1, ComposeRequest::kWithFloating), image), kStatusOk);
+  EXPECT_EQ(image.At(2, 1), kBlue);
+  EXPECT_EQ(image.At(1, 1), kGreen);
+  // Without the floating pass the layers show as they are.
+  ASSERT_EQ(ComposeFrame(*data, Request(1), image), kStatusOk);
+  EXPECT_EQ(image.At(2, 1), kRed);
+}
+
+TEST_F(FloatingSelectionTest, TheMaskScalesTheFloatsAlphaRoundedDown) {
+  // 100 x 200 / 255 = 78.4, so coverage 200 at alpha 100 is alpha 78 fully covered.
+  ComposedImage masked, plain, above;
+  Float(0x640000FFu, 200, {1, 0});
+  ASSERT_EQ(ComposeFrame(*data, Request(3, ComposeRequest::kWithFloating), masked), kStatusOk);
+  Float(0x4E0000FFu, 255, {1, 0});
+  ASSERT_EQ(ComposeFrame(*data, Request(3, ComposeRequest::kWithFloating), plain), kStatusOk);
+  Float(0x4F0000FFu, 255, {1, 0});
+  ASSERT_EQ(ComposeFrame(*data, Request(3, ComposeRequest::kWithFloating), above), kStatusOk);
+  EXPECT_EQ(masked.pixels, plain.pixels);
+  EXPECT_NE(masked.At(7, 4), kRed);
+  EXPECT_NE(above.At(7, 4), plain.At(7, 4));
+}

@@ -1,0 +1,116 @@
+// The tool tracker's pixel caret: its life with the focus, its modes, and
+// the caret keys that move it over the image.
+#include <algorithm>
+
+#include "views/canvas/DrBmpWin.h"
+#include "views/canvas/ToolTracker.h"
+
+namespace {
+
+constexpr UINT kCaretLeft = 14017;
+constexpr UINT kCaretRight = 14018;
+constexpr UINT kCaretUp = 14019;
+constexpr UINT kCaretDown = 14020;
+constexpr UINT kCaretPageUp = 14021;
+constexpr UINT kCaretPageDown = 14022;
+constexpr UINT kCaretFirstColumn = 14023;
+constexpr UINT kCaretLastColumn = 14024;
+constexpr UINT kCaretFirstRow = 14025;
+constexpr UINT kCaretLastRow = 14026;
+
+constexpr uint32_t kCaretOn = 1;
+constexpr uint32_t kCaretRestore = 2;
+constexpr uint32_t kCaretSave = 4;
+
+}  // namespace
+
+void ToolTracker::OnFocusGained(HWND window) {
+  if (m_caretShown) m_caret.Place(window, m_canvas.View());
+}
+
+void ToolTracker::OnFocusLost(HWND window) {
+  if (m_caretShown) {
+    m_caret.Show(FALSE);
+    m_caret.Destroy();
+  }
+  CancelStroke(window);
+}
+
+void ToolTracker::SetCaretMode(uint32_t mode) {
+  const uint32_t kind = mode & 3;
+  const uint32_t shown = kind == kCaretRestore ? m_savedCaretMode : (kind == kCaretOn ? 1 : 0);
+  if (mode & kCaretSave) m_savedCaretMode = shown;
+  if (shown == m_caretShown) return;
+  m_caretShown = shown;
+  HWND window = m_canvas.GetHandle();
+  if (!window || GetFocus() != window) return;
+  if (shown) {
+    m_caret.Place(window, m_canvas.View());
+  } else {
+    m_caret.Show(FALSE);
+    m_caret.Destroy();
+  }
+}
+
+void ToolTracker::RefreshCaret() {
+  if (m_caretShown) m_caret.Refresh(m_canvas.View());
+}
+
+Status ToolTracker::GetCaretPoint(POINT* point) const {
+  if (!m_caretShown || !point) return kStatusFailed;
+  *point = m_caret.point;
+  return kStatusOk;
+}
+
+void ToolTracker::MoveCaretTo(POINT point) { m_caret.MoveTo(point.x, point.y, m_canvas.View(), TRUE); }
+
+void ToolTracker::KeepCaretInView(POINT previous) {
+  HWND window = m_canvas.GetHandle();
+  const ImageView& view = m_canvas.View();
+  RECT client{};
+  GetClientRect(window, &client);
+  const POINT at = view.ImageToClientTopDown(m_caret.point);
+  const bool outX = at.x < 0 || at.x + m_caret.size.cx > client.right;
+  const bool outY = at.y < 0 || at.y + m_caret.size.cy > client.bottom;
+  if (!outX && !outY) return;
+  // Where the previous caret was on screen, or the middle when it was off.
+  const int32_t wantX = previous.x >= 0 && previous.x < client.right ? previous.x : client.right / 2;
+  const int32_t wantY = previous.y >= 0 && previous.y < client.bottom ? previous.y : client.bottom / 2;
+  m_caret.Show(FALSE);
+  if (outX) m_canvas.ScrollToX(view.scrollX + at.x - wantX, FALSE);
+  if (outY) m_canvas.ScrollToY(view.scrollY + at.y - wantY, FALSE);
+  UpdateWindow(window);
+}
+
+LRESULT ToolTracker::OnKeyCommand(UINT id) {
+  const ImageView& view = m_canvas.View();
+  const int32_t width = view.imageWidth;
+  const int32_t height = view.imageHeight;
+  if (!m_caretShown || width < 1 || height < 1 || id < kCaretLeft || id > kCaretLastRow) return 1;
+  const bool snapping = (view.grid.flags & SnapGrid::kSnap) != 0;
+  const int32_t stepX = snapping ? std::max(view.grid.spacingX, 1) : 1;
+  const int32_t stepY = snapping ? std::max(view.grid.spacingY, 1) : 1;
+  POINT p = m_caret.point;
+  const POINT previous = view.ImageToClientTopDown(p);
+  // The visible height in image rows, for the page steps.
+  RECT client{};
+  GetClientRect(m_canvas.GetHandle(), &client);
+  const int32_t visible = view.ClientToImageTopDown(POINT{0, client.bottom}).y - view.ClientToImageTopDown(POINT{0, 0}).y;
+  const int32_t page = std::max(stepY, visible);
+  switch (id) {
+    case kCaretLeft: if (p.x >= stepX) p.x -= stepX; break;
+    case kCaretRight: if (p.x < width - stepX) p.x += stepX; break;
+    case kCaretUp: if (p.y >= stepY) p.y -= stepY; break;
+    case kCaretDown: if (p.y < height - stepY) p.y += stepY; break;
+    case kCaretPageUp: p.y = std::max(p.y - page, 0); break;
+    case kCaretPageDown: p.y = std::min(p.y + page, height - 1); break;
+    case kCaretFirstColumn: p.x = 0; break;
+    case kCaretLastColumn: p.x = width - 1; break;
+    case kCaretFirstRow: p.y = 0; break;
+    default: p.y = height - 1; break;
+  }
+  m_caret.point = p;
+  if (m_caret.window) KeepCaretInView(previous);
+  MoveCaretTo(p);
+  return 0;
+}

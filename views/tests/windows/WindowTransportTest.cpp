@@ -1,0 +1,93 @@
+#include "views/windows/WindowTransport.h"
+
+#include <gtest/gtest.h>
+
+#include "operations/playback/PlaybackMessages.h"
+#include "operations/playback/TimerEngine.h"
+#include "views/documents/DocumentServices.h"
+#include "views/tests/helpers/SilentTimer.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+// A five-frame animation in a window that plays on a timer the test ticks.
+class WindowTransportTest : public ViewFrameFixture {
+ protected:
+  void SetUp() override {
+    ViewFrameFixture::SetUp();
+    SetDocumentServices({&timers, nullptr});
+    ASSERT_EQ(timers.Start(), kStatusOk);
+    content = Content(1, 5, 8, 8, [](int32_t, int64_t frame, int32_t, int32_t) {
+      return 0xFF000000u | static_cast<uint32_t>(frame * 40);
+    });
+    document = Open<DocAnimation>(content.Get(), RECT{0, 0, 300, 240});
+  }
+  void TearDown() override {
+    document.Set(nullptr);
+    ViewFrameFixture::TearDown();
+    timers.Stop();
+    SetDocumentServices({});
+  }
+  // The engine's tick for the frame, as the playing window gets it.
+  void Tick(ImageWin& window, uint32_t frame) {
+    uint16_t sequence = 0;
+    ASSERT_NE(timers.FindClient(window.Transport()->GetView().Get(), &sequence), 0u);
+    SendMessageA(window.GetHandle(), MsgTransportTick, frame, static_cast<LPARAM>(uint32_t{sequence} << 16));
+  }
+
+  SilentTimer timer;
+  TimerEngine timers{HWND(), timer};
+  RefPtr<DocData> content;
+  RefPtr<Document> document;
+};
+
+}  // namespace
+
+TEST_F(WindowTransportTest, PlayTicksThroughTheFramesAndStopReturnsToTheStart) {
+  ImageWin& window = WindowOf(*document);
+  ASSERT_NE(window.Transport(), nullptr);
+  window.GoToFrame(1, 18, TRUE, FALSE);
+  window.TransportCommand(TransportController::kCmdPlay, 0);
+  EXPECT_TRUE(window.Transport()->IsPlaying());
+  EXPECT_EQ(timers.ClientCount(), 1u);
+  Tick(window, 3);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 3u);
+  window.TransportCommand(TransportController::kCmdStop, 0);
+  EXPECT_FALSE(window.Transport()->IsPlaying());
+  EXPECT_EQ(timers.ClientCount(), 0u);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 1u);
+}
+
+TEST_F(WindowTransportTest, PastTheLastFrameALoopStartsAgainAndOtherwiseStops) {
+  ImageWin& window = WindowOf(*document);
+  window.SetLoop(TRUE);
+  EXPECT_TRUE(window.GetLoop());
+  HWND toolbar = window.GetStrip()->Toolbar().GetToolbarControl();
+  EXPECT_NE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, 14171, 0), 0);
+  window.TransportCommand(TransportController::kCmdPlay, 0);
+  Tick(window, 5);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 0u);
+  EXPECT_TRUE(window.Transport()->IsPlaying());
+  window.SetLoop(FALSE);
+  EXPECT_EQ(SendMessageA(toolbar, TB_ISBUTTONCHECKED, 14171, 0), 0);
+  window.GoToFrame(2, 18, TRUE, FALSE);
+  Tick(window, 5);
+  EXPECT_FALSE(window.Transport()->IsPlaying());
+}
+
+TEST_F(WindowTransportTest, StepsMoveTheCurrentFrameAndClosingStopsPlayback) {
+  ImageWin& window = WindowOf(*document);
+  window.TransportCommand(TransportController::kCmdLastFrame, 0);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 4u);
+  window.TransportCommand(TransportController::kCmdPreviousFrame, 0);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 3u);
+  window.TransportCommand(TransportController::kCmdFirstFrame, 0);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 0u);
+  window.TransportCommand(TransportController::kCmdPlay, 0);
+  ASSERT_EQ(timers.ClientCount(), 1u);
+  // A second window keeps the document open while the playing one closes.
+  ASSERT_EQ(document->NewWindowFrom(nullptr), 0u);
+  ASSERT_EQ(document->CloseWindow(&window, 1), 1);
+  PumpMessages();
+  EXPECT_EQ(timers.ClientCount(), 0u);
+}
