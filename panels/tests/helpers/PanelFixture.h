@@ -54,7 +54,8 @@ class PanelFixture : public ViewFrameFixture {
     ASSERT_EQ(GridCtl::RegisterClass(), 0u);
     AppServices::Set(&boxes);
     boxes.mainWindow = frame.GetHandle();
-    ASSERT_EQ(host.Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE, 0, 820, 40, 300, 500, HWND(), nullptr, 0),
+    ASSERT_EQ(host.Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 820, 40, 300, 500,
+                          HWND(), nullptr, 0),
               0u);
   }
   void TearDown() override {

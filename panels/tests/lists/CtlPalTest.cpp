@@ -8,6 +8,7 @@
 #include "imaging/document/CurrentColors.h"
 #include "panels/lists/CtlPal.h"
 #include "panels/tests/helpers/PanelFixture.h"
+#include "panels/tests/helpers/RecordingColorsHost.h"
 #include "platform/notify.h"
 #include "platform/tests/helpers/MenuTestInput.h"
 
@@ -20,20 +21,6 @@ class NoticeHost : public Window {
     return Window::WindowProc(window, message, wParam, lParam);
   }
   std::vector<UINT> notices;
-};
-
-class ColorsHost : public CurrentColorsHost {
- public:
-  void ExecuteColorCommand(uint32_t command, const ColorValue& color) override {
-    commands.push_back(command);
-    last = color;
-  }
-  void SelectSolidFilter(uint32_t) override {}
-  DocData* ActiveContent() override { return nullptr; }
-  void UpdateColorWells() override {}
-  void SaveColors(const ColorValue&, const ColorValue&, uint32_t) override {}
-  std::vector<uint32_t> commands;
-  ColorValue last;
 };
 
 ColorValue Opaque(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 0xFF) {
@@ -84,7 +71,7 @@ class CtlPalTest : public PanelFixture {
     return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
   }
 
-  ColorsHost colorsHost;
+  RecordingColorsHost colorsHost;
   CurrentColors colors{colorsHost, Opaque(0, 0, 0), Opaque(255, 255, 255), CurrentColors::kOutline};
   NoticeHost parent;
   CtlPal palette;
