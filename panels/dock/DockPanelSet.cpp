@@ -3,6 +3,7 @@
 #include "framework/controls/docking/PageHld.h"
 #include "platform/window.h"
 #include "imaging/document/CurrentColors.h"
+#include "panels/dock/LayersPanel.h"
 
 namespace {
 constexpr uint32_t kFloating = 0;
@@ -11,8 +12,11 @@ constexpr uint32_t kPage = 16;
 constexpr uint32_t kAllSites = 31;
 constexpr int kIconSide = 16;
 
-// Every panel is a plain panel until its own class comes.
-std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row) { return std::make_unique<DockPanel>(row.icon); }
+// The panels without a class of their own yet are plain panels.
+std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, LayerAttributesSubmitter& layerChanges) {
+  if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
+  return std::make_unique<DockPanel>(row.icon);
+}
 }  // namespace
 
 const std::array<DockPanelRow, kPanelCount>& DockPanelSet::Rows() {
@@ -29,7 +33,7 @@ const std::array<DockPanelRow, kPanelCount>& DockPanelSet::Rows() {
   return rows;
 }
 
-void DockPanelSet::Create(CurrentColors& colors) {
+void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layerChanges) {
   PageHld::DestroyPageImageList();
   PageHld::CreatePageImageList(kIconSide, kIconSide);
   m_created = true;
@@ -38,7 +42,7 @@ void DockPanelSet::Create(CurrentColors& colors) {
     const size_t index = static_cast<size_t>(row.id);
     String title;
     title.LoadString(row.title);
-    m_panels[index] = MakePanel(row);
+    m_panels[index] = MakePanel(row, layerChanges);
     DockToolWin* joins = row.joins == row.id ? nullptr : Get(row.joins);
     m_panels[index]->Create(1, row.floating.x, row.floating.y, row.templateId, row.dockFlags, kAllSites, title, joins,
                             0, &placed[index]);

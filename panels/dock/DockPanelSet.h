@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "panels/dock/DockPanel.h"
+#include "panels/dock/LayerAttributesPane.h"
 
 class CurrentColors;
 
@@ -47,8 +48,9 @@ class DockPanelSet {
 
   // The frame calls it once, after its docking, bars and status bar exist
   // and before the colours first notify; the colour panels become their
-  // listeners, Color Editor first.
-  void Create(CurrentColors& colors);
+  // listeners, Color Editor first. The Layers panel submits its changes
+  // through the submitter.
+  void Create(CurrentColors& colors, LayerAttributesSubmitter& layerChanges);
   // Color Editor and Layers go first, then the others in their order; the
   // caption icons go with them.
   void Destroy();

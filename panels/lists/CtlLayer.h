@@ -13,9 +13,10 @@
 #include "framework/core/base/String.h"
 #include "imaging/document/FrameLayerSelection.h"
 #include "views/dragdrop/DropSources.h"
+#include "views/windows/ImageWin.h"
 
 class Document;
-class ImageWin;
+
 
 // What the list needs of the Layers panel that owns it.
 class LayerListOwner {

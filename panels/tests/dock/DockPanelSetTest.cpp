@@ -6,16 +6,25 @@
 #include <memory>
 #include <string>
 
+#include "app/preferences/FrameSettings.h"
 #include "framework/controls/docking/PageHld.h"
+#include "framework/controls/lists/GridCtl.h"
 #include "framework/controls/tests/helpers/DockingTestFrame.h"
 #include "framework/core/settings/SettingsKey.h"
 #include "framework/core/windows/ModuleContext.h"
 #include "imaging/document/CurrentColors.h"
 #include "panels/dock/DockPanelSet.h"
+#include "panels/dock/LayersPanel.h"
 #include "panels/tests/helpers/RecordingColorsHost.h"
 #include "platform/registry.h"
 
 namespace {
+
+class NoSubmitter : public LayerAttributesSubmitter {
+ public:
+  void SubmitLayerAttributes(Document&, LayerAttributesParams*, UINT, UINT) override {}
+  void ReplacePlayedData(DocData*, DocData*) override {}
+};
 
 // One start of the program's frame with its panels; the end stores the
 // placements as the program's shutdown does.
@@ -32,7 +41,7 @@ class PanelRun {
     frame.SetDockingFactory(&factory);
     EXPECT_EQ(frame.CreateDocking(&factory), 0u);
     frame.RecalcLayout();
-    panels.Create(colors);
+    panels.Create(colors, submitter);
     PumpMessages();
   }
   ~PanelRun() {
@@ -57,6 +66,7 @@ class PanelRun {
   RecordingColorsHost colorsHost;
   CurrentColors colors{colorsHost, ColorValue::From32(0xFF000000u), ColorValue::From32(0xFFFFFFFFu),
                        CurrentColors::kOutline};
+  NoSubmitter submitter;
   DockPanelSet panels;
 };
 
@@ -64,6 +74,8 @@ class DockPanelSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDesktopSize(1280, 1024);
+    settings.Load("CorvTest");
+    ASSERT_EQ(GridCtl::RegisterClass(), 0u);
     ASSERT_EQ(RegisterWindowClass("PKFLOAT", CS_DBLCLKS, COLOR_BTNFACE, 0, 32512, 0, &Window::CommonWndProc), 0u);
     ASSERT_EQ(StaticImageCtl::RegisterClass(TRUE), 0u);
   }
@@ -71,6 +83,7 @@ class DockPanelSetTest : public ::testing::Test {
     KeepDesktopOnFailure();
     UnregisterWindowClass("PKFLOAT");
     StaticImageCtl::UnregisterClass();
+    GridCtl::UnregisterClass();
   }
   // Forgets the stored placement of one panel.
   static void ForgetPlacement(const char* title) {
@@ -79,6 +92,7 @@ class DockPanelSetTest : public ::testing::Test {
     EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str()), ERROR_SUCCESS);
   }
   TestApplication app;
+  FrameSettings settings;
 };
 
 TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsRestore) {
@@ -104,6 +118,16 @@ TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsResto
       EXPECT_EQ(run.Holder(c.id), run.Holder(c.holderOf)) << static_cast<int>(c.id);
     }
     EXPECT_NE(run.Holder(PanelId::kLayers), run.Holder(PanelId::kColorEditor));
+    // The Layers panel holds its list above its attributes pane.
+    auto& layers = dynamic_cast<LayersPanel&>(run.Panel(PanelId::kLayers));
+    ASSERT_TRUE(layers.List().GetHandle());
+    ASSERT_TRUE(layers.Pane().GetHandle());
+    RECT list{}, pane{};
+    GetWindowRect(layers.List().GetHandle(), &list);
+    GetWindowRect(layers.Pane().GetHandle(), &pane);
+    EXPECT_LE(list.bottom, pane.top);
+    EXPECT_GT(list.bottom - list.top, 0);
+    SaveDesktopPng("/tmp/panels-dock-set.png");
     EXPECT_FALSE(run.Panel(PanelId::kOutline).IsShown());
     EXPECT_FALSE(run.Panel(PanelId::kFill).IsShown());
     // Shown now, they are stored shown.
