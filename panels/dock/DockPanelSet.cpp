@@ -4,6 +4,7 @@
 #include "platform/window.h"
 #include "imaging/document/CurrentColors.h"
 #include "panels/dock/LayersPanel.h"
+#include "panels/dock/SwatchesPanel.h"
 
 namespace {
 constexpr uint32_t kFloating = 0;
@@ -15,6 +16,7 @@ constexpr int kIconSide = 16;
 // The panels without a class of their own yet are plain panels.
 std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, LayerAttributesSubmitter& layerChanges) {
   if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
+  if (row.id == PanelId::kSwatches) return std::make_unique<SwatchesPanel>();
   return std::make_unique<DockPanel>(row.icon);
 }
 }  // namespace
