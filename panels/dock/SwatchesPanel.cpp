@@ -30,6 +30,16 @@ HKEY OpenKey() {
   }
   return key;
 }
+// A modeless child dialog made over the placeholder's rectangle, in its place.
+template <typename MakeDialog>
+void MakeOverPlaceholder(HWND parent, UINT placeholderId, Dialog& dialog, MakeDialog make) {
+  RECT rect{};
+  const HWND placeholder = FindPlaceholder(parent, placeholderId, &rect);
+  if (!placeholder || make() != 0) return;
+  SetWindowPos(dialog.GetHandle(), HWND(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_SHOWWINDOW);
+  ReplacePlaceholder(placeholder, dialog.GetHandle());
+}
 }  // namespace
 
 std::vector<uint8_t> PaletteRecord(CtlPal& palette) {
@@ -81,14 +91,8 @@ INT_PTR SwatchesControlsDialog::DialogProc(HWND window, UINT message, WPARAM wPa
   switch (message) {
     case WM_INITDIALOG: {
       m_presets.SetOwnerSettings(kPresetGroup, this);
-      RECT rect{};
-      if (const HWND placeholder = FindPlaceholder(window, kPresetPlaceholder, &rect)) {
-        if (m_presets.Create(window, kPresetPlaceholder) == 0) {
-          SetWindowPos(m_presets.GetHandle(), HWND(), rect.left, rect.top, rect.right - rect.left,
-                       rect.bottom - rect.top, SWP_NOZORDER | SWP_SHOWWINDOW);
-          ReplacePlaceholder(placeholder, m_presets.GetHandle());
-        }
-      }
+      MakeOverPlaceholder(window, kPresetPlaceholder, m_presets,
+                          [&] { return m_presets.Create(window, kPresetPlaceholder); });
       CreateOverPlaceholder(window, kPalettePlaceholder, m_palette, [&](int x, int y, int width, int height) {
         const Status status = m_palette.Create(this, kPaletteStyle, x, y, width, height, kPalettePlaceholder);
         if (status == 0) SetWindowLongPtrA(m_palette.GetHandle(), GWL_EXSTYLE, WS_EX_CLIENTEDGE);
@@ -126,16 +130,17 @@ INT_PTR SwatchesControlsDialog::DialogProc(HWND window, UINT message, WPARAM wPa
 
 BOOL SwatchesPanel::OnInitDialog() {
   const HWND panel = GetHandle();
-  RECT rect{};
-  if (const HWND placeholder = FindPlaceholder(panel, kControlsPlaceholder, &rect)) {
-    if (m_controls.CreateModeless(SwatchesControlsDialog::kTemplate, panel, kControlsPlaceholder) == 0) {
-      SetWindowPos(m_controls.GetHandle(), HWND(), rect.left, rect.top, rect.right - rect.left,
-                   rect.bottom - rect.top, SWP_NOZORDER | SWP_SHOWWINDOW);
-      ReplacePlaceholder(placeholder, m_controls.GetHandle());
-    }
-  }
+  MakeOverPlaceholder(panel, kInfoPlaceholder, m_info, [&] { return m_info.Create(panel, kInfoPlaceholder); });
+  MakeOverPlaceholder(panel, kControlsPlaceholder, m_controls, [&] {
+    return m_controls.CreateModeless(SwatchesControlsDialog::kTemplate, panel, kControlsPlaceholder);
+  });
   LoadState();
   return 0;
+}
+
+void SwatchesPanel::ShowSelectedColor() {
+  ColorValue color;
+  m_info.SetColor(m_controls.Palette().GetFocusColor(&color) >= 0 ? &color : nullptr);
 }
 
 void SwatchesPanel::LoadState() {
@@ -192,6 +197,14 @@ void SwatchesPanel::SaveState() {
 
 INT_PTR SwatchesPanel::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == kControlsPlaceholder && header->code == CtlPal::kNotifySelection) {
+        ShowSelectedColor();
+        return TRUE;
+      }
+      break;
+    }
     case WM_COMMAND:
       if (LOWORD(wParam) != IDCANCEL && m_controls.Palette().RunCommand(LOWORD(wParam))) return TRUE;
       break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/core/dialogs/Dialog.h"
+#include "panels/colors/ColorInfoPane.h"
 #include "panels/dock/DockPanel.h"
 #include "panels/lists/CtlPal.h"
 #include "pluginhost/ui/presets/PresetPane.h"
@@ -51,13 +52,19 @@ class SwatchesPanel : public DockPanel {
   static constexpr UINT kTemplate = 201;
   static constexpr int32_t kIcon = 174;
   static constexpr UINT kControlsPlaceholder = 1296;
+  static constexpr UINT kInfoPlaceholder = 1297;
+  static constexpr UINT kOptionsMenu = 131;
+  static constexpr UINT kOptionsBitmap = 177;
   // The registry key under the program's own, below "Dialogs".
   static constexpr char kKeyName[] = "SwatchesControlsDialog";
   static constexpr uint32_t kMaxRecordBytes = CtlPal::kMaxEntries * sizeof(SwatchRecordEntry);
 
-  SwatchesPanel() : DockPanel(kIcon) {}
+  SwatchesPanel() : DockPanel(kIcon), m_info(kOptionsMenu, kOptionsBitmap) {}
 
   SwatchesControlsDialog& Controls() { return m_controls; }
+  ColorInfoPane& Info() { return m_info; }
+  // The information pane shows the palette's focus colour, or none.
+  void ShowSelectedColor();
   Status StoreSlotColor(int entry, const ColorValue& color, bool grow) {
     return m_controls.Palette().SetEntry(entry, color, grow);
   }
@@ -72,4 +79,5 @@ class SwatchesPanel : public DockPanel {
 
  private:
   SwatchesControlsDialog m_controls;
+  ColorInfoPane m_info;
 };

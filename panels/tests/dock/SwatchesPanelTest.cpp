@@ -120,6 +120,18 @@ TEST_F(SwatchesPanelTest, ThePaletteComesBackAsItWasStored) {
   EXPECT_EQ(Bytes(second, 3), 0xFF010203u);
   ColorValue recalled;
   EXPECT_EQ(panel->RecallSlotColor(4, &recalled), 0x40002u);
+  // The information pane follows the palette's focus.
+  second.SetFocusItem(second.Items().At(1), false);
+  second.Refresh(false);
+  ColorValue shown;
+  panel->Info().Well().GetColor().To32(shown, ColorType::Rgba8);
+  EXPECT_EQ(shown.Channels32(), 0xFFABCDEFu);
+  char text[64] = {};
+  GetDlgItemTextA(panel->Info().GetHandle(), ColorInfoPane::kText, text, sizeof(text));
+  EXPECT_NE(std::string(text), "");
+  UpdateWindow(panel->GetHandle());
+  PumpMessages();
+  SaveDesktopPng("/tmp/panels-swatches.png");
   // The record is 8 bytes an entry.
   void* block = nullptr;
   uint32_t size = 0;
