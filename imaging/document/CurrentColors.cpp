@@ -92,7 +92,7 @@ void CurrentColors::SetMode(uint32_t mode) {
 void CurrentColors::Notify() {
   const ColorValue color = ColorOf(m_mode);
   for (CurColorListener* listener : m_listeners) {
-    listener->OnColor(color, m_mode);
+    listener->OnCurrentColorChanged(color, m_mode);
   }
 }
 

@@ -14,7 +14,8 @@ class DocData;
 class CurColorListener {
  public:
   virtual ~CurColorListener() = default;
-  virtual void OnColor(const ColorValue& color, uint32_t mode) = 0;
+  // which: 0 outline, 1 fill, 2 background.
+  virtual void OnCurrentColorChanged(const ColorValue&, uint32_t) {}
 };
 
 // What the colours need of the layers above: the command processor, the

@@ -25,6 +25,11 @@ void ImageButton::Draw(HDC dc, int dx, int dy) const {
   }
 }
 
+bool ImageButton::HitTest(int originX, int originY, POINT point) const {
+  const RECT placed = Placed(POINT{originX, originY});
+  return PtInRect(&placed, point) != FALSE;
+}
+
 void ImageButton::Show(HWND window, int state, POINT offset) {
   if (state == m_state) {
     return;

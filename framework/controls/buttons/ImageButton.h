@@ -17,6 +17,8 @@ class ImageButton {
   int GetState() const { return m_state; }
 
   void Draw(HDC dc, int dx, int dy) const;
+  // Whether the point lies in the button's rectangle moved by the origin.
+  bool HitTest(int originX, int originY, POINT point) const;
   // WM_MOUSEMOVE to WM_LBUTTONDBLCLK at a client point; 1 when handled.
   BOOL OnMouse(HWND window, UINT message, int x, int y, POINT offset);
   // Shows the released state; 1 when a capture was active.

@@ -62,6 +62,8 @@ class GridCtl : public ScrollCtl, public PUISel {
   virtual int32_t GetItemCommandState(UINT command);
 
   const GridGeometry& Geometry() const { return m_geometry; }
+  // The items' size changes; the caller lays out.
+  void SetItemSize(int width, int height) { m_geometry.SetItemSize(width, height); }
   int LayoutDepth() const { return m_layoutDepth; }
 
   // Paints the update area into the device context.

@@ -25,6 +25,11 @@ class GridGeometry {
   int CellHeight() const { return m_top + m_itemHeight + m_bottom; }
   int Columns() const { return m_columns; }
   int Rows() const { return m_rows; }
+  // The item rectangle's size; a list whose cells follow its width sets it.
+  void SetItemSize(int width, int height) {
+    m_itemWidth = width;
+    m_itemHeight = height;
+  }
   // The line layout's owner sets them.
   void SetColumnsAndRows(int columns, int rows);
   // Wrap layout: as many columns as fit the width, at least one.

@@ -9,6 +9,20 @@ ItemSelection::~ItemSelection() {
   }
 }
 
+void ItemSelection::RemoveAll(const std::function<void(PUISelItem*)>& onRemoved) {
+  m_selected.clear();
+  m_listed.clear();
+  m_band.clear();
+  m_focus = m_anchor = nullptr;
+  m_lastIndex = -1;
+  std::vector<PUISelItem*> items;
+  items.swap(m_items);
+  for (PUISelItem* item : items) {
+    if (onRemoved) onRemoved(item);
+    delete item;
+  }
+}
+
 PUISelItem* ItemSelection::At(int index) const {
   return index >= 0 && index < Count() ? m_items[static_cast<size_t>(index)] : nullptr;
 }

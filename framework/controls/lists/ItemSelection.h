@@ -78,6 +78,9 @@ class ItemSelection {
   // the selected list's order (before destroying it when asked). Answers
   // whether the focus was among them.
   bool RemoveSelectedItems(bool destroy, const std::function<void(PUISelItem*)>& onRemoved = {});
+  // Destroys every item, telling onRemoved of each first; no selection,
+  // band, focus or anchor is left.
+  void RemoveAll(const std::function<void(PUISelItem*)>& onRemoved = {});
 
  private:
   void Unlist(PUISelItem* item);

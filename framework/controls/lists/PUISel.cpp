@@ -713,6 +713,16 @@ void PUISel::ForgetItem(const PUISelItem* item) {
   if (m_underPoint == item) m_underPoint = nullptr;
 }
 
+void PUISel::Relayout() {
+  UpdateLayout();
+  if (m_window) InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void PUISel::RemoveAll(bool redraw) {
+  m_items.RemoveAll([this](PUISelItem* item) { ForgetItem(item); });
+  if (redraw) Relayout();
+}
+
 void PUISel::UpdateLayout() {
   RECT client{};
   if (m_window) {

@@ -111,6 +111,11 @@ class PUISel : public MouseTracker, public MenuStateProvider {
   void ActivateFocus(HWND window);
   void RemoveSelectedItems(bool destroy);
   void UpdateLayout();
+  // Lays out and invalidates the window.
+  void Relayout();
+  // Destroys every item and forgets every pointer kept to one; with redraw,
+  // lays out and invalidates.
+  void RemoveAll(bool redraw);
   void InvalidateArea(HWND window, bool updateNow, const RECT* rect);
   COLORREF GetItemBackColor(const PUISelItem* item);
   virtual COLORREF NormalBackColor();

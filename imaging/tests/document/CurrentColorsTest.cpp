@@ -40,7 +40,9 @@ class RecordingHost : public CurrentColorsHost {
 
 class Listener : public CurColorListener {
  public:
-  void OnColor(const ColorValue& color, uint32_t mode) override { calls.emplace_back(color.Channels32(), mode); }
+  void OnCurrentColorChanged(const ColorValue& color, uint32_t mode) override {
+    calls.emplace_back(color.Channels32(), mode);
+  }
   std::vector<std::pair<uint32_t, uint32_t>> calls;
 };
 

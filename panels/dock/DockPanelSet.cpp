@@ -1,0 +1,74 @@
+#include "panels/dock/DockPanelSet.h"
+
+#include "framework/controls/docking/PageHld.h"
+#include "platform/window.h"
+#include "imaging/document/CurrentColors.h"
+#include "panels/dock/LayersPanel.h"
+#include "panels/dock/SwatchesPanel.h"
+
+namespace {
+constexpr uint32_t kFloating = 0;
+constexpr uint32_t kRightStation = 2;
+constexpr uint32_t kPage = 16;
+constexpr uint32_t kAllSites = 31;
+constexpr int kIconSide = 16;
+
+// The panels without a class of their own yet are plain panels.
+std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, LayerAttributesSubmitter& layerChanges) {
+  if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
+  if (row.id == PanelId::kSwatches) return std::make_unique<SwatchesPanel>();
+  return std::make_unique<DockPanel>(row.icon);
+}
+}  // namespace
+
+const std::array<DockPanelRow, kPanelCount>& DockPanelSet::Rows() {
+  static const std::array<DockPanelRow, kPanelCount> rows = {{
+      {PanelId::kLayers, 5062, 142, 133, kRightStation, {0, 0}, PanelId::kLayers, false},
+      {PanelId::kColorEditor, 5055, 104, 130, kRightStation, {0, 0}, PanelId::kColorEditor, true},
+      {PanelId::kSwatches, 5072, 201, 174, kPage, {0, 0}, PanelId::kColorEditor, false},
+      {PanelId::kColorChooser, 5053, 103, 129, kPage, {0, 0}, PanelId::kColorEditor, false},
+      {PanelId::kBrush, 5058, 105, 117, kFloating, {440, 100}, PanelId::kBrush, false},
+      {PanelId::kTool, 5057, 119, 120, kPage, {0, 1}, PanelId::kBrush, false},
+      {PanelId::kOutline, 5059, 120, 127, kFloating, {420, 130}, PanelId::kOutline, true},
+      {PanelId::kFill, 5060, 120, 124, kPage, {0, 1}, PanelId::kOutline, true},
+  }};
+  return rows;
+}
+
+void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layerChanges) {
+  PageHld::DestroyPageImageList();
+  PageHld::CreatePageImageList(kIconSide, kIconSide);
+  m_created = true;
+  std::array<BOOL, kPanelCount> placed{};
+  for (const DockPanelRow& row : Rows()) {
+    const size_t index = static_cast<size_t>(row.id);
+    String title;
+    title.LoadString(row.title);
+    m_panels[index] = MakePanel(row, layerChanges);
+    DockToolWin* joins = row.joins == row.id ? nullptr : Get(row.joins);
+    m_panels[index]->Create(1, row.floating.x, row.floating.y, row.templateId, row.dockFlags, kAllSites, title, joins,
+                            0, &placed[index]);
+  }
+  for (PanelId id : {PanelId::kColorEditor, PanelId::kColorChooser}) {
+    if (auto* listener = dynamic_cast<CurColorListener*>(Get(id))) colors.AddListener(listener);
+  }
+  for (const DockPanelRow& row : Rows()) {
+    if (row.hiddenUntilPlaced && !placed[static_cast<size_t>(row.id)]) Get(row.id)->Show(FALSE);
+  }
+  // Every page lays itself out at its size in its holder.
+  for (const auto& panel : m_panels) {
+    RECT client{};
+    if (!panel || !panel->GetHandle() || !GetClientRect(panel->GetHandle(), &client)) continue;
+    SendMessageA(panel->GetHandle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  }
+}
+
+void DockPanelSet::Destroy() {
+  if (!m_created) return;
+  for (PanelId id : {PanelId::kColorEditor, PanelId::kLayers, PanelId::kColorChooser, PanelId::kSwatches,
+                     PanelId::kBrush, PanelId::kTool, PanelId::kOutline, PanelId::kFill}) {
+    m_panels[static_cast<size_t>(id)].reset();
+  }
+  PageHld::DestroyPageImageList();
+  m_created = false;
+}
