@@ -1,0 +1,48 @@
+// The plug-ins of the test server that the plug-in dialogs' tests drive: a
+// colour filter with a settings page (an edit for its level, made in the
+// server's module) serving Effect and Render, and a second, plainer one.
+// The level (value 0) is animatable, value 1 is not; Apply paints
+// red = level, blue = 255 - level. The filter can be made slow or failing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/com.h"
+
+constexpr CLSID CLSID_TestLevelFilter = {0x5D2C7A30, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr CLSID CLSID_TestOtherFilter = {0x5D2C7A31, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr uint32_t kTestLevelFilterCategories = 0x8000 | 0x4000;
+constexpr uint32_t kTestOtherFilterCategories = 0x8000;
+constexpr int32_t kTestLevelParamCount = 2;
+constexpr int32_t kTestLevelDefault = 64;
+constexpr int32_t kTestSecondDefault = 7;
+// The page's level edit.
+constexpr int kTestLevelEditId = 1001;
+
+enum TestLevelMode : int32_t {
+  kTestLevelWorks = 0,
+  // Apply waits until the test releases it.
+  kTestLevelSlow = 1,
+  kTestLevelCreateFails = 2,
+  kTestLevelSetParamsFails = 3,
+  kTestLevelApplyFails = 4,
+};
+
+struct TestLevelLog {
+  int liveInstances;
+  int applies;
+  int waiting;
+  int pagesCreated;
+  int pagesDestroyed;
+  HWND page;
+};
+
+using TestLevelSetModeProc = void (*)(int32_t mode);
+using TestLevelReleaseProc = void (*)();
+using TestLevelLogProc = void (*)(TestLevelLog* log);
+constexpr const char* kTestLevelSetModeExport = "TestLevelSetMode";
+constexpr const char* kTestLevelReleaseExport = "TestLevelRelease";
+constexpr const char* kTestLevelLogExport = "TestLevelGetLog";
+
+HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+int DialogPluginsAlive();
