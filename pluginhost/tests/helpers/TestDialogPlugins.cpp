@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
+#include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
 
 namespace {
@@ -26,14 +27,20 @@ int waiting = 0;
 bool released = false;
 HWND shownPage{};
 
-class TestLevelFilter;
-
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-class TestLevelFilter final : public IColorFilter {
+// The page and values every dialog plug-in of the server shares.
+class LevelPage {
  public:
-  TestLevelFilter(uint32_t categories, const char16_t* name)
-      : categories_(categories), name_(name), params_(ParamValue::NewArray(kTestLevelParamCount)) {
+  virtual ~LevelPage() = default;
+  virtual void OnEdit() = 0;
+};
+
+template <class Interface>
+class TestLevelPlugin : public Interface, public LevelPage {
+ public:
+  TestLevelPlugin(REFIID iid, uint32_t categories, const char16_t* name)
+      : iid_(iid), categories_(categories), name_(name), params_(ParamValue::NewArray(kTestLevelParamCount)) {
     ++liveInstances;
     params_[0].SetType(kParamInt);
     params_[0].i = {kTestLevelDefault, 0, 255};
@@ -41,15 +48,15 @@ class TestLevelFilter final : public IColorFilter {
     params_[1].SetType(kParamInt);
     params_[1].i = {kTestSecondDefault, 0, 100};
   }
-  ~TestLevelFilter() {
+  ~TestLevelPlugin() override {
     ParamValue::DestroyArray(params_);
     --liveInstances;
   }
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == IID_IColorFilter) {
-      *ppv = static_cast<IColorFilter*>(this);
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == iid_) {
+      *ppv = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
     }
@@ -90,7 +97,7 @@ class TestLevelFilter final : public IColorFilter {
     page_ = CreateWindowExA(WS_EX_CONTROLPARENT, "TestLevelPage", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 60, parent,
                             HMENU(), HINSTANCE(), nullptr);
     if (!page_) return E_FAIL;
-    SetWindowLongPtrA(page_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(page_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<LevelPage*>(this)));
     edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 22, page_,
                             HMENU(kTestLevelEditId), HINSTANCE(), nullptr);
     ShowLevel();
@@ -126,6 +133,41 @@ class TestLevelFilter final : public IColorFilter {
   }
   HRESULT GetBitmap(uint32_t, BOOL, HBITMAP*) override { return E_NOTIMPL; }
 
+  void OnEdit() override {
+    if (updating_ || !edit_) return;
+    char text[32] = {};
+    GetWindowTextA(edit_, text, sizeof(text));
+    params_[0].i.value = static_cast<int32_t>(std::strtol(text, nullptr, 10)) & 0xff;
+    if (host_) host_->OnChange();
+  }
+
+ protected:
+  int32_t Level() const { return params_[0].i.value; }
+
+ private:
+  void ShowLevel() {
+    if (!edit_) return;
+    updating_ = true;
+    SetWindowTextA(edit_, std::to_string(params_[0].i.value).c_str());
+    updating_ = false;
+  }
+
+  IID iid_;
+  uint32_t categories_;
+  const char16_t* name_;
+  ParamValue* params_;
+  IHostUI* host_ = nullptr;
+  HWND page_{};
+  HWND edit_{};
+  bool updating_ = false;
+  std::atomic<ULONG> references_{1};
+};
+
+class TestLevelFilter final : public TestLevelPlugin<IColorFilter> {
+ public:
+  TestLevelFilter(uint32_t categories, const char16_t* name)
+      : TestLevelPlugin(IID_IColorFilter, categories, name) {}
+
   HRESULT Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) override {
     ++applies;
     if (mode == kTestLevelSlow) {
@@ -135,7 +177,7 @@ class TestLevelFilter final : public IColorFilter {
       --waiting;
     }
     if (mode == kTestLevelApplyFails) return E_FAIL;
-    const auto level = static_cast<uint16_t>(params_[0].i.value & 0xff);
+    const auto level = static_cast<uint16_t>(Level() & 0xff);
     const int64_t n = static_cast<int64_t>(block->area.right - block->area.left) *
                       (block->area.bottom - block->area.top);
     for (int64_t i = 0; i < n; ++i) {
@@ -156,35 +198,18 @@ class TestLevelFilter final : public IColorFilter {
     return surface->CommitBlock(block, 1000);
   }
 
-  void OnEdit() {
-    if (updating_ || !edit_) return;
-    char text[32] = {};
-    GetWindowTextA(edit_, text, sizeof(text));
-    params_[0].i.value = static_cast<int32_t>(std::strtol(text, nullptr, 10)) & 0xff;
-    if (host_) host_->OnChange();
-  }
+};
 
- private:
-  void ShowLevel() {
-    if (!edit_) return;
-    updating_ = true;
-    SetWindowTextA(edit_, std::to_string(params_[0].i.value).c_str());
-    updating_ = false;
-  }
-
-  uint32_t categories_;
-  const char16_t* name_;
-  ParamValue* params_;
-  IHostUI* host_ = nullptr;
-  HWND page_{};
-  HWND edit_{};
-  bool updating_ = false;
-  std::atomic<ULONG> references_{1};
+// A selection modifier with the same page; the dialogs never apply it.
+class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
+ public:
+  TestLevelSelection() : TestLevelPlugin(IID_ISelectionFilter, kTestLevelSelectionCategories, u"Test Feather") {}
+  HRESULT Apply(IDrawSurface*) override { return S_OK; }
 };
 
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
-    if (auto* filter = reinterpret_cast<TestLevelFilter*>(GetWindowLongPtrA(window, GWLP_USERDATA))) filter->OnEdit();
+    if (auto* page = reinterpret_cast<LevelPage*>(GetWindowLongPtrA(window, GWLP_USERDATA))) page->OnEdit();
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -200,12 +225,14 @@ TestClassFactory MakeFactory(uint32_t categories, const char16_t* name) {
 
 TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test Level");
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
+TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
 
 HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestLevelFilter) return levelFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestOtherFilter) return otherFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelSelection) return selectionFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

@@ -1,6 +1,7 @@
 // The plug-ins of the test server that the plug-in dialogs' tests drive: a
 // colour filter with a settings page (an edit for its level, made in the
-// server's module) serving Effect and Render, and a second, plainer one.
+// server's module) serving Effect and Render, a second, plainer one, and a
+// selection modifier with the same page.
 // The level (value 0) is animatable, value 1 is not; Apply paints
 // red = level, blue = 255 - level. The filter can be made slow or failing.
 #pragma once
@@ -11,7 +12,10 @@
 
 constexpr CLSID CLSID_TestLevelFilter = {0x5D2C7A30, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr CLSID CLSID_TestOtherFilter = {0x5D2C7A31, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+// A selection modifier with the same page.
+constexpr CLSID CLSID_TestLevelSelection = {0x5D2C7A32, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr uint32_t kTestLevelFilterCategories = 0x8000 | 0x4000;
+constexpr uint32_t kTestLevelSelectionCategories = 0x200000;
 constexpr uint32_t kTestOtherFilterCategories = 0x8000;
 constexpr int32_t kTestLevelParamCount = 2;
 constexpr int32_t kTestLevelDefault = 64;

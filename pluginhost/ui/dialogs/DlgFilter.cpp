@@ -7,7 +7,6 @@
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/Memory.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
-#include "framework/core/windows/ModuleContext.h"
 #include "platform/commctrl_views.h"
 #include "platform/controls.h"
 #include "platform/listcontrols.h"
@@ -16,6 +15,7 @@
 #include "pluginhost/contract/IColorFilter.h"
 #include "operations/preview/PreviewContent.h"
 #include "pluginhost/ui/dialogs/FilterPresetRecord.h"
+#include "pluginhost/ui/dialogs/PluginComboItems.h"
 #include "pluginhost/ui/dialogs/FilterStepping.h"
 
 struct DlgFilter::KindRow {
@@ -43,20 +43,8 @@ constexpr UINT kVaryBitmap = 167;
 constexpr uint32_t kPaneFlags = 0x59;
 constexpr uint32_t kBoxFlags = 9;
 constexpr uint32_t kNoPluginsBox = 0x4018;
-constexpr size_t kComboNameLength = 100;
 
 const TBBUTTON kVaryButtons[] = {{0, static_cast<int>(DlgFilter::kVaryCommand), TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0}};
-
-const char* ApplicationKey() {
-  ModuleContext* module = ModuleContext::Get();
-  return module ? module->GetShortName().c_str() : "";
-}
-
-String Text(UINT id) {
-  String text;
-  text.LoadString(id);
-  return text;
-}
 
 void SetTabText(HWND tabs, int index, const String& text, bool insert) {
   TCITEMA item{};
@@ -127,18 +115,8 @@ bool DlgFilter::FillCombo(HWND window) {
   const HWND combo = GetDlgItem(window, kPluginComboId);
   for (int32_t index = 0; index < m_catalog.count(); ++index) {
     PluginEntry* entry = m_catalog.entry(index);
-    if (!entry || entry->category != Row().category || !entry->instance) continue;
-    IColorFilter* filter = nullptr;
-    if (FAILED(entry->instance->QueryInterface(IID_IColorFilter, reinterpret_cast<void**>(&filter)))) continue;
-    filter->Release();
-    PluginNames names;
-    names.Clear();
-    entry->instance->GetNames(&names);
-    char name[kComboNameLength + 1] = {};
-    WideToMultiByte(name, names.names[0], static_cast<int>(kComboNameLength));
-    name[kComboNameLength] = 0;
-    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), index);
+    if (!entry || entry->category != Row().category || !AnswersInterface(*entry, IID_IColorFilter)) continue;
+    AddPluginItem(combo, *entry, index);
   }
   const auto items = static_cast<int32_t>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   m_startSets.clear();
@@ -157,7 +135,7 @@ bool DlgFilter::FillCombo(HWND window) {
 }
 
 void DlgFilter::LoadRecord() {
-  PreferenceKey key(ApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kLoad, true);
+  PreferenceKey key(DialogsApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kLoad, true);
   uint32_t value = 0;
   if (key.ReadDword("Layers", value) && value <= 2) m_layersMode = value;
   if (key.ReadDword("ShowPreview", value)) m_showPreview = value ? 1 : 0;
@@ -169,7 +147,7 @@ void DlgFilter::LoadRecord() {
 void DlgFilter::SaveRecord() {
   String clsid;
   if (m_current < 0 || m_catalog.ClsidString(m_current, clsid) != kStatusOk || clsid.IsEmpty()) return;
-  PreferenceKey key(ApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kSave, true);
+  PreferenceKey key(DialogsApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kSave, true);
   key.Value("Clsid", clsid, "", PreferenceKey::Saved::kYes);
   key.WriteDword("Layers", m_layersMode);
   key.WriteDword("ShowPreview", m_showPreview);
@@ -185,7 +163,7 @@ void DlgFilter::Preselect() {
   if (std::memcmp(&m_presetClsid, &none, sizeof(CLSID)) != 0) {
     m_catalog.FindByClsid(&index, m_presetClsid, Row().category);
   } else {
-    PreferenceKey key(ApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kLoad, true);
+    PreferenceKey key(DialogsApplicationKey(), "Dialogs", Row().subkey, PreferenceKey::Mode::kLoad, true);
     String stored;
     key.Value("Clsid", stored, "", PreferenceKey::Saved::kNo);
     if (m_catalog.FindByClsidString(stored, Row().category, &index) != kStatusOk) index = -1;
@@ -217,9 +195,9 @@ IPluginSettings* DlgFilter::Settings(int32_t index) const {
 
 void DlgFilter::OnInitDialog(HWND window) {
   MakeVaryBar(window);
-  SetWindowTextA(window, Text(Row().title).c_str());
+  SetWindowTextA(window, ResourceString(Row().title).c_str());
   if (!m_catalog.AnyMatch(Row().category, ~0u)) {
-    MsgBox::Show(window, Text(kNoPluginsText).c_str(), Text(kProgramTitle).c_str(), MB_ICONEXCLAMATION, kBoxFlags,
+    MsgBox::Show(window, ResourceString(kNoPluginsText).c_str(), ResourceString(kProgramTitle).c_str(), MB_ICONEXCLAMATION, kBoxFlags,
                  kNoPluginsBox);
     EndModal(window, IDCANCEL);
     return;
@@ -231,7 +209,7 @@ void DlgFilter::OnInitDialog(HWND window) {
   m_pane.Create(window, kPreviewId, kPaneFlags);
   // Without a worker there is nothing to preview; the rest still works.
   if (!m_jobs.IsAvailable()) m_pane.SetAvailable(0);
-  m_pane.Progress().SetText(Text(kPreviewText).c_str(), FALSE, FALSE);
+  m_pane.Progress().SetText(ResourceString(kPreviewText).c_str(), FALSE, FALSE);
   m_pane.ShowProgress(0);
 
   m_container.slot = kContainerSlot;
@@ -255,7 +233,7 @@ void DlgFilter::OnInitDialog(HWND window) {
   m_pane.SetView(2);
   m_layersPane.Create(window, kLayersId);
   m_framesPane.Create(window, kFramesId);
-  SetTabText(GetDlgItem(window, kTabsId), 0, Text(Row().title), true);
+  SetTabText(GetDlgItem(window, kTabsId), 0, ResourceString(Row().title), true);
 
   LoadRecord();
   Preselect();
@@ -375,10 +353,10 @@ void DlgFilter::UpdateVaryState() {
   const HWND tabs = GetDlgItem(GetHandle(), kTabsId);
   if (SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0) > 1) SendMessageA(tabs, TCM_DELETEITEM, 1, 0);
   if (m_vary) {
-    SetTabText(tabs, 1, Text(kEndTab), true);
-    SetTabText(tabs, 0, Text(kStartTab), false);
+    SetTabText(tabs, 1, ResourceString(kEndTab), true);
+    SetTabText(tabs, 0, ResourceString(kStartTab), false);
   } else {
-    SetTabText(tabs, 0, Text(Row().title), false);
+    SetTabText(tabs, 0, ResourceString(Row().title), false);
   }
   SendMessageA(tabs, TCM_SETCURSEL, 0, 0);
   m_editingStart = 1;
