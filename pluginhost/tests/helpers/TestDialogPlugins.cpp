@@ -12,6 +12,8 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
 #include "pluginhost/contract/ISelectionFilter.h"
+#include "pluginhost/contract/ITool.h"
+#include "platform/gdi.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
 
 namespace {
@@ -131,7 +133,21 @@ class TestLevelPlugin : public Interface, public LevelPage {
     *count = kTestLevelParamCount;
     return S_OK;
   }
-  HRESULT GetBitmap(uint32_t, BOOL, HBITMAP*) override { return E_NOTIMPL; }
+  // A square of the category's colour in a magenta frame.
+  HRESULT GetBitmap(uint32_t category, BOOL, HBITMAP* bitmap) override {
+    if (!bitmap) return E_POINTER;
+    const uint32_t color = category == 0x4000 ? kTestRenderImageColor
+                           : category == 0x8000 ? kTestEffectImageColor
+                                                : kTestToolImageColor;
+    uint32_t pixels[16 * 16];
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        pixels[y * 16 + x] = x == 0 || y == 0 || x == 15 || y == 15 ? 0x00ff00ffu : color;
+      }
+    }
+    *bitmap = CreateBitmap(16, 16, 1, 32, pixels);
+    return *bitmap ? S_OK : E_FAIL;
+  }
 
   void OnEdit() override {
     if (updating_ || !edit_) return;
@@ -207,6 +223,25 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
   HRESULT Apply(IDrawSurface*) override { return S_OK; }
 };
 
+// A drawing tool with an image that draws nothing.
+class TestImageTool final : public TestLevelPlugin<ITool> {
+ public:
+  TestImageTool() : TestLevelPlugin(IID_ITool, kTestImageToolCategories, u"Test Pencil") {}
+  HRESULT MouseDown(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseUp(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseMove(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t, uint32_t,
+                    HCURSOR*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT Draw(IDrawSurface*, const RECT*) override { return S_OK; }
+  HRESULT BuildPreviewPath(IDrawSurface*, PathHandle, const SIZE*) override { return E_NOTIMPL; }
+  HRESULT GetToolFlags(uint32_t flags[2]) override {
+    flags[0] = flags[1] = 0;
+    return S_OK;
+  }
+};
+
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
     if (auto* page = reinterpret_cast<LevelPage*>(GetWindowLongPtrA(window, GWLP_USERDATA))) page->OnEdit();
@@ -225,6 +260,7 @@ TestClassFactory MakeFactory(uint32_t categories, const char16_t* name) {
 
 TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test Level");
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
+TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
 TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
@@ -233,6 +269,7 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestLevelFilter) return levelFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestOtherFilter) return otherFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelSelection) return selectionFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

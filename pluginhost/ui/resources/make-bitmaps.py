@@ -87,6 +87,14 @@ def main():
         glyph(['', '', ' ########', ' #      #', ' #  ########', ' #  #   #  #', ' ###########', '    #      #',
                '    ########'], INK),
         box(2, 2, 9, 9, BLUE), box(4, 4, 11, 11, GREEN), box(6, 6, 13, 13, RED)])
+    # 168-175 (those the plug-in toolbars use): anti-alias, selection handles,
+    # brush to selection, auto-select, eraser, antialias selection.
+    write('fixed-antialias.bmp', [glyph(['', '', '        ##', '      ##', '    ##', '  ##', ' #', '#'], INK)])
+    write('fixed-handles.bmp', [box(2, 2, 13, 13, INK, filled=False)])
+    write('fixed-brush-selection.bmp', [box(3, 3, 12, 12, BLUE)])
+    write('fixed-auto-select.bmp', [box(2, 2, 13, 13, GREEN, filled=False)])
+    write('fixed-eraser.bmp', [box(3, 6, 12, 11, RED)])
+    write('fixed-antialias-selection.bmp', [glyph(['', '', '  ########', '  #      #', '  #      #', '  ########'], BLUE)])
     # 167: the Vary button.
     write('filter-vary.bmp', [glyph(['', '', ' ##         ###', ' ##       ##', ' ##     ##', ' ##   ##',
                                      ' ## ##', ' ###', ' ## ##', ' ##   ##', ' ##     ##', ' ##       ##',
