@@ -243,4 +243,50 @@ TEST_F(DlgFilterTest, ClosingWhileTheWorkerIsBusyStopsItAndLetsEverythingGo) {
   EXPECT_EQ(Log().liveInstances, before);
 }
 
+TEST_F(DlgFilterTest, StoredValuesThatDoNotFitKeepTheirDefaults) {
+  struct Case {
+    const char* what;
+    const char* name;
+    DWORD type;
+    std::vector<uint8_t> data;
+    uint32_t layers;
+    uint32_t showPreview;
+    const char* plugin;
+  };
+  const std::string other = GuidText(CLSID_TestOtherFilter);
+  const std::vector<uint8_t> otherText(other.c_str(), other.c_str() + other.size() + 1);
+  const Case cases[] = {
+      {"layers beyond 2", "Layers", REG_DWORD, {5, 0, 0, 0}, 0, 1, "Test Level"},
+      {"layers as text", "Layers", REG_SZ, {'2', 0}, 0, 1, "Test Level"},
+      {"layers all", "Layers", REG_DWORD, {2, 0, 0, 0}, 2, 1, "Test Level"},
+      {"preview of two bytes", "ShowPreview", REG_BINARY, {0, 0}, 0, 1, "Test Level"},
+      {"preview off", "ShowPreview", REG_DWORD, {0, 0, 0, 0}, 0, 0, "Test Level"},
+      {"class as bytes", "Clsid", REG_BINARY, otherText, 0, 1, "Test Level"},
+      {"class unknown", "Clsid", REG_SZ, {'{', 'x', '}', 0}, 0, 1, "Test Level"},
+      {"class without terminator", "Clsid", REG_SZ, std::vector<uint8_t>(otherText.begin(), otherText.end() - 1), 0,
+       1, "Test Other"},
+      {"class of the other", "Clsid", REG_SZ, otherText, 0, 1, "Test Other"},
+  };
+  const std::string key =
+      std::string("Software\\Harrowmere\\") + ModuleContext::Get()->GetShortName().c_str() + "\\Dialogs\\DlgEffect";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+    SetValue(HKEY_CURRENT_USER, key, c.name, c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
+    auto dialog = MakeDialog(0, 0);
+    DlgFilter& d = *dialog;
+    Run(d, {[&] {
+      if (!d.IsIdle()) return false;
+      char shown[64] = {};
+      GetDlgItemTextA(d.GetHandle(), DlgFilter::kPluginComboId, shown, sizeof shown);
+      EXPECT_STREQ(shown, c.plugin);
+      EXPECT_EQ(d.Pane().showPreview, c.showPreview);
+      const HWND layers = GetDlgItem(d.GetHandle(), DlgFilter::kLayersId);
+      EXPECT_EQ(IsDlgButtonChecked(layers, 1136 + static_cast<int>(c.layers)), BST_CHECKED);
+      PostMessageA(d.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+      return true;
+    }});
+  }
+}
+
 }  // namespace
