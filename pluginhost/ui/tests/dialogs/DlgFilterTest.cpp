@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "framework/core/base/Memory.h"
 #include "platform/commctrl_views.h"
 #include "pluginhost/ui/tests/helpers/FilterDialogFixture.h"
 
@@ -287,6 +288,34 @@ TEST_F(DlgFilterTest, StoredValuesThatDoNotFitKeepTheirDefaults) {
       return true;
     }});
   }
+}
+
+TEST_F(DlgFilterTest, ALargeAnimationPreviewsAtMostAtTheWindowsSize) {
+  document_.Set(new DocData(manager_));
+  ASSERT_EQ(document_->Create(SmallImage(1, 20, 4000, 4000)), kStatusOk);
+  document_->Layer(0).Reset();
+  caller_ = FrameLayerSelection();
+  caller_.AddFrameRange(0, 19);
+  caller_.AddLayer(0);
+  const int64_t before = GetAllocatedBytes();
+  int64_t during = 0;
+  auto dialog = MakeDialog(0, 0);
+  DlgFilter& d = *dialog;
+  Run(d, {[&] {
+    if (!d.IsIdle() || !d.PreviewContent()) return false;
+    RECT client{};
+    GetClientRect(d.Pane().Window(2).GetHandle(), &client);
+    EXPECT_LE(static_cast<LONG>(d.PreviewContent()->Info().width), client.right);
+    EXPECT_LE(static_cast<LONG>(d.PreviewContent()->Info().height), client.bottom);
+    // Only the frame to modify is in the preview.
+    EXPECT_EQ(d.PreviewContent()->FrameCount(), 1);
+    during = GetAllocatedBytes() - before;
+    PostMessageA(d.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  // The source's own frames at 4000 x 4000 would be 64 MB each; the dialog
+  // holds scaled copies only.
+  EXPECT_LT(during, 64 << 20);
 }
 
 }  // namespace
