@@ -37,6 +37,15 @@ void Answer(HWND dialog, RefPtr<Result>& result) {
   }
 }
 
+// A request that cannot be done is answered all the same, so the dialog
+// does not wait for it for good.
+template <typename Result>
+void AnswerFailed(HWND dialog) {
+  RefPtr<Result> result(new Result);
+  result->failed = 1;
+  Answer(dialog, result);
+}
+
 bool ValidPositions(const FrameLayerSelection& selection, int32_t framePos, int32_t layerPos) {
   return framePos >= 0 && framePos < selection.Frames().Count() && layerPos >= 0 &&
          layerPos < selection.Layers().Count();
@@ -60,6 +69,14 @@ int JobWorker::InitInstance() {
 }
 
 int JobWorker::ExitInstance() {
+  // Requests still queued behind the quit go unanswered; their records are let go.
+  MSG msg;
+  while (PeekMessageA(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    const bool request = msg.message == MsgJobTransitionPreview || msg.message == MsgJobRenderItem ||
+                         msg.message == MsgJobFilterPreview || msg.message == MsgJobFilterBlock ||
+                         msg.message == MsgJobSavePreview;
+    if (request && msg.lParam) reinterpret_cast<RefObject*>(msg.lParam)->Release();
+  }
   m_transition.End();
   m_transitionPreview.Set(nullptr);
   m_filter.Reset();
@@ -125,12 +142,21 @@ Status JobWorker::SetInterpolatedParams(const ParameterSet& start, const Paramet
 }
 
 void JobWorker::TransitionPreview(HWND dialog, TransitionParams& job) {
-  if (FlushWaiting(MsgJobFlushTransition) || !job.content || job.selection.Frames().Count() == 0) {
+  if (FlushWaiting(MsgJobFlushTransition)) {
     return;
+  }
+  if (!StartTransition(dialog, job)) {
+    AnswerFailed<TransitionStepResult>(dialog);
+  }
+}
+
+bool JobWorker::StartTransition(HWND dialog, TransitionParams& job) {
+  if (!job.content || job.selection.Frames().Count() == 0) {
+    return false;
   }
   int32_t index = -1;
   if (m_catalog.FindByName(&index, job.pluginName.c_str(), kCategoryTransition) != kStatusOk) {
-    return;
+    return false;
   }
   DocData& source = *job.content;
   const SortedIndexArray& frames = job.selection.Frames();
@@ -145,13 +171,13 @@ void JobWorker::TransitionPreview(HWND dialog, TransitionParams& job) {
     const auto width = static_cast<uint32_t>(source.Info().width * scale);
     const auto height = static_cast<uint32_t>(source.Info().height * scale);
     if (last >= source.FrameCount() || MakePreviewContent(source, width, height, count, *preview) != kStatusOk) {
-      return;
+      return false;
     }
     ContentLock previewLock(*preview);
     for (int32_t layer = 0; layer < source.LayerCount(); ++layer) {
       if (CopyScaledCell(source, layer, first, *preview, 0) != kStatusOk ||
           CopyScaledCell(source, layer, last, *preview, count - 1) != kStatusOk) {
-        return;
+        return false;
       }
     }
     for (int64_t frame = 0; frame < count; ++frame) {
@@ -167,7 +193,7 @@ void JobWorker::TransitionPreview(HWND dialog, TransitionParams& job) {
   // The host makes a fresh instance: the kept one shows the dialog's page on the UI thread.
   if (m_transition.Begin(*preview, m_catalog, index, job.values.values(), job.values.count(), range, job.scale) !=
       kStatusOk) {
-    return;
+    return false;
   }
   m_transitionPreview = preview;
   RefPtr<TransitionStepResult> result(new TransitionStepResult);
@@ -176,11 +202,15 @@ void JobWorker::TransitionPreview(HWND dialog, TransitionParams& job) {
   result->preview = preview;
   result->firstFrame = first;
   Answer(dialog, result);
+  return true;
 }
 
 void JobWorker::RenderItem(HWND dialog, TransitionPreviewJob& job) {
-  if (!m_transitionPreview || job.preview.Get() != m_transitionPreview.Get() || !job.source ||
-      !ValidPositions(job.selection, job.framePos, job.itemPos)) {
+  if (!m_transitionPreview || job.preview.Get() != m_transitionPreview.Get()) {
+    return;
+  }
+  if (!job.source || !ValidPositions(job.selection, job.framePos, job.itemPos)) {
+    AnswerFailed<TransitionStepResult>(dialog);
     return;
   }
   DocData& preview = *job.preview;
@@ -197,6 +227,7 @@ void JobWorker::RenderItem(HWND dialog, TransitionPreviewJob& job) {
       }
     }
     if (m_transition.RenderFrame(layer, frame) != kStatusOk) {
+      AnswerFailed<TransitionStepResult>(dialog);
       return;
     }
   }
@@ -211,19 +242,28 @@ void JobWorker::RenderItem(HWND dialog, TransitionPreviewJob& job) {
 }
 
 void JobWorker::FilterPreview(HWND dialog, FilterPreviewJob& job) {
-  if (FlushWaiting(MsgJobFlushFilter) || !job.source || job.selection.Frames().Count() == 0) {
+  if (FlushWaiting(MsgJobFlushFilter)) {
     return;
+  }
+  if (!StartFilter(dialog, job)) {
+    AnswerFailed<FilterStepResult>(dialog);
+  }
+}
+
+bool JobWorker::StartFilter(HWND dialog, FilterPreviewJob& job) {
+  if (!job.source || job.selection.Frames().Count() == 0) {
+    return false;
   }
   int32_t index = -1;
   if (m_catalog.FindByName(&index, job.name.c_str(), kCategoryFilterMenus) != kStatusOk) {
-    return;
+    return false;
   }
   m_filter.Reset();
   m_filterPreview.Set(nullptr);
   PluginRef<IColorFilter> filter;
   filter.Adopt(Fresh<IColorFilter>(m_catalog, index, IID_IColorFilter));
   if (!filter || (!job.start.empty() && FAILED(SetValues(*filter.get(), job.start)))) {
-    return;
+    return false;
   }
   RefPtr<DocData> preview(new DocData(job.source->Manager()));
   {
@@ -232,7 +272,7 @@ void JobWorker::FilterPreview(HWND dialog, FilterPreviewJob& job) {
     const auto width = static_cast<uint32_t>(std::max(0L, static_cast<long>(job.rect.right - job.rect.left)));
     const auto height = static_cast<uint32_t>(std::max(0L, static_cast<long>(job.rect.bottom - job.rect.top)));
     if (MakePreviewContent(*job.source, width, height, job.selection.Frames().Count(), *preview) != kStatusOk) {
-      return;
+      return false;
     }
   }
   m_filter = filter;
@@ -246,15 +286,16 @@ void JobWorker::FilterPreview(HWND dialog, FilterPreviewJob& job) {
   result->source = job.source;
   result->preview = preview;
   Answer(dialog, result);
+  return true;
 }
 
 void JobWorker::FilterBlock(HWND dialog, FilterStepJob& job) {
-  if (!m_filterPreview || job.preview.Get() != m_filterPreview.Get() || !job.source ||
-      !ValidPositions(job.selection, job.framePos, job.layerPos)) {
+  if (!m_filterPreview || job.preview.Get() != m_filterPreview.Get()) {
     return;
   }
-  const Status status = FilterFrame(job, job.framePos, static_cast<int32_t>(job.selection.Layers().At(job.layerPos)));
-  if (status != kStatusOk) {
+  if (!job.source || !ValidPositions(job.selection, job.framePos, job.layerPos) ||
+      FilterFrame(job, job.framePos, static_cast<int32_t>(job.selection.Layers().At(job.layerPos))) != kStatusOk) {
+    AnswerFailed<FilterStepResult>(dialog);
     return;
   }
   RefPtr<FilterStepResult> result(new FilterStepResult);

@@ -3,7 +3,8 @@
 // preview, answering the dialog window with posted messages. It keeps the
 // preview content and plug-in instance between steps, and a preview that
 // finds its flush already queued, or a step for a replaced preview, ends
-// without an answer. Every plug-in call runs here, on fresh instances.
+// without an answer; work that fails is answered with a failed result.
+// Every plug-in call runs here, on fresh instances.
 #pragma once
 
 #include "framework/core/threads/UIThread.h"
@@ -28,6 +29,9 @@ class JobWorker : public UIThread {
 
  private:
   void TransitionPreview(HWND dialog, TransitionParams& job);
+  // false when the preview could not be prepared.
+  bool StartTransition(HWND dialog, TransitionParams& job);
+  bool StartFilter(HWND dialog, FilterPreviewJob& job);
   void RenderItem(HWND dialog, TransitionPreviewJob& job);
   void FilterPreview(HWND dialog, FilterPreviewJob& job);
   void FilterBlock(HWND dialog, FilterStepJob& job);

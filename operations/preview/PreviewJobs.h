@@ -55,6 +55,8 @@ class FilterStepResult : public RefObject {
   FrameLayerSelection selection;
   RefPtr<DocData> source;
   RefPtr<DocData> preview;
+  // 1 when the worker could not do what was asked (not when the work was stale).
+  uint32_t failed = 0;
 };
 
 // The next step the dialog asks for: a result's fields and the dialog's tools.
@@ -74,6 +76,8 @@ class TransitionStepResult : public RefObject {
   RefPtr<DocData> preview;
   // The first selected frame of the document.
   uint32_t firstFrame = 0;
+  // 1 when the worker could not do what was asked (not when the work was stale).
+  uint32_t failed = 0;
 };
 using TransitionPreviewJob = TransitionStepResult;
 

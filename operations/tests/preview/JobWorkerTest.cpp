@@ -265,19 +265,43 @@ TEST_F(JobWorkerTest, StalePreviewWorkEndsWithoutAnAnswer) {
   // A step for a preview that a newer one replaced.
   RefPtr<FilterStepJob> step = StepOf(*stale, 0, 0);
   Post(MsgJobFilterBlock, step.Get());
+  Settle();
+  EXPECT_EQ(answers_.size(), 3u);
+}
+
+TEST_F(JobWorkerTest, WorkThatCannotBeDoneIsAnsweredAsFailed) {
+  RefPtr<FilterPreviewJob> job = FilterJob({static_cast<int32_t>(kRed), kNormal, kTestFill});
+  Post(MsgJobFilterPreview, job.Get());
+  ServeUntil(1);
+  FilterStepResult* current = ResultAt<FilterStepResult>(0);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->failed, 0u);
+  const int applies = Log().applies;
   // Positions outside the selection's lists.
-  FilterStepResult* current = ResultAt<FilterStepResult>(1);
   for (auto [framePos, layerPos] : {std::pair{2, 0}, std::pair{0, 1}, std::pair{-1, 0}}) {
     RefPtr<FilterStepJob> outside = StepOf(*current, framePos, layerPos);
     Post(MsgJobFilterBlock, outside.Get());
   }
-  const int applies = Log().applies;
-  // A plug-in that is not there.
+  // A plug-in that is not there, and a transition that is not there.
   RefPtr<FilterPreviewJob> missing = FilterJob({0, kNormal, kTestFill});
   missing->name = "PAVIX.NoSuchFilter";
   Post(MsgJobFilterPreview, missing.Get());
-  Settle();
-  EXPECT_EQ(answers_.size(), 3u);
+  RefPtr<TransitionParams> transition(new TransitionParams);
+  transition->selection.AddFrameRange(0, 2);
+  transition->selection.AddLayer(0);
+  transition->pluginName = "PAVIX.NoSuchFade";
+  transition->content = source_;
+  Post(MsgJobTransitionPreview, transition.Get());
+  ServeUntil(6);
+  ASSERT_EQ(answers_.size(), 6u);
+  for (size_t i = 1; i < 5; ++i) {
+    FilterStepResult* failed = ResultAt<FilterStepResult>(i);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->failed, 1u);
+  }
+  TransitionStepResult* failedTransition = ResultAt<TransitionStepResult>(5);
+  ASSERT_NE(failedTransition, nullptr);
+  EXPECT_EQ(failedTransition->failed, 1u);
   EXPECT_EQ(Log().applies, applies);
 }
 

@@ -9,7 +9,7 @@
 
 class TestClassFactory : public IClassFactory {
  public:
-  // make answers a new object holding one reference.
+  // make answers a new object holding one reference, or null for a failure.
   explicit TestClassFactory(std::function<IUnknown*()> make) : make_(std::move(make)) {}
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -29,6 +29,7 @@ class TestClassFactory : public IClassFactory {
     *ppv = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
     IUnknown* object = make_();
+    if (object == nullptr) return E_OUTOFMEMORY;
     const HRESULT hr = object->QueryInterface(riid, ppv);
     object->Release();
     return hr;

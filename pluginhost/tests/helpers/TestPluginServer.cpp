@@ -16,6 +16,7 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
+#include "pluginhost/tests/helpers/TestDialogPlugins.h"
 #include "pluginhost/tests/helpers/TestDrawPluginClasses.h"
 
 namespace {
@@ -225,11 +226,12 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFC
   for (size_t n = 0; n < std::size(kClasses); ++n) {
     if (clsid == *kClasses[n].clsid) return factories[n].QueryInterface(riid, ppv);
   }
-  return GetDrawPluginClassObject(clsid, riid, ppv);
+  const HRESULT drawing = GetDrawPluginClassObject(clsid, riid, ppv);
+  return drawing == CLASS_E_CLASSNOTAVAILABLE ? GetDialogPluginClassObject(clsid, riid, ppv) : drawing;
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
-  return liveInstances == 0 && DrawPluginsAlive() == 0 ? S_OK : S_FALSE;
+  return liveInstances == 0 && DrawPluginsAlive() == 0 && DialogPluginsAlive() == 0 ? S_OK : S_FALSE;
 }
 
 // Registers the effect and the tool, as the real server does for its plug-ins.

@@ -1,5 +1,5 @@
-// A 3 x 3 grid of buttons choosing where content is anchored: the column in
-// the low byte, the row in the second byte.
+// A 3 x 3 grid of arrow buttons choosing where content is anchored, the
+// chosen one pressed in: the column in the low byte, the row in the second byte.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/controls.h"
+#include "platform/desktop.h"
 #include "pluginhost/ui/panes/AnchorPane.h"
 #include "pluginhost/ui/panes/ResolutionPane.h"
 #include "pluginhost/ui/tests/helpers/PaneFixture.h"
@@ -17,7 +20,8 @@ class AnchorPaneTest : public PaneFixture {
   std::vector<int> Checked() {
     std::vector<int> checked;
     for (int i = 0; i < 9; ++i) {
-      if (IsDlgButtonChecked(pane.GetHandle(), AnchorPane::kFirstButtonId + i) == BST_CHECKED) checked.push_back(i);
+      const LRESULT state = SendDlgItemMessageA(pane.GetHandle(), AnchorPane::kFirstButtonId + i, BM_GETSTATE, 0, 0);
+      if (state & BST_PUSHED) checked.push_back(i);
     }
     return checked;
   }
@@ -26,6 +30,22 @@ class AnchorPaneTest : public PaneFixture {
 
 TEST_F(AnchorPaneTest, ClicksAndValuesCheckOneButton) {
   EXPECT_EQ(Checked(), std::vector<int>{4});
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NE(SendDlgItemMessageA(pane.GetHandle(), AnchorPane::kFirstButtonId + i, BM_GETIMAGE, IMAGE_ICON, 0), 0)
+        << i;
+  }
+  // The icons are drawn on the buttons (the first one holds the focus frame, so look at the third).
+  UpdateWindow(Holder());
+  PumpMessages();
+  EXPECT_TRUE(SaveDesktopPng((std::filesystem::temp_directory_path() / "anchor-pane.png").c_str()));
+  int inked = 0;
+  const HWND corner = GetDlgItem(pane.GetHandle(), AnchorPane::kFirstButtonId + 2);
+  RECT client{};
+  GetClientRect(corner, &client);
+  for (int y = 2; y < client.bottom - 2; ++y) {
+    for (int x = 2; x < client.right - 2; ++x) inked += ClientPixel(corner, x, y) != GetSysColor(COLOR_BTNFACE);
+  }
+  EXPECT_GT(inked, 10);
   const struct {
     uint32_t set;
     int click;

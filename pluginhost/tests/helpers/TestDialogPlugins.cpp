@@ -1,0 +1,294 @@
+// The dialog plug-ins of the test server; see TestDialogPlugins.h.
+#include "pluginhost/tests/helpers/TestDialogPlugins.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/window.h"
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/IColorFilter.h"
+#include "pluginhost/contract/ISelectionFilter.h"
+#include "pluginhost/contract/ITool.h"
+#include "platform/gdi.h"
+#include "pluginhost/tests/helpers/TestClassFactory.h"
+
+namespace {
+
+std::atomic<int> liveInstances{0};
+std::atomic<int> applies{0};
+std::atomic<int> pagesCreated{0};
+std::atomic<int> pagesDestroyed{0};
+std::atomic<int32_t> mode{kTestLevelWorks};
+std::mutex gateLock;
+std::condition_variable gate;
+int waiting = 0;
+bool released = false;
+HWND shownPage{};
+
+LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The page and values every dialog plug-in of the server shares.
+class LevelPage {
+ public:
+  virtual ~LevelPage() = default;
+  virtual void OnEdit() = 0;
+};
+
+template <class Interface>
+class TestLevelPlugin : public Interface, public LevelPage {
+ public:
+  TestLevelPlugin(REFIID iid, uint32_t categories, const char16_t* name)
+      : iid_(iid), categories_(categories), name_(name), params_(ParamValue::NewArray(kTestLevelParamCount)) {
+    ++liveInstances;
+    params_[0].SetType(kParamInt);
+    params_[0].i = {kTestLevelDefault, 0, 255};
+    params_[0].animatable = 1;
+    params_[1].SetType(kParamInt);
+    params_[1].i = {kTestSecondDefault, 0, 100};
+  }
+  ~TestLevelPlugin() override {
+    ParamValue::DestroyArray(params_);
+    --liveInstances;
+  }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == iid_) {
+      *ppv = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT Init(const uint32_t*) override { return S_OK; }
+  HRESULT Terminate() override { return S_OK; }
+  HRESULT GetCaps(uint32_t* categories, uint32_t* docKinds) override {
+    *categories = categories_;
+    *docKinds = 0x3;
+    return S_OK;
+  }
+  HRESULT GetNames(PluginNames* names) override {
+    names->Clear();
+    const std::u16string name(name_);
+    for (auto& field : names->names) name.copy(field, name.size());
+    return S_OK;
+  }
+  HRESULT SetHostInfo(const HostInfo*) override { return S_OK; }
+
+  // The page: a child window of the host's container with one edit.
+  HRESULT CreatePage(IHostUI* host, HWND parent) override {
+    static const ATOM registered = [] {
+      WNDCLASSA type{};
+      type.lpfnWndProc = PageProc;
+      type.lpszClassName = "TestLevelPage";
+      return RegisterClassA(&type);
+    }();
+    (void)registered;
+    host_ = host;
+    page_ = CreateWindowExA(WS_EX_CONTROLPARENT, "TestLevelPage", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 60, parent,
+                            HMENU(), HINSTANCE(), nullptr);
+    if (!page_) return E_FAIL;
+    SetWindowLongPtrA(page_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<LevelPage*>(this)));
+    edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 22, page_,
+                            HMENU(kTestLevelEditId), HINSTANCE(), nullptr);
+    ShowLevel();
+    ++pagesCreated;
+    shownPage = page_;
+    return S_OK;
+  }
+  HRESULT DestroyPage() override {
+    if (page_) DestroyWindow(page_);
+    page_ = edit_ = HWND();
+    host_ = nullptr;
+    shownPage = HWND();
+    ++pagesDestroyed;
+    return S_OK;
+  }
+  HRESULT MovePage(HWND) override { return S_OK; }
+  HRESULT GetParams(ParamValue** values, int32_t* count) override {
+    *values = params_;
+    *count = kTestLevelParamCount;
+    return S_OK;
+  }
+  HRESULT SetParams(const ParamValue* values, int32_t count, BOOL updatePage) override {
+    if (mode == kTestLevelSetParamsFails) return E_FAIL;
+    if (count == 0) return S_OK;
+    if (count != kTestLevelParamCount || !values) return E_FAIL;
+    for (int32_t n = 0; n < count; ++n) params_[n].Assign(values[n]);
+    if (updatePage) ShowLevel();
+    return S_OK;
+  }
+  HRESULT GetParamCount(int32_t* count) override {
+    *count = kTestLevelParamCount;
+    return S_OK;
+  }
+  // A square of the category's colour in a magenta frame.
+  HRESULT GetBitmap(uint32_t category, BOOL, HBITMAP* bitmap) override {
+    if (!bitmap) return E_POINTER;
+    const uint32_t color = category == 0x4000 ? kTestRenderImageColor
+                           : category == 0x8000 ? kTestEffectImageColor
+                                                : kTestToolImageColor;
+    uint32_t pixels[16 * 16];
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        pixels[y * 16 + x] = x == 0 || y == 0 || x == 15 || y == 15 ? 0x00ff00ffu : color;
+      }
+    }
+    *bitmap = CreateBitmap(16, 16, 1, 32, pixels);
+    return *bitmap ? S_OK : E_FAIL;
+  }
+
+  void OnEdit() override {
+    if (updating_ || !edit_) return;
+    char text[32] = {};
+    GetWindowTextA(edit_, text, sizeof(text));
+    params_[0].i.value = static_cast<int32_t>(std::strtol(text, nullptr, 10)) & 0xff;
+    if (host_) host_->OnChange();
+  }
+
+ protected:
+  int32_t Level() const { return params_[0].i.value; }
+
+ private:
+  void ShowLevel() {
+    if (!edit_) return;
+    updating_ = true;
+    SetWindowTextA(edit_, std::to_string(params_[0].i.value).c_str());
+    updating_ = false;
+  }
+
+  IID iid_;
+  uint32_t categories_;
+  const char16_t* name_;
+  ParamValue* params_;
+  IHostUI* host_ = nullptr;
+  HWND page_{};
+  HWND edit_{};
+  bool updating_ = false;
+  std::atomic<ULONG> references_{1};
+};
+
+class TestLevelFilter final : public TestLevelPlugin<IColorFilter> {
+ public:
+  TestLevelFilter(uint32_t categories, const char16_t* name)
+      : TestLevelPlugin(IID_IColorFilter, categories, name) {}
+
+  HRESULT Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) override {
+    ++applies;
+    if (mode == kTestLevelSlow) {
+      std::unique_lock<std::mutex> hold(gateLock);
+      ++waiting;
+      gate.wait(hold, [] { return released; });
+      --waiting;
+    }
+    if (mode == kTestLevelApplyFails) return E_FAIL;
+    const auto level = static_cast<uint16_t>(Level() & 0xff);
+    const int64_t n = static_cast<int64_t>(block->area.right - block->area.left) *
+                      (block->area.bottom - block->area.top);
+    for (int64_t i = 0; i < n; ++i) {
+      if (block->kind == 0) {
+        uint8_t* p = static_cast<uint8_t*>(block->pixels) + 4 * i;
+        p[0] = static_cast<uint8_t>(255 - level);
+        p[1] = 0;
+        p[2] = static_cast<uint8_t>(level);
+        p[3] = 255;
+      } else {
+        uint16_t* p = static_cast<uint16_t*>(block->pixels) + 4 * i;
+        p[0] = static_cast<uint16_t>((255 - level) * 257);
+        p[1] = 0;
+        p[2] = static_cast<uint16_t>(level * 257);
+        p[3] = 0xffff;
+      }
+    }
+    return surface->CommitBlock(block, 1000);
+  }
+
+};
+
+// A selection modifier with the same page; the dialogs never apply it.
+class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
+ public:
+  TestLevelSelection() : TestLevelPlugin(IID_ISelectionFilter, kTestLevelSelectionCategories, u"Test Feather") {}
+  HRESULT Apply(IDrawSurface*) override { return S_OK; }
+};
+
+// A drawing tool with an image that draws nothing.
+class TestImageTool final : public TestLevelPlugin<ITool> {
+ public:
+  TestImageTool() : TestLevelPlugin(IID_ITool, kTestImageToolCategories, u"Test Pencil") {}
+  HRESULT MouseDown(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseUp(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT MouseMove(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t) override { return S_OK; }
+  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t, uint32_t,
+                    HCURSOR*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT Draw(IDrawSurface*, const RECT*) override { return S_OK; }
+  HRESULT BuildPreviewPath(IDrawSurface*, PathHandle, const SIZE*) override { return E_NOTIMPL; }
+  HRESULT GetToolFlags(uint32_t flags[2]) override {
+    flags[0] = flags[1] = 0;
+    return S_OK;
+  }
+};
+
+LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+    if (auto* page = reinterpret_cast<LevelPage*>(GetWindowLongPtrA(window, GWLP_USERDATA))) page->OnEdit();
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Creation fails only for the fresh instances made after the mode was set.
+TestClassFactory MakeFactory(uint32_t categories, const char16_t* name) {
+  return TestClassFactory([categories, name]() -> IUnknown* {
+    if (mode == kTestLevelCreateFails) return nullptr;
+    return static_cast<IPlugin*>(new TestLevelFilter(categories, name));
+  });
+}
+
+TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test Level");
+TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
+TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
+TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
+
+}  // namespace
+
+HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+  if (clsid == CLSID_TestLevelFilter) return levelFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestOtherFilter) return otherFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelSelection) return selectionFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+int DialogPluginsAlive() { return liveInstances; }
+
+extern "C" __attribute__((visibility("default"))) void TestLevelSetMode(int32_t next) {
+  std::lock_guard<std::mutex> hold(gateLock);
+  mode = next;
+  released = next != kTestLevelSlow;
+  gate.notify_all();
+}
+
+extern "C" __attribute__((visibility("default"))) void TestLevelRelease() {
+  std::lock_guard<std::mutex> hold(gateLock);
+  released = true;
+  gate.notify_all();
+}
+
+extern "C" __attribute__((visibility("default"))) void TestLevelGetLog(TestLevelLog* log) {
+  std::lock_guard<std::mutex> hold(gateLock);
+  *log = {liveInstances, applies, waiting, pagesCreated, pagesDestroyed, shownPage};
+}
