@@ -1,6 +1,7 @@
 #include "app/dialogs/document/ImagePropertiesPage.h"
 
 #include "app/preferences/FrameSettings.h"
+#include "app/dialogs/common/ChildPage.h"
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
@@ -238,10 +239,7 @@ INT_PTR ImagePropertiesPage::DialogProc(HWND window, UINT message, WPARAM wParam
         NotifyParent();
         return TRUE;
       }
-      if (LOWORD(wParam) == IDCANCEL) {
-        SendMessageA(GetParent(window), WM_COMMAND, IDCANCEL, 0);
-        return TRUE;
-      }
+      if (ForwardCancelToParent(window, wParam)) return TRUE;
       break;
     default:
       break;
