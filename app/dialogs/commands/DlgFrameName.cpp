@@ -4,7 +4,7 @@
 
 #include "app/dialogs/commands/CommandValues.h"
 #include "app/dialogs/common/RememberedRecord.h"
-#include "framework/controls/fields/Placeholder.h"
+#include "app/dialogs/common/PresetPlacement.h"
 #include "framework/core/base/Memory.h"
 #include "imaging/base/Status.h"
 #include "platform/notify.h"
@@ -28,15 +28,7 @@ void DlgFrameName::OnInitDialog(HWND window) {
   // The record keeps 39 characters and its zero, so the field takes no more.
   SendMessageA(name, EM_LIMITTEXT, kFrameNameLength, 0);
   m_frames.Create(window, kFramesPane);
-  m_presets = std::make_unique<PresetPane>(0);
-  m_presets->SetOwnerSettings(kPresetGroup, this);
-  RECT rect{};
-  const HWND placeholder = FindPlaceholder(window, kPresets, &rect);
-  if (m_presets->Create(window, kPresets) == 0 && m_presets->GetHandle()) {
-    SetWindowPos(m_presets->GetHandle(), HWND{}, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  }
-  if (placeholder) DestroyWindow(placeholder);
+  m_presets = CreatePresetPane(window, kPresets, kPresetGroup, this);
 
   m_record = LoadRememberedRecord<FrameNameRecord>(FrameNameRecord::kKey);
   ShowRecord();

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/dialogs/common/DialogKey.h"
+#include "app/dialogs/common/PresetPlacement.h"
 #include "app/preferences/FrameSettings.h"
-#include "framework/controls/fields/Placeholder.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
@@ -93,19 +93,7 @@ void DlgNew::SaveSettings() const {
 }
 
 void DlgNew::OnInitDialog(HWND window) {
-  for (uint32_t i = 0; i < 2; ++i) {
-    m_presets[i] = std::make_unique<PresetPane>(0);
-    m_presets[i]->SetOwnerSettings(kPresetGroups[i], this);
-  }
-  RECT presetRect{};
-  const HWND presetPlaceholder = FindPlaceholder(window, kPresetPlaceholder, &presetRect);
-  for (auto& pane : m_presets) {
-    if (pane->Create(window, kPresetPlaceholder) == 0 && pane->GetHandle()) {
-      SetWindowPos(pane->GetHandle(), HWND{}, presetRect.left, presetRect.top, presetRect.right - presetRect.left,
-                   presetRect.bottom - presetRect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-    }
-  }
-  if (presetPlaceholder) DestroyWindow(presetPlaceholder);
+  CreateHiddenPresetPanes(window, kPresetPlaceholder, kPresetGroups, this, m_presets, 2);
 
   m_list = GetDlgItem(window, kTypeList);
   SetWindowLongPtrA(m_list, GWL_STYLE, GetWindowLongPtrA(m_list, GWL_STYLE) | LVS_SHOWSELALWAYS);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/dialogs/common/ChildPage.h"
+#include "app/dialogs/common/PresetPlacement.h"
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
@@ -82,16 +83,7 @@ void ResizePage::OnInitDialog(HWND window) {
   }
   m_scaleWidth.CreateInPlace(kScaleWidth, window, WS_CHILD | WS_TABSTOP | WS_BORDER);
   m_scaleHeight.CreateInPlace(kScaleHeight, window, WS_CHILD | WS_TABSTOP | WS_BORDER);
-  m_presets = std::make_unique<PresetPane>(0);
-  m_presets->SetOwnerSettings(kPresetGroup, this);
-  m_presets->Create(window, kPresets);
-  if (HWND placeholder = GetDlgItem(window, kPresets); placeholder && placeholder != m_presets->GetHandle()) {
-    RECT rect{};
-    FindPlaceholder(window, kPresets, &rect);
-    SetWindowPos(m_presets->GetHandle(), HWND{}, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    DestroyWindow(placeholder);
-  }
+  m_presets = CreatePresetPane(window, kPresets, kPresetGroup, this);
   m_mode.Create(window, kModePane);
   if (m_kind == 0) {
     m_anchor.Create(window, kAnchorPane);
