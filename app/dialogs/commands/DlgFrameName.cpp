@@ -5,7 +5,6 @@
 #include "app/dialogs/commands/CommandValues.h"
 #include "app/dialogs/common/RememberedRecord.h"
 #include "app/dialogs/common/PresetPlacement.h"
-#include "framework/core/base/Memory.h"
 #include "imaging/base/Status.h"
 #include "platform/notify.h"
 #include "platform/window.h"
@@ -57,19 +56,12 @@ void DlgFrameName::ReadRecord() {
 }
 
 Status DlgFrameName::GetData(void** block, uint32_t* size) {
-  if (block == nullptr || size == nullptr) return kStatusFailed;
-  void* copy = MemAlloc(FrameNameRecord::kSize);
-  if (copy == nullptr) return kStatusOutOfMemory;
   ReadRecord();
-  m_record.Pack(static_cast<uint8_t*>(copy));
-  *block = copy;
-  *size = FrameNameRecord::kSize;
-  return kStatusOk;
+  return CopyRecordForPreset(m_record, block, size);
 }
 
 Status DlgFrameName::SetData(const void* block, uint32_t size) {
-  if (block == nullptr || size != FrameNameRecord::kSize) return kStatusFailed;
-  m_record.Unpack(static_cast<const uint8_t*>(block));
+  if (RecordFromPreset(block, size, m_record) != kStatusOk) return kStatusFailed;
   ShowRecord();
   return kStatusOk;
 }

@@ -7,7 +7,6 @@
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
 #include "framework/controls/format/FormatNumber.h"
-#include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
 #include "platform/dialogs.h"
@@ -106,19 +105,12 @@ void DlgGrid::ReadRecord() {
 }
 
 Status DlgGrid::GetData(void** block, uint32_t* size) {
-  if (block == nullptr || size == nullptr) return kStatusFailed;
-  void* copy = MemAlloc(GridRecord::kSize);
-  if (copy == nullptr) return kStatusOutOfMemory;
   ReadRecord();
-  m_record.Pack(static_cast<uint8_t*>(copy));
-  *block = copy;
-  *size = GridRecord::kSize;
-  return kStatusOk;
+  return CopyRecordForPreset(m_record, block, size);
 }
 
 Status DlgGrid::SetData(const void* block, uint32_t size) {
-  if (block == nullptr || size != GridRecord::kSize) return kStatusFailed;
-  m_record.Unpack(static_cast<const uint8_t*>(block));
+  if (RecordFromPreset(block, size, m_record) != kStatusOk) return kStatusFailed;
   ShowRecord();
   return kStatusOk;
 }

@@ -4,7 +4,6 @@
 
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
-#include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
 #include "platform/dialogs.h"
@@ -17,18 +16,6 @@ namespace {
 constexpr uint32_t kWholeNumber = 0;  // a plain number
 constexpr UINT kSlideLeftText = 5265;
 constexpr UINT kSlideRightText = 5266;
-
-// A copy of the record in the framework's allocator, for a preset.
-template <typename Record>
-Status CopyRecord(const Record& record, void** block, uint32_t* size) {
-  if (block == nullptr || size == nullptr) return kStatusFailed;
-  void* copy = MemAlloc(Record::kSize);
-  if (copy == nullptr) return kStatusOutOfMemory;
-  record.Pack(static_cast<uint8_t*>(copy));
-  *block = copy;
-  *size = Record::kSize;
-  return kStatusOk;
-}
 
 uint32_t Whole(const NumEdit& field) { return static_cast<uint32_t>(field.GetValue()); }
 
@@ -115,12 +102,11 @@ void DlgLayerSlide::ReadRecord() {
 
 Status DlgLayerSlide::GetData(void** block, uint32_t* size) {
   ReadRecord();
-  return CopyRecord(m_record, block, size);
+  return CopyRecordForPreset(m_record, block, size);
 }
 
 Status DlgLayerSlide::SetData(const void* block, uint32_t size) {
-  if (block == nullptr || size != LayerSlideRecord::kSize) return kStatusFailed;
-  m_record.Unpack(static_cast<const uint8_t*>(block));
+  if (RecordFromPreset(block, size, m_record) != kStatusOk) return kStatusFailed;
   ShowRecord();
   return kStatusOk;
 }
@@ -193,13 +179,12 @@ void DlgAdvancedFrameSelection::ReadRecord() {
 
 Status DlgAdvancedFrameSelection::GetData(void** block, uint32_t* size) {
   ReadRecord();
-  return CopyRecord(m_record, block, size);
+  return CopyRecordForPreset(m_record, block, size);
 }
 
 Status DlgAdvancedFrameSelection::SetData(const void* block, uint32_t size) {
-  if (block == nullptr || size != FrameSelectionRecord::kSize) return kStatusFailed;
   const uint32_t frames = m_record.frames;
-  m_record.Unpack(static_cast<const uint8_t*>(block));
+  if (RecordFromPreset(block, size, m_record) != kStatusOk) return kStatusFailed;
   m_record.frames = frames;
   ShowRecord();
   return kStatusOk;

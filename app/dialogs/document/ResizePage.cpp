@@ -4,8 +4,8 @@
 
 #include "app/dialogs/common/ChildPage.h"
 #include "app/dialogs/common/PresetPlacement.h"
+#include "app/dialogs/common/RememberedRecord.h"
 #include "framework/controls/fields/Placeholder.h"
-#include "framework/core/base/Memory.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
 #include "platform/listcontrols.h"
@@ -215,20 +215,11 @@ void ResizePage::Changed(UINT code) {
   SendMessageA(GetParent(GetHandle()), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
-Status ResizePage::GetData(void** block, uint32_t* size) {
-  if (block == nullptr || size == nullptr) return kStatusFailed;
-  void* copy = MemAlloc(ResizePageRecord::kSize);
-  if (copy == nullptr) return kStatusOutOfMemory;
-  ReadValues().Pack(static_cast<uint8_t*>(copy));
-  *block = copy;
-  *size = ResizePageRecord::kSize;
-  return kStatusOk;
-}
+Status ResizePage::GetData(void** block, uint32_t* size) { return CopyRecordForPreset(ReadValues(), block, size); }
 
 Status ResizePage::SetData(const void* block, uint32_t size) {
-  if (block == nullptr || size != ResizePageRecord::kSize) return kStatusFailed;
   ResizePageRecord record;
-  record.Unpack(static_cast<const uint8_t*>(block));
+  if (RecordFromPreset(block, size, record) != kStatusOk) return kStatusFailed;
   ShowValues(record);
   return kStatusOk;
 }
