@@ -76,6 +76,10 @@ class DlgFile {
 
   const std::vector<String>& GetChosenNames() const { return m_chosen; }
   const String& GetFolder() const { return m_folder; }
+  // The folder the next run opens in; empty leaves the choice to the system dialog.
+  void SetFolder(const String& folder) { m_folder = folder; }
+  // The 1-based type the last run ended on.
+  uint32_t GetFilterIndex() const { return m_ofn.nFilterIndex; }
   const String& GetDefaultExtension() const { return m_defaultExtension; }
   int32_t GetMode() const { return m_mode; }
   uint32_t GetTypeCount() const { return static_cast<uint32_t>(m_types.GetCount()); }
