@@ -452,15 +452,24 @@ TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
   const RECT tab = ScreenTab(holder, 1);
   const RECT work = Workspace();
   HWND shownNext{};
+  // The posted click on the next tab and the popup it opens may come after
+  // the timer, so it looks again until the next page shows.
+  int looks = 0;
+  std::function<void()> closeOnceMoved = [&] {
+    for (int i = 0; i < holder->GetPageCount(); ++i) {
+      if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
+    }
+    if (shownNext != holder->GetPageAt(0) && ++looks < 500) {
+      g_whileOpen = closeOnceMoved;
+      SetTimer(HWND(), 0, 1, RunWhileOpen);
+      return;
+    }
+    InjectMouseMove(work.left + 400, work.top + 400);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+  };
   g_whileOpen = [&] {
-    g_whileOpen = [&] {
-      for (int i = 0; i < holder->GetPageCount(); ++i) {
-        if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
-      }
-      InjectMouseMove(work.left + 400, work.top + 400);
-      InjectMouseButton(MouseButton::Left, true);
-      InjectMouseButton(MouseButton::Left, false);
-    };
+    g_whileOpen = closeOnceMoved;
     SetTimer(HWND(), 0, 1, RunWhileOpen);
     SendMessageA(second->GetHandle(), MsgNextPage, 0, 1);
   };
