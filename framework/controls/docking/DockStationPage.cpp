@@ -27,6 +27,9 @@ constexpr int kTabGap = 4;
 constexpr int kTipLength = 80;
 constexpr int kMenuModeBand = 2;
 constexpr UINT kMsgPageMenu = 2108;
+// Posted by a press on a one-page popup's frame: lParam the point in the
+// page site's client coordinates.
+constexpr UINT kMsgDragHolderAway = 2115;
 constexpr DWORD kPopupStyle = WS_POPUP | WS_DLGFRAME;
 constexpr int kPopupGripper = 15;
 
@@ -471,6 +474,9 @@ LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     case kMsgPageMenu:
       OnPageMenuNotice(wParam);
       return 0;
+    case kMsgDragHolderAway:
+      DragHolderAway(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_ERASEBKGND:
       if (m_tabs.IsMenuMode()) {
         RECT band{};
@@ -563,6 +569,25 @@ void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
   }
 }
 
+void DockStationPage::DragHolderAway(POINT point) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame || !m_holder->IsPageMenuMode() || m_popup) return;
+  const HWND holder = m_holder->GetHandle();
+  m_holder->SetStyle(0, FALSE);
+  RECT window{};
+  GetWindowRect(holder, &window);
+  const RECT& tabs = m_holder->TabsRect();
+  SetWindowPos(holder, HWND(), 0, 0, window.right - window.left, tabs.bottom - tabs.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetHolderTitle();
+  POINT inHolder = point;
+  MapWindowPoints(GetHandle(), holder, &inHolder, 1);
+  m_holder->BeginDrag(inHolder, 0, TRUE);
+  POINT inFrame = point;
+  MapWindowPoints(GetHandle(), frame->GetHandle(), &inFrame, 1);
+  frame->DockDragged(inFrame.x, inFrame.y, 0);
+}
+
 void DockStationPage::EndPageMenuMode() {
   DockStationPage* site = g_popupSite;
   if (!site || !site->m_popup) return;
@@ -640,7 +665,13 @@ BOOL DockStationPage::FilterPopup(MSG* message, uint32_t stage) {
     if (!IsOffTabs(screen)) return ClosePopup(message, dispatching);
     if (dispatching) return message->wParam <= HTCAPTION ? TRUE : ClosePopup(message, true);
     if (message->hwnd != popup) return TRUE;
-    // Dragging the popup's frame away is not offered: the press closes it.
+    // A left press on a one-page popup's frame drags the whole holder away;
+    // with more pages tearing the page off is not offered and it closes.
+    if (kind == WM_NCLBUTTONDOWN && m_tabs.GetCount() < 2) {
+      POINT client = screen;
+      ScreenToClient(GetHandle(), &client);
+      PostMessageA(GetHandle(), kMsgDragHolderAway, 0, MAKELPARAM(client.x, client.y));
+    }
     return ClosePopup(message, false);
   }
   if (dispatching) {

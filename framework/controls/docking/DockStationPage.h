@@ -66,6 +66,9 @@ class DockStationPage : public DockSite {
   void OnSelChange();
   BOOL OnToolTipText(NMHDR* header);
   void OnPageMenuNotice(WPARAM wParam);
+  // Leaves page-menu mode and starts dragging the holder, floating, from
+  // the point in this window's client coordinates.
+  void DragHolderAway(POINT point);
   static BOOL PopupFilter(MSG* message, uint32_t stage, void* parameter);
   BOOL FilterPopup(MSG* message, uint32_t stage);
   // 0 over the tabs, the frame and other docking windows; the loop goes on.

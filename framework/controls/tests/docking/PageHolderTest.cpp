@@ -452,24 +452,15 @@ TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
   const RECT tab = ScreenTab(holder, 1);
   const RECT work = Workspace();
   HWND shownNext{};
-  // The posted click on the next tab and the popup it opens may come after
-  // the timer, so it looks again until the next page shows.
-  int looks = 0;
-  std::function<void()> closeOnceMoved = [&] {
-    for (int i = 0; i < holder->GetPageCount(); ++i) {
-      if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
-    }
-    if (shownNext != holder->GetPageAt(0) && ++looks < 500) {
-      g_whileOpen = closeOnceMoved;
-      SetTimer(HWND(), 0, 1, RunWhileOpen);
-      return;
-    }
-    InjectMouseMove(work.left + 400, work.top + 400);
-    InjectMouseButton(MouseButton::Left, true);
-    InjectMouseButton(MouseButton::Left, false);
-  };
   g_whileOpen = [&] {
-    g_whileOpen = closeOnceMoved;
+    g_whileOpen = [&] {
+      for (int i = 0; i < holder->GetPageCount(); ++i) {
+        if (IsWindowVisible(holder->GetPageAt(i))) shownNext = holder->GetPageAt(i);
+      }
+      InjectMouseMove(work.left + 400, work.top + 400);
+      InjectMouseButton(MouseButton::Left, true);
+      InjectMouseButton(MouseButton::Left, false);
+    };
     SetTimer(HWND(), 0, 1, RunWhileOpen);
     SendMessageA(second->GetHandle(), MsgNextPage, 0, 1);
   };
@@ -478,6 +469,49 @@ TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
   PumpMessages();
   EXPECT_EQ(shownNext, holder->GetPageAt(0));
   EXPECT_FALSE(IsWindowVisible(holder->GetPageAt(0)));
+}
+
+TEST_F(PageHolderTest, PressingTheFrameOfAOnePagePopupDragsTheWholeHolderAway) {
+  DockToolWin* only = MakeTool("Layers", nullptr, 300, 200);
+  PageHld* holder = only->GetHolder();
+  const uint32_t allowed = holder->GetAllowedSites();
+  holder->ToggleMode();
+  PumpMessages();
+  ASSERT_TRUE(holder->IsPageMenuMode());
+  const RECT tab = ScreenTab(holder, 0);
+  POINT press{};
+  bool opened = false;
+  g_whileOpen = [&] {
+    RECT popup{};
+    GetWindowRect(only->GetHandle(), &popup);
+    opened = IsWindowVisible(only->GetHandle()) != FALSE;
+    // The tab's press opened the popup; then a press on its bottom frame.
+    press = POINT{(popup.left + popup.right) / 2, popup.bottom - 1};
+    InjectMouseButton(MouseButton::Left, false);
+    InjectMouseMove(press.x, press.y);
+    InjectMouseButton(MouseButton::Left, true);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  PumpMessages();
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  EXPECT_EQ(holder->GetAllowedSites(), allowed);
+  EXPECT_NE(frame.GetDragState(), 0);
+  const RECT before = WindowRect(holder->GetHandle());
+  InjectMouseMove(press.x + 60, press.y + 40);
+  PumpMessages();
+  InjectMouseMove(press.x + 120, press.y + 80);
+  PumpMessages();
+  InjectMouseButton(MouseButton::Left, false);
+  PumpMessages();
+  EXPECT_EQ(frame.GetDragState(), 0);
+  EXPECT_EQ(holder->GetSiteKind(), kSiteFloating);
+  const RECT after = WindowRect(holder->GetHandle());
+  EXPECT_EQ(after.left - before.left, 120);
+  EXPECT_EQ(after.top - before.top, 80);
 }
 
 }  // namespace
