@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/CommandUI.h"
 #include "app/tests/helpers/BarsTestFrame.h"
 #include "framework/controls/docking/DockToolbar.h"
 #include "framework/core/menus/MenuWalker.h"
@@ -24,6 +25,19 @@ std::string TitleOf(const IDockWin* bar) {
 }
 
 using FrameBarsTest = BarsFrameTest;
+
+// No document, no lists: only the frame's own menus have items.
+class NoDocumentSource : public CommandUISource {
+ public:
+  void Snapshot(CommandContext&) override {}
+  bool OptionState(uint32_t, int32_t&) override { return false; }
+  String UndoText() override { return String(); }
+  String RedoText() override { return String(); }
+  std::vector<LayerMenuItem> LayerItems(const LayerMenuList&) override { return {}; }
+  std::vector<PluginMenuItem> PluginItems(const PluginMenuList&) override { return {}; }
+  std::vector<RepeatMenuItem> RepeatItems() override { return {}; }
+  void RefreshOnTick(uint32_t) override {}
+};
 
 TEST_F(FrameBarsTest, AFirstStartShowsPagesStandardBothToolBarsCurrentColorsAndTheStatusBar) {
   BarsFrameRun run(app.application());
@@ -81,11 +95,13 @@ TEST_F(FrameBarsTest, AKindWithoutItsFactoryIsLeftOutAndTheOthersAreMade) {
   EXPECT_NE(run.bars.StatusBar(), nullptr);
 }
 
-TEST_F(FrameBarsTest, TheToolbarsMenuListsEveryBarAndItsItemTogglesIt) {
+TEST_F(FrameBarsTest, TheMenuBarsToolbarsListNamesEveryBarAndItsItemTogglesIt) {
   BarsFrameRun run(app.application());
   const HMENU menu = LoadMenuA(ModuleInstance(), MAKEINTRESOURCEA(kMenuBar));
   ASSERT_TRUE(menu);
-  run.frame.FillDockWinMenus(menu);
+  NoDocumentSource source;
+  CommandUI commands(source);
+  commands.UpdateMenu(menu);
   MENUITEMINFOA find{};
   find.cbSize = sizeof find;
   find.fMask = MIIM_ID;
@@ -98,7 +114,9 @@ TEST_F(FrameBarsTest, TheToolbarsMenuListsEveryBarAndItsItemTogglesIt) {
     char text[80] = {};
     GetMenuStringA(toolbars, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
     listed.push_back(text);
-    checked.push_back((GetMenuState(toolbars, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+    const UINT state = GetMenuState(toolbars, static_cast<UINT>(i), MF_BYPOSITION);
+    EXPECT_EQ(state & MF_GRAYED, 0u) << text;
+    checked.push_back((state & MF_CHECKED) != 0);
   }
   // The status bar and the bars of other modules are dock windows of the same kind.
   ASSERT_GE(listed.size(), kFixedToolbarCount);
