@@ -514,4 +514,31 @@ TEST_F(PageHolderTest, PressingTheFrameOfAOnePagePopupDragsTheWholeHolderAway) {
   EXPECT_EQ(after.top - before.top, 80);
 }
 
+TEST_F(PageHolderTest, ThePageMenuButtonShowsATabRowInTabsModeAndADroppedPageInPageMenuMode) {
+  DockToolWin* first = MakeTool("Layers", nullptr, 300, 200);
+  PageHld* holder = first->GetHolder();
+  const auto screenPixel = [](int x, int y) {
+    const HDC screen = GetDC(HWND());
+    const COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(HWND(), screen);
+    return color;
+  };
+  for (const bool menuMode : {false, true}) {
+    SCOPED_TRACE(menuMode);
+    if (menuMode != (holder->IsPageMenuMode() != FALSE)) holder->ToggleMode();
+    PumpMessages();
+    RECT button{};
+    holder->Site()->GetButtonRect(holder, &button, kButtonPageMenu);
+    RECT glyph = button;
+    InflateRect(&glyph, -4, -4);
+    ASSERT_GE(glyph.bottom - glyph.top, 3);
+    const int x = (glyph.left + glyph.right) / 2;
+    // The glyph's two dark rows: at the top for tabs, at the bottom for a dropped page.
+    const int dark = menuMode ? glyph.bottom - 1 : glyph.top;
+    const int face = menuMode ? glyph.top : glyph.bottom - 1;
+    EXPECT_EQ(screenPixel(x, dark), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(screenPixel(x, face), GetSysColor(COLOR_BTNFACE));
+  }
+}
+
 }  // namespace
