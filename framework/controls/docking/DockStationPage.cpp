@@ -10,6 +10,7 @@
 #include "framework/controls/docking/KeepOnScreen.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/mdi/MDIFrame.h"
+#include "framework/core/menus/DrawHelpers.h"
 #include "platform/commctrl_bars.h"
 #include "platform/commctrl_views.h"
 #include "platform/gdi.h"
@@ -546,8 +547,10 @@ void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
   m_popup = page;
   m_hasStoredMessage = false;
   m_inactiveSinceOpen = false;
+  m_tornOff = false;
   application->MessageLoop(&DockStationPage::PopupFilter, this);
-  if (IsWindow(window)) {
+  // A page torn off the popup lives in a holder of its own now.
+  if (IsWindow(window) && !m_tornOff) {
     SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -567,6 +570,23 @@ void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
     TranslateMessage(&m_storedMessage);
     DispatchMessageA(&m_storedMessage);
   }
+}
+
+void DockStationPage::TearOffPopup(POINT screen) {
+  PDockWin* page = m_popup;
+  const HWND window = page->GetHandle();
+  m_tornOff = true;
+  POINT inPage = screen;
+  ScreenToClient(window, &inPage);
+  page->BeginDrag(inPage, GetModifierFlags(), TRUE);
+  // Two pixels on is past the drag's threshold, so the page leaves at once.
+  if (MDIFrame* frame = MDIFrame::GetMain()) {
+    POINT inFrame{screen.x + 2, screen.y};
+    ScreenToClient(frame->GetHandle(), &inFrame);
+    SendMessageA(frame->GetHandle(), WM_MOUSEMOVE, GetModifierFlags(), MAKELPARAM(inFrame.x, inFrame.y));
+  }
+  if (auto* tool = dynamic_cast<DockToolWin*>(page)) tool->SetMenuMode(nullptr);
+  SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void DockStationPage::DragHolderAway(POINT point) {
@@ -665,14 +685,16 @@ BOOL DockStationPage::FilterPopup(MSG* message, uint32_t stage) {
     if (!IsOffTabs(screen)) return ClosePopup(message, dispatching);
     if (dispatching) return message->wParam <= HTCAPTION ? TRUE : ClosePopup(message, true);
     if (message->hwnd != popup) return TRUE;
-    // A left press on a one-page popup's frame drags the whole holder away;
-    // with more pages tearing the page off is not offered and it closes.
-    if (kind == WM_NCLBUTTONDOWN && m_tabs.GetCount() < 2) {
+    if (kind != WM_NCLBUTTONDOWN) return ClosePopup(message, false);
+    // A left press on a one-page popup's frame drags the whole holder away.
+    if (m_tabs.GetCount() < 2) {
       POINT client = screen;
       ScreenToClient(GetHandle(), &client);
       PostMessageA(GetHandle(), kMsgDragHolderAway, 0, MAKELPARAM(client.x, client.y));
+      return ClosePopup(message, false);
     }
-    return ClosePopup(message, false);
+    TearOffPopup(screen);
+    return FALSE;
   }
   if (dispatching) {
     if (kind == WM_ACTIVATE) return LOWORD(message->wParam) == WA_INACTIVE ? ClosePopup(message, true) : TRUE;

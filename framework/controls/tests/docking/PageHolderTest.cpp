@@ -365,6 +365,28 @@ void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
   if (action) action();
 }
 
+// Opens the tab's popup with a press, then, with the popup open, lets the
+// tab go and presses the popup's bottom frame, keeping the button down.
+// False when the popup did not open.
+bool PressThePopupsFrame(DockToolWin* page, const RECT& tab, POINT* press) {
+  bool opened = false;
+  g_whileOpen = [&] {
+    RECT popup{};
+    GetWindowRect(page->GetHandle(), &popup);
+    opened = IsWindowVisible(page->GetHandle()) != FALSE;
+    *press = POINT{(popup.left + popup.right) / 2, popup.bottom - 1};
+    InjectMouseButton(MouseButton::Left, false);
+    InjectMouseMove(press->x, press->y);
+    InjectMouseButton(MouseButton::Left, true);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  PumpMessages();
+  return opened;
+}
+
 TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHolder) {
   DockToolWin* second = nullptr;
   PageHld* holder = MenuModeHolder(300, 200, &second);
@@ -480,23 +502,7 @@ TEST_F(PageHolderTest, PressingTheFrameOfAOnePagePopupDragsTheWholeHolderAway) {
   ASSERT_TRUE(holder->IsPageMenuMode());
   const RECT tab = ScreenTab(holder, 0);
   POINT press{};
-  bool opened = false;
-  g_whileOpen = [&] {
-    RECT popup{};
-    GetWindowRect(only->GetHandle(), &popup);
-    opened = IsWindowVisible(only->GetHandle()) != FALSE;
-    // The tab's press opened the popup; then a press on its bottom frame.
-    press = POINT{(popup.left + popup.right) / 2, popup.bottom - 1};
-    InjectMouseButton(MouseButton::Left, false);
-    InjectMouseMove(press.x, press.y);
-    InjectMouseButton(MouseButton::Left, true);
-  };
-  SetTimer(HWND(), 0, 1, RunWhileOpen);
-  InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
-  PumpMessages();
-  Button(MouseButton::Left, true);
-  PumpMessages();
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(PressThePopupsFrame(only, tab, &press));
   EXPECT_FALSE(holder->IsPageMenuMode());
   EXPECT_EQ(holder->GetAllowedSites(), allowed);
   EXPECT_NE(frame.GetDragState(), 0);
@@ -539,6 +545,33 @@ TEST_F(PageHolderTest, ThePageMenuButtonShowsATabRowInTabsModeAndADroppedPageInP
     EXPECT_EQ(screenPixel(x, dark), GetSysColor(COLOR_BTNTEXT));
     EXPECT_EQ(screenPixel(x, face), GetSysColor(COLOR_BTNFACE));
   }
+}
+
+TEST_F(PageHolderTest, PressingThePopupsFrameWithMorePagesTearsTheOpenPageOff) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  POINT press{};
+  ASSERT_TRUE(PressThePopupsFrame(second, tab, &press));
+  EXPECT_NE(frame.GetDragState(), 0);
+  InjectMouseMove(press.x + 150, press.y + 100);
+  PumpMessages();
+  InjectMouseButton(MouseButton::Left, false);
+  PumpMessages();
+  EXPECT_EQ(frame.GetDragState(), 0);
+  // The page floats in a holder of its own under the pointer; the old
+  // holder keeps its other page and its page-menu mode.
+  PageHld* torn = second->GetHolder();
+  ASSERT_NE(torn, nullptr);
+  EXPECT_NE(torn, holder);
+  EXPECT_EQ(torn->GetSiteKind(), kSiteFloating);
+  EXPECT_EQ(torn->GetPageCount(), 1);
+  EXPECT_TRUE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(holder->GetPageCount(), 1);
+  EXPECT_TRUE(holder->IsPageMenuMode());
+  RECT placed = WindowRect(torn->GetHandle());
+  const POINT end{press.x + 150, press.y + 100};
+  EXPECT_TRUE(PtInRect(&placed, end)) << placed.left << "," << placed.top << " " << placed.right << "," << placed.bottom;
 }
 
 }  // namespace
