@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandNames.h"
 #include "framework/core/keys/ShortcutInstall.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "platform/win32.h"
 
 CommandUI::~CommandUI() {
@@ -83,6 +84,8 @@ void CommandUI::ApplyStates(HMENU menu) {
 }
 
 Status CommandUI::UpdateMenu(HMENU menu) {
+  // The Toolbars and Pages lists name the frame's dock windows.
+  if (MDIFrame* frame = MDIFrame::GetMain()) frame->FillDockWinMenus(menu);
   RebuildPopup(menu);
   ApplyStates(menu);
   return 0;

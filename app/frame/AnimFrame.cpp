@@ -104,11 +104,15 @@ LRESULT AnimFrame::OnCreate(HWND window, CREATESTRUCTA* create) { return MDIFram
 Status AnimFrame::Initialize() {
   AnimApp* app = AnimApp::Get();
   InitFrame();
+  // Without the glyphs the selection handles only go undrawn.
+  (void)m_glyphs.Create();
   if (const Status status = m_optionItems.InstallOptionItems(m_settings)) return status;
   m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
   if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;
   SetClient(m_workspace.Get());
   if (m_printPreview.Create(GetHandle())) return kStatusFailed;
+  if (app) app->SetSplashStatus(kTextSplashDocking);
+  if (const Status status = m_bars.CreateDocking(*this)) return status;
 
   m_uiThreadId = GetCurrentThreadId();
   if (app) app->SetSplashStatus(kTextSplashThreads);
@@ -117,6 +121,10 @@ Status AnimFrame::Initialize() {
   DropFilesTarget::EnableDropFiles(GetHandle());
   SetHidden(TRUE);
   RestorePlacement();
+  if (app) app->SetSplashStatus(kTextSplashToolbars);
+  if (const Status status = m_bars.CreateBars(*this, *this, m_progress.get())) return status;
+  if (app) app->SetSplashStatus(kTextSplashPages);
+  m_bars.Panels().CreateDockPanels();
   m_colors.NotifyAllModes();
 
   if (app) app->SetSplashStatus(kTextSplashInitializing);
@@ -204,6 +212,8 @@ Status AnimFrame::Shutdown() {
   DropFilesTarget::DisableDropFiles(GetHandle());
   SetFocus(GetHandle());
   DrainQueue();
+  m_glyphs.Destroy();
+  m_bars.Release(*this);
   return CloseFrame();
 }
 
@@ -259,7 +269,7 @@ String AnimFrame::GetUndoText() { return AskHistoryText(kCmdUndoText, m_undoText
 String AnimFrame::GetRedoText() { return AskHistoryText(kCmdRedoText, m_redoText); }
 
 void AnimFrame::UpdateNoDocumentStatus() {
-  if (!GetActiveDocument()) SetStatusReady();
+  if (!GetActiveDocument()) SetStatusLayout(kStatusLayoutNoDocument, true);
 }
 
 // FrameServices
@@ -278,7 +288,10 @@ intptr_t AnimFrame::RunMenuCommand(uint32_t commandId) {
   return SendMessageA(GetHandle(), WM_COMMAND, commandId, 0);
 }
 
-LayerPanel& AnimFrame::Layers() { return m_services->layers; }
+LayerPanel& AnimFrame::Layers() {
+  LayerPanel* list = m_bars.Panels().LayerList();
+  return list ? *list : m_services->layers;
+}
 
 void AnimFrame::ReplaceDocData(DocData* before, DocData* after) {
   if (m_timers) m_timers->ReplaceDocData(after, before);
@@ -313,29 +326,45 @@ void AnimFrame::SaveColors(const ColorValue& outline, const ColorValue& fill, ui
 
 // ProgressStatusBar
 
-void AnimFrame::SetBarPos(uint32_t, int32_t) {}
-
-void AnimFrame::SetBarText(uint32_t, const String& text) { SetStatusText(text.c_str()); }
-
-void AnimFrame::SetPaneMode(uint32_t state) {
-  if (state == 1) SetStatusReady();
+void AnimFrame::SetBarPos(uint32_t bar, int32_t percent) {
+  if (MainStatBar* status = m_bars.StatusBar()) status->Strip(bar).bar.SetPos(percent, TRUE, TRUE);
 }
 
-void AnimFrame::ShowMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+void AnimFrame::SetBarText(uint32_t bar, const String& text) {
+  if (MainStatBar* status = m_bars.StatusBar()) status->Strip(bar).bar.SetText(text.c_str(), TRUE, TRUE);
+}
+
+void AnimFrame::SetPaneMode(uint32_t state) {
+  if (StatusTextMan* texts = m_bars.Texts()) texts->SetPaneMode(state, true);
+}
+
+void AnimFrame::ShowMessage(const String& text, uint32_t holdMilliseconds) {
+  ShowStatusMessage(text, holdMilliseconds);
+}
 
 void AnimFrame::ShowIdle() { SetStatusReady(); }
 
 // ViewFrame
 
-void AnimFrame::SetStatusLayout(uint32_t, bool) {}
+void AnimFrame::SetStatusLayout(uint32_t layout, bool relayout) {
+  if (StatusTextMan* texts = m_bars.Texts()) texts->SetLayout(layout, relayout);
+}
 
-void AnimFrame::ShowStatusMessage(const String& text, uint32_t) { SetStatusText(text.c_str()); }
+void AnimFrame::ShowStatusMessage(const String& text, uint32_t holdMilliseconds) {
+  if (StatusTextMan* texts = m_bars.Texts()) {
+    texts->ShowMessage(text, holdMilliseconds);
+  } else {
+    SetStatusText(text.c_str());
+  }
+}
 
-void AnimFrame::SetToolText(const String&, uint32_t) {}
+void AnimFrame::SetToolText(const String& text, uint32_t icon) {
+  if (StatusTextMan* texts = m_bars.Texts()) texts->SetToolText(text, icon);
+}
 
-Status AnimFrame::DrawGlyph(IMAGELISTDRAWPARAMS&, uint32_t) { return kStatusFailed; }
+Status AnimFrame::DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) { return m_glyphs.Draw(params, glyph); }
 
-LayerPanel* AnimFrame::GetLayerList() { return nullptr; }
+LayerPanel* AnimFrame::GetLayerList() { return m_bars.Panels().LayerList(); }
 
 uint32_t AnimFrame::GetCommandState(uint32_t command, uint32_t source) {
   CmdTarget* states = AnimApp::Get() ? AnimApp::Get()->GetCommandStates() : nullptr;
@@ -344,7 +373,9 @@ uint32_t AnimFrame::GetCommandState(uint32_t command, uint32_t source) {
 
 MDIChildWin* AnimFrame::GetActiveChild() { return GetClient() ? GetClient()->GetActiveChild() : nullptr; }
 
-std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind, const CommandBarDescription&) { return nullptr; }
+std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) {
+  return m_bars.CreateCommandBar(kind, description);
+}
 
 bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }
 

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/bars/FrameBars.h"
 #include "app/commands/CommandUI.h"
 #include "app/commands/WebCommands.h"
 #include "app/frame/FrameMessages.h"
+#include "app/frame/GlyphImageList.h"
 #include "app/workspace/WorkspaceWindow.h"
 #include "framework/controls/docking/DropFilesTarget.h"
 #include "framework/controls/small/PrintPreview.h"
@@ -24,6 +26,7 @@
 #include "operations/progress/ProgressFrame.h"
 #include "pluginhost/tools/ToolSet.h"
 #include "pluginhost/tools/ToolSetHost.h"
+#include "pluginhost/ui/host/HostUIBase.h"
 #include "views/actions/RecentFilters.h"
 #include "views/frame/ViewFrame.h"
 #include "views/options/PrefsChangeListener.h"
@@ -124,6 +127,8 @@ class AnimFrame : public MDIFrame,
   Document* GetActiveDocument() const;
   // The option items bound straight to preference fields.
   CmdBindings& Bindings() { return m_optionItems; }
+  // The docking, the command bars and the main status bar with its texts.
+  FrameBars& Bars() { return m_bars; }
   // The Swatches panel's slots; not owned, null until the panel exists.
   void SetSwatchSlots(SwatchSlots* slots) { m_swatchSlots = slots; }
   bool IsReady() const { return m_ready != 0; }
@@ -151,8 +156,8 @@ class AnimFrame : public MDIFrame,
   void UpdateColorWells() override;
   void SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) override;
 
-  // ProgressStatusBar and StatusLine: the frame's status line stands in for
-  // the main status bar's panes.
+  // ProgressStatusBar and StatusLine: the main status bar's strips and
+  // texts; before it exists, the frame's status line.
   void SetBarPos(uint32_t bar, int32_t percent) override;
   void SetBarText(uint32_t bar, const String& text) override;
   void SetPaneMode(uint32_t state) override;
@@ -180,7 +185,7 @@ class AnimFrame : public MDIFrame,
 
   // ToolSetHost
   const ToolChoice& CurrentChoice() override { return *m_tools; }
-  IHostUI* HostUI() override { return nullptr; }
+  IHostUI* HostUI() override { return &m_hostUI; }
   bool ActiveWindowPrefs(WindowDrawPrefs& prefs) override;
 
   // ColorPanelRefresh: the colour panels are not built yet.
@@ -202,6 +207,12 @@ class AnimFrame : public MDIFrame,
  private:
   // The command processor with what it runs on.
   struct Services;
+  // The panes the frame lends to plug-in pages; a change in them needs
+  // nothing of the frame.
+  class FrameHostUI final : public HostUIBase {
+   public:
+    HRESULT OnChange() override { return S_OK; }
+  };
 
   void OnDropFiles(POINT point, const String* names, int32_t count) override;
   LRESULT OnHandOver(DWORD sender, LPARAM block);
@@ -221,6 +232,9 @@ class AnimFrame : public MDIFrame,
   BufferManager m_buffers;
   CurrentColors m_colors;
   RecentFilters m_recentFilters;
+  FrameBars m_bars;
+  FrameHostUI m_hostUI;
+  GlyphImageList m_glyphs;
   PrefsChangeListener m_optionItems{*this};
   std::unique_ptr<ProgressManager> m_progress;
   std::unique_ptr<TaskQueue> m_tasks;

@@ -22,6 +22,7 @@ LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return 1;
   }
   if (RunSiteCommand(id)) return 1;
+  if (m_bars.Panels().TogglePage(id)) return 1;
   return MDIFrame::FrameProc(window, message, wParam, lParam);
 }
 
@@ -51,6 +52,7 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.redoText = !GetRedoText().IsEmpty();
   context.recentFilters = m_recentFilters.Count();
   context.hasWindow = GetActiveChild() != nullptr;
+  m_bars.Panels().PageVisibility(context.pageVisible);
 }
 
 LRESULT AnimFrame::ForwardToolCommand(UINT id) {

@@ -69,6 +69,9 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return OnHandOver(static_cast<DWORD>(wParam), lParam);
     case MsgInstanceQuery:
       return m_ready;
+    case MsgStatusTextDue:
+      if (StatusTextMan* texts = m_bars.Texts()) texts->OnHoldExpired();
+      return 0;
     default:
       break;
   }

@@ -3,7 +3,6 @@
 
 #include "platform/types.h"
 
-constexpr UINT MsgStatusTextDue = 2381;
 constexpr UINT MsgStoreCurrentColor = 2384;
 constexpr UINT MsgPickCurrentColor = 2385;
 // A second instance hands over its command line: wParam its process id,

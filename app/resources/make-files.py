@@ -172,6 +172,27 @@ def selection_icon(masked):
     return img
 
 
+def status_icon(kind):
+    """The status panes' icons: 420 the info area's pointer, 421 swap's disk,
+    422 memory's chip, 425 a plug-in's text."""
+    img = Image(16, 16, MAGENTA)
+    if kind == 420:
+        for i in range(9):
+            img.set(3, 3 + i, BLACK); img.set(3 + i // 2, 3 + i, BLACK)
+        img.line(3, 11, 7, 9, BLACK); img.line(6, 10, 9, 14, BLACK)
+    elif kind == 421:
+        img.rect(2, 4, 13, 11, DARK); img.rect(3, 5, 12, 7, (160, 160, 160))
+        img.set(11, 9, GREEN); img.set(12, 9, GREEN)
+    elif kind == 422:
+        img.rect(4, 3, 11, 12, DARK)
+        for y in range(4, 12, 2):
+            img.set(2, y, BLACK); img.set(3, y, BLACK); img.set(12, y, BLACK); img.set(13, y, BLACK)
+        img.set(7, 5, YELLOW); img.set(8, 5, YELLOW)
+    else:
+        img.rect(3, 6, 9, 12, GREEN); img.rect(5, 3, 7, 5, GREEN); img.rect(10, 8, 12, 10, GREEN)
+    return img
+
+
 def splash():
     path = os.path.join(OUT, "splash.jpg")
     subprocess.run(["convert", "-size", "496x340", "gradient:#1d3557-#457b9d",
@@ -219,6 +240,9 @@ def help_file():
             f.write('popup %d "%s"\n' % (topic, text))
 
 
+STATUS_ICONS = {420: "status-info.ico", 421: "status-swap.ico", 422: "status-memory.ico", 425: "status-plugin.ico"}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for number, draw in glyphs().items():
@@ -228,6 +252,8 @@ def main():
     write_icon_file("animation-document.ico", [document_icon(32, True), document_icon(16, True)])
     write_icon_file("selection.ico", [selection_icon(False)])
     write_icon_file("selection-masked.ico", [selection_icon(True)])
+    for number, name in STATUS_ICONS.items():
+        write_icon_file(name, [status_icon(number)])
     splash()
     startup_animation()
     help_file()

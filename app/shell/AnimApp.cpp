@@ -6,6 +6,7 @@
 #include "app/frame/AnimFrame.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/small/PrintPreview.h"
+#include "framework/controls/small/StaticImageCtl.h"
 #include "framework/core/help/RichEditLibrary.h"
 #include "framework/core/keys/ShortcutInstall.h"
 #include "framework/core/presets/UserFiles.h"
@@ -105,6 +106,9 @@ HRESULT GetCommonControlsVersion(uint32_t& major, uint32_t& minor) {
 AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
   // The frame's hidden print preview is of the controls' class.
   AddClassRegistrar(RegistrarStage::kApplication, {&PrintPreview::RegisterClass, [] { PrintPreview::UnregisterClass(); }});
+  // The status bar's pane container is a static image control.
+  AddClassRegistrar(RegistrarStage::kApplication,
+                    {[] { return StaticImageCtl::RegisterClass(TRUE); }, [] { StaticImageCtl::UnregisterClass(); }});
 }
 
 AnimApp::~AnimApp() = default;

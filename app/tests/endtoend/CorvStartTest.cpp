@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "app/tests/helpers/CorvProcess.h"
 #include "platform/registry.h"
@@ -188,6 +190,31 @@ TEST(CorvStartTest, AStartWithoutAnyPlugInShowsItsBoxAndFails) {
   if (!exitCode) exitCode = corv.WaitForExit();
   ASSERT_TRUE(exitCode);
   EXPECT_NE(*exitCode, 0);
+}
+
+TEST(CorvStartTest, AFreshStartShowsPagesAndStandardInTheTopRowAndTheStatusBarAlongTheBottom) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  const auto frame = StartedFrame(corv);
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(corv.WaitForIdle());
+  // Dock windows are dialogs titled by their bar.
+  std::map<std::string, ListedWindow> bars;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.className == "#32770") bars[window.text] = window;
+  }
+  for (const char* shown : {"Pages", "Standard", "Status Bar"}) {
+    EXPECT_TRUE(bars.count(shown) && bars[shown].visible) << shown;
+  }
+  for (const char* hidden : {"Grid and Rulers", "Animation", "Zoom"}) {
+    EXPECT_TRUE(bars.count(hidden) && !bars[hidden].visible) << hidden;
+  }
+  EXPECT_EQ(bars["Pages"].top, bars["Standard"].top);
+  EXPECT_TRUE(bars["Pages"].right <= bars["Standard"].left || bars["Standard"].right <= bars["Pages"].left);
+  EXPECT_GT(bars["Status Bar"].top, kDesktopHeight - 60);
+  EXPECT_GT(bars["Status Bar"].right - bars["Status Bar"].left, kDesktopWidth / 2);
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
 }  // namespace

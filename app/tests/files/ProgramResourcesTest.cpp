@@ -72,7 +72,9 @@ TEST(ProgramResources, ToolbarStripsHoldEveryButtonImage) {
 }
 
 TEST(ProgramResources, IconsAndDialogsAreThere) {
-  for (UINT icon : {300u, 401u, 402u, 423u, 424u}) EXPECT_TRUE(LoadIconA(Program(), MAKEINTRESOURCEA(icon))) << icon;
+  for (UINT icon : {300u, 401u, 402u, 420u, 421u, 422u, 423u, 424u, 425u}) {
+    EXPECT_TRUE(LoadIconA(Program(), MAKEINTRESOURCEA(icon))) << icon;
+  }
   for (UINT dialog : {226u, 227u, 228u}) {
     EXPECT_TRUE(FindResourceA(Program(), MAKEINTRESOURCEA(dialog), RT_DIALOG)) << dialog;
   }

@@ -10,6 +10,7 @@
 #include "framework/controls/docking/KeepOnScreen.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/mdi/MDIFrame.h"
+#include "framework/core/menus/DrawHelpers.h"
 #include "platform/commctrl_bars.h"
 #include "platform/commctrl_views.h"
 #include "platform/gdi.h"
@@ -27,6 +28,9 @@ constexpr int kTabGap = 4;
 constexpr int kTipLength = 80;
 constexpr int kMenuModeBand = 2;
 constexpr UINT kMsgPageMenu = 2108;
+// Posted by a press on a one-page popup's frame: lParam the point in the
+// page site's client coordinates.
+constexpr UINT kMsgDragHolderAway = 2115;
 constexpr DWORD kPopupStyle = WS_POPUP | WS_DLGFRAME;
 constexpr int kPopupGripper = 15;
 
@@ -471,6 +475,9 @@ LRESULT DockStationPage::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     case kMsgPageMenu:
       OnPageMenuNotice(wParam);
       return 0;
+    case kMsgDragHolderAway:
+      DragHolderAway(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_ERASEBKGND:
       if (m_tabs.IsMenuMode()) {
         RECT band{};
@@ -540,8 +547,10 @@ void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
   m_popup = page;
   m_hasStoredMessage = false;
   m_inactiveSinceOpen = false;
+  m_tornOff = false;
   application->MessageLoop(&DockStationPage::PopupFilter, this);
-  if (IsWindow(window)) {
+  // A page torn off the popup lives in a holder of its own now.
+  if (IsWindow(window) && !m_tornOff) {
     SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -561,6 +570,42 @@ void DockStationPage::ShowPageMenu(PDockWin* page, const RECT& tab) {
     TranslateMessage(&m_storedMessage);
     DispatchMessageA(&m_storedMessage);
   }
+}
+
+void DockStationPage::TearOffPopup(POINT screen) {
+  PDockWin* page = m_popup;
+  const HWND window = page->GetHandle();
+  m_tornOff = true;
+  POINT inPage = screen;
+  ScreenToClient(window, &inPage);
+  page->BeginDrag(inPage, GetModifierFlags(), TRUE);
+  // Two pixels on is past the drag's threshold, so the page leaves at once.
+  if (MDIFrame* frame = MDIFrame::GetMain()) {
+    POINT inFrame{screen.x + 2, screen.y};
+    ScreenToClient(frame->GetHandle(), &inFrame);
+    SendMessageA(frame->GetHandle(), WM_MOUSEMOVE, GetModifierFlags(), MAKELPARAM(inFrame.x, inFrame.y));
+  }
+  if (auto* tool = dynamic_cast<DockToolWin*>(page)) tool->SetMenuMode(nullptr);
+  SetWindowPos(window, HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DockStationPage::DragHolderAway(POINT point) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame || !m_holder->IsPageMenuMode() || m_popup) return;
+  const HWND holder = m_holder->GetHandle();
+  m_holder->SetStyle(0, FALSE);
+  RECT window{};
+  GetWindowRect(holder, &window);
+  const RECT& tabs = m_holder->TabsRect();
+  SetWindowPos(holder, HWND(), 0, 0, window.right - window.left, tabs.bottom - tabs.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  SetHolderTitle();
+  POINT inHolder = point;
+  MapWindowPoints(GetHandle(), holder, &inHolder, 1);
+  m_holder->BeginDrag(inHolder, 0, TRUE);
+  POINT inFrame = point;
+  MapWindowPoints(GetHandle(), frame->GetHandle(), &inFrame, 1);
+  frame->DockDragged(inFrame.x, inFrame.y, 0);
 }
 
 void DockStationPage::EndPageMenuMode() {
@@ -640,8 +685,16 @@ BOOL DockStationPage::FilterPopup(MSG* message, uint32_t stage) {
     if (!IsOffTabs(screen)) return ClosePopup(message, dispatching);
     if (dispatching) return message->wParam <= HTCAPTION ? TRUE : ClosePopup(message, true);
     if (message->hwnd != popup) return TRUE;
-    // Dragging the popup's frame away is not offered: the press closes it.
-    return ClosePopup(message, false);
+    if (kind != WM_NCLBUTTONDOWN) return ClosePopup(message, false);
+    // A left press on a one-page popup's frame drags the whole holder away.
+    if (m_tabs.GetCount() < 2) {
+      POINT client = screen;
+      ScreenToClient(GetHandle(), &client);
+      PostMessageA(GetHandle(), kMsgDragHolderAway, 0, MAKELPARAM(client.x, client.y));
+      return ClosePopup(message, false);
+    }
+    TearOffPopup(screen);
+    return FALSE;
   }
   if (dispatching) {
     if (kind == WM_ACTIVATE) return LOWORD(message->wParam) == WA_INACTIVE ? ClosePopup(message, true) : TRUE;

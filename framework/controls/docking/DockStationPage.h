@@ -66,6 +66,11 @@ class DockStationPage : public DockSite {
   void OnSelChange();
   BOOL OnToolTipText(NMHDR* header);
   void OnPageMenuNotice(WPARAM wParam);
+  // Leaves page-menu mode and starts dragging the holder, floating, from
+  // the point in this window's client coordinates.
+  void DragHolderAway(POINT point);
+  // The open page leaves the popup: its own drag starts at the screen point.
+  void TearOffPopup(POINT screen);
   static BOOL PopupFilter(MSG* message, uint32_t stage, void* parameter);
   BOOL FilterPopup(MSG* message, uint32_t stage);
   // 0 over the tabs, the frame and other docking windows; the loop goes on.
@@ -82,4 +87,5 @@ class DockStationPage : public DockSite {
   MSG m_storedMessage{};
   bool m_hasStoredMessage = false;
   bool m_inactiveSinceOpen = false;
+  bool m_tornOff = false;
 };

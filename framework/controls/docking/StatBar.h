@@ -45,6 +45,20 @@ class StatBar : public PDockWin, public IStatusBar {
   Status GetClientRect(RECT* rect) override;
   Status LoadPlacement(const char* title, uint32_t* kind) override;
 
+ protected:
+  // Room kept free at the bar's sides for windows of a derived bar; takes
+  // effect at the next layout.
+  void SetMargins(int32_t left, int32_t right) {
+    m_leftMargin = left;
+    m_rightMargin = right;
+  }
+  // A derived bar's new width rule for one pane; the parts are laid out again.
+  void SetPaneValue(int32_t pane, int32_t value) {
+    if (pane < 0 || static_cast<size_t>(pane) >= m_panes.size()) return;
+    m_panes[static_cast<size_t>(pane)].value = value;
+    ApplyWidths(nullptr);
+  }
+
  private:
   struct PaneIcon {
     uint32_t id = 0;

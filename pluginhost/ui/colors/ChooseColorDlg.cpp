@@ -2,7 +2,7 @@
 
 #include "app/preferences/CustomColors.h"
 #include "platform/common_dialogs.h"
-#include "pluginhost/ui/colors/UiFrame.h"
+#include "pluginhost/ui/colors/MainFrameParts.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ constexpr uint16_t kOpaque = 0xFFFF;
 
 INT_PTR ChooseColorDlg::DoModal(UINT, HWND owner) {
   if (!owner) {
-    UiFrame* frame = GetUiFrame();
-    owner = frame ? frame->GetFrameWindow() : HWND();
+    owner = MainFrameWindow();
   }
   CHOOSECOLORA choose{};
   choose.lStructSize = sizeof choose;

@@ -16,7 +16,7 @@
 #include "pluginhost/host/ColorText.h"
 #include "pluginhost/ui/colors/ChooseColorDlg.h"
 #include "pluginhost/ui/colors/SwatchDrop.h"
-#include "pluginhost/ui/colors/UiFrame.h"
+#include "pluginhost/ui/colors/MainFrameParts.h"
 
 namespace {
 
@@ -44,11 +44,6 @@ enum MenuCommand : UINT {
 ColorValue Rgba16(uint16_t blue, uint16_t green, uint16_t red, uint16_t alpha) {
   const uint16_t channels[4] = {blue, green, red, alpha};
   return ColorValue::From64(channels, ColorType::Rgba16);
-}
-
-CurrentColors* FrameColors() {
-  UiFrame* frame = GetUiFrame();
-  return frame ? frame->GetCurrentColors() : nullptr;
 }
 
 void FrameRect(HDC dc, RECT& rect, int colorIndex) {
@@ -132,7 +127,7 @@ Status CtlSwatch::CreateInPlace(HWND dialog, UINT controlId, DWORD style, DWORD 
 }
 
 LRESULT CtlSwatch::OnCreate(HWND window, CREATESTRUCTA*) {
-  if (CurrentColors* colors = FrameColors()) colors->RegisterWindow(window);
+  if (CurrentColors* colors = MainFrameColors()) colors->RegisterWindow(window);
   m_tip.Create(TTS_ALWAYSTIP, window);
   UpdateTip();
   return 0;
@@ -143,7 +138,7 @@ void CtlSwatch::OnDestroy() {
     m_tip.DeleteToolsAndDetach();
   }
   m_tip.Destroy();
-  if (CurrentColors* colors = FrameColors()) colors->UnregisterWindow(GetHandle());
+  if (CurrentColors* colors = MainFrameColors()) colors->UnregisterWindow(GetHandle());
 }
 
 bool CtlSwatch::IsFocusable() const {
@@ -346,10 +341,8 @@ void CtlSwatch::ShowContextMenu(HWND window, POINT screen) {
     if (loaded) DestroyMenu(loaded);
     return;
   }
-  UiFrame* frame = GetUiFrame();
-  if (MenuStateProvider* states = frame ? frame->GetMenuStates() : nullptr) {
-    MenuWalker(popup).UpdateStates(*states, 0);
-  }
+  MainFrameMenuStates states;
+  MenuWalker(popup).UpdateStates(states, 0);
   CheckMenuItem(popup, kShowSplit, MF_BYCOMMAND | (ShowSplitSetting() ? MF_CHECKED : MF_UNCHECKED));
   const UINT command = static_cast<UINT>(
       TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, window, nullptr));
@@ -358,7 +351,7 @@ void CtlSwatch::ShowContextMenu(HWND window, POINT screen) {
 }
 
 void CtlSwatch::RunMenuCommand(UINT command) {
-  CurrentColors* colors = FrameColors();
+  CurrentColors* colors = MainFrameColors();
   switch (command) {
     case kSetBlack:
       SetColor(Rgba16(0, 0, 0, 0xFFFF), TRUE);
@@ -394,7 +387,7 @@ void CtlSwatch::RunMenuCommand(UINT command) {
       if (colors) colors->SetBackground(m_color, true);
       break;
     case kShowSplit:
-      if (UiFrame* frame = GetUiFrame()) SendMessageA(frame->GetFrameWindow(), WM_COMMAND, kShowSplit, 0);
+      if (const HWND frame = MainFrameWindow()) SendMessageA(frame, WM_COMMAND, kShowSplit, 0);
       break;
     default:
       break;

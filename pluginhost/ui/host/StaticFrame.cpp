@@ -3,7 +3,7 @@
 #include "framework/core/windows/ModuleContext.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IPlugin.h"
-#include "pluginhost/ui/colors/UiFrame.h"
+#include "pluginhost/ui/colors/MainFrameParts.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 namespace {
@@ -19,8 +19,7 @@ StaticFrame::~StaticFrame() { Destroy(); }
 
 void StaticFrame::MoveToolPage(HWND window) const {
   if (slot < 1 || slot > 4) return;
-  UiFrame* frame = GetUiFrame();
-  IUnknown* instance = frame ? frame->GetToolInstance(kInstanceOfSlot[slot]) : nullptr;
+  IUnknown* instance = MainFrameToolInstance(kInstanceOfSlot[slot]);
   if (!instance) return;
   IPluginSettings* settings = nullptr;
   if (instance->QueryInterface(IID_IPluginSettings, reinterpret_cast<void**>(&settings)) != S_OK || !settings) return;

@@ -7,6 +7,7 @@
 #include "framework/controls/tests/helpers/DockingTestFrame.h"
 #include "platform/registry.h"
 #include "platform/resources.h"
+#include "platform/tests/helpers/MenuTestInput.h"
 
 namespace {
 
@@ -242,6 +243,49 @@ TEST_F(DockDragTest, AStationThatOnlyShrinksDoesNotLayTheFrameOutAgain) {
   PumpMessages();
   EXPECT_EQ(frame.sizes, 1);
   EXPECT_EQ(Top().Rows().RowCount(), 1);
+}
+
+TEST_F(DockDragTest, AWindowTallerThanItsRowDocksOnlyWhileTheStationsKeepTheirShareOfTheFrame) {
+  StackRows(1);
+  TestDockWin* tall = MakeWindow();
+  ASSERT_EQ(tall->CreateAt("Tall", kSiteFloating, 400, 300), 0u);
+  tall->SetFloatRect(RECT{0, 0, 200, 200});
+  RECT strip{};
+  Top().GetRect(&strip);
+  const POINT overRow{(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2};
+  struct Case {
+    float ratio;
+    BOOL accepted;
+  };
+  // The window needs 200 less the row's height of the frame's height: more
+  // than a fifth of it, less than the default four tenths.
+  for (const Case& c : {Case{0.4f, TRUE}, Case{0.2f, FALSE}}) {
+    SCOPED_TRACE(c.ratio);
+    PutStationValue("DockFrm.flHeightRatio", &c.ratio, sizeof(c.ratio));
+    factory.LoadAll("CorvTest");
+    EXPECT_EQ(Top().AcceptsDrop(tall, overRow.x, overRow.y), c.accepted);
+  }
+}
+
+TEST_F(DockDragTest, ADockWindowsContextMenuListsTheDockWindowsAndTogglesTheOneChosen) {
+  TestDockWin* floating = MakeWindow();
+  ASSERT_EQ(floating->CreateAt("Alpha", kSiteFloating, 400, 300), 0u);
+  TestDockWin* docked = MakeWindow();
+  ASSERT_EQ(docked->CreateAt("Beta", kSiteTop, 0, 0), 0u);
+  PumpMessages();
+  ASSERT_TRUE(docked->IsShown());
+  // Menu 118: "&Toolbars" lists Alpha and Beta; the second item is Beta.
+  // The platform makes no WM_CONTEXTMENU of a right click, so the test
+  // sends the one the system would.
+  whileOpen = [] { Keys({VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}); };
+  const POINT caption = CaptionPoint(floating->GetHandle());
+  StartWhileOpen();
+  SendMessageA(floating->GetHandle(), WM_CONTEXTMENU, static_cast<WPARAM>(floating->GetHandle().value),
+               MAKELPARAM(caption.x, caption.y));
+  PumpMessages();
+  EXPECT_FALSE(whileOpen) << "the menu did not open";
+  EXPECT_FALSE(docked->IsShown());
+  EXPECT_TRUE(floating->IsShown());
 }
 
 }  // namespace

@@ -365,6 +365,28 @@ void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
   if (action) action();
 }
 
+// Opens the tab's popup with a press, then, with the popup open, lets the
+// tab go and presses the popup's bottom frame, keeping the button down.
+// False when the popup did not open.
+bool PressThePopupsFrame(DockToolWin* page, const RECT& tab, POINT* press) {
+  bool opened = false;
+  g_whileOpen = [&] {
+    RECT popup{};
+    GetWindowRect(page->GetHandle(), &popup);
+    opened = IsWindowVisible(page->GetHandle()) != FALSE;
+    *press = POINT{(popup.left + popup.right) / 2, popup.bottom - 1};
+    InjectMouseButton(MouseButton::Left, false);
+    InjectMouseMove(press->x, press->y);
+    InjectMouseButton(MouseButton::Left, true);
+  };
+  SetTimer(HWND(), 0, 1, RunWhileOpen);
+  InjectMouseMove((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  PumpMessages();
+  Button(MouseButton::Left, true);
+  PumpMessages();
+  return opened;
+}
+
 TEST_F(PageHolderTest, ATabInPageMenuModeDropsItsPageBelowItOnTopOfTheFloatingHolder) {
   DockToolWin* second = nullptr;
   PageHld* holder = MenuModeHolder(300, 200, &second);
@@ -469,6 +491,87 @@ TEST_F(PageHolderTest, CtrlTabMovesThePopupOnToTheNextPage) {
   PumpMessages();
   EXPECT_EQ(shownNext, holder->GetPageAt(0));
   EXPECT_FALSE(IsWindowVisible(holder->GetPageAt(0)));
+}
+
+TEST_F(PageHolderTest, PressingTheFrameOfAOnePagePopupDragsTheWholeHolderAway) {
+  DockToolWin* only = MakeTool("Layers", nullptr, 300, 200);
+  PageHld* holder = only->GetHolder();
+  const uint32_t allowed = holder->GetAllowedSites();
+  holder->ToggleMode();
+  PumpMessages();
+  ASSERT_TRUE(holder->IsPageMenuMode());
+  const RECT tab = ScreenTab(holder, 0);
+  POINT press{};
+  ASSERT_TRUE(PressThePopupsFrame(only, tab, &press));
+  EXPECT_FALSE(holder->IsPageMenuMode());
+  EXPECT_EQ(holder->GetAllowedSites(), allowed);
+  EXPECT_NE(frame.GetDragState(), 0);
+  const RECT before = WindowRect(holder->GetHandle());
+  InjectMouseMove(press.x + 60, press.y + 40);
+  PumpMessages();
+  InjectMouseMove(press.x + 120, press.y + 80);
+  PumpMessages();
+  InjectMouseButton(MouseButton::Left, false);
+  PumpMessages();
+  EXPECT_EQ(frame.GetDragState(), 0);
+  EXPECT_EQ(holder->GetSiteKind(), kSiteFloating);
+  const RECT after = WindowRect(holder->GetHandle());
+  EXPECT_EQ(after.left - before.left, 120);
+  EXPECT_EQ(after.top - before.top, 80);
+}
+
+TEST_F(PageHolderTest, ThePageMenuButtonShowsATabRowInTabsModeAndADroppedPageInPageMenuMode) {
+  DockToolWin* first = MakeTool("Layers", nullptr, 300, 200);
+  PageHld* holder = first->GetHolder();
+  const auto screenPixel = [](int x, int y) {
+    const HDC screen = GetDC(HWND());
+    const COLORREF color = GetPixel(screen, x, y);
+    ReleaseDC(HWND(), screen);
+    return color;
+  };
+  for (const bool menuMode : {false, true}) {
+    SCOPED_TRACE(menuMode);
+    if (menuMode != (holder->IsPageMenuMode() != FALSE)) holder->ToggleMode();
+    PumpMessages();
+    RECT button{};
+    holder->Site()->GetButtonRect(holder, &button, kButtonPageMenu);
+    RECT glyph = button;
+    InflateRect(&glyph, -4, -4);
+    ASSERT_GE(glyph.bottom - glyph.top, 3);
+    const int x = (glyph.left + glyph.right) / 2;
+    // The glyph's two dark rows: at the top for tabs, at the bottom for a dropped page.
+    const int dark = menuMode ? glyph.bottom - 1 : glyph.top;
+    const int face = menuMode ? glyph.top : glyph.bottom - 1;
+    EXPECT_EQ(screenPixel(x, dark), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(screenPixel(x, face), GetSysColor(COLOR_BTNFACE));
+  }
+}
+
+TEST_F(PageHolderTest, PressingThePopupsFrameWithMorePagesTearsTheOpenPageOff) {
+  DockToolWin* second = nullptr;
+  PageHld* holder = MenuModeHolder(300, 200, &second);
+  const RECT tab = ScreenTab(holder, 1);
+  POINT press{};
+  ASSERT_TRUE(PressThePopupsFrame(second, tab, &press));
+  EXPECT_NE(frame.GetDragState(), 0);
+  InjectMouseMove(press.x + 150, press.y + 100);
+  PumpMessages();
+  InjectMouseButton(MouseButton::Left, false);
+  PumpMessages();
+  EXPECT_EQ(frame.GetDragState(), 0);
+  // The page floats in a holder of its own under the pointer; the old
+  // holder keeps its other page and its page-menu mode.
+  PageHld* torn = second->GetHolder();
+  ASSERT_NE(torn, nullptr);
+  EXPECT_NE(torn, holder);
+  EXPECT_EQ(torn->GetSiteKind(), kSiteFloating);
+  EXPECT_EQ(torn->GetPageCount(), 1);
+  EXPECT_TRUE(IsWindowVisible(second->GetHandle()));
+  EXPECT_EQ(holder->GetPageCount(), 1);
+  EXPECT_TRUE(holder->IsPageMenuMode());
+  RECT placed = WindowRect(torn->GetHandle());
+  const POINT end{press.x + 150, press.y + 100};
+  EXPECT_TRUE(PtInRect(&placed, end)) << placed.left << "," << placed.top << " " << placed.right << "," << placed.bottom;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pluginhost/ui/tests/helpers/FakeUiFrame.h"
+#include "pluginhost/ui/tests/helpers/FakeMainFrame.h"
 #include "pluginhost/ui/tests/helpers/PaneFixture.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 class StaticFrameTest : public PaneFixture {};
 
 TEST_F(StaticFrameTest, ResizingAToolPanelsFrameMovesTheSlotsInstancesPage) {
-  FakeUiFrame frame;
+  FakeMainFrame frame;
   const struct {
     uint32_t slot;
     int movedInstance;
@@ -27,15 +27,16 @@ TEST_F(StaticFrameTest, ResizingAToolPanelsFrameMovesTheSlotsInstancesPage) {
     frame.ClearMoves();
     SetWindowPos(page.GetHandle(), HWND(), 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(frame.instances[i].moves.size(), i == row.movedInstance ? 1u : 0u) << i;
+      EXPECT_EQ(frame.MovesOf(i).size(), i == row.movedInstance ? 1u : 0u) << i;
     }
     if (row.movedInstance >= 0) {
-      EXPECT_EQ(frame.instances[row.movedInstance].moves[0], page.GetHandle());
+      EXPECT_EQ(frame.MovesOf(row.movedInstance)[0], page.GetHandle());
     }
     SendMessageA(page.GetHandle(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(holder.cancels, 1);
     holder.cancels = 0;
-    for (const auto& instance : frame.instances) EXPECT_EQ(instance.references, 1);
+    // The frame's tool set keeps its own reference to each.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(frame.ReferencesOf(i), 2) << i;
   }
 }
 
