@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/commands/CommandUI.h"
+#include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/small/PrintPreview.h"
@@ -105,6 +106,7 @@ HRESULT GetCommonControlsVersion(uint32_t& major, uint32_t& minor) {
 AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
   // The frame's hidden print preview is of the controls' class.
   AddClassRegistrar(RegistrarStage::kApplication, {&PrintPreview::RegisterClass, [] { PrintPreview::UnregisterClass(); }});
+  AddClassRegistrar(RegistrarStage::kApplication, {&RegisterDocumentWindowClasses, &UnregisterDocumentWindowClasses});
 }
 
 AnimApp::~AnimApp() = default;
