@@ -25,7 +25,17 @@ int32_t WindowBridge::CurrentLayer() { return static_cast<int32_t>(m_window->Get
 void WindowBridge::SetCurrentLayer(int32_t layer) { m_window->GetImageView()->SetCurrentLayer(layer); }
 
 void WindowBridge::GetViewSelection(FrameLayerSelection& selection) {
-  m_window->GetImageView()->GetSelection(selection);
+  const RefPtr<ImageView> view = m_window->GetImageView();
+  view->GetSelection(selection);
+  // Without a reel or a chosen layer, the window works on what it shows.
+  if (selection.Frames().Count() == 0) {
+    selection.AddFrame(view->CurrentFrame());
+    selection.SetCurrentFrame(static_cast<int32_t>(view->CurrentFrame()));
+  }
+  if (selection.Layers().Count() == 0) {
+    selection.AddLayer(view->CurrentLayer());
+    selection.SetCurrentLayer(static_cast<int32_t>(view->CurrentLayer()));
+  }
 }
 
 void WindowBridge::SetViewSelection(const FrameLayerSelection& selection) {
@@ -59,11 +69,27 @@ void WindowBridge::GetViewArea(ViewArea& area) {
 
 void WindowBridge::Update(uint32_t changed, uint32_t invalid, uint32_t now) { m_window->Update(changed, invalid, now); }
 
+RefPtr<WindowBridge> DocumentBridge::WindowFor(ImageWin& window) {
+  std::lock_guard<std::recursive_mutex> hold(m_walkLock);
+  std::erase_if(m_windows,
+                [this](const RefPtr<WindowBridge>& known) { return m_document->IndexOfView(&known->Window()) < 0; });
+  for (const RefPtr<WindowBridge>& known : m_windows) {
+    if (&known->Window() == &window) return known;
+  }
+  m_windows.emplace_back(new WindowBridge(*this, window));
+  return m_windows.back();
+}
+
+void DocumentBridge::ForgetWindows() {
+  std::lock_guard<std::recursive_mutex> hold(m_walkLock);
+  m_windows.clear();
+}
+
 std::vector<RefPtr<WindowBridge>> DocumentBridge::Windows() {
   std::vector<RefPtr<WindowBridge>> windows;
   for (int32_t i = 0; i < m_document->GetViewCount(); ++i) {
     RefPtr<MDIChildWin> view = m_document->GetViewAt(i);
-    if (auto* window = dynamic_cast<ImageWin*>(view.Get())) windows.emplace_back(new WindowBridge(*this, *window));
+    if (auto* window = dynamic_cast<ImageWin*>(view.Get())) windows.push_back(WindowFor(*window));
   }
   return windows;
 }
@@ -74,7 +100,6 @@ void DocumentBridge::LockWindows() {
 }
 
 void DocumentBridge::UnlockWindows() {
-  // The window bridges hold this one; the walk must not keep them.
   m_walked.clear();
   m_walkLock.unlock();
 }
@@ -102,6 +127,7 @@ RefPtr<DocumentBridge> DocumentBridges::For(::Document& document) {
     if (&bridge->Doc() == &document) return bridge;
   }
   m_bridges.emplace_back(new DocumentBridge(document));
+  m_progress.AddOwner(&document);
   return m_bridges.back();
 }
 
@@ -115,17 +141,26 @@ RefPtr<DocumentBridge> DocumentBridges::FindById(uint32_t id) {
 RefPtr<WindowBridge> DocumentBridges::WindowOf(ImageWin* window) {
   auto* document = window ? dynamic_cast<::Document*>(window->GetDoc()) : nullptr;
   if (!document) return RefPtr<WindowBridge>();
-  return RefPtr<WindowBridge>(new WindowBridge(*For(*document), *window));
+  return For(*document)->WindowFor(*window);
 }
 
 void DocumentBridges::Clear() {
   std::lock_guard<std::mutex> hold(m_lock);
+  for (const RefPtr<DocumentBridge>& bridge : m_bridges) Forget(*bridge);
   m_bridges.clear();
 }
 
 void DocumentBridges::DropClosed() {
   std::lock_guard<std::mutex> hold(m_lock);
   std::erase_if(m_bridges, [this](const RefPtr<DocumentBridge>& bridge) {
-    return m_documents.FindById(bridge->Id()).Get() != &bridge->Doc();
+    if (m_documents.FindById(bridge->Id()).Get() == &bridge->Doc()) return false;
+    Forget(*bridge);
+    return true;
   });
+}
+
+void DocumentBridges::Forget(DocumentBridge& bridge) {
+  // The window bridges hold the document's bridge.
+  bridge.ForgetWindows();
+  m_progress.RemoveOwner(&bridge.Doc());
 }

@@ -11,6 +11,7 @@
 #include "framework/core/base/RefPtr.h"
 #include "framework/core/mdi/DocList.h"
 #include "operations/base/OpDocument.h"
+#include "operations/progress/ProgressManager.h"
 #include "views/documents/Document.h"
 #include "views/windows/ImageWin.h"
 
@@ -26,6 +27,7 @@ class WindowBridge final : public OpWindow {
   bool HasPictureDocument() override;
   int32_t CurrentLayer() override;
   void SetCurrentLayer(int32_t layer) override;
+  // Frames and layers: the view's own, else its current frame and layer.
   // Frames and layers: the view's own, else its current frame and layer.
   void GetViewSelection(FrameLayerSelection& selection) override;
   void SetViewSelection(const FrameLayerSelection& selection) override;
@@ -45,6 +47,11 @@ class DocumentBridge final : public OpDocument {
   explicit DocumentBridge(::Document& document) : m_document(&document) {}
 
   ::Document& Doc() { return *m_document; }
+  // The one bridge of a window of the document, so that a window compares
+  // equal to itself; bridges of closed windows go at the next call.
+  RefPtr<WindowBridge> WindowFor(ImageWin& window);
+  // Lets go of the window bridges, which hold this one.
+  void ForgetWindows();
   // A bridge over each picture window of the document, in the document's order.
   std::vector<RefPtr<WindowBridge>> Windows();
 
@@ -77,14 +84,20 @@ class DocumentBridge final : public OpDocument {
  private:
   RefPtr<::Document> m_document;
   std::recursive_mutex m_walkLock;
+  std::vector<RefPtr<WindowBridge>> m_windows;
   std::vector<RefPtr<WindowBridge>> m_walked;
 };
 
 // One bridge per open document, found by id among the frame's documents;
-// a bridge whose document has left the list goes at the next look-up.
+// a bridge whose document has left the list goes at the next look-up. The
+// document's progress owner is listed with the progress manager as long as
+// its bridge lives, so that its operations end its busy state.
 class DocumentBridges {
  public:
-  explicit DocumentBridges(DocList& documents) : m_documents(documents) {}
+  DocumentBridges(DocList& documents, ProgressManager& progress) : m_documents(documents), m_progress(progress) {}
+  ~DocumentBridges() { Clear(); }
+  DocumentBridges(const DocumentBridges&) = delete;
+  DocumentBridges& operator=(const DocumentBridges&) = delete;
 
   RefPtr<DocumentBridge> For(::Document& document);
   RefPtr<DocumentBridge> FindById(uint32_t id);
@@ -94,8 +107,10 @@ class DocumentBridges {
 
  private:
   void DropClosed();
+  void Forget(DocumentBridge& bridge);
 
   DocList& m_documents;
+  ProgressManager& m_progress;
   std::mutex m_lock;
   std::vector<RefPtr<DocumentBridge>> m_bridges;
 };

@@ -2,7 +2,7 @@
 
 FrameDocuments::FrameDocuments(const Services& services)
     : m_processor(services.processor),
-      m_bridges(services.frame.GetDocList()),
+      m_bridges(services.frame.GetDocList(), services.progress),
       m_opening(services.frame, m_bridges, services.catalog, services.progress, services.boxes, services.hostUI,
                 services.buffers),
       m_saving(services.frame, services.processor, services.submitter, services.catalog, services.boxes),

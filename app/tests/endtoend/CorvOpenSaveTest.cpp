@@ -19,6 +19,8 @@ using corvtest::ShownBox;
 using corvtest::StartedFrame;
 
 constexpr unsigned kAlt = 18;
+constexpr unsigned kControl = 17;
+constexpr unsigned kDown = 40;
 constexpr int kDesktopWidth = 1280;
 constexpr int kDesktopHeight = 800;
 constexpr int kImageWidth = 40;
@@ -26,6 +28,7 @@ constexpr int kImageHeight = 30;
 
 using Rgb = std::array<uint8_t, 3>;
 constexpr Rgb kPink{200, 30, 100};
+constexpr Rgb kBlue{30, 100, 200};
 
 // The first visible window of the class, answering every box that shows
 // before it, their texts kept in answered when given.
@@ -64,6 +67,15 @@ int CountInWindow(CorvProcess& corv, const CorvFolders& folders, const ListedWin
   return count;
 }
 
+// Alt and the menu's mnemonic, then the item's, each once the program is idle.
+void ChooseFromMenu(CorvProcess& corv, unsigned menu, unsigned item) {
+  corv.Chord(kAlt, menu);
+  ASSERT_TRUE(corv.WaitForWindow("#32768")) << "the menu did not open";
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key(item);
+  ASSERT_TRUE(corv.WaitForIdle());
+}
+
 TEST(CorvOpenSaveTest, APngNamedOnTheCommandLineOpensInAPictureWindow) {
   CorvFolders folders;
   const std::string file = folders.File("pink.png");
@@ -96,6 +108,40 @@ TEST(CorvOpenSaveTest, AMissingFileIsReportedAndTheNextOneStillOpens) {
   int pictures = 0;
   for (const ListedWindow& listed : corv.Windows()) pictures += listed.visible && listed.className == "Doc.Bitmap";
   EXPECT_EQ(pictures, 1);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// Deleting the first frame shows the second; Undo brings the first back,
+// Redo takes it away again, and Save writes the one frame left.
+TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(window) << "no animation window";
+  const int frame = kImageWidth * kImageHeight;
+  const int shown = CountInWindow(corv, folders, *window, kPink);
+  ASSERT_GT(shown, frame / 4);
+
+  ChooseFromMenu(corv, 'A', 'D');
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Delete Frames";
+  corv.Chord(kControl, 'Z');
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), shown) << "after Undo";
+  // The Redo item's text names the step, without a mnemonic: it is the second item.
+  ChooseFromMenu(corv, 'E', kDown);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Redo";
+
+  ChooseFromMenu(corv, 'F', 'S');
+  ASSERT_FALSE(ShownBox(corv)) << "the save showed a box";
+  const std::string saved = MagickPixels(file);
+  ASSERT_EQ(saved.size(), size_t(frame) * 3) << "one frame saved";
+  EXPECT_EQ(Rgb({uint8_t(saved[0]), uint8_t(saved[1]), uint8_t(saved[2])}), kBlue);
   corv.Chord(kAlt, 115);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
