@@ -1,3 +1,14 @@
 #include "app/commands/CommandHandlers.h"
+#include "app/commands/DocumentCommands.h"
 
-std::span<const CommandHandlerRow> CommandHandlerRows() { return {}; }
+namespace {
+
+constexpr CommandHandlerRow kRows[] = {
+    {57603, OnFileSave},
+    {57643, OnEditUndo},
+    {57644, OnEditRedo},
+};
+
+}  // namespace
+
+std::span<const CommandHandlerRow> CommandHandlerRows() { return kRows; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/documents/FrameDocuments.h"
 #include "app/frame/FrameTexts.h"
 #include "app/preferences/FrameSettings.h"
 #include "app/shell/AnimApp.h"
@@ -16,9 +17,7 @@
 #include "operations/commands/LayerCommands.h"
 #include "operations/commands/OperationCommands.h"
 #include "operations/commands/PluginCommands.h"
-#include "operations/executors/FrameExecutors.h"
-#include "operations/executors/LayerExecutors.h"
-#include "operations/executors/SelectionExecutors.h"
+#include "operations/executors/InstallExecutors.h"
 #include "operations/playback/TimerEngine.h"
 #include "operations/progress/ProgressManager.h"
 #include "operations/render/RenderThread.h"
@@ -152,9 +151,7 @@ Status AnimFrame::StartThreads() {
   if (const Status status = m_buffers.StartSwapper()) return status;
   m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
-  InstallLayerExecutors(m_tasks->Executors());
-  InstallFrameExecutors(m_tasks->Executors());
-  InstallSelectionExecutors(m_tasks->Executors());
+  InstallDocOpExecutors(m_tasks->Executors(), m_catalog, nullptr);
   m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
   DocCommandProcessor& processor = m_services->processor;
   InstallLayerCommands(processor);
@@ -163,6 +160,10 @@ Status AnimFrame::StartThreads() {
   InstallImageCommands(processor, *m_services->submitter);
   InstallOperationCommands(processor, *m_services->submitter);
   InstallPluginCommands(processor, *m_services->submitter);
+  m_documents = std::make_unique<FrameDocuments>(
+      FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
+                               HostUI(), [this] { OnClose(GetHandle(), 1); }});
+  if (const Status status = m_documents->Start()) return status;
   if (const Status status = m_tasks->StartThread()) return status;
   SetThreadPriority(m_renderer->GetThreadHandle(), THREAD_PRIORITY_BELOW_NORMAL);
 
@@ -203,8 +204,10 @@ Status AnimFrame::Shutdown() {
   }
   if (m_tasks) m_tasks->StopAll();
   m_buffers.StopSwapper();
+  if (m_documents) m_documents->StopReading();
   DrainQueue();
   CloseAllDocs(1, 1);
+  if (m_documents) m_documents->Stop();
   if (m_renderer) {
     if (m_renderer->IsRunning()) StopThread(*m_renderer);
     m_renderer.reset();
@@ -274,9 +277,13 @@ void AnimFrame::UpdateNoDocumentStatus() {
 
 // FrameServices
 
-RefPtr<OpDocument> AnimFrame::FindDocumentById(uint32_t) { return RefPtr<OpDocument>(); }
+RefPtr<OpDocument> AnimFrame::FindDocumentById(uint32_t id) {
+  return m_documents ? m_documents->FindById(id) : RefPtr<OpDocument>();
+}
 
-RefPtr<OpWindow> AnimFrame::ActiveWindow() { return RefPtr<OpWindow>(); }
+RefPtr<OpWindow> AnimFrame::ActiveWindow() {
+  return m_documents ? m_documents->WindowOf(GetActiveChild()) : RefPtr<OpWindow>();
+}
 
 void AnimFrame::ShowStatusText(const String& text, uint32_t) { SetStatusText(text.c_str()); }
 

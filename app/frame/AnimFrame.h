@@ -33,6 +33,7 @@
 
 class DocCommandProcessor;
 class Document;
+class FrameDocuments;
 class FrameSettings;
 class ProgressManager;
 class RenderThread;
@@ -241,6 +242,7 @@ class AnimFrame : public MDIFrame,
   std::unique_ptr<TimerEngine> m_timers;
   std::unique_ptr<Services> m_services;
   std::unique_ptr<RenderThread> m_renderer;
+  std::unique_ptr<FrameDocuments> m_documents;
   SwatchSlots* m_swatchSlots = nullptr;
   String m_undoText;
   String m_redoText;

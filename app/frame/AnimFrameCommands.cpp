@@ -4,6 +4,7 @@
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/SubmittedCommands.h"
 #include "app/commands/WebCommands.h"
+#include "app/documents/DocumentSnapshot.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/CommandRanges.h"
 #include "operations/base/OpDocument.h"
@@ -53,6 +54,7 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.recentFilters = m_recentFilters.Count();
   context.hasWindow = GetActiveChild() != nullptr;
   m_bars.Panels().PageVisibility(context.pageVisible);
+  FillDocumentSnapshot(GetActiveDocument(), dynamic_cast<ImageWin*>(GetActiveChild()), GetDocList(), context);
 }
 
 LRESULT AnimFrame::ForwardToolCommand(UINT id) {

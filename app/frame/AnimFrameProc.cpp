@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/documents/FrameDocuments.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/FrameTexts.h"
 #include "app/frame/SwatchSlots.h"
@@ -22,6 +23,9 @@ constexpr uint32_t kSwapBoxFlags = 9;
 
 LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleDropFiles(message, HDROP(static_cast<uint32_t>(wParam)))) return 1;
+  if (message >= MsgOperationFirst && message <= MsgOperationLast) {
+    return m_documents ? m_documents->OnOperationMessage(message, wParam, lParam) : 0;
+  }
   switch (message) {
     case WM_CLOSE:
       OnClose(window, 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/commands/CommandUI.h"
+#include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/small/PrintPreview.h"
@@ -109,6 +110,7 @@ AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
   // The status bar's pane container is a static image control.
   AddClassRegistrar(RegistrarStage::kApplication,
                     {[] { return StaticImageCtl::RegisterClass(TRUE); }, [] { StaticImageCtl::UnregisterClass(); }});
+  AddClassRegistrar(RegistrarStage::kApplication, {&RegisterDocumentWindowClasses, &UnregisterDocumentWindowClasses});
 }
 
 AnimApp::~AnimApp() = default;

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/tests/helpers/CorvProcess.h"
+#include "app/tests/helpers/CorvStart.h"
+#include "app/tests/helpers/MagickFiles.h"
 #include "platform/registry.h"
 #include "platform/window.h"
 
@@ -14,11 +16,13 @@ namespace {
 using corvtest::CorvFolders;
 using corvtest::CorvProcess;
 using corvtest::ListedWindow;
+using corvtest::ShownBox;
+using corvtest::StartedFrame;
+using corvtest::kFrameClass;
+using corvtest::kReturn;
 
-constexpr const char* kFrameClass = "Anim.Frame";
 constexpr const char* kTitle = "Harrowmere Corvane 1.5";
 constexpr const char* kDisplayKey = "Software\\Harrowmere\\Corvane\\Frame\\Display";
-constexpr unsigned kReturn = 13;
 constexpr unsigned kAlt = 18;
 constexpr unsigned kF4 = 115;
 constexpr unsigned kKeyF = 'F';
@@ -26,34 +30,6 @@ constexpr unsigned kKeyX = 'X';
 constexpr const char* kMenuClass = "#32768";
 constexpr int kDesktopWidth = 1280;
 constexpr int kDesktopHeight = 800;
-
-// A box shows as a top-level window of the dialog class.
-std::optional<ListedWindow> ShownBox(CorvProcess& corv) {
-  for (const ListedWindow& window : corv.Windows()) {
-    if (window.parent == 0 && window.visible && window.className == "#32770") return window;
-  }
-  return std::nullopt;
-}
-
-// The frame once it shows, answering the warnings a start without the
-// installed preset and help files brings up: each box is answered once the
-// program is idle with it showing.
-std::optional<ListedWindow> StartedFrame(CorvProcess& corv) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < until) {
-    if (corv.WaitForExit(std::chrono::seconds(0))) return std::nullopt;
-    if (!corv.WaitForIdle()) continue;
-    if (ShownBox(corv)) {
-      corv.Key(kReturn);
-      continue;
-    }
-    for (const ListedWindow& window : corv.Windows()) {
-      if (window.parent == 0 && window.visible && window.className == kFrameClass) return window;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return std::nullopt;
-}
 
 WINDOWPLACEMENT StoredPlacement(const CorvFolders& folders) {
   setenv("CORV_REGISTRY_DIR", folders.RegistryFolder().c_str(), 1);
@@ -168,8 +144,10 @@ TEST(CorvStartTest, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRuns) {
   CorvFolders folders;
   CorvProcess first(folders, {}, 1);
   ASSERT_TRUE(StartedFrame(first)) << "exit code " << first.WaitForExit(std::chrono::seconds(0)).value_or(-1);
+  ASSERT_TRUE(corvtest::MakeImage(folders.File("third.png"), 8, 8, {"#1e64c8"}));
   CorvProcess second(folders, {folders.File("third.png")}, 2);
   EXPECT_EQ(second.WaitForExit(), 0);
+  EXPECT_TRUE(first.WaitForWindow("Doc.Bitmap", "third.png")) << "the handed-over file did not open";
   CorvProcess empty(folders, {}, 3);
   EXPECT_EQ(empty.WaitForExit(), 0);
   EXPECT_FALSE(first.WaitForExit(std::chrono::seconds(0)));

@@ -12,7 +12,7 @@ int32_t CmdLineParser::Parse(const char* commandLine) {
   String line(commandLine);
   String field;
   for (int n = 1; line.GetField(n, ' ', field) && !field.IsEmpty(); ++n) {
-    if (field[0] == '/' || field[0] == '-') {
+    if (field[0] == '-') {
       OnSwitch(field.Mid(1, field.GetLength()));
     } else {
       OnArgument(field);

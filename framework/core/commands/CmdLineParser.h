@@ -1,5 +1,5 @@
 // Splits a command line into fields and hands each one to a handler:
-// "/x" and "-x" are switches, anything else a plain argument.
+// "-x" is a switch, anything else a plain argument (paths begin with "/").
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class CmdLineParser {
   virtual int32_t Begin();
   // The field as it stands, double quotes included.
   virtual int32_t OnArgument(const String& field);
-  // The switch without its leading "/" or "-".
+  // The switch without its leading "-".
   virtual int32_t OnSwitch(const String& name);
   virtual int32_t End();
 

@@ -36,7 +36,7 @@ TEST(CmdLineParser, FieldsReachTheirHandlers) {
   const Case cases[] = {
       {"corv", {"begin", "end"}},
       {"corv \"/home/a b/pic.crv\" x.png", {"begin", "arg \"/home/a b/pic.crv\"", "arg x.png", "end"}},
-      {"corv -nosplash /nosplash", {"begin", "switch nosplash", "switch nosplash", "end"}},
+      {"corv -nosplash /tmp/pic.png", {"begin", "switch nosplash", "arg /tmp/pic.png", "end"}},
       {"corv a  b", {"begin", "arg a", "end"}},
       {"", {"begin", "end"}},
   };

@@ -1,0 +1,25 @@
+#include "app/commands/DocumentCommands.h"
+
+#include "app/frame/AnimFrame.h"
+#include "operations/commands/CmdCalls.h"
+#include "views/documents/Document.h"
+
+namespace {
+
+void RunOnActive(AnimFrame& frame, int32_t code) {
+  const Document* document = frame.GetActiveDocument();
+  if (!document) return;
+  ExecuteCommand(*frame.Processor(), code, static_cast<int32_t>(document->GetId()));
+}
+
+}  // namespace
+
+void OnEditUndo(AnimFrame& frame) { RunOnActive(frame, kCmdUndo); }
+
+void OnEditRedo(AnimFrame& frame) { RunOnActive(frame, kCmdRedo); }
+
+void OnFileSave(AnimFrame& frame) {
+  Document* document = frame.GetActiveDocument();
+  if (!document || document->ChooseSaveFormat() != Document::kFormatChosen) return;
+  document->Save(0);
+}

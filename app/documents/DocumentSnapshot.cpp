@@ -1,0 +1,42 @@
+#include "app/documents/DocumentSnapshot.h"
+
+#include "app/preferences/FrameSettings.h"
+
+namespace {
+
+void FillContent(DocData& content, CommandContext& context) {
+  context.pixelFormat = content.Info().pixelFormat;
+  context.hasSelection = content.Selection().HasSelection() != 0;
+  context.layerCount = content.LayerCount();
+  context.frameCount = content.FrameCount();
+  context.shownLayerCount = 0;
+  for (int32_t i = 0; i < content.LayerCount(); ++i) {
+    if (content.Layer(i).IsShown()) ++context.shownLayerCount;
+  }
+}
+
+void FillWindow(ImageWin& window, CommandContext& context) {
+  WindowState& state = context.window;
+  state.gridShown = window.IsGridShown() != 0;
+  state.snapToGrid = window.IsSnapToGrid() != 0;
+  state.statusStrip = window.IsStatusStripShown() != 0;
+  state.multiFrameDraw = Preferences().View_MultiFrameDraw;
+  if (const RefPtr<ImageView> view = window.GetImageView()) {
+    state.zoom = view->zoom;
+    for (size_t i = 0; i < state.viewChannels.size(); ++i) state.viewChannels[i] = view->viewChannels[i];
+  }
+}
+
+}  // namespace
+
+void FillDocumentSnapshot(Document* document, ImageWin* window, DocList& documents, CommandContext& context) {
+  context.anyModified = documents.AnyModified() != 0;
+  context.undoEnabled = Preferences().Undo_Enable != 0;
+  if (document) {
+    context.busy = document->IsBusy() != 0;
+    context.modified = document->IsModified() != 0;
+    context.undoDisabled = document->UndoDisabled() != 0;
+    if (DocData* content = document->Data()) FillContent(*content, context);
+  }
+  if (window) FillWindow(*window, context);
+}

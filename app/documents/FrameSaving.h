@@ -1,0 +1,52 @@
+// What the main frame lends its documents for saving: the Save As dialog
+// (a seam until the dialog exists), the save command with its handler, and
+// the pending close a failed save must clear.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/documents/DocumentBridge.h"
+#include "framework/core/mdi/MDIFrame.h"
+#include "operations/commands/DocumentSaver.h"
+#include "views/documents/DocumentServices.h"
+
+// The Save As dialog over every catalogue entry's start values: false when
+// it failed or was cancelled, else the chosen file and its export plug-in.
+class SaveAsDialog {
+ public:
+  virtual bool Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) = 0;
+
+ protected:
+  ~SaveAsDialog() = default;
+};
+
+constexpr int32_t kCmdSaveFile = 166;
+
+// Code 166 for the document: the target, a further value (0), the export
+// plug-in, its options and the save mode.
+Status SaveFile(DocCommandProcessor& processor, int32_t documentId, const String& target, int32_t plugin,
+                const ParameterSet* options, uint32_t saveMode);
+
+class FrameSaving final : public DocumentSaving {
+ public:
+  FrameSaving(MDIFrame& frame, DocCommandProcessor& processor, DocOpSubmitter& submitter, PluginCatalog& catalog,
+              QuestionBox& boxes);
+
+  // Gives the processor the save command.
+  void Install();
+  // Not owned; without one, Save As is cancelled.
+  void SetSaveAsDialog(SaveAsDialog* dialog) { m_dialog = dialog; }
+
+  bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) override;
+  Status SubmitSave(const SaveCommand& command) override;
+  void ClearPendingClose() override { m_frame.SetClosePending(0); }
+
+ private:
+  Status Save(CmdContext& context);
+
+  MDIFrame& m_frame;
+  DocCommandProcessor& m_processor;
+  DocumentSaver m_saver;
+  SaveAsDialog* m_dialog = nullptr;
+};

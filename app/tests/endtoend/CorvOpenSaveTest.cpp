@@ -1,0 +1,149 @@
+// The real program opening, changing and saving files, driven by input only
+// and checked on the desktop's pixels and with ImageMagick.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/tests/helpers/CorvProcess.h"
+#include "app/tests/helpers/CorvStart.h"
+#include "app/tests/helpers/MagickFiles.h"
+
+namespace {
+
+using corvtest::CorvFolders;
+using corvtest::CorvProcess;
+using corvtest::ListedWindow;
+using corvtest::MagickPixels;
+using corvtest::MakeImage;
+using corvtest::ShownBox;
+using corvtest::StartedFrame;
+
+constexpr unsigned kAlt = 18;
+constexpr unsigned kControl = 17;
+constexpr unsigned kDown = 40;
+constexpr int kDesktopWidth = 1280;
+constexpr int kDesktopHeight = 800;
+constexpr int kImageWidth = 40;
+constexpr int kImageHeight = 30;
+
+using Rgb = std::array<uint8_t, 3>;
+constexpr Rgb kPink{200, 30, 100};
+constexpr Rgb kBlue{30, 100, 200};
+
+// The first visible window of the class, answering every box that shows
+// before it, their texts kept in answered when given.
+std::optional<ListedWindow> OpenedWindow(CorvProcess& corv, const std::string& className,
+                                         std::vector<std::string>* answered = nullptr) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!corv.WaitForIdle()) return std::nullopt;
+    if (const auto box = ShownBox(corv)) {
+      if (answered) answered->push_back(corvtest::BoxText(corv, *box));
+      corv.Key(corvtest::kReturn);
+      continue;
+    }
+    for (const ListedWindow& window : corv.Windows()) {
+      if (window.visible && window.className == className) return window;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+// How many desktop pixels inside the window have the colour; the window's
+// scroll bars may cover part of a small picture.
+int CountInWindow(CorvProcess& corv, const CorvFolders& folders, const ListedWindow& window, const Rgb& colour) {
+  const std::string shot = (folders.Root() / "shot.png").string();
+  if (corv.Ask("shot " + shot) != "ok\n") return -1;
+  const std::string pixels = MagickPixels(shot);
+  if (pixels.size() != size_t{kDesktopWidth} * kDesktopHeight * 3) return -1;
+  int count = 0;
+  for (int y = std::max(0, window.top); y < std::min(kDesktopHeight, window.bottom); ++y) {
+    for (int x = std::max(0, window.left); x < std::min(kDesktopWidth, window.right); ++x) {
+      const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
+      count += Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} == colour;
+    }
+  }
+  return count;
+}
+
+// Alt and the menu's mnemonic, then the item's, each once the program is idle.
+void ChooseFromMenu(CorvProcess& corv, unsigned menu, unsigned item) {
+  corv.Chord(kAlt, menu);
+  ASSERT_TRUE(corv.WaitForWindow("#32768")) << "the menu did not open";
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key(item);
+  ASSERT_TRUE(corv.WaitForIdle());
+}
+
+TEST(CorvOpenSaveTest, APngNamedOnTheCommandLineOpensInAPictureWindow) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Bitmap");
+  ASSERT_TRUE(window) << "no picture window";
+  EXPECT_NE(window->text.find("pink.png"), std::string::npos) << window->text;
+  const int shown = CountInWindow(corv, folders, *window, kPink);
+  EXPECT_GT(shown, kImageWidth * kImageHeight / 4);
+  EXPECT_LE(shown, kImageWidth * kImageHeight);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+TEST(CorvOpenSaveTest, AMissingFileIsReportedAndTheNextOneStillOpens) {
+  CorvFolders folders;
+  const std::string file = folders.File("blue.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#1e64c8"}));
+  CorvProcess corv(folders, {folders.File("missing.png"), file});
+  std::vector<std::string> boxes;
+  ASSERT_TRUE(StartedFrame(corv, &boxes));
+  const auto window = OpenedWindow(corv, "Doc.Bitmap", &boxes);
+  ASSERT_TRUE(window);
+  int missing = 0;
+  for (const std::string& text : boxes) missing += text.find("missing.png") != std::string::npos;
+  EXPECT_EQ(missing, 1) << "one box names the missing file";
+  EXPECT_NE(window->text.find("blue.png"), std::string::npos) << window->text;
+  int pictures = 0;
+  for (const ListedWindow& listed : corv.Windows()) pictures += listed.visible && listed.className == "Doc.Bitmap";
+  EXPECT_EQ(pictures, 1);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// Deleting the first frame shows the second; Undo brings the first back,
+// Redo takes it away again, and Save writes the one frame left.
+TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(window) << "no animation window";
+  const int frame = kImageWidth * kImageHeight;
+  const int shown = CountInWindow(corv, folders, *window, kPink);
+  ASSERT_GT(shown, frame / 4);
+
+  ChooseFromMenu(corv, 'A', 'D');
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Delete Frames";
+  corv.Chord(kControl, 'Z');
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), shown) << "after Undo";
+  // The Redo item's text names the step, without a mnemonic: it is the second item.
+  ChooseFromMenu(corv, 'E', kDown);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Redo";
+
+  ChooseFromMenu(corv, 'F', 'S');
+  ASSERT_FALSE(ShownBox(corv)) << "the save showed a box";
+  const std::string saved = MagickPixels(file);
+  ASSERT_EQ(saved.size(), size_t(frame) * 3) << "one frame saved";
+  EXPECT_EQ(Rgb({uint8_t(saved[0]), uint8_t(saved[1]), uint8_t(saved[2])}), kBlue);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+}  // namespace
