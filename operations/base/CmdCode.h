@@ -10,6 +10,7 @@ constexpr int32_t RunMenuCommand = 10;
 constexpr int32_t FirstDocumentCommand = 163;
 constexpr int32_t OpenFile = 164;
 constexpr int32_t Reserved165 = 165;
+constexpr int32_t SaveFile = 166;
 constexpr int32_t SetUndoDisabled = 178;
 constexpr int32_t ChangeImageSize = 202;
 constexpr int32_t SizeReserved203 = 203;

@@ -6,6 +6,7 @@
 #include "operations/base/OperationStatus.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/OperationCommit.h"
+#include "operations/commands/SubmitterSteps.h"
 #include "operations/files/ReplaceTarget.h"
 #include "operations/files/WidePath.h"
 #include "platform/dialogs.h"
@@ -203,4 +204,27 @@ Status DocumentSaver::FinishSave(DocOpTask& task, SaveJob& job, bool ran) {
     ExecuteCommand(m_processor, kCmdDiscardAll, id);
   }
   return status;
+}
+
+void InstallSaveCommand(DocCommandProcessor& processor, DocumentSaver& saver, DocumentPaths& paths) {
+  processor.SetHandler(CmdCode::SaveFile, [&saver, &paths](CmdContext& context) -> Status {
+    if (!context.call) return kStatusInvalidArgument;
+    const String* target = CallPointer<const String>(context);
+    const auto exportIndex = static_cast<int32_t>(static_cast<uint32_t>(va_arg(*context.call, uintptr_t)));
+    const ParameterSet* options = CallPointer<const ParameterSet>(context);
+    va_arg(*context.call, uintptr_t);
+    const auto saveMode = static_cast<uint32_t>(va_arg(*context.call, uintptr_t));
+    if (!context.document || !target) return kStatusInvalidArgument;
+    return saver.SaveDocument(exportIndex, options, *target, *context.document, paths.FilePath(*context.document),
+                              Preferences().Undo_ReloadAfterSave != 0, saveMode);
+  });
+}
+
+Status SaveFile(DocCommandProcessor& processor, int32_t documentId, const String* target, int32_t exportIndex,
+                const ParameterSet* options, uint32_t further, uint32_t saveMode) {
+  CmdRecord record = MakeCommand(CmdCode::SaveFile, documentId);
+  return processor.Execute(&record, 5, reinterpret_cast<uintptr_t>(target),
+                           static_cast<uintptr_t>(static_cast<uint32_t>(exportIndex)),
+                           reinterpret_cast<uintptr_t>(options), static_cast<uintptr_t>(further),
+                           static_cast<uintptr_t>(saveMode));
 }

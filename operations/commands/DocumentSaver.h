@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "imaging/document/ParameterSet.h"
+#include "operations/base/DocumentPaths.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/files/SaveJob.h"
 #include "operations/progress/ProgressFrame.h"
@@ -38,3 +39,10 @@ class DocumentSaver : public SaveCompletion {
   QuestionBox& m_boxes;
   HWND m_mainWindow;
 };
+
+// Command 166: the target, the export filter, its save options, a further
+// value the row carries and the save mode; the document's own file comes
+// from the paths, reading back after the save from the preferences.
+void InstallSaveCommand(DocCommandProcessor& processor, DocumentSaver& saver, DocumentPaths& paths);
+Status SaveFile(DocCommandProcessor& processor, int32_t documentId, const String* target, int32_t exportIndex,
+                const ParameterSet* options, uint32_t further, uint32_t saveMode);

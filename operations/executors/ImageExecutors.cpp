@@ -1,8 +1,8 @@
 #include "operations/executors/ImageExecutors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <vector>
 
 #include "imaging/buffers/BufferManager.h"

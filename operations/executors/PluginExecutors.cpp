@@ -1,6 +1,5 @@
 #include "operations/executors/PluginExecutors.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>

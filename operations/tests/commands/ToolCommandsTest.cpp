@@ -2,6 +2,7 @@
 // plug-ins, with a real toolbar for the Tool panel's buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/preferences/FrameSettings.h"
@@ -173,6 +174,32 @@ TEST_F(ToolCommandsTest, AnUnknownNameChangesNothing) {
   // A brush of the wrong category is not found either.
   SelectPlugin(processor, 258, "PAVIX.TestToolCF");
   EXPECT_EQ(slots.choice.brush, brush);
+}
+
+TEST_F(ToolCommandsTest, AStoredChoiceReplaysOnlyWithItsQuotedName) {
+  SelectPlugin(processor, 255, "PAVIX.TestPolygonToolCF");
+  ASSERT_GE(processor.GetRecordCount(), 1);
+  const CmdRecord stored = processor.GetRecord(processor.GetRecordCount() - 1);
+  EXPECT_STREQ(stored.args, "\"PAVIX.TestPolygonToolCF\"");
+  struct Case {
+    const char* text;
+    bool chosen;
+  } cases[] = {
+      {"\"PAVIX.TestPolygonToolCF\"", true},
+      // Without its quotes the text names nothing: the slot stays as it is.
+      {"PAVIX.TestPolygonToolCF", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A kept instance that is no tool empties the slot first.
+    SelectPlugin(processor, 255, "PAVIX.TestToolCF");
+    ASSERT_EQ(slots.choice.tool, ToolChoice::kNone);
+    CmdRecord again = stored;
+    std::snprintf(again.args, sizeof(again.args), "%s", c.text);
+    processor.Execute(&again, 0);
+    EXPECT_EQ(slots.choice.tool != ToolChoice::kNone, c.chosen);
+  }
 }
 
 }  // namespace

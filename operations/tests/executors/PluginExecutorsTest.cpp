@@ -11,7 +11,6 @@
 #include "operations/tests/filters/TestFileFilters.h"
 #include "operations/tests/helpers/ExecutorHost.h"
 #include "platform/com.h"
-#include "pluginhost/contract/MergeCode.h"
 #include "pluginhost/tests/helpers/PluginCatalogFixture.h"
 #include "pluginhost/tests/helpers/TestDrawPlugins.h"
 

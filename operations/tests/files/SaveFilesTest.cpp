@@ -138,6 +138,26 @@ TEST_F(SaveFilesTest, AGoodSaveRenamesANewFileOverTheTarget) {
   }
 }
 
+class NoFilePaths : public DocumentPaths {
+ public:
+  String FilePath(OpDocument&) override { return String(); }
+};
+
+TEST_F(SaveFilesTest, TheSaveCommandSavesThroughTheSaver) {
+  NoFilePaths paths;
+  InstallSaveCommand(processor, *saver_, paths);
+  const String target = (folder_ + "command.png").c_str();
+  const int before = completions;
+  ASSERT_EQ(SaveFile(processor, 1, &target, pngIndex_, nullptr, 0, 0), kStatusOk);
+  PumpUntil(before + 1);
+  EXPECT_EQ(lastCompletion, kStatusOk);
+  EXPECT_EQ(MagickPixels(target.c_str()), DocumentPixels());
+  // No such document, or no target: refused, nothing written.
+  EXPECT_EQ(SaveFile(processor, 7, &target, pngIndex_, nullptr, 0, 0), kStatusInvalidArgument);
+  EXPECT_EQ(SaveFile(processor, 1, nullptr, pngIndex_, nullptr, 0, 0), kStatusInvalidArgument);
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"command.png"});
+}
+
 TEST_F(SaveFilesTest, AFailedOrCancelledSaveLeavesTheTargetAsItWas) {
   const struct {
     bool cancel;
