@@ -65,6 +65,8 @@ class DlgFilter : public Dialog, public HostUIBase, private PresetOwner {
   bool IsIdle() const { return m_idle != 0; }
   bool IsClosing() const { return m_closing.load() != 0; }
   DocData* PreviewContent() const { return m_preview.Get(); }
+  // A step held while the preview is switched off.
+  bool HasPendingStep() const { return static_cast<bool>(m_pendingStep); }
 
  public:
   struct KindRow;

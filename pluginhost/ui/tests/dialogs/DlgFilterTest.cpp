@@ -199,12 +199,52 @@ TEST_F(DlgFilterTest, AChangeDuringASlowStepRestartsAndTheOldLevelNeverShows) {
   EXPECT_FALSE(staleSeen);
 }
 
+TEST_F(DlgFilterTest, HidingThePreviewHoldsTheNextStepAndShowingItResumesThere) {
+  setMode_(kTestLevelSlow);
+  // The server's count runs over the whole program.
+  const int before = Log().applies;
+  auto dialog = MakeDialog(0, 2);
+  DlgFilter& d = *dialog;
+  const auto toggle = [&](bool on) {
+    const HWND bar = d.Pane().ViewBar();
+    SendMessageA(bar, TB_CHECKBUTTON, 14988, on);
+    SendMessageA(d.Pane().GetHandle(), WM_COMMAND, 14988, static_cast<LPARAM>(bar.raw()));
+  };
+  const INT_PTR result = Run(d, {
+      [&] { return Log().waiting > 0; },
+      [&] {
+        // The first frame is being filtered; switch the preview off meanwhile.
+        toggle(false);
+        release_();
+        return true;
+      },
+      // The answer came: the next step is held and the bar hidden.
+      [&] { return d.HasPendingStep(); },
+      [&] {
+        EXPECT_EQ(Log().applies - before, 1);
+        EXPECT_FALSE(d.IsIdle());
+        EXPECT_FALSE(IsWindowVisible(d.Pane().Progress().GetHandle()));
+        toggle(true);
+        return true;
+      },
+      [&] { return PreviewShows(d, LevelColor(kTestLevelDefault)); },
+      [&] {
+        // Three frames, each filtered once: resumed, not started again.
+        EXPECT_EQ(Log().applies - before, 3);
+        ClickCentre(GetDlgItem(d.GetHandle(), IDCANCEL));
+        return true;
+      },
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
 TEST_F(DlgFilterTest, AFailingFilterReturnsToIdleAndTheNextChangePreviewsAgain) {
   setMode_(kTestLevelApplyFails);
+  const int before = Log().applies;
   auto dialog = MakeDialog(0, 0);
   DlgFilter& d = *dialog;
   const INT_PTR result = Run(d, {
-      [&] { return Log().applies > 0 && d.IsIdle(); },
+      [&] { return Log().applies > before && d.IsIdle(); },
       [&] {
         EXPECT_EQ(d.PreviewContent(), nullptr);
         setMode_(kTestLevelWorks);
