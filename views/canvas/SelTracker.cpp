@@ -2,6 +2,9 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "operations/commands/CmdCalls.h"
+#include "views/selection/HandleHints.h"
+#include "framework/core/windows/ModuleContext.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 #include "views/frame/ViewFrame.h"
 
@@ -18,6 +21,7 @@ constexpr uint32_t kResizeIcon = 432;
 constexpr uint32_t kRotateIcon = 430;
 constexpr uint32_t kSkewIcon = 431;
 constexpr uint32_t kNoSelectionIcon = 420;
+
 
 String Formatted(UINT id, double first, double second) {
   String format, text;
@@ -241,4 +245,31 @@ void SelTracker::InvalidateHandles(HWND canvas, const ViewZoom& view) const {
     const RECT square = HandleSquare(i, view);
     InvalidateRect(canvas, &square, FALSE);
   }
+}
+
+bool SelTracker::GetCursor(uint32_t hit, HCURSOR* cursor) const {
+  if (hit == 0 || !cursor) return false;
+  const uint32_t group = hit & 0xFF0000;
+  if (group >= kHitResize && group <= kHitSkew && IsVisible()) {
+    for (const HandleRecord& handle : HandleTable()) {
+      if (handle.hit != (hit & 0xFFFFFF)) continue;
+      *cursor = LoadCursorA(ModuleInstance(), MAKEINTRESOURCEA(WORD(handle.cursor)));
+      return true;
+    }
+  }
+  if ((hit & kHitBody) == 0) return false;
+  const bool hide = m_state == kBodyMoved && Preferences().Selection_HideMouseWhileDragging != 0;
+  *cursor = hide ? HCURSOR() : LoadCursorA(HINSTANCE(), IDC_SIZEALL);
+  return true;
+}
+
+String SelTracker::HandleHint(uint32_t hit) {
+  const FrameSettings& prefs = Preferences();
+  HintModifiers keys;
+  keys.resizeAroundCentre = prefs.Selection_Handles_Modifiers_Resize_AroundCenter;
+  keys.nonProportional = prefs.Selection_Handles_Modifiers_Resize_NonProportion;
+  keys.constrainRotation = prefs.Selection_Handles_Modifiers_Rotate_Constrain;
+  keys.skewAroundCentre = prefs.Selection_Handles_Modifiers_Skew_AroundCenter;
+  keys.selectionOnly = prefs.Selection_Dragging_SelOnlyModifier;
+  return FormatHandleHint(hit, keys);
 }

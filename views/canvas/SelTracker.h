@@ -48,6 +48,13 @@ class SelTracker {
   // dragged handle's code.
   uint32_t HitTest(POINT client, const ViewZoom& view, bool insideBody);
 
+  // The cursor of a hit: the handle's own, or the four arrows over the
+  // body (none while a move hides the mouse); false for no hit.
+  bool GetCursor(uint32_t hit, HCURSOR* cursor) const;
+  // The modifier keys that change a drag of the hit's handle, as the status
+  // bar explains them; empty for the centre mark and for no handle.
+  static String HandleHint(uint32_t hit);
+
   // Left button on a shown handle; false when not taken.
   bool OnButtonDown(POINT client, const ViewZoom& view);
   // A handle drag writes its live figure into the frame's tool pane.

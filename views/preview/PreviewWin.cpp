@@ -22,6 +22,10 @@ constexpr int32_t kHitClient = 1;
 
 PreviewWin::PreviewWin() : MouseCapture(0xF) {}
 
+PreviewWin::~PreviewWin() {
+  if (m_transport) m_transport->OnCommand(TransportController::kCmdStop, 1);
+}
+
 Status PreviewWin::Create(int x, int y, int width, int height, Window* parent, uint32_t options) {
   return CreateAt(x, y, width, height, parent ? parent->GetHandle() : HWND(), options, 0);
 }
@@ -70,6 +74,20 @@ void PreviewWin::RebuildView() {
   }
   m_view->Layout(nullptr);
   UpdateScrollBars();
+  MakeTransport();
+}
+
+void PreviewWin::SetTimerEngine(TimerEngine* engine) {
+  m_timers = engine;
+  MakeTransport();
+}
+
+void PreviewWin::MakeTransport() {
+  if (m_transport || !m_timers || !m_view || !GetHandle()) return;
+  m_transport = std::make_unique<WindowTransport>(*m_timers, m_view.Get(), GetHandle(),
+                                                  [this](uint32_t frame, uint32_t, uint32_t invalidate, uint32_t update) {
+                                                    GoToFrame(frame, invalidate ? TRUE : FALSE, update ? TRUE : FALSE);
+                                                  });
 }
 
 void PreviewWin::GoToFrame(uint32_t frame, BOOL invalidate, BOOL update) {
@@ -251,6 +269,12 @@ HCURSOR PreviewWin::CursorForHit(HWND, int32_t hit) {
 
 LRESULT PreviewWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
+  if (m_transport && m_transport->HandleMessage(message, wParam, lParam, &handled)) {
+    const UINT id = static_cast<UINT>(GetDlgCtrlID(window));
+    PreviewTransportNotify notify{{window, id, static_cast<UINT>(kPreviewTransport)}, message};
+    SendMessageA(GetParent(window), WM_NOTIFY, id, reinterpret_cast<LPARAM>(&notify));
+    return handled;
+  }
   if (HandleMessage(window, message, wParam, lParam, &handled)) return handled;
   switch (message) {
     case WM_SIZE:

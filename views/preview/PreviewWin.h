@@ -4,16 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <memory>
 
 #include "framework/controls/input/MouseCapture.h"
 #include "framework/core/base/RefPtr.h"
 #include "framework/core/dialogs/Dialog.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/document/DocData.h"
+#include "platform/notify.h"
 #include "views/render/ImageView.h"
+#include "views/windows/WindowTransport.h"
 
 // WM_NOTIFY codes to the parent.
 constexpr int kPreviewScrolled = -2;
+constexpr int kPreviewTransport = -1;
+
+// After the transport handled one of its messages.
+struct PreviewTransportNotify {
+  NMHDR header;
+  uint32_t message;
+};
+static_assert(sizeof(PreviewTransportNotify) == 32 && offsetof(PreviewTransportNotify, message) == 24);
 // The hand cursors of the drag.
 constexpr uint32_t kOpenHandCursor = 28337;
 constexpr uint32_t kClosedHandCursor = 28338;
@@ -25,6 +37,8 @@ class PreviewWin : public Window, private MouseCapture {
   static constexpr int kZoomIn = 0, kZoomOut = 1, kZoomOne = 2, kZoomFit = 3;
 
   PreviewWin();
+  // A playback still running stops: the engine must not tick a window that is gone.
+  ~PreviewWin() override;
 
   Status Create(int x, int y, int width, int height, Window* parent, uint32_t options);
   // Over the dialog's control, in its place in the Z order and with its id;
@@ -42,6 +56,9 @@ class PreviewWin : public Window, private MouseCapture {
   // The largest rectangle of the image's shape in the area, with its zoom.
   void FitImageRect(int32_t width, int32_t height, RECT* out, float* zoom) const;
   ImageView* View() const { return m_view.Get(); }
+  // Frames step and play on the engine once the preview has a picture.
+  void SetTimerEngine(TimerEngine* engine);
+  WindowTransport* Transport() const { return m_transport.get(); }
 
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -49,6 +66,7 @@ class PreviewWin : public Window, private MouseCapture {
   Status CreateAt(int x, int y, int width, int height, HWND parent, uint32_t options, UINT controlId);
   void ApplyZoom(float zoom, const POINT* anchor, BOOL redraw);
   void RebuildView();
+  void MakeTransport();
   void UpdateScrollBars();
   bool BarShown(int bar) const;
   void Scroll(int bar, int code, int32_t trackPosition, BOOL update);
@@ -69,4 +87,6 @@ class PreviewWin : public Window, private MouseCapture {
   int32_t m_dragStartX = 0;
   int32_t m_dragStartY = 0;
   uint32_t m_dragged = 0;
+  TimerEngine* m_timers = nullptr;
+  std::unique_ptr<WindowTransport> m_transport;
 };

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
+#include "operations/playback/PlaybackMessages.h"
+#include "operations/playback/TimerEngine.h"
 #include "platform/gdi.h"
+#include "views/tests/helpers/SilentTimer.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -155,4 +159,52 @@ TEST_F(PreviewWinTest, AZoomValueKeepsTheAnchorWhereItIs) {
   const POINT after = preview.View()->ImageToClientTopDown(anchor);
   EXPECT_LE(std::abs(after.x - before.x), 1);
   EXPECT_LE(std::abs(after.y - before.y), 1);
+}
+
+namespace {
+
+// The dialog's stand-in: it records the preview's transport notifications.
+class NotifiedParent : public Window {
+ public:
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      const auto* notify = reinterpret_cast<const PreviewTransportNotify*>(lParam);
+      if (notify->header.code == static_cast<UINT>(kPreviewTransport)) messages.push_back(notify->message);
+      return 0;
+    }
+    return Window::WindowProc(window, message, wParam, lParam);
+  }
+  std::vector<uint32_t> messages;
+};
+
+}  // namespace
+
+TEST_F(PreviewWinTest, ItsTransportStepsThroughTheFramesAndTellsTheDialog) {
+  SilentTimer timer;
+  TimerEngine timers{HWND(), timer};
+  ASSERT_EQ(timers.Start(), kStatusOk);
+  NotifiedParent parent;
+  ASSERT_EQ(parent.Create("Anim.RedrawVH", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 300, 300, frame.GetHandle(), nullptr, 0),
+            0u);
+  {
+    PreviewWin animated;
+    ASSERT_EQ(animated.Create(0, 0, 200, 200, &parent, 0), 0u);
+    RefPtr<DocData> data = Content(1, 4, 20, 20, [](int32_t, int64_t, int32_t, int32_t) { return kRed; });
+    animated.SetData(data.Get());
+    animated.SetTimerEngine(&timers);
+    ASSERT_NE(animated.Transport(), nullptr);
+    animated.Transport()->OnCommand(TransportController::kCmdLastFrame, 0);
+    EXPECT_EQ(animated.View()->CurrentFrame(), 3u);
+    animated.Transport()->OnCommand(TransportController::kCmdPlay, 0);
+    ASSERT_EQ(timers.ClientCount(), 1u);
+    uint16_t sequence = 0;
+    ASSERT_NE(timers.FindClient(animated.Transport()->GetView().Get(), &sequence), 0u);
+    SendMessageA(animated.GetHandle(), MsgTransportTick, 1, static_cast<LPARAM>(uint32_t{sequence} << 16));
+    EXPECT_EQ(animated.View()->CurrentFrame(), 1u);
+    ASSERT_FALSE(parent.messages.empty());
+    EXPECT_EQ(parent.messages.back(), MsgTransportTick);
+  }
+  // Gone, the preview no longer plays.
+  EXPECT_EQ(timers.ClientCount(), 0u);
+  timers.Stop();
 }
