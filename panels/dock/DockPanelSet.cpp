@@ -3,6 +3,7 @@
 #include "framework/controls/docking/PageHld.h"
 #include "platform/window.h"
 #include "imaging/document/CurrentColors.h"
+#include "panels/dock/ColorChooserPanel.h"
 #include "panels/dock/LayersPanel.h"
 #include "panels/dock/SwatchesPanel.h"
 
@@ -17,6 +18,7 @@ constexpr int kIconSide = 16;
 std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, LayerAttributesSubmitter& layerChanges) {
   if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
   if (row.id == PanelId::kSwatches) return std::make_unique<SwatchesPanel>();
+  if (row.id == PanelId::kColorChooser) return std::make_unique<ColorChooserPanel>();
   return std::make_unique<DockPanel>(row.icon);
 }
 }  // namespace
