@@ -3,6 +3,8 @@
 #include "framework/controls/docking/PageHld.h"
 #include "platform/window.h"
 #include "imaging/document/CurrentColors.h"
+#include "panels/dock/ColorChooserPanel.h"
+#include "panels/dock/ColorPickerEdit.h"
 #include "panels/dock/LayersPanel.h"
 #include "panels/dock/SwatchesPanel.h"
 
@@ -14,9 +16,12 @@ constexpr uint32_t kAllSites = 31;
 constexpr int kIconSide = 16;
 
 // The panels without a class of their own yet are plain panels.
-std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, LayerAttributesSubmitter& layerChanges) {
+std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, CurrentColors& colors,
+                                     LayerAttributesSubmitter& layerChanges) {
+  if (row.id == PanelId::kColorEditor) return std::make_unique<ColorPickerEdit>(colors);
   if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
   if (row.id == PanelId::kSwatches) return std::make_unique<SwatchesPanel>();
+  if (row.id == PanelId::kColorChooser) return std::make_unique<ColorChooserPanel>();
   return std::make_unique<DockPanel>(row.icon);
 }
 }  // namespace
@@ -44,7 +49,7 @@ void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layer
     const size_t index = static_cast<size_t>(row.id);
     String title;
     title.LoadString(row.title);
-    m_panels[index] = MakePanel(row, layerChanges);
+    m_panels[index] = MakePanel(row, colors, layerChanges);
     DockToolWin* joins = row.joins == row.id ? nullptr : Get(row.joins);
     m_panels[index]->Create(1, row.floating.x, row.floating.y, row.templateId, row.dockFlags, kAllSites, title, joins,
                             0, &placed[index]);

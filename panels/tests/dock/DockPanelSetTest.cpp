@@ -14,6 +14,7 @@
 #include "framework/core/windows/ModuleContext.h"
 #include "imaging/document/CurrentColors.h"
 #include "panels/dock/DockPanelSet.h"
+#include "panels/dock/ColorChooserPanel.h"
 #include "panels/dock/LayersPanel.h"
 #include "panels/tests/helpers/RecordingColorsHost.h"
 #include "platform/registry.h"
@@ -76,6 +77,8 @@ class DockPanelSetTest : public ::testing::Test {
     SetDesktopSize(1280, 1024);
     settings.Load("CorvTest");
     ASSERT_EQ(GridCtl::RegisterClass(), 0u);
+    ASSERT_EQ(CtlColCl::RegisterClass(), 0u);
+    ASSERT_EQ(CtlSwatch::RegisterClass(), 0u);
     ASSERT_EQ(RegisterWindowClass("PKFLOAT", CS_DBLCLKS, COLOR_BTNFACE, 0, 32512, 0, &Window::CommonWndProc), 0u);
     ASSERT_EQ(StaticImageCtl::RegisterClass(TRUE), 0u);
   }
@@ -84,6 +87,8 @@ class DockPanelSetTest : public ::testing::Test {
     UnregisterWindowClass("PKFLOAT");
     StaticImageCtl::UnregisterClass();
     GridCtl::UnregisterClass();
+    CtlColCl::UnregisterClass();
+    CtlSwatch::UnregisterClass();
   }
   // Forgets the stored placement of one panel.
   static void ForgetPlacement(const char* title) {
@@ -128,6 +133,11 @@ TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsResto
     EXPECT_LE(list.bottom, pane.top);
     EXPECT_GT(list.bottom - list.top, 0);
     SaveDesktopPng("/tmp/panels-dock-set.png");
+    // The Color Chooser listens: its shade picker follows the current colour.
+    auto& chooser = dynamic_cast<ColorChooserPanel&>(run.Panel(PanelId::kColorChooser));
+    run.colors.StoreOutline(ColorValue::From32(0xFF204060u));
+    run.colors.Notify();
+    EXPECT_EQ(chooser.Cylinders().Lower().BaseColor().Channels32(), 0xFF204060u);
     EXPECT_FALSE(run.Panel(PanelId::kOutline).IsShown());
     EXPECT_FALSE(run.Panel(PanelId::kFill).IsShown());
     // Shown now, they are stored shown.
