@@ -127,16 +127,10 @@ INT_PTR DlgFrameDelay::DialogProc(HWND window, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        SetFocus(GetDlgItem(window, IDOK));
-        ReadRecord();
-        SaveRememberedRecord(FrameDelayRecord::kKey, m_record);
-        m_result = m_record;
-        EndModal(window, 1);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndModal(window, 0);
+      if (EndRememberedDialog(window, wParam, m_record, [this] {
+            ReadRecord();
+            m_result = m_record;
+          })) {
         return TRUE;
       }
       break;

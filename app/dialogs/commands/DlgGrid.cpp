@@ -148,17 +148,13 @@ INT_PTR DlgGrid::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case kEditColor:
           m_swatch.EditColor();
           return TRUE;
-        case IDOK:
-          SetFocus(GetDlgItem(window, IDOK));
-          LimitOffsets();
-          ReadRecord();
-          SaveRememberedRecord(GridRecord::kKey, m_record);
-          EndModal(window, 1);
-          return TRUE;
-        case IDCANCEL:
-          EndModal(window, 0);
-          return TRUE;
         default:
+          if (EndRememberedDialog(window, wParam, m_record, [this] {
+                LimitOffsets();
+                ReadRecord();
+              })) {
+            return TRUE;
+          }
           break;
       }
       break;
