@@ -80,17 +80,7 @@ INT_PTR DlgFrameName::DialogProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (!m_updating && m_presets) m_presets->SetModified(TRUE);
         return TRUE;
       }
-      if (LOWORD(wParam) == IDOK) {
-        SetFocus(GetDlgItem(window, IDOK));
-        ReadRecord();
-        SaveRememberedRecord(FrameNameRecord::kKey, m_record);
-        EndModal(window, 1);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndModal(window, 0);
-        return TRUE;
-      }
+      if (EndRememberedDialog(window, wParam, m_record, [this] { ReadRecord(); })) return TRUE;
       break;
     default:
       break;

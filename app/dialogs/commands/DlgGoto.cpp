@@ -1,15 +1,10 @@
 #include "app/dialogs/commands/DlgGoto.h"
 
 #include "app/dialogs/common/RememberedRecord.h"
+#include "framework/controls/format/NumberFormatCode.h"
 #include "imaging/base/Status.h"
 #include "platform/dialogs.h"
 #include "platform/window.h"
-
-namespace {
-
-constexpr uint32_t kWholeNumber = 0;  // a plain number
-
-}  // namespace
 
 Status ChooseGotoTarget(HWND owner, uint32_t frameCount, GotoRecord& result) {
   DlgGoto dialog(frameCount);
@@ -21,7 +16,7 @@ Status ChooseGotoTarget(HWND owner, uint32_t frameCount, GotoRecord& result) {
 DlgGoto::DlgGoto(uint32_t frameCount)
     : m_frameCount(frameCount < 1 ? 1 : frameCount),
       m_time(TimeValuePane::kAllowZero),
-      m_frame(1, m_frameCount, 1, kWholeNumber, 0, 1, 10, 0) {}
+      m_frame(1, m_frameCount, 1, NF_PLAIN, 0, 1, 10, 0) {}
 
 void DlgGoto::OnInitDialog(HWND window) {
   m_time.Create(window, kTimePane, WS_CHILD | WS_VISIBLE | WS_TABSTOP | TimeValuePane::kNoFrames |
@@ -54,23 +49,18 @@ INT_PTR DlgGoto::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case kByTime:
           EnableByMode();
           return TRUE;
-        case IDOK: {
-          SetFocus(GetDlgItem(window, IDOK));
-          TimeSpan time;
-          m_time.GetValue(time);
-          m_record.time = time.nanoseconds;
-          m_record.timeUnit = static_cast<uint32_t>(m_time.GetUnit());
-          m_record.frame = static_cast<uint32_t>(m_frame.GetValue());
-          m_record.byTime = IsDlgButtonChecked(window, kByTime) == BST_CHECKED ? 1 : 0;
-          SaveRememberedRecord(GotoRecord::kKey, m_record);
-          m_result = m_record;
-          EndModal(window, 1);
-          return TRUE;
-        }
-        case IDCANCEL:
-          EndModal(window, 0);
-          return TRUE;
         default:
+          if (EndRememberedDialog(window, wParam, m_record, [this, window] {
+                TimeSpan time;
+                m_time.GetValue(time);
+                m_record.time = time.nanoseconds;
+                m_record.timeUnit = static_cast<uint32_t>(m_time.GetUnit());
+                m_record.frame = static_cast<uint32_t>(m_frame.GetValue());
+                m_record.byTime = IsDlgButtonChecked(window, kByTime) == BST_CHECKED ? 1 : 0;
+                m_result = m_record;
+              })) {
+            return TRUE;
+          }
           break;
       }
       break;

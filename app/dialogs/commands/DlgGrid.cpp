@@ -6,6 +6,7 @@
 #include "app/dialogs/commands/CommandValues.h"
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
+#include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
@@ -117,10 +118,15 @@ Status DlgGrid::SetData(const void* block, uint32_t size) {
 
 INT_PTR DlgGrid::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
       Dialog::DialogProc(window, message, wParam, lParam);
       OnInitDialog(window);
-      return TRUE;
+      // The first field takes the focus, so Enter confirms rather than pressing Edit.
+      auto* first = static_cast<NumEdit*>(Window::FromHandle(GetDlgItem(m_lengths[0].GetHandle(), LengthPane::kFieldId)));
+      if (first == nullptr) return TRUE;
+      SetFocus(first->GetEditWindow());
+      return FALSE;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       const auto from = static_cast<int>(header->idFrom);
@@ -142,17 +148,13 @@ INT_PTR DlgGrid::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case kEditColor:
           m_swatch.EditColor();
           return TRUE;
-        case IDOK:
-          SetFocus(GetDlgItem(window, IDOK));
-          LimitOffsets();
-          ReadRecord();
-          SaveRememberedRecord(GridRecord::kKey, m_record);
-          EndModal(window, 1);
-          return TRUE;
-        case IDCANCEL:
-          EndModal(window, 0);
-          return TRUE;
         default:
+          if (EndRememberedDialog(window, wParam, m_record, [this] {
+                LimitOffsets();
+                ReadRecord();
+              })) {
+            return TRUE;
+          }
           break;
       }
       break;

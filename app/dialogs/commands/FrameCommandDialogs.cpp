@@ -5,6 +5,7 @@
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
 #include "framework/core/base/String.h"
+#include "framework/controls/format/NumberFormatCode.h"
 #include "imaging/base/Status.h"
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
@@ -13,28 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kWholeNumber = 0;  // a plain number
 constexpr UINT kSlideLeftText = 5265;
 constexpr UINT kSlideRightText = 5266;
 
 uint32_t Whole(const NumEdit& field) { return static_cast<uint32_t>(field.GetValue()); }
-
-// The dialogs' common close: OK reads the controls into the record and stores it, Cancel stores nothing.
-template <typename Record>
-bool HandleClose(HWND window, WPARAM wParam, Record& record, void (*read)(HWND, Record&)) {
-  if (LOWORD(wParam) == IDOK) {
-    SetFocus(GetDlgItem(window, IDOK));
-    read(window, record);
-    SaveRememberedRecord(Record::kKey, record);
-    Dialog::EndModal(window, 1);
-    return true;
-  }
-  if (LOWORD(wParam) == IDCANCEL) {
-    Dialog::EndModal(window, 0);
-    return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -54,18 +37,16 @@ INT_PTR DlgInsertFrames::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     return TRUE;
   }
   if (message == WM_COMMAND &&
-      HandleClose<InsertFramesRecord>(window, wParam, m_record, [](HWND dialog, InsertFramesRecord& record) {
-        auto* self = static_cast<DlgInsertFrames*>(Window::FromHandle(dialog));
+      EndRememberedDialog(window, wParam, m_record, [this, window] {
         TimeSpan length;
-        self->m_lengthDelay.GetLength(length);
-        record.length = length.nanoseconds;
-        record.delay = self->m_lengthDelay.GetDelay().nanoseconds;
-        record.lengthUnit = static_cast<uint32_t>(self->m_lengthDelay.GetLengthUnit());
-        record.delayUnit = static_cast<uint32_t>(self->m_lengthDelay.GetDelayUnitKind());
-        const int64_t frames = self->m_lengthDelay.GetLengthInFrames();
-        record.count = static_cast<uint32_t>(std::clamp<int64_t>(frames, 1, UINT32_MAX));
-        record.after = IsDlgButtonChecked(dialog, kAfter) == BST_CHECKED ? 1 : 0;
-        record.duplicates = IsDlgButtonChecked(dialog, kDuplicates) == BST_CHECKED ? 1 : 0;
+        m_lengthDelay.GetLength(length);
+        m_record.length = length.nanoseconds;
+        m_record.delay = m_lengthDelay.GetDelay().nanoseconds;
+        m_record.lengthUnit = static_cast<uint32_t>(m_lengthDelay.GetLengthUnit());
+        m_record.delayUnit = static_cast<uint32_t>(m_lengthDelay.GetDelayUnitKind());
+        m_record.count = static_cast<uint32_t>(std::clamp<int64_t>(m_lengthDelay.GetLengthInFrames(), 1, UINT32_MAX));
+        m_record.after = IsDlgButtonChecked(window, kAfter) == BST_CHECKED ? 1 : 0;
+        m_record.duplicates = IsDlgButtonChecked(window, kDuplicates) == BST_CHECKED ? 1 : 0;
       })) {
     return TRUE;
   }
@@ -74,8 +55,8 @@ INT_PTR DlgInsertFrames::DialogProc(HWND window, UINT message, WPARAM wParam, LP
 
 DlgLayerSlide::DlgLayerSlide(uint32_t frameCount)
     : m_frameCount(std::max<uint32_t>(frameCount, 1)),
-      m_left(1, m_frameCount, 1, kWholeNumber, 0, 1, 10, 0),
-      m_right(1, m_frameCount, 1, kWholeNumber, 0, 1, 10, 0) {}
+      m_left(1, m_frameCount, 1, NF_PLAIN, 0, 1, 10, 0),
+      m_right(1, m_frameCount, 1, NF_PLAIN, 0, 1, 10, 0) {}
 
 DlgLayerSlide::~DlgLayerSlide() = default;
 
@@ -144,11 +125,7 @@ INT_PTR DlgLayerSlide::DialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (m_presets) m_presets->SetModified(TRUE);
         return TRUE;
       }
-      if (HandleClose<LayerSlideRecord>(window, wParam, m_record, [](HWND dialog, LayerSlideRecord&) {
-            static_cast<DlgLayerSlide*>(Window::FromHandle(dialog))->ReadRecord();
-          })) {
-        return TRUE;
-      }
+      if (EndRememberedDialog(window, wParam, m_record, [this] { ReadRecord(); })) return TRUE;
       break;
     default:
       break;
@@ -158,8 +135,8 @@ INT_PTR DlgLayerSlide::DialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 DlgAdvancedFrameSelection::DlgAdvancedFrameSelection(uint32_t selectedFrames)
     : m_selectedFrames(selectedFrames),
-      m_select(1, 100000, 1, kWholeNumber, 0, 1, 5, 0),
-      m_skip(1, 100000, 1, kWholeNumber, 0, 1, 5, 0) {}
+      m_select(1, 100000, 1, NF_PLAIN, 0, 1, 5, 0),
+      m_skip(1, 100000, 1, NF_PLAIN, 0, 1, 5, 0) {}
 
 DlgAdvancedFrameSelection::~DlgAdvancedFrameSelection() = default;
 
@@ -210,11 +187,7 @@ INT_PTR DlgAdvancedFrameSelection::DialogProc(HWND window, UINT message, WPARAM 
       }
       return TRUE;
     case WM_COMMAND:
-      if (HandleClose<FrameSelectionRecord>(window, wParam, m_record, [](HWND dialog, FrameSelectionRecord&) {
-            static_cast<DlgAdvancedFrameSelection*>(Window::FromHandle(dialog))->ReadRecord();
-          })) {
-        return TRUE;
-      }
+      if (EndRememberedDialog(window, wParam, m_record, [this] { ReadRecord(); })) return TRUE;
       break;
     default:
       break;

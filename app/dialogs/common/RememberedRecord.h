@@ -7,7 +7,9 @@
 
 #include "app/dialogs/common/DialogKey.h"
 #include "framework/core/base/Memory.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "imaging/base/Status.h"
+#include "platform/window.h"
 
 template <typename Record>
 Record LoadRememberedRecord(const char* keyName) {
@@ -44,4 +46,24 @@ Status RecordFromPreset(const void* block, uint32_t size, Record& record) {
   if (block == nullptr || size != Record::kSize) return kStatusFailed;
   record.Unpack(static_cast<const uint8_t*>(block));
   return kStatusOk;
+}
+
+// OK lets read() take the controls into the record, stores it and ends the
+// dialog with 1; Cancel ends it with 0 and stores nothing. False for any
+// other command.
+template <typename Record, typename Read>
+bool EndRememberedDialog(HWND window, WPARAM wParam, const Record& record, Read read) {
+  if (LOWORD(wParam) == IDOK) {
+    // Focus moves first, so a field being typed in commits.
+    SetFocus(GetDlgItem(window, IDOK));
+    read();
+    SaveRememberedRecord(Record::kKey, record);
+    Dialog::EndModal(window, 1);
+    return true;
+  }
+  if (LOWORD(wParam) == IDCANCEL) {
+    Dialog::EndModal(window, 0);
+    return true;
+  }
+  return false;
 }

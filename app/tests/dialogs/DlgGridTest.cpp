@@ -48,11 +48,7 @@ TEST_F(GridDialog, AnOffsetStaysWithinOneSpacing) {
         offsetX = PaneText(DlgGrid::kOffsetX);
         offsetY = PaneText(DlgGrid::kOffsetY);
       },
-      [] {
-        RECT ok{};
-        GetWindowRect(GetDlgItem(GetActiveWindow(), IDOK), &ok);
-        ClickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-      },
+      [] { PressKey(VK_RETURN); },
   });
   script.Start();
   DlgGrid dialog(GridSource{400, 300, 75});
