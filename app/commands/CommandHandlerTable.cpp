@@ -1,12 +1,13 @@
+#include "app/commands/ClearCommand.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/commands/PluginApplyCommands.h"
 
 namespace {
 
 constexpr CommandHandlerRow kRows[] = {
-    {57603, OnFileSave},
-    {57643, OnEditUndo},
-    {57644, OnEditRedo},
+    {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
+    {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "app/documents/DocumentSnapshot.h"
 
 #include "app/preferences/FrameSettings.h"
+#include "imaging/pixels/PixelFormat.h"
 
 namespace {
 
 void FillContent(DocData& content, CommandContext& context) {
   context.pixelFormat = content.Info().pixelFormat;
+  context.bitsPerPixel = PixelFormatBits(static_cast<PixelFormat>(context.pixelFormat));
   context.hasSelection = content.Selection().HasSelection() != 0;
   context.layerCount = content.LayerCount();
   context.frameCount = content.FrameCount();

@@ -41,6 +41,9 @@ bool AnimFrame::RunSiteCommand(uint32_t id) {
   site.mainWindow = GetHandle();
   site.recentFilters = &m_recentFilters;
   site.toolHost = this;
+  FrameLayerSelection captured;
+  if (window) window->GetViewSelection(captured);
+  site.capturedSelection = window ? &captured : nullptr;
   return RunSubmittedCommand(site, id) || RunWebCommand(id, m_settings, *this);
 }
 

@@ -1,0 +1,70 @@
+// The operations' view of the views' documents: one bridge a document and a
+// window, and the document's progress owner listed while its bridge lives.
+#include <gtest/gtest.h>
+
+#include "app/documents/DocumentBridge.h"
+#include "operations/tests/helpers/ProgressHost.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+class DocumentBridgeTest : public ViewFrameFixture {
+ protected:
+  RefPtr<Document> OpenPicture() {
+    RefPtr<DocData> data = Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
+    return Open<DocBitmap>(data.Get(), {0, 0, 100, 100});
+  }
+
+  TestStatusBar bar;
+  TestQuestions questions;
+  ProgressManager progress{bar, questions, HWND()};
+};
+
+TEST_F(DocumentBridgeTest, ADocumentAndItsWindowHaveOneBridgeEach) {
+  RefPtr<Document> document = OpenPicture();
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  RefPtr<DocumentBridge> found = bridges.FindById(document->GetId());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found.Get(), bridges.For(*document).Get());
+  EXPECT_EQ(&found->Doc(), document.Get());
+
+  ImageWin& window = WindowOf(*document);
+  RefPtr<WindowBridge> first = bridges.WindowOf(&window);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.Get(), bridges.WindowOf(&window).Get()) << "a window compares equal to itself";
+  EXPECT_EQ(first->Document(), found.Get());
+  found->LockWindows();
+  ASSERT_EQ(found->WindowCount(), 1);
+  EXPECT_EQ(found->Window(0), first.Get());
+  found->UnlockWindows();
+  EXPECT_FALSE(bridges.FindById(document->GetId() + 1000));
+  EXPECT_FALSE(bridges.WindowOf(nullptr));
+}
+
+TEST_F(DocumentBridgeTest, AnEndedTaskEndsTheBusyStateOnlyWhileTheBridgeLives) {
+  RefPtr<Document> document = OpenPicture();
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  ASSERT_TRUE(bridges.For(*document));
+  document->ProgressOwner::SetBusy(true);
+  progress.EndOwnerTask(*document, ProgressChannels::kStatusDone);
+  EXPECT_EQ(document->IsBusy(), 0u) << "the bridge lists the document with the progress manager";
+
+  document->CloseAllWindows(1);
+  PumpMessages();
+  EXPECT_FALSE(bridges.FindById(document->GetId())) << "a document that left the list has no bridge";
+  EXPECT_EQ(progress.RemoveOwner(document.Get()), 0x30002u) << "and is no progress owner any more";
+}
+
+TEST_F(DocumentBridgeTest, AWindowWithoutAChosenSelectionWorksOnWhatItShows) {
+  RefPtr<Document> document = OpenPicture();
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  RefPtr<WindowBridge> window = bridges.WindowOf(&WindowOf(*document));
+  FrameLayerSelection selection;
+  window->GetViewSelection(selection);
+  ASSERT_EQ(selection.Frames().Count(), 1);
+  ASSERT_EQ(selection.Layers().Count(), 1);
+  EXPECT_EQ(selection.Frames().At(0), 0u);
+  EXPECT_EQ(selection.CurrentLayer(), 0);
+}
+
+}  // namespace
