@@ -13,7 +13,7 @@ class LayerPanel;
 enum class DockPanelId : uint32_t { Layers, ColorEditor, Swatches, ColorChooser, Brush, Tool, Outline, Fill };
 
 // The tool panels module builds the set; the frame holds one.
-class DockPanelSet {
+class FramePanelSet {
  public:
   // After the docking, the command bars and the main status bar exist.
   virtual void CreateDockPanels() = 0;
@@ -24,7 +24,7 @@ class DockPanelSet {
   virtual LayerPanel* LayerList() = 0;
 
  protected:
-  ~DockPanelSet() = default;
+  ~FramePanelSet() = default;
 };
 
 // The page toggles 14998 to 15003, 15005 and 15011, by command id.
@@ -37,7 +37,7 @@ bool PanelOfPageCommand(uint32_t command, DockPanelId& panel);
 class DockPanelHost {
  public:
   // Not owned; without a set the frame has no panels.
-  void SetPanelSet(DockPanelSet* set) { m_set = set; }
+  void SetPanelSet(FramePanelSet* set) { m_set = set; }
   void CreateDockPanels();
   void DestroyDockPanels();
   // Shows the toggle's panel when hidden and hides it when shown; a panel
@@ -48,6 +48,6 @@ class DockPanelHost {
   LayerPanel* LayerList() const { return m_set ? m_set->LayerList() : nullptr; }
 
  private:
-  DockPanelSet* m_set = nullptr;
+  FramePanelSet* m_set = nullptr;
   bool m_created = false;
 };

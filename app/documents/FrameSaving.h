@@ -1,6 +1,6 @@
 // What the main frame lends its documents for saving: the Save As dialog
-// (a seam until the dialog exists), the save command with its handler, and
-// the pending close a failed save must clear.
+// (a seam until the dialog exists), the save command with its handler, the
+// documents' files, and the pending close a failed save must clear.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,7 @@ class SaveAsDialog {
   ~SaveAsDialog() = default;
 };
 
-constexpr int32_t kCmdSaveFile = 166;
-
-// Code 166 for the document: the target, a further value (0), the export
-// plug-in, its options and the save mode.
-Status SaveFile(DocCommandProcessor& processor, int32_t documentId, const String& target, int32_t plugin,
-                const ParameterSet* options, uint32_t saveMode);
-
-class FrameSaving final : public DocumentSaving {
+class FrameSaving final : public DocumentSaving, public DocumentPaths {
  public:
   FrameSaving(MDIFrame& frame, DocCommandProcessor& processor, DocOpSubmitter& submitter, PluginCatalog& catalog,
               QuestionBox& boxes);
@@ -41,10 +34,9 @@ class FrameSaving final : public DocumentSaving {
   bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) override;
   Status SubmitSave(const SaveCommand& command) override;
   void ClearPendingClose() override { m_frame.SetClosePending(0); }
+  String FilePath(OpDocument& document) override;
 
  private:
-  Status Save(CmdContext& context);
-
   MDIFrame& m_frame;
   DocCommandProcessor& m_processor;
   DocumentSaver m_saver;

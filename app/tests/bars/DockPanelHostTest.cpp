@@ -9,7 +9,7 @@
 
 namespace {
 
-class RecordingPanelSet : public DockPanelSet {
+class RecordingPanelSet : public FramePanelSet {
  public:
   void CreateDockPanels() override {
     ++creations;

@@ -16,7 +16,10 @@ constexpr int kWindowPlaceholders[3] = {1252, 1257, 1253};
 constexpr int kProgressPlaceholder = 1256;
 constexpr int kTransportPlaceholder = 1254;
 constexpr int kViewBarPlaceholder = 1258;
+// The document strip's transport strip (views): first, previous, next, last, stop and
+// play come first.
 constexpr UINT kTransportBitmap = 136;
+constexpr int kTransportImages = 10;
 constexpr UINT kViewBitmap = 158;
 constexpr UINT kNoDocumentText = 5272;
 constexpr DWORD kBarStyles = 0x40010B4E;
@@ -95,7 +98,8 @@ void PreviewPane::OnInitDialog(HWND window) {
                              kProgressPlaceholder);
   });
   m_transportBar = std::make_unique<DockToolbar>(
-      BarOf(kTransportButtons, static_cast<int>(std::size(kTransportButtons)), kTransportBitmap, 6), TRUE);
+      BarOf(kTransportButtons, static_cast<int>(std::size(kTransportButtons)), kTransportBitmap, kTransportImages),
+      TRUE);
   RECT rect{};
   if (HWND placeholder = FindPlaceholder(window, kTransportPlaceholder, &rect)) {
     if (m_transportBar->Create(TRUE, 0, 0, 0, String(), 0, window, kTransportPlaceholder, kBarStyles) == 0) {

@@ -73,10 +73,6 @@ def write(name, images):
 
 
 def main():
-    # 136: first, previous, next, last, stop, play.
-    write('preview-transport.bmp', [
-        triangle(False, INK, bar=2), triangle(False, INK), triangle(True, INK), triangle(True, INK, bar=12),
-        box(4, 4, 11, 11, INK), triangle(True, GREEN)])
     # 158: original, new, zoom in, zoom out, 1:1, fit, preview, composite, first, transition, last.
     write('preview-views.bmp', [
         box(2, 2, 13, 13, BLUE), box(2, 2, 13, 13, RED), magnifier('+'), magnifier('-'),
