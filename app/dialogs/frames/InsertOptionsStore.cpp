@@ -52,6 +52,14 @@ InsertOptions LoadInsertOptions(uint32_t kind) {
   return InsertOptions::Restore(bytes);
 }
 
+void CopyInsertPage(InsertPage page, const InsertOptions& from, InsertOptions& into) {
+  const PageBytes& part = kPages[static_cast<uint32_t>(page)];
+  const InsertOptions::Bytes source = from.Store();
+  InsertOptions::Bytes target = into.Store();
+  for (size_t i = part.offset; i < part.offset + part.size; ++i) target[i] = source[i];
+  into = InsertOptions::Restore(target);
+}
+
 void SaveInsertPage(uint32_t kind, InsertPage page, const InsertOptions& options) {
   const PageBytes& stored = kPages[static_cast<uint32_t>(page)];
   const InsertOptions::Bytes bytes = options.Store();

@@ -16,5 +16,7 @@ InsertOptions DefaultInsertOptions();
 // Every page's remembered bytes of the kind, each page's default where
 // none or a value of the wrong type or size is stored.
 InsertOptions LoadInsertOptions(uint32_t kind);
+// The page's fields of from copied into into.
+void CopyInsertPage(InsertPage page, const InsertOptions& from, InsertOptions& into);
 // The page's bytes of options, stored for the kind.
 void SaveInsertPage(uint32_t kind, InsertPage page, const InsertOptions& options);

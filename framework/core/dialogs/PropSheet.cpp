@@ -30,6 +30,8 @@ Status PropPage::CreateInSheet(PropSheet* sheet) {
   SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) & ~LONG_PTR(WS_CAPTION | DS_MODALFRAME));
   SetWindowLongPtrA(window, GWL_EXSTYLE,
                     GetWindowLongPtrA(window, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE));
+  // Above the tab control it lies on, or the tabs would take its clicks.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return 0;
 }
 
