@@ -200,7 +200,12 @@ BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys
     }
   }
   if (message == WM_MOUSEMOVE) {
-    if (m_action == kActionStroke || m_action == kActionStrokeSwapped) MoveStroke(x, y, keys);
+    m_hoverPoint = POINT{x, y};
+    if (m_action == kActionStroke || m_action == kActionStrokeSwapped) {
+      MoveStroke(x, y, keys);
+    } else if (!m_caretShown || Preferences().DrBmpWin_StatusBar_InfoFlags == 1) {
+      RefreshCursorStatus();
+    }
     return TRUE;
   }
   if (IsUp(message)) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/core/base/String.h"
 #include "platform/window.h"
 #include "views/render/PixelCaret.h"
 
@@ -62,6 +63,12 @@ class ToolTracker {
   void RefreshCaret();
   // The caret's image point, rows from the top; 0x40002 while it is off.
   Status GetCaretPoint(POINT* point) const;
+  // The tool pane's cursor text: the caret's point or the one under the
+  // mouse, with the colour there, by "DrBmpWin.StatusBar.InfoFlags".
+  void RefreshCursorStatus();
+  // "x,y, [colour]" of an image point (rows from the bottom), "--,--" outside.
+  String FormatPointStatus(POINT image) const;
+
   // The caret keys 14017 to 14026; 1 when nothing could move.
   LRESULT OnKeyCommand(UINT id);
 
@@ -82,6 +89,8 @@ class ToolTracker {
 
   DrBmpWin& m_canvas;
   PixelCaret m_caret;
+  // The last pointer position over the canvas, client coordinates.
+  POINT m_hoverPoint{};
   uint32_t m_caretShown;
   uint32_t m_savedCaretMode;
   uint32_t m_strokeState = kNoStroke;

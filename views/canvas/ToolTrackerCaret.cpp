@@ -1,9 +1,13 @@
-// The tool tracker's pixel caret: its life with the focus, its modes, and
-// the caret keys that move it over the image.
+// The tool tracker's pixel caret: its life with the focus, its modes, the
+// caret keys that move it over the image, and the cursor text of the tool
+// pane.
 #include <algorithm>
 
+#include "app/preferences/FrameSettings.h"
+#include "pluginhost/host/ColorText.h"
 #include "views/canvas/DrBmpWin.h"
 #include "views/canvas/ToolTracker.h"
+#include "views/frame/MainViewFrame.h"
 
 namespace {
 
@@ -22,10 +26,19 @@ constexpr uint32_t kCaretOn = 1;
 constexpr uint32_t kCaretRestore = 2;
 constexpr uint32_t kCaretSave = 4;
 
+constexpr UINT kOutsideImageText = 5390;
+constexpr UINT kPointText = 5391;
+constexpr uint32_t kCaretIcon = 427;
+constexpr uint32_t kMouseIcon = 428;
+constexpr uint32_t kNoTextIcon = 420;
+constexpr int kPercentDecimals = 1;
+
 }  // namespace
 
 void ToolTracker::OnFocusGained(HWND window) {
-  if (m_caretShown) m_caret.Place(window, m_canvas.View());
+  if (!m_caretShown) return;
+  m_caret.Place(window, m_canvas.View());
+  RefreshCursorStatus();
 }
 
 void ToolTracker::OnFocusLost(HWND window) {
@@ -46,6 +59,7 @@ void ToolTracker::SetCaretMode(uint32_t mode) {
   if (!window || GetFocus() != window) return;
   if (shown) {
     m_caret.Place(window, m_canvas.View());
+    RefreshCursorStatus();
   } else {
     m_caret.Show(FALSE);
     m_caret.Destroy();
@@ -53,7 +67,9 @@ void ToolTracker::SetCaretMode(uint32_t mode) {
 }
 
 void ToolTracker::RefreshCaret() {
-  if (m_caretShown) m_caret.Refresh(m_canvas.View());
+  if (!m_caretShown) return;
+  m_caret.Refresh(m_canvas.View());
+  RefreshCursorStatus();
 }
 
 Status ToolTracker::GetCaretPoint(POINT* point) const {
@@ -112,5 +128,47 @@ LRESULT ToolTracker::OnKeyCommand(UINT id) {
   m_caret.point = p;
   if (m_caret.window) KeepCaretInView(previous);
   MoveCaretTo(p);
+  RefreshCursorStatus();
   return 0;
+}
+
+String ToolTracker::FormatPointStatus(POINT image) const {
+  const ImageView& view = m_canvas.View();
+  String text;
+  if (image.x < 0 || image.y < 0 || image.x >= view.imageWidth || image.y >= view.imageHeight) {
+    text.LoadString(kOutsideImageText);
+    return text;
+  }
+  ColorValue color;
+  const bool read = m_canvas.GetPixel(image.x, image.y, &color) == kStatusOk;
+  const FrameSettings& prefs = Preferences();
+  String colorText, format;
+  FormatColorText(read ? &color : nullptr, colorText, prefs.Colors_Display_Type, prefs.Colors_Display_Format,
+                  kPercentDecimals);
+  format.LoadString(kPointText);
+  text.Format(format.c_str(), static_cast<int>(image.x), static_cast<int>(view.imageHeight - 1 - image.y),
+              colorText.c_str());
+  return text;
+}
+
+void ToolTracker::RefreshCursorStatus() {
+  ViewFrame* frame = MainViewFrame();
+  if (!frame) return;
+  const ImageView& view = m_canvas.View();
+  const POINT mouse = view.ClientToImage(m_hoverPoint);
+  if (!m_caretShown) {
+    if (!m_savedCaretMode) frame->SetToolText(FormatPointStatus(mouse), kMouseIcon);
+    return;
+  }
+  if (m_strokeState != kNoStroke) return;
+  const uint32_t info = Preferences().DrBmpWin_StatusBar_InfoFlags;
+  if (info == 0) {
+    // The caret's point counts rows from the top.
+    const POINT caret{m_caret.point.x, view.imageHeight - 1 - m_caret.point.y};
+    frame->SetToolText(FormatPointStatus(caret), kCaretIcon);
+  } else if (info == 1) {
+    frame->SetToolText(FormatPointStatus(mouse), kMouseIcon);
+  } else {
+    frame->SetToolText(String(), kNoTextIcon);
+  }
 }

@@ -61,6 +61,9 @@ void PrefsChangeListener::OnBindingChanged(uint32_t, const CmdBinding& row) {
   const uint32_t flags = row.changeFlags;
   ViewFrame* frame = MainViewFrame();
   const bool followEditor = Preferences().Colors_Display_LockToColorEditor != 0;
+  if ((flags & kCursorStatus) && frame) {
+    if (auto* window = dynamic_cast<ImageWin*>(frame->GetActiveChild())) window->RefreshCursorStatus();
+  }
   if (flags & kColorInfo) {
     m_panels.RefreshColorInfoPanes();
     if (followEditor) m_panels.FollowColorEditor();

@@ -56,6 +56,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void Update(uint32_t changed, uint32_t invalid, uint32_t now) { UpdateImageWin(*this, changed, invalid, now); }
   // Makes the frame current and redraws as the codes say.
   void GoToFrame(uint32_t frame, uint32_t code, BOOL stripPartial, BOOL stripFull);
+  // The canvas's mouse client writes the cursor text again.
+  void RefreshCursorStatus() {
+    if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().RefreshCursorStatus();
+  }
   DrBmpWin* GetCanvas() const { return m_container ? m_container->Canvas() : nullptr; }
   ViewContainer* GetContainer() const { return m_container.Get(); }
   DocStatusStrip* GetStrip() const { return m_strip.Get(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -86,4 +88,29 @@ TEST_F(CaretCommandsTest, TabLeavesTheCanvasForTheZoomField) {
     PumpMessages();
     EXPECT_EQ(GetFocus(), window.GetStrip()->ZoomField().GetEditWindow()) << shift;
   }
+}
+
+TEST_F(CaretCommandsTest, TheToolPaneShowsTheCaretOrTheMousePoint) {
+  RefPtr<Document> document = OpenPicture();
+  ImageWin& window = WindowOf(*document);
+  const HWND canvas = window.GetCanvas()->GetHandle();
+  settings.DrBmpWin_StatusBar_InfoFlags = 0;
+  window.ShowPixelCaret(TRUE);
+  SetFocus(canvas);
+  window.ToolCommand(14018);
+  window.ToolCommand(14020);
+  // The caret's point with rows from the top, and the colour there.
+  EXPECT_EQ(std::string(frame.toolText).rfind("1,1, [", 0), 0u) << frame.toolText;
+  EXPECT_EQ(frame.toolIcon, 427u);
+  settings.DrBmpWin_StatusBar_InfoFlags = 2;
+  window.RefreshCursorStatus();
+  EXPECT_EQ(frame.toolText, "");
+  EXPECT_EQ(frame.toolIcon, 420u);
+  // With the caret off the point under the mouse shows: the pointer has not
+  // come yet, so it is the client's corner, off the centred image.
+  window.ShowPixelCaret(FALSE);
+  window.RefreshCursorStatus();
+  EXPECT_EQ(frame.toolText, "--,--");
+  EXPECT_EQ(frame.toolIcon, 428u);
+  EXPECT_EQ(std::string(window.GetCanvas()->Tracker().FormatPointStatus({40, 0}).c_str()), "--,--");
 }
