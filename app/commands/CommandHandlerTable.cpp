@@ -2,11 +2,12 @@
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
+#include "app/documents/FrameFileDialogs.h"
 
 namespace {
 
 constexpr CommandHandlerRow kRows[] = {
-    {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
+    {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
 #include "app/preferences/FrameSettings.h"
 #include "app/shell/AnimApp.h"
@@ -164,6 +165,8 @@ Status AnimFrame::StartThreads() {
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
   if (const Status status = m_documents->Start()) return status;
+  m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
+  m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;
   SetThreadPriority(m_renderer->GetThreadHandle(), THREAD_PRIORITY_BELOW_NORMAL);
 

@@ -34,6 +34,7 @@
 class DocCommandProcessor;
 class Document;
 class FrameDocuments;
+class FrameSaveAsDialog;
 class FrameSettings;
 class ProgressManager;
 class RenderThread;
@@ -243,6 +244,7 @@ class AnimFrame : public MDIFrame,
   std::unique_ptr<Services> m_services;
   std::unique_ptr<RenderThread> m_renderer;
   std::unique_ptr<FrameDocuments> m_documents;
+  std::unique_ptr<FrameSaveAsDialog> m_saveAsDialog;
   SwatchSlots* m_swatchSlots = nullptr;
   String m_undoText;
   String m_redoText;

@@ -50,8 +50,8 @@ struct SubmittedCommand {
 class PanelFixture : public ViewFrameFixture {
  protected:
   void SetUp() override {
+    // The views' fixture registers the controls' classes, the grid among them.
     ViewFrameFixture::SetUp();
-    ASSERT_EQ(GridCtl::RegisterClass(), 0u);
     AppServices::Set(&boxes);
     boxes.mainWindow = frame.GetHandle();
     ASSERT_EQ(host.Create("Pavix.NoRedrawVH", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 820, 40, 300, 500,
@@ -63,7 +63,6 @@ class PanelFixture : public ViewFrameFixture {
     ReleaseCapture();
     host.Destroy();
     PumpMessages();
-    GridCtl::UnregisterClass();
     ViewFrameFixture::TearDown();
   }
 

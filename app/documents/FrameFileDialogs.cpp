@@ -1,0 +1,23 @@
+#include "app/documents/FrameFileDialogs.h"
+
+#include "app/dialogs/files/FileCommands.h"
+#include "views/documents/Document.h"
+
+bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) {
+  const Document* document = m_frame.GetActiveDocument();
+  if (!document) return false;
+  SaveSource source;
+  source.docKind = static_cast<uint32_t>(document->Kind());
+  source.path = document->GetPath();
+  source.data = RefPtr<DocData>(document->Data());
+  SaveServices services;
+  services.catalog = &m_frame.Catalog();
+  services.hostUI = m_frame.HostUI();
+  std::vector<ParameterSet> sets = startParams;
+  return ChooseSaveTarget(services, &source, sets, fileName, plugin) == 0;
+}
+
+void OnFileOpen(AnimFrame& frame) {
+  std::vector<String> paths;
+  if (ChooseFilesToOpen(frame.Catalog(), paths) == 0) frame.OpenFiles(paths, 0);
+}

@@ -1,0 +1,17 @@
+// The document file dialogs as the frame's open and save paths ask for them:
+// Save As for the active document, and File > Open submitting each chosen file.
+#pragma once
+
+#include "app/documents/FrameSaving.h"
+#include "app/frame/AnimFrame.h"
+
+class FrameSaveAsDialog final : public SaveAsDialog {
+ public:
+  explicit FrameSaveAsDialog(AnimFrame& frame) : m_frame(frame) {}
+  bool Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) override;
+
+ private:
+  AnimFrame& m_frame;
+};
+
+void OnFileOpen(AnimFrame& frame);
