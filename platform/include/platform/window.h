@@ -386,6 +386,17 @@ struct NCCALCSIZE_PARAMS {
 };
 using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
 
+// Answers to WM_NCCALCSIZE with wParam TRUE. The layer repaints the whole
+// window whenever its size or frame changes, so every answer is met.
+constexpr LRESULT WVR_ALIGNTOP = 0x0010;
+constexpr LRESULT WVR_ALIGNLEFT = 0x0020;
+constexpr LRESULT WVR_ALIGNBOTTOM = 0x0040;
+constexpr LRESULT WVR_ALIGNRIGHT = 0x0080;
+constexpr LRESULT WVR_HREDRAW = 0x0100;
+constexpr LRESULT WVR_VREDRAW = 0x0200;
+constexpr LRESULT WVR_REDRAW = WVR_HREDRAW | WVR_VREDRAW;
+constexpr LRESULT WVR_VALIDRECTS = 0x0400;
+
 struct MINMAXINFO {
   POINT ptReserved;
   POINT ptMaxSize;

@@ -1,5 +1,6 @@
-// The colour dialog: a grid of basic colours, the custom colours, and the
-// current colour by its red, green and blue.
+// The colour dialog: a grid of basic colours, the custom colours, the
+// spectrum of hue and saturation with its luminosity bar, and the current
+// colour by its red, green and blue.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -23,6 +24,12 @@ constexpr int kCellWidth = 14;
 constexpr int kCellHeight = 11;
 // The current colour, beside the grid.
 constexpr RECT kSample{130, 16, 223, 60};
+// Hue runs across the spectrum and saturation up it, at middle luminosity;
+// the bar beside it runs the current hue and saturation from white to black.
+constexpr RECT kSpectrum{232, 16, 312, 86};
+constexpr RECT kLumBar{318, 16, 326, 86};
+// Hue, saturation and luminosity count to 240.
+constexpr int kHslRange = 240;
 
 constexpr std::array<COLORREF, kColumns* kBasicRows> kBasicColors = {
     RGB(255, 128, 128), RGB(255, 255, 128), RGB(128, 255, 128), RGB(0, 255, 128),   RGB(128, 255, 255),
@@ -36,9 +43,51 @@ constexpr std::array<COLORREF, kColumns* kBasicRows> kBasicColors = {
     RGB(0, 0, 0),       RGB(128, 128, 0),   RGB(128, 128, 64),  RGB(128, 128, 128), RGB(64, 128, 128),
     RGB(192, 192, 192), RGB(64, 0, 64),     RGB(255, 255, 255)};
 
+struct Hsl {
+  int hue = 0;
+  int sat = 0;
+  int lum = 0;
+};
+
+double HueChannel(double p, double q, double t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+  if (t < 1.0 / 2) return q;
+  if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+  return p;
+}
+
+COLORREF ToRgb(const Hsl& hsl) {
+  double l = hsl.lum / double{kHslRange};
+  double s = hsl.sat / double{kHslRange};
+  double h = hsl.hue / double{kHslRange};
+  auto byte = [](double v) { return static_cast<BYTE>(std::clamp(static_cast<int>(v * 255 + 0.5), 0, 255)); };
+  if (hsl.sat == 0) return RGB(byte(l), byte(l), byte(l));
+  double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+  double p = 2 * l - q;
+  return RGB(byte(HueChannel(p, q, h + 1.0 / 3)), byte(HueChannel(p, q, h)), byte(HueChannel(p, q, h - 1.0 / 3)));
+}
+
+Hsl ToHsl(COLORREF color) {
+  double r = GetRValue(color) / 255.0, g = GetGValue(color) / 255.0, b = GetBValue(color) / 255.0;
+  double high = std::max({r, g, b}), low = std::min({r, g, b});
+  double l = (high + low) / 2;
+  auto scaled = [](double v) { return static_cast<int>(v * kHslRange + 0.5); };
+  Hsl hsl;
+  hsl.lum = scaled(l);
+  if (high == low) return hsl;
+  double d = high - low;
+  hsl.sat = scaled(l > 0.5 ? d / (2 - high - low) : d / (high + low));
+  double h = high == r ? (g - b) / d + (g < b ? 6 : 0) : high == g ? (b - r) / d + 2 : (r - g) / d + 4;
+  hsl.hue = scaled(h / 6) % kHslRange;
+  return hsl;
+}
+
 struct ColorDialog {
   CHOOSECOLORA* choose;
   COLORREF current;
+  Hsl hsl = ToHsl(current);
   std::array<COLORREF, kCustomCount> custom{};
   int nextCustom = 0;
   bool updating = false;
@@ -62,8 +111,26 @@ COLORREF CellColor(const ColorDialog& state, int cell) {
   return cell < basic ? kBasicColors[static_cast<size_t>(cell)] : state.custom[static_cast<size_t>(cell - basic)];
 }
 
-void ShowCurrent(HWND dialog) {
+RECT PixelRect(HWND dialog, RECT units) {
+  MapDialogRect(dialog, &units);
+  return units;
+}
+
+// How far a point lies along a span of pixels, from 0 at `first` to the
+// range at `last`.
+int Along(LONG at, LONG first, LONG last, int range) {
+  if (last == first) return 0;
+  return static_cast<int>((at - first) * range / (last - first));
+}
+
+Hsl SpectrumAt(const RECT& field, POINT point, int lum) {
+  return Hsl{Along(point.x, field.left, field.right - 1, kHslRange - 1),
+             Along(field.bottom - 1 - point.y, 0, field.bottom - 1 - field.top, kHslRange), lum};
+}
+
+void ShowCurrent(HWND dialog, bool keepHsl = false) {
   ColorDialog& state = *StateOf(dialog);
+  if (!keepHsl) state.hsl = ToHsl(state.current);
   state.updating = true;
   SetDlgItemInt(dialog, kColorRedControl, GetRValue(state.current), FALSE);
   SetDlgItemInt(dialog, kColorGreenControl, GetGValue(state.current), FALSE);
@@ -95,11 +162,36 @@ void Paint(HWND dialog) {
   HBRUSH brush = CreateSolidBrush(state.current);
   FillRect(dc, &sample, brush);
   DeleteObject(brush);
+  RECT field = PixelRect(dialog, kSpectrum);
+  for (LONG y = field.top; y < field.bottom; ++y) {
+    for (LONG x = field.left; x < field.right; ++x) SetPixel(dc, x, y, ToRgb(SpectrumAt(field, POINT{x, y}, kHslRange / 2)));
+  }
+  RECT bar = PixelRect(dialog, kLumBar);
+  for (LONG y = bar.top; y < bar.bottom; ++y) {
+    Hsl shade = state.hsl;
+    shade.lum = Along(bar.bottom - 1 - y, 0, bar.bottom - 1 - bar.top, kHslRange);
+    RECT row{bar.left, y, bar.right, y + 1};
+    HBRUSH rowBrush = CreateSolidBrush(ToRgb(shade));
+    FillRect(dc, &row, rowBrush);
+    DeleteObject(rowBrush);
+  }
   EndPaint(dialog, &paint);
 }
 
 void Click(HWND dialog, POINT point) {
   ColorDialog& state = *StateOf(dialog);
+  RECT field = PixelRect(dialog, kSpectrum);
+  RECT bar = PixelRect(dialog, kLumBar);
+  if (PtInRect(&field, point) || PtInRect(&bar, point)) {
+    if (PtInRect(&field, point)) {
+      state.hsl = SpectrumAt(field, point, state.hsl.lum);
+    } else {
+      state.hsl.lum = Along(bar.bottom - 1 - point.y, 0, bar.bottom - 1 - bar.top, kHslRange);
+    }
+    state.current = ToRgb(state.hsl);
+    ShowCurrent(dialog, true);
+    return;
+  }
   int cells = static_cast<int>(kBasicColors.size()) + kCustomCount;
   for (int cell = 0; cell < cells; ++cell) {
     RECT rect = CellRect(dialog, cell);
@@ -118,6 +210,7 @@ void ReadChannels(HWND dialog) {
     return static_cast<BYTE>(std::min<UINT>(GetDlgItemInt(dialog, id, nullptr, FALSE), 255));
   };
   state.current = RGB(channel(kColorRedControl), channel(kColorGreenControl), channel(kColorBlueControl));
+  state.hsl = ToHsl(state.current);
   InvalidateRect(dialog, nullptr, TRUE);
 }
 
@@ -162,7 +255,7 @@ INT_PTR CALLBACK ColorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 void WriteTemplate(TemplateWriter& writer) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER | DS_3DLOOK;
-  writer.Header(style, 11, 230, 140, "Color");
+  writer.Header(style, 11, 333, 140, "Color");
   writer.Item(kChild, RECT{7, 6, 120, 14}, 0xFFFF, kStaticAtom, "&Basic colors:");
   writer.Item(kChild, RECT{7, 86, 120, 94}, 0xFFFF, kStaticAtom, "&Custom colors:");
   writer.Item(kChild, RECT{130, 66, 160, 74}, 0xFFFF, kStaticAtom, "&Red:");

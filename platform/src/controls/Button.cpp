@@ -337,8 +337,10 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetPushed(window, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
+      // Only the button's kind changes: its image, alignment and other flags stay.
       DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-      SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>((style & 0xFFFF0000u) | LOWORD(wParam)));
+      DWORD kind = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+      SetWindowLongA(window, GWL_STYLE, static_cast<LONG_PTR>((style & ~BS_TYPEMASK) | kind));
       if (lParam != 0) InvalidateRect(window, nullptr, TRUE);
       return 0;
     }

@@ -27,6 +27,8 @@ class TemplateWriter {
     words_.push_back(0);  // no menu
     words_.push_back(0);  // the dialog class
     Text(caption);
+    // The font words belong to the template only when its style names them.
+    if ((style & DS_SETFONT) == 0) return;
     words_.push_back(8);
     Text("MS Sans Serif");
   }

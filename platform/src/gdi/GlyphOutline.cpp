@@ -189,7 +189,7 @@ DWORD GlyphOutline(Font& font, UINT code, UINT format, GLYPHMETRICS* metrics, DW
   }
   if (buffer == nullptr || size == 0) return static_cast<DWORD>(data.size());
   if (size < data.size()) return GDI_ERROR;
-  std::memcpy(buffer, data.data(), data.size());
+  if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
   return static_cast<DWORD>(data.size());
 }
 

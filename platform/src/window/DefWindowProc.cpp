@@ -77,6 +77,15 @@ LRESULT PassToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageA(parent, message, wParam, lParam);
 }
 
+// A right click asks the window for its shortcut menu, at the screen point.
+LRESULT AskForContextMenu(HWND window, UINT message, LPARAM lParam) {
+  POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  if (message == WM_RBUTTONUP) ClientToScreen(window, &at);
+  SendMessageA(window, WM_CONTEXTMENU, static_cast<WPARAM>(window.raw()),
+               MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+  return 0;
+}
+
 void PositionChanged(HWND window, const WINDOWPOS& position) {
   if ((position.flags & platform::kSwpNoClientMove) == 0) platform::WindowEvents::SendMove(window);
   if ((position.flags & platform::kSwpNoClientSize) == 0) platform::WindowEvents::SendSize(window);
@@ -118,6 +127,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_WINDOWPOSCHANGED:
       PositionChanged(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+      return AskForContextMenu(window, message, lParam);
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       return PassToParent(window, message, wParam, lParam);

@@ -164,6 +164,7 @@ void InjectMouseButton(MouseButton button, bool down, DWORD time) {
     key = down ? static_cast<BYTE>((key ^ 0x01) | 0x80) : static_cast<BYTE>(key & ~0x80);
   }
   if (!down) {
+    SetCursorFor(target, messages.down + 1);
     PostMouse(target, messages.down + 1, at, time);
     return;
   }

@@ -22,6 +22,16 @@ POINT Cell(int row, int column, bool custom = false) {
   return point;
 }
 
+// The top or bottom pixel of the spectrum's left column, on the screen: hue
+// 0 at full or no saturation.
+POINT SpectrumLeft(bool bottom) {
+  RECT rect{232, 16, 312, 86};
+  MapDialogRect(Dialog(), &rect);
+  POINT point{rect.left, bottom ? rect.bottom - 1 : rect.top};
+  ClientToScreen(Dialog(), &point);
+  return point;
+}
+
 void Type(int id, const char* text) {
   SetFocus(GetDlgItem(Dialog(), id));
   SendDlgItemMessageA(Dialog(), id, EM_SETSEL, 0, -1);
@@ -59,6 +69,26 @@ TEST(ColorDialog, PicksBasicAndCustomColoursAndCancels) {
         [] { SendDlgItemMessageA(Dialog(), IDOK, BM_CLICK, 0, 0); }},
        TRUE, RGB(10, 20, 30), RGB(10, 20, 30)},
       {"a cancel keeps everything", {[] { PressKey(VK_ESCAPE); }}, FALSE, RGB(1, 2, 3), RGB(10, 20, 30)},
+      {"blue turned red by the spectrum at its luminosity",
+       {[] { Type(kColorRedControl, "0"); }, [] { Type(kColorGreenControl, "0"); },
+        [] { Type(kColorBlueControl, "255"); },
+        [] { POINT at = SpectrumLeft(false); ClickAt(at.x, at.y, 3000); }, [] { PressKey(VK_RETURN); }},
+       TRUE, RGB(255, 0, 0), RGB(10, 20, 30)},
+      {"red without saturation is middle grey",
+       {[] { Type(kColorRedControl, "255"); }, [] { Type(kColorGreenControl, "0"); },
+        [] { Type(kColorBlueControl, "0"); },
+        [] { POINT at = SpectrumLeft(true); ClickAt(at.x, at.y, 5000); }, [] { PressKey(VK_RETURN); }},
+       TRUE, RGB(128, 128, 128), RGB(10, 20, 30)},
+      {"the top of the luminosity bar is white",
+       {[] {
+          RECT rect{318, 16, 326, 86};
+          MapDialogRect(Dialog(), &rect);
+          POINT at{rect.left + 1, rect.top};
+          ClientToScreen(Dialog(), &at);
+          ClickAt(at.x, at.y, 7000);
+        },
+        [] { PressKey(VK_RETURN); }},
+       TRUE, RGB(255, 255, 255), RGB(10, 20, 30)},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -142,6 +142,27 @@ TEST_F(Button, SetStyleSwapsTheDefault) {
   EXPECT_EQ(ScreenPixel(kOrigin + 11, kOrigin + 11), GetSysColor(COLOR_3DLIGHT));
 }
 
+TEST_F(Button, SetStyleChangesOnlyTheKind) {
+  struct Case {
+    DWORD style;
+    WPARAM newStyle;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {BS_PUSHBUTTON | BS_ICON, BS_DEFPUSHBUTTON, BS_DEFPUSHBUTTON | BS_ICON},
+      {BS_DEFPUSHBUTTON | BS_BITMAP, BS_PUSHBUTTON, BS_PUSHBUTTON | BS_BITMAP},
+      {BS_PUSHBUTTON | BS_LEFTTEXT, BS_DEFPUSHBUTTON | BS_ICON, BS_DEFPUSHBUTTON | BS_LEFTTEXT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND button = Make(c.style | WS_TABSTOP, 1);
+    SendMessageA(button, BM_SETSTYLE, c.newStyle, TRUE);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & 0xFFFF, static_cast<LONG_PTR>(c.expected));
+    EXPECT_TRUE(GetWindowLongA(button, GWL_STYLE) & WS_TABSTOP);
+    DestroyWindow(button);
+  }
+}
+
 TEST_F(Button, PushedLookIsSunken) {
   HWND button = Make(BS_PUSHBUTTON, 1);
   EXPECT_EQ(ScreenPixel(kOrigin + 10, kOrigin + 10), GetSysColor(COLOR_3DLIGHT));

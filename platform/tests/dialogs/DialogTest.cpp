@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/DialogTemplate.h"
+#include "dialogs/TemplateWriter.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -558,6 +559,24 @@ TEST(DialogTemplates, EveryCutShortResourceIsRefused) {
   for (DWORD cut = 1; cut < size; ++cut) {
     platform::DialogTemplate partial;
     EXPECT_FALSE(platform::DialogTemplate::Read(data, cut, &partial)) << cut;
+  }
+}
+
+// The font words follow the caption only with DS_SETFONT; the items come
+// right after them either way.
+TEST_F(Dialogs, WrittenTemplatesCarryTheFontOnlyWhenTheStyleSaysSo) {
+  for (DWORD style : {DWORD{WS_POPUP}, DWORD{WS_POPUP | DS_SETFONT}}) {
+    SCOPED_TRACE(style);
+    platform::TemplateWriter writer;
+    writer.Header(style, 1, 100, 50, "Written");
+    writer.Item(WS_CHILD | WS_VISIBLE, RECT{5, 5, 60, 15}, 77, platform::kStaticAtom, "Label");
+    dialog = CreateDialogIndirectParamA(nullptr, writer.Data(), nullptr, Recorder, 0);
+    ASSERT_TRUE(dialog);
+    char text[16] = {};
+    EXPECT_EQ(GetDlgItemTextA(dialog, 77, text, sizeof text), 5u);
+    EXPECT_STREQ(text, "Label");
+    DestroyWindow(dialog);
+    dialog = nullptr;
   }
 }
 

@@ -309,6 +309,12 @@ TEST(GdiGlyphs, BitmapsMetricsAndErrors) {
   EXPECT_EQ(GetGlyphOutlineA(dc.Dc(), ' ', GGO_NATIVE, &gm, 0, nullptr, &unit), 0u);
   EXPECT_EQ(GetGlyphOutlineA(dc.Dc(), ' ', GGO_BITMAP, &gm, 0, nullptr, &unit), 0u);
   EXPECT_GT(gm.gmCellIncX, 0);
+  // Asked into a buffer, it writes nothing there.
+  for (UINT format : {GGO_NATIVE, GGO_BITMAP, GGO_GRAY8_BITMAP}) {
+    BYTE untouched[4] = {1, 2, 3, 4};
+    EXPECT_EQ(GetGlyphOutlineA(dc.Dc(), ' ', format, &gm, sizeof untouched, untouched, &unit), 0u) << format;
+    EXPECT_EQ(untouched[0], 1);
+  }
   EXPECT_EQ(GetGlyphOutlineA(dc.Dc(), 'H', GGO_NATIVE, &gm, 0, nullptr, nullptr), GDI_ERROR);
   BYTE small[4];
   EXPECT_EQ(GetGlyphOutlineA(dc.Dc(), 'H', GGO_NATIVE, &gm, sizeof small, small, &unit), GDI_ERROR);

@@ -29,8 +29,12 @@ bool Watched(UINT message) {
          message == WM_ENTERSIZEMOVE || message == WM_EXITSIZEMOVE || message == WM_SIZING;
 }
 
+// What the windows are asked on the mouse's behalf, kept apart from the input.
+std::vector<Seen> asked;
+
 LRESULT CALLBACK Watcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Watched(message)) seen.push_back(Seen{window, message, wParam, lParam});
+  if (message == WM_SETCURSOR || message == WM_CONTEXTMENU) asked.push_back(Seen{window, message, wParam, lParam});
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -502,6 +506,48 @@ TEST_F(WindowInput, TheCursorFollowsWhatTheMouseIsOver) {
   }
   DestroyWindow(edit);
   SetClassLongPtrA(frame, GCLP_HCURSOR, 0);
+}
+
+// Presses and releases set the cursor like moves do, and a right release
+// asks for the shortcut menu at its screen point, up through the parents.
+TEST_F(WindowInput, RightClicksAskForTheCursorAndTheShortcutMenu) {
+  const WPARAM child = static_cast<WPARAM>(right.raw());
+  const LPARAM point = MAKELPARAM(104 + 250, 123 + 10);
+  InjectMouseMove(104 + 250, 123 + 10);
+  Pump();
+  asked.clear();
+  InjectMouseButton(MouseButton::Right, true);
+  InjectMouseButton(MouseButton::Right, false);
+  Pump();
+  const std::vector<Seen> expected = {
+      {right, WM_SETCURSOR, child, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN)},
+      {frame, WM_SETCURSOR, child, MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN)},
+      {right, WM_SETCURSOR, child, MAKELPARAM(HTCLIENT, WM_RBUTTONUP)},
+      {frame, WM_SETCURSOR, child, MAKELPARAM(HTCLIENT, WM_RBUTTONUP)},
+      {right, WM_CONTEXTMENU, child, point},
+      {frame, WM_CONTEXTMENU, child, point},
+  };
+  EXPECT_EQ(asked, expected);
+
+  // On the caption the frame is asked with the point as it is.
+  InjectMouseMove(300, 110);
+  Pump();
+  asked.clear();
+  InjectMouseButton(MouseButton::Right, true);
+  InjectMouseButton(MouseButton::Right, false);
+  Pump();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), (Seen{frame, WM_CONTEXTMENU, static_cast<WPARAM>(frame.raw()), MAKELPARAM(300, 110)}));
+
+  // A captured mouse leaves the cursor alone.
+  InjectMouseMove(104 + 250, 123 + 10);
+  SetCapture(right);
+  asked.clear();
+  InjectMouseButton(MouseButton::Left, true);
+  InjectMouseButton(MouseButton::Left, false);
+  Pump();
+  ReleaseCapture();
+  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace

@@ -379,4 +379,38 @@ TEST_F(WindowTree, MovesReportClientChangesAndDeferredMovesApplyTogether) {
   DestroyWindow(parent);
 }
 
+// A frame of 3 pixels, answered as a control with its own frame answers it:
+// the rectangles it hands back as valid must not become its client area.
+LRESULT CALLBACK InsetFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCALCSIZE && wParam) {
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+    InflateRect(&params->rgrc[0], -3, -3);
+    params->rgrc[1] = RECT{0, 0, 1, 1};
+    params->rgrc[2] = RECT{0, 0, 1, 1};
+    return WVR_VALIDRECTS | WVR_REDRAW;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTree, ValidRectsAnswersKeepTheClientAreaAndRedrawAllOfIt) {
+  WNDCLASSA inset{};
+  inset.lpfnWndProc = InsetFrame;
+  inset.lpszClassName = "InsetFrame";
+  ASSERT_NE(RegisterClassA(&inset), 0);
+  HWND parent = TopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND control = CreateWindowExA(0, "InsetFrame", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 40, parent, HMENU(5u),
+                                 nullptr, nullptr);
+  ASSERT_TRUE(control);
+  ValidateRect(control, nullptr);
+  ASSERT_TRUE(SetWindowPos(control, nullptr, 0, 0, 100, 80, SWP_NOZORDER | SWP_NOMOVE | SWP_FRAMECHANGED));
+  RECT client;
+  GetClientRect(control, &client);
+  EXPECT_EQ(client.right, 94);
+  EXPECT_EQ(client.bottom, 74);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(control, &update, FALSE));
+  EXPECT_TRUE(EqualRect(&update, &client));
+  DestroyWindow(parent);
+}
+
 }  // namespace
