@@ -1,8 +1,10 @@
 // The dialog plug-ins of the test server; see TestDialogPlugins.h.
 #include "pluginhost/tests/helpers/TestDialogPlugins.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/window.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
+#include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/contract/ITool.h"
 #include "platform/gdi.h"
@@ -223,6 +226,54 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
   HRESULT Apply(IDrawSurface*) override { return S_OK; }
 };
 
+// An export writer with the level page whose format offers a read-back
+// preview but has no reader: it writes its file, and every save preview
+// through it fails after that.
+class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
+ public:
+  TestLevelWriter() : TestLevelPlugin(IID_IExportWriter, kTestLevelWriterCategories, u"Test Writer") {}
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv && (riid == IID_IFileFilter || riid == IID_IExportFilter)) {
+      *ppv = static_cast<IExportWriter*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return TestLevelPlugin::QueryInterface(riid, ppv);
+  }
+  HRESULT GetCompanionClsid(CLSID*) override { return E_FAIL; }
+  HRESULT Close() override { return S_OK; }
+  HRESULT GetFileType(PluginFileType* type) override {
+    *type = {};
+    std::u16string(u"Level files").copy(type->description, 11);
+    std::u16string(u"lvl").copy(type->extension, 3);
+    type->exportFlags = kTestLevelWriterFlags;
+    return S_OK;
+  }
+  HRESULT SetExportParams(const ParamValue* values, int32_t count, BOOL updatePage) override {
+    return SetParams(values, count, updatePage);
+  }
+  HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
+  HRESULT Open(IDocumentSource*, const WCHAR* path) override {
+    std::string name;
+    for (const WCHAR* c = path; c && *c; ++c) name += static_cast<char>(*c);
+    FILE* file = std::fopen(name.c_str(), "wb");
+    if (!file) return E_FAIL;
+    const auto level = static_cast<unsigned char>(Level());
+    const bool written = std::fwrite(&level, 1, 1, file) == 1;
+    return std::fclose(file) == 0 && written ? S_OK : E_FAIL;
+  }
+  HRESULT Write(IDocumentSource*) override { return S_OK; }
+  HRESULT Reserved(void*) override { return E_FAIL; }
+  HRESULT GetFormatCaps(uint32_t caps[kFormatCapsWords]) override {
+    std::fill(caps, caps + kFormatCapsWords, 0u);
+    return S_OK;
+  }
+  HRESULT ShowOptionsPage(IHostUI*, HWND, uint32_t) override { return S_OK; }
+  HRESULT HideOptionsPage() override { return S_OK; }
+  HRESULT MoveOptionsPage(HWND) override { return S_OK; }
+};
+
 // A drawing tool with an image that draws nothing.
 class TestImageTool final : public TestLevelPlugin<ITool> {
  public:
@@ -261,6 +312,7 @@ TestClassFactory MakeFactory(uint32_t categories, const char16_t* name) {
 TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test Level");
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
 TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
+TestClassFactory writerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelWriter); });
 TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
@@ -270,6 +322,7 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestOtherFilter) return otherFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelSelection) return selectionFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelWriter) return writerFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

@@ -1,0 +1,233 @@
+// The save-options sheet with the test server's export filters, driven by
+// clicks and keys on the headless desktop: one whose format offers no
+// read-back preview, and one whose previews fail after writing their file.
+#include "pluginhost/ui/dialogs/DlgSaveOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "operations/tests/helpers/ProgressHost.h"
+#include "pluginhost/tests/helpers/TestPluginServer.h"
+#include "pluginhost/ui/tests/helpers/FilterDialogFixture.h"
+
+namespace {
+
+class DlgSaveOptionsTest : public FilterDialogFixture {
+ protected:
+  void SetUp() override {
+    FilterDialogFixture::SetUp();
+    catalog_.Shutdown();
+    SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(CLSID_TestExport) + "\\InprocServer32", "", ServerPath());
+    ListPlugin("PAVIX.TestExportCF", GuidText(CLSID_TestExport));
+    ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
+    getState_ = reinterpret_cast<TestPluginStateProc>(GetProcAddress(server_, kTestPluginStateExport));
+    ASSERT_TRUE(getState_);
+    MakeDocument(1, 1);
+  }
+  TestPluginState State() const {
+    TestPluginState state{};
+    getState_(&state);
+    return state;
+  }
+  void ListWriter() {
+    catalog_.Shutdown();
+    SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(CLSID_TestLevelWriter) + "\\InprocServer32", "", ServerPath());
+    ListPlugin("PAVIX.TestLevelWriterCF", GuidText(CLSID_TestLevelWriter));
+    ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  }
+  static std::string SizeText(DlgSaveOptions& sheet) {
+    char text[64] = {};
+    GetDlgItemTextA(sheet.GetHandle(), DlgSaveOptions::kSizeId, text, sizeof text);
+    return text;
+  }
+  INT_PTR RunSheet(DlgSaveOptions& sheet, std::deque<StepScript::Step> steps, REFCLSID exporter = CLSID_TestExport) {
+    StepScript script(std::move(steps), [&sheet] {
+      if (sheet.GetHandle()) PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
+    });
+    script.Start();
+    sheet.SetRequest(IndexOf(exporter, DlgSaveOptions::kCategory), caller_, document_.Get());
+    const INT_PTR result = sheet.AddPages(HWND());
+    EXPECT_TRUE(script.Finished());
+    return result;
+  }
+  static bool StoredRecord(SaveOptionsRecord& record) {
+    PreferenceKey key(ModuleContext::Get()->GetShortName().c_str(), "Dialogs", "DlgSaveOptions",
+                      PreferenceKey::Mode::kLoad, false);
+    return key.ReadBinary("Data", &record, sizeof record);
+  }
+  static void StoreBytes(const void* bytes, DWORD size, DWORD type) {
+    HKEY key;
+    const std::string name = std::string("Software\\Harrowmere\\") + ModuleContext::Get()->GetShortName().c_str() +
+                             "\\Dialogs\\DlgSaveOptions";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Data", 0, type, static_cast<const BYTE*>(bytes), size);
+    RegCloseKey(key);
+  }
+
+  TestStatusBar statusBar_;
+  TestQuestions questions_;
+  ProgressHost host_;
+  ProgressManager progress_{statusBar_, questions_, host_.window};
+  TestPluginStateProc getState_ = nullptr;
+};
+
+TEST_F(DlgSaveOptionsTest, OkStoresTheRecordAndTheSetsAndCancelAndCloseStoreNothing) {
+  enum class End { kOk, kCancel, kClose };
+  for (End end : {End::kCancel, End::kClose, End::kOk}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    const TestPluginState before = State();
+    DlgSaveOptions sheet(catalog_, progress_, 1);
+    const INT_PTR result = RunSheet(sheet, {
+        [&] { return sheet.GetHandle() && sheet.OptionsPage().Container() && IsWindowVisible(sheet.GetHandle()); },
+        [&] {
+          const HWND window = sheet.GetHandle();
+          const TestPluginState state = State();
+          // The settings page lives in "File Options"' container, the colour page was shown for a bitmap.
+          EXPECT_EQ(state.pageParent, sheet.OptionsPage().Container());
+          EXPECT_EQ(GetDlgCtrlID(sheet.OptionsPage().Container()), 1251);
+          EXPECT_EQ(state.optionsShown, before.optionsShown + 1);
+          EXPECT_EQ(state.optionsKinds, 1u);
+          // A format without read-back shows the pane's text and no size.
+          EXPECT_TRUE(IsWindowVisible(GetDlgItem(sheet.Pane().GetHandle(), PreviewPane::kUnavailableTextId)));
+          EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, DlgSaveOptions::kSizeId)));
+          EXPECT_FALSE(sheet.IsRunning());
+          // Only animations choose frames.
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, DlgSaveOptions::kFramesGroupId)));
+          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, DlgSaveOptions::kFramesTextId)));
+          ClickCentre(GetDlgItem(window, DlgSaveOptions::kDefaultCheckId));
+          return true;
+        },
+        [&] {
+          const HWND window = sheet.GetHandle();
+          if (IsDlgButtonChecked(window, DlgSaveOptions::kDefaultCheckId) != BST_CHECKED) return false;
+          if (end == End::kClose) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+          } else {
+            ClickCentre(GetDlgItem(window, end == End::kOk ? IDOK : IDCANCEL));
+          }
+          return true;
+        },
+    });
+    const PluginEntry* entry = catalog_.entry(IndexOf(CLSID_TestExport, DlgSaveOptions::kCategory));
+    SaveOptionsRecord stored;
+    // Leaving hides the colour page and destroys the settings page.
+    EXPECT_EQ(State().optionsHidden, before.optionsHidden + 1);
+    EXPECT_EQ(State().pagesDestroyed, before.pagesDestroyed + 1);
+    if (end != End::kOk) {
+      EXPECT_EQ(result, end == End::kClose ? 0 : IDCANCEL);
+      EXPECT_FALSE(StoredRecord(stored));
+      EXPECT_TRUE(entry->StartParams.empty());
+      continue;
+    }
+    EXPECT_EQ(result, IDOK);
+    ASSERT_TRUE(StoredRecord(stored));
+    EXPECT_EQ(stored.frames, 2u);
+    EXPECT_EQ(stored.layers, 2u);
+    EXPECT_STREQ(stored.progId, "PAVIX.TestExportCF");
+    EXPECT_EQ(stored.view, 2u);
+    EXPECT_EQ(stored.rateKind, 1u);
+    EXPECT_EQ(stored.showPreview, 1u);
+    EXPECT_EQ(stored.setAsDefault, 1u);
+    EXPECT_EQ(std::memcmp(&stored, &sheet.GetRecord(), sizeof stored), 0);
+    EXPECT_EQ(entry->StartParams.count(), 1);
+  }
+}
+
+TEST_F(DlgSaveOptionsTest, DamagedStoredRecordsShowTheirDefaults) {
+  SaveOptionsRecord good;
+  good.view = 0;
+  good.rateKind = 3;
+  good.showPreview = 0;
+  SaveOptionsRecord badView = good;
+  badView.view = 1;
+  SaveOptionsRecord badRate = good;
+  badRate.rateKind = 4;
+  std::memset(badRate.progId, 'x', sizeof badRate.progId);
+  struct Case {
+    const char* name;
+    SaveOptionsRecord record;
+    DWORD size;
+    DWORD type;
+    uint32_t view;
+    uint32_t rateKind;
+    uint32_t showPreview;
+  };
+  const Case cases[] = {
+      {"kept", good, sizeof good, REG_BINARY, 0, 3, 0},
+      {"short", good, sizeof good - 1, REG_BINARY, 2, 1, 1},
+      {"not binary", good, sizeof good, REG_DWORD, 2, 1, 1},
+      {"view 1", badView, sizeof badView, REG_BINARY, 2, 3, 0},
+      {"rate 4, unterminated name", badRate, sizeof badRate, REG_BINARY, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreBytes(&c.record, c.size, c.type);
+    DlgSaveOptions sheet(catalog_, progress_, 1);
+    RunSheet(sheet, {[&] {
+      if (!sheet.GetHandle() || !IsWindowVisible(sheet.GetHandle())) return false;
+      EXPECT_EQ(sheet.Pane().View(), c.view);
+      EXPECT_EQ(sheet.Pane().showPreview, c.showPreview);
+      ClickCentre(GetDlgItem(sheet.GetHandle(), IDOK));
+      return true;
+    }});
+    SaveOptionsRecord stored;
+    ASSERT_TRUE(StoredRecord(stored));
+    EXPECT_EQ(stored.view, c.view);
+    EXPECT_EQ(stored.rateKind, c.rateKind);
+    EXPECT_EQ(stored.showPreview, c.showPreview);
+  }
+}
+
+TEST_F(DlgSaveOptionsTest, WithoutAWriterForTheDocumentKindTheBoxShowsAndTheSheetEnds) {
+  // The test's export filter writes bitmaps only.
+  DlgSaveOptions sheet(catalog_, progress_, 2);
+  ModalScript script({[] { PressKey(VK_RETURN); }});
+  script.Start();
+  sheet.SetRequest(-1, caller_, document_.Get());
+  EXPECT_EQ(sheet.AddPages(HWND()), IDCANCEL);
+  EXPECT_EQ(script.Remaining(), 0u);
+}
+
+TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile) {
+  ListWriter();
+  char pattern[] = "/tmp/corv-pso-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder(pattern);
+  app_.settings().TemporaryFolder = (folder.string() + "/").c_str();
+  DlgSaveOptions sheet(catalog_, progress_, 1);
+  HWND box{};
+  const INT_PTR result = RunSheet(
+      sheet,
+      {
+          [&] { return sheet.GetHandle() && SizeText(sheet) == "Error"; },
+          [&] {
+            // The suppressible box is up with the focus; Enter answers it.
+            box = GetActiveWindow();
+            EXPECT_NE(box, sheet.GetHandle());
+            PressKey(VK_RETURN);
+            return true;
+          },
+          [&] {
+            if (IsWindow(box)) return false;
+            EXPECT_FALSE(sheet.IsRunning());
+            EXPECT_EQ(sheet.Loaded(), nullptr);
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(sheet.GetHandle(), DlgSaveOptions::kSizeId)));
+            EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet.Pane().GetHandle(), PreviewPane::kUnavailableTextId)));
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            ClickCentre(GetDlgItem(sheet.GetHandle(), IDOK));
+            return true;
+          },
+      },
+      CLSID_TestLevelWriter);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
