@@ -34,6 +34,15 @@ HWND shownPage{};
 
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The slow mode holds the plug-in's work until the test releases it.
+void WaitWhenSlow() {
+  if (mode != kTestLevelSlow) return;
+  std::unique_lock<std::mutex> hold(gateLock);
+  ++waiting;
+  gate.wait(hold, [] { return released; });
+  --waiting;
+}
+
 // The page and values every dialog plug-in of the server shares.
 class LevelPage {
  public:
@@ -189,12 +198,7 @@ class TestLevelFilter final : public TestLevelPlugin<IColorFilter> {
 
   HRESULT Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) override {
     ++applies;
-    if (mode == kTestLevelSlow) {
-      std::unique_lock<std::mutex> hold(gateLock);
-      ++waiting;
-      gate.wait(hold, [] { return released; });
-      --waiting;
-    }
+    WaitWhenSlow();
     if (mode == kTestLevelApplyFails) return E_FAIL;
     const auto level = static_cast<uint16_t>(Level() & 0xff);
     const int64_t n = static_cast<int64_t>(block->area.right - block->area.left) *
@@ -227,8 +231,8 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
 };
 
 // An export writer with the level page whose format offers a read-back
-// preview but has no reader: it writes its file, and every save preview
-// through it fails after that.
+// preview but has no reader: it writes its file (an apply, slow in the slow
+// mode), and every save preview through it fails after that.
 class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
  public:
   TestLevelWriter() : TestLevelPlugin(IID_IExportWriter, kTestLevelWriterCategories, u"Test Writer") {}
@@ -255,6 +259,8 @@ class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
   }
   HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
   HRESULT Open(IDocumentSource*, const WCHAR* path) override {
+    ++applies;
+    WaitWhenSlow();
     std::string name;
     for (const WCHAR* c = path; c && *c; ++c) name += static_cast<char>(*c);
     FILE* file = std::fopen(name.c_str(), "wb");

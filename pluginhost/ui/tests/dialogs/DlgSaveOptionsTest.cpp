@@ -230,4 +230,47 @@ TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile)
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextStartsWhenItHasEnded) {
+  ListWriter();
+  char pattern[] = "/tmp/corv-pso-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder(pattern);
+  app_.settings().TemporaryFolder = (folder.string() + "/").c_str();
+  setMode_(kTestLevelSlow);
+  const int before = Log().applies;
+  DlgSaveOptions sheet(catalog_, progress_, 1);
+  HWND box{};
+  RunSheet(
+      sheet,
+      {
+          [&] { return sheet.GetHandle() && sheet.IsRunning() && Log().waiting == 1 && LevelEdit(); },
+          [&] {
+            TypeLevel("99");
+            // The held save goes on; the new one waits for its end.
+            EXPECT_TRUE(sheet.IsRunning());
+            EXPECT_EQ(Log().applies, before + 1);
+            release_();
+            return true;
+          },
+          // The cancelled save ends without a word; the restarted one fails.
+          [&] { return SizeText(sheet) == "Error"; },
+          [&] {
+            EXPECT_EQ(Log().applies, before + 2);
+            box = GetActiveWindow();
+            PressKey(VK_RETURN);
+            return true;
+          },
+          [&] {
+            if (IsWindow(box)) return false;
+            EXPECT_FALSE(sheet.IsRunning());
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
+            return true;
+          },
+      },
+      CLSID_TestLevelWriter);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
