@@ -17,9 +17,14 @@ constexpr CLSID CLSID_TestLevelSelection = {0x5D2C7A32, 0x41B3, 0x4E8C, {0x8F, 0
 // A drawing tool; every one of these plug-ins gives a toolbar image: a
 // square of its category's colour in a magenta frame.
 constexpr CLSID CLSID_TestImageTool = {0x5D2C7A33, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
-// An export writer with the same page whose format offers a preview; it has no reader.
+// An export writer with the same page whose format offers a preview, and
+// its reader, whose image of the fixed size shows the level's colour.
 constexpr CLSID CLSID_TestLevelWriter = {0x5D2C7A34, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr CLSID CLSID_TestLevelReader = {0x5D2C7A35, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr uint32_t kTestLevelWriterCategories = 0x2;
+constexpr uint32_t kTestLevelReaderCategories = 0x1;
+constexpr uint32_t kTestLevelImageWidth = 80;
+constexpr uint32_t kTestLevelImageHeight = 60;
 constexpr uint32_t kTestLevelWriterFlags = 0x2;
 constexpr uint32_t kTestImageToolCategories = 0x100;
 constexpr uint32_t kTestEffectImageColor = 0x00ff0000;

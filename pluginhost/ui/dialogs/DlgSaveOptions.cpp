@@ -242,6 +242,12 @@ void DlgSaveOptions::OnPreviewAnswer(Status status, SavePreviewJob* answer) {
     FormatNumber(text, static_cast<double>(size), kSizeFormat, 0);
     SetDlgItemTextA(GetHandle(), kSizeId, text.c_str());
     m_download.SetSize(size);
+    // Content that holds its pixels needs the file no longer.
+    if (m_held->loaded && !m_held->loaded->SourceId()) {
+      m_held->reader.Reset();
+      DeleteFileA(m_held->tempPath.c_str());
+      m_held->tempPath.Empty();
+    }
     m_pane.Refresh();
     m_progress.EndOwnerTask(*this, ProgressChannels::kStatusDone);
     return;

@@ -1,6 +1,6 @@
 // The save-options sheet with the test server's export filters, driven by
 // clicks and keys on the headless desktop: one whose format offers no
-// read-back preview, and one whose previews fail after writing their file.
+// read-back preview, and the level writer whose file its reader reads back.
 #include "pluginhost/ui/dialogs/DlgSaveOptions.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/format/FormatNumber.h"
 #include "operations/tests/helpers/ProgressHost.h"
 #include "pluginhost/tests/helpers/TestPluginServer.h"
 #include "pluginhost/ui/tests/helpers/FilterDialogFixture.h"
@@ -38,7 +39,18 @@ class DlgSaveOptionsTest : public FilterDialogFixture {
     catalog_.Shutdown();
     SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(CLSID_TestLevelWriter) + "\\InprocServer32", "", ServerPath());
     ListPlugin("PAVIX.TestLevelWriterCF", GuidText(CLSID_TestLevelWriter));
+    SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(CLSID_TestLevelReader) + "\\InprocServer32", "", ServerPath());
+    ListPlugin("PAVIX.TestLevelReaderCF", GuidText(CLSID_TestLevelReader));
+    const SaveOptionsRecord defaults;
+    StoreBytes(&defaults, sizeof defaults, REG_BINARY);
     ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
+  }
+  // A new folder as the preferences' temporary folder.
+  std::filesystem::path UseTemporaryFolder() {
+    char pattern[] = "/tmp/corv-pso-XXXXXX";
+    if (!mkdtemp(pattern)) return {};
+    app_.settings().TemporaryFolder = (std::string(pattern) + "/").c_str();
+    return pattern;
   }
   static std::string SizeText(DlgSaveOptions& sheet) {
     char text[64] = {};
@@ -196,10 +208,9 @@ TEST_F(DlgSaveOptionsTest, WithoutAWriterForTheDocumentKindTheBoxShowsAndTheShee
 
 TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile) {
   ListWriter();
-  char pattern[] = "/tmp/corv-pso-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path folder(pattern);
-  app_.settings().TemporaryFolder = (folder.string() + "/").c_str();
+  const std::filesystem::path folder = UseTemporaryFolder();
+  ASSERT_FALSE(folder.empty());
+  setMode_(kTestLevelApplyFails);
   DlgSaveOptions sheet(catalog_, progress_, 1);
   HWND box{};
   const INT_PTR result = RunSheet(
@@ -230,16 +241,15 @@ TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile)
   std::filesystem::remove_all(folder);
 }
 
-TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextStartsWhenItHasEnded) {
+TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextShowsTheReadBackFile) {
   ListWriter();
-  char pattern[] = "/tmp/corv-pso-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path folder(pattern);
-  app_.settings().TemporaryFolder = (folder.string() + "/").c_str();
+  const std::filesystem::path folder = UseTemporaryFolder();
+  ASSERT_FALSE(folder.empty());
   setMode_(kTestLevelSlow);
   const int before = Log().applies;
   DlgSaveOptions sheet(catalog_, progress_, 1);
-  HWND box{};
+  String oneByte;
+  FormatNumber(oneByte, 1, 0x50013, 0);
   RunSheet(
       sheet,
       {
@@ -252,17 +262,17 @@ TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextStartsWhe
             release_();
             return true;
           },
-          // The cancelled save ends without a word; the restarted one fails.
-          [&] { return SizeText(sheet) == "Error"; },
+          // The cancelled save ends without a word; the restarted one is shown.
+          [&] { return !sheet.IsRunning() && sheet.Loaded(); },
           [&] {
             EXPECT_EQ(Log().applies, before + 2);
-            box = GetActiveWindow();
-            PressKey(VK_RETURN);
-            return true;
-          },
-          [&] {
-            if (IsWindow(box)) return false;
-            EXPECT_FALSE(sheet.IsRunning());
+            EXPECT_EQ(SizeText(sheet), oneByte.c_str());
+            const HWND window = sheet.Pane().Window(2).GetHandle();
+            UpdateWindow(window);
+            RECT client{};
+            GetClientRect(window, &client);
+            EXPECT_EQ(ClientPixel(window, client.right / 2, client.bottom / 2), LevelColor(99));
+            // The read-back content holds its pixels, so its file is gone already.
             EXPECT_TRUE(std::filesystem::is_empty(folder));
             PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
             return true;
