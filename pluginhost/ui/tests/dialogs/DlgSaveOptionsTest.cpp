@@ -18,6 +18,9 @@
 
 namespace {
 
+// The preview pane's "Show preview" button.
+constexpr UINT kShowPreviewCommand = 14988;
+
 class DlgSaveOptionsTest : public FilterDialogFixture {
  protected:
   void SetUp() override {
@@ -35,7 +38,8 @@ class DlgSaveOptionsTest : public FilterDialogFixture {
     getState_(&state);
     return state;
   }
-  void ListWriter() {
+  // The level writer and its reader listed, and a new temporary folder.
+  std::filesystem::path ListWriter() {
     catalog_.Shutdown();
     SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(CLSID_TestLevelWriter) + "\\InprocServer32", "", ServerPath());
     ListPlugin("PAVIX.TestLevelWriterCF", GuidText(CLSID_TestLevelWriter));
@@ -43,7 +47,8 @@ class DlgSaveOptionsTest : public FilterDialogFixture {
     ListPlugin("PAVIX.TestLevelReaderCF", GuidText(CLSID_TestLevelReader));
     const SaveOptionsRecord defaults;
     StoreBytes(&defaults, sizeof defaults, REG_BINARY);
-    ASSERT_EQ(catalog_.Load(PluginCatalog::kPluginListKey), kStatusOk);
+    if (catalog_.Load(PluginCatalog::kPluginListKey) != kStatusOk) return {};
+    return UseTemporaryFolder();
   }
   // A new folder as the preferences' temporary folder.
   std::filesystem::path UseTemporaryFolder() {
@@ -207,8 +212,7 @@ TEST_F(DlgSaveOptionsTest, WithoutAWriterForTheDocumentKindTheBoxShowsAndTheShee
 }
 
 TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile) {
-  ListWriter();
-  const std::filesystem::path folder = UseTemporaryFolder();
+  const std::filesystem::path folder = ListWriter();
   ASSERT_FALSE(folder.empty());
   setMode_(kTestLevelApplyFails);
   DlgSaveOptions sheet(catalog_, progress_, 1);
@@ -242,8 +246,7 @@ TEST_F(DlgSaveOptionsTest, AFailedSavePreviewShowsErrorAndLeavesNoTemporaryFile)
 }
 
 TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextShowsTheReadBackFile) {
-  ListWriter();
-  const std::filesystem::path folder = UseTemporaryFolder();
+  const std::filesystem::path folder = ListWriter();
   ASSERT_FALSE(folder.empty());
   setMode_(kTestLevelSlow);
   const int before = Log().applies;
@@ -274,6 +277,55 @@ TEST_F(DlgSaveOptionsTest, AChangeDuringASavePreviewCancelsItAndTheNextShowsTheR
             EXPECT_EQ(ClientPixel(window, client.right / 2, client.bottom / 2), LevelColor(99));
             // The read-back content holds its pixels, so its file is gone already.
             EXPECT_TRUE(std::filesystem::is_empty(folder));
+            PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
+            return true;
+          },
+      },
+      CLSID_TestLevelWriter);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DlgSaveOptionsTest, SwitchingThePreviewOffCancelsTheSaveAndSwitchingItOnStartsANewOne) {
+  const std::filesystem::path folder = ListWriter();
+  ASSERT_FALSE(folder.empty());
+  setMode_(kTestLevelSlow);
+  const int before = Log().applies;
+  DlgSaveOptions sheet(catalog_, progress_, 1);
+  auto clickShowPreview = [&] {
+    const HWND bar = sheet.Pane().ViewBar();
+    const auto count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+      TBBUTTON button{};
+      SendMessageA(bar, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+      if (button.idCommand == static_cast<int>(kShowPreviewCommand)) ClickToolbarButton(bar, index);
+    }
+  };
+  RunSheet(
+      sheet,
+      {
+          [&] { return sheet.GetHandle() && sheet.IsRunning() && Log().waiting == 1; },
+          [&] {
+            clickShowPreview();
+            return true;
+          },
+          [&] {
+            if (sheet.Pane().showPreview) return false;
+            release_();
+            return true;
+          },
+          // The cancelled save ends, and nothing new starts while the preview is off.
+          [&] { return !sheet.IsRunning(); },
+          [&] {
+            EXPECT_EQ(Log().applies, before + 1);
+            EXPECT_EQ(sheet.Loaded(), nullptr);
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            clickShowPreview();
+            return true;
+          },
+          [&] { return !sheet.IsRunning() && sheet.Loaded(); },
+          [&] {
+            EXPECT_EQ(Log().applies, before + 2);
             PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
             return true;
           },
