@@ -335,4 +335,26 @@ TEST_F(DlgSaveOptionsTest, SwitchingThePreviewOffCancelsTheSaveAndSwitchingItOnS
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(DlgSaveOptionsTest, OnlyAnAnimationEnablesTheFramesToSaveAndShowsTheFrameButtons) {
+  const std::filesystem::path folder = ListWriter();
+  ASSERT_FALSE(folder.empty());
+  for (const uint32_t kind : {1u, 2u}) {
+    SCOPED_TRACE(kind);
+    MakeDocument(1, kind == 2 ? 3 : 1);
+    DlgSaveOptions sheet(catalog_, progress_, kind);
+    RunSheet(sheet,
+             {[&] {
+               if (!sheet.GetHandle() || sheet.IsRunning() || !sheet.Loaded()) return false;
+               EXPECT_EQ(IsWindowEnabled(GetDlgItem(sheet.GetHandle(), DlgSaveOptions::kFramesGroupId)) != 0, kind == 2);
+               EXPECT_EQ(IsWindowEnabled(GetDlgItem(sheet.GetHandle(), DlgSaveOptions::kFramesTextId)) != 0, kind == 2);
+               EXPECT_EQ(IsWindowVisible(sheet.Pane().TransportBar()) != 0, kind == 2);
+               PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
+               return true;
+             }},
+             CLSID_TestLevelWriter);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
