@@ -6,6 +6,7 @@
 #include "app/preferences/PreferenceKey.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
+#include "imaging/buffers/BufferManager.h"
 #include "operations/base/AdoptRef.h"
 #include "platform/listcontrols.h"
 #include "pluginhost/contract/ContractIds.h"
@@ -242,8 +243,14 @@ void DlgSaveOptions::OnPreviewAnswer(Status status, SavePreviewJob* answer) {
     FormatNumber(text, static_cast<double>(size), kSizeFormat, 0);
     SetDlgItemTextA(GetHandle(), kSizeId, text.c_str());
     m_download.SetSize(size);
-    // Content that holds its pixels needs the file no longer.
-    if (m_held->loaded && !m_held->loaded->SourceId()) {
+    // Content that holds its pixels needs the file no longer; content that
+    // reads from it leaves the file to the buffer manager, which deletes it
+    // when the source goes.
+    if (const uint32_t source = m_held->loaded ? m_held->loaded->SourceId() : 0) {
+      if (m_held->loaded->Manager().MarkSourceTemporary(source, m_held->tempPath.c_str()) == kStatusOk) {
+        m_held->tempPath.Empty();
+      }
+    } else {
       m_held->reader.Reset();
       DeleteFileA(m_held->tempPath.c_str());
       m_held->tempPath.Empty();

@@ -348,6 +348,8 @@ TEST_F(DlgSaveOptionsTest, OnlyAnAnimationEnablesTheFramesToSaveAndShowsTheFrame
                EXPECT_EQ(IsWindowEnabled(GetDlgItem(sheet.GetHandle(), DlgSaveOptions::kFramesGroupId)) != 0, kind == 2);
                EXPECT_EQ(IsWindowEnabled(GetDlgItem(sheet.GetHandle(), DlgSaveOptions::kFramesTextId)) != 0, kind == 2);
                EXPECT_EQ(IsWindowVisible(sheet.Pane().TransportBar()) != 0, kind == 2);
+               // An animation reads its frames from the file as they are shown.
+               EXPECT_EQ(std::filesystem::is_empty(folder), kind == 1);
                PostMessageA(sheet.GetHandle(), WM_CLOSE, 0, 0);
                return true;
              }},
