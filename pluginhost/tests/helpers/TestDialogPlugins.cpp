@@ -1,8 +1,10 @@
 // The dialog plug-ins of the test server; see TestDialogPlugins.h.
 #include "pluginhost/tests/helpers/TestDialogPlugins.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/window.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/IColorFilter.h"
+#include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/contract/ITool.h"
 #include "platform/gdi.h"
@@ -30,6 +33,15 @@ bool released = false;
 HWND shownPage{};
 
 LRESULT CALLBACK PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The slow mode holds the plug-in's work until the test releases it.
+void WaitWhenSlow() {
+  if (mode != kTestLevelSlow) return;
+  std::unique_lock<std::mutex> hold(gateLock);
+  ++waiting;
+  gate.wait(hold, [] { return released; });
+  --waiting;
+}
 
 // The page and values every dialog plug-in of the server shares.
 class LevelPage {
@@ -57,7 +69,8 @@ class TestLevelPlugin : public Interface, public LevelPage {
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == iid_) {
+    const bool extra = (extra_[0] && riid == *extra_[0]) || (extra_[1] && riid == *extra_[1]);
+    if (riid == IID_IUnknown || riid == IID_IPlugin || riid == IID_IPluginSettings || riid == iid_ || extra) {
       *ppv = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
@@ -159,6 +172,11 @@ class TestLevelPlugin : public Interface, public LevelPage {
 
  protected:
   int32_t Level() const { return params_[0].i.value; }
+  // The interfaces between IPluginSettings and the plug-in's own.
+  void AlsoAnswer(REFIID first, REFIID second) {
+    extra_[0] = &first;
+    extra_[1] = &second;
+  }
 
  private:
   void ShowLevel() {
@@ -169,6 +187,7 @@ class TestLevelPlugin : public Interface, public LevelPage {
   }
 
   IID iid_;
+  const IID* extra_[2] = {nullptr, nullptr};
   uint32_t categories_;
   const char16_t* name_;
   ParamValue* params_;
@@ -186,12 +205,7 @@ class TestLevelFilter final : public TestLevelPlugin<IColorFilter> {
 
   HRESULT Apply(IDrawSurface* surface, FilterBlock* block, uint32_t) override {
     ++applies;
-    if (mode == kTestLevelSlow) {
-      std::unique_lock<std::mutex> hold(gateLock);
-      ++waiting;
-      gate.wait(hold, [] { return released; });
-      --waiting;
-    }
+    WaitWhenSlow();
     if (mode == kTestLevelApplyFails) return E_FAIL;
     const auto level = static_cast<uint16_t>(Level() & 0xff);
     const int64_t n = static_cast<int64_t>(block->area.right - block->area.left) *
@@ -221,6 +235,118 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
  public:
   TestLevelSelection() : TestLevelPlugin(IID_ISelectionFilter, kTestLevelSelectionCategories, u"Test Feather") {}
   HRESULT Apply(IDrawSurface*) override { return S_OK; }
+};
+
+HRESULT LevelFileType(PluginFileType* type) {
+  *type = {};
+  std::u16string(u"Level files").copy(type->description, 11);
+  std::u16string(u"lvl").copy(type->extension, 3);
+  type->exportFlags = kTestLevelWriterFlags;
+  return S_OK;
+}
+
+std::string NarrowPath(const WCHAR* path) {
+  std::string name;
+  for (const WCHAR* c = path; c && *c; ++c) name += static_cast<char>(*c);
+  return name;
+}
+
+// An export writer with the level page whose format offers a read-back
+// preview: its file is the level's one byte. Writing is an apply: slow in
+// the slow mode, failing in the failing mode.
+class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
+ public:
+  TestLevelWriter() : TestLevelPlugin(IID_IExportWriter, kTestLevelWriterCategories, u"Test Writer") {
+    AlsoAnswer(IID_IFileFilter, IID_IExportFilter);
+  }
+
+  HRESULT GetCompanionClsid(CLSID* companion) override {
+    *companion = CLSID_TestLevelReader;
+    return S_OK;
+  }
+  HRESULT Close() override { return S_OK; }
+  HRESULT GetFileType(PluginFileType* type) override { return LevelFileType(type); }
+  HRESULT SetExportParams(const ParamValue* values, int32_t count, BOOL updatePage) override {
+    return SetParams(values, count, updatePage);
+  }
+  HRESULT SetPageDocKind(uint32_t) override { return S_OK; }
+  HRESULT Open(IDocumentSource*, const WCHAR* path) override {
+    ++applies;
+    WaitWhenSlow();
+    if (mode == kTestLevelApplyFails) return E_FAIL;
+    FILE* file = std::fopen(NarrowPath(path).c_str(), "wb");
+    if (!file) return E_FAIL;
+    const auto level = static_cast<unsigned char>(Level());
+    const bool written = std::fwrite(&level, 1, 1, file) == 1;
+    return std::fclose(file) == 0 && written ? S_OK : E_FAIL;
+  }
+  HRESULT Write(IDocumentSource*) override { return S_OK; }
+  HRESULT Reserved(void*) override { return E_FAIL; }
+  HRESULT GetFormatCaps(uint32_t caps[kFormatCapsWords]) override {
+    std::fill(caps, caps + kFormatCapsWords, 0u);
+    return S_OK;
+  }
+  HRESULT ShowOptionsPage(IHostUI*, HWND, uint32_t) override { return S_OK; }
+  HRESULT HideOptionsPage() override { return S_OK; }
+  HRESULT MoveOptionsPage(HWND) override { return S_OK; }
+};
+
+// The writer's companion: one frame of one layer, painted in the level read from the file.
+class TestLevelReader final : public TestLevelPlugin<IImportReader> {
+ public:
+  TestLevelReader() : TestLevelPlugin(IID_IImportReader, kTestLevelReaderCategories, u"Test Reader") {
+    AlsoAnswer(IID_IFileFilter, IID_IImportFilter);
+  }
+
+  HRESULT GetCompanionClsid(CLSID* companion) override {
+    *companion = CLSID_TestLevelWriter;
+    return S_OK;
+  }
+  HRESULT Open(const WCHAR* path) override {
+    FILE* file = std::fopen(NarrowPath(path).c_str(), "rb");
+    if (!file) return E_FAIL;
+    const bool read = std::fread(&level_, 1, 1, file) == 1;
+    std::fclose(file);
+    return read ? S_OK : E_FAIL;
+  }
+  HRESULT Close() override { return S_OK; }
+  HRESULT GetDocKind(uint32_t* kind) override {
+    *kind = 1;
+    return S_OK;
+  }
+  HRESULT GetFileType(PluginFileType* type) override { return LevelFileType(type); }
+  HRESULT GetSourceStreams(uint32_t, uint32_t, void*, uint32_t) override { return E_NOTIMPL; }
+  HRESULT GetImageInfo(ImageInfo* info) override {
+    *info = {};
+    info->pixelFormat = 8;
+    info->frameCount = 1;
+    info->layerCount = 1;
+    info->width = kTestLevelImageWidth;
+    info->height = kTestLevelImageHeight;
+    info->stride = 4 * kTestLevelImageWidth;
+    info->xDpi = info->yDpi = 72;
+    info->version = 1;
+    return S_OK;
+  }
+  HRESULT GetFrameInfo(uint32_t, FrameInfo* info) override {
+    *info = {};
+    return S_OK;
+  }
+  HRESULT GetLayerInfo(uint32_t, LayerInfo*) override { return E_NOTIMPL; }
+  HRESULT ReadPixels(IProgressSink*, uint32_t, uint32_t, void* pixels, uint32_t bufferSize, void*) override {
+    auto* p = static_cast<uint8_t*>(pixels);
+    for (uint32_t i = 0; i + 4 <= bufferSize; i += 4) {
+      p[i] = static_cast<uint8_t>(255 - level_);
+      p[i + 1] = 0;
+      p[i + 2] = level_;
+      p[i + 3] = 255;
+    }
+    return S_OK;
+  }
+  HRESULT Reserved(uint32_t*) override { return S_OK; }
+
+ private:
+  uint8_t level_ = 0;
 };
 
 // A drawing tool with an image that draws nothing.
@@ -261,6 +387,8 @@ TestClassFactory MakeFactory(uint32_t categories, const char16_t* name) {
 TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test Level");
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
 TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
+TestClassFactory writerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelWriter); });
+TestClassFactory readerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelReader); });
 TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
@@ -270,6 +398,8 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestOtherFilter) return otherFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelSelection) return selectionFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelWriter) return writerFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelReader) return readerFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

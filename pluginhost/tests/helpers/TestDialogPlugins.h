@@ -1,7 +1,7 @@
 // The plug-ins of the test server that the plug-in dialogs' tests drive: a
 // colour filter with a settings page (an edit for its level, made in the
 // server's module) serving Effect and Render, a second, plainer one, a
-// selection modifier with the same page and a drawing tool.
+// selection modifier with the same page, an export writer and a drawing tool.
 // The level (value 0) is animatable, value 1 is not; Apply paints
 // red = level, blue = 255 - level. The filter can be made slow or failing.
 #pragma once
@@ -17,6 +17,15 @@ constexpr CLSID CLSID_TestLevelSelection = {0x5D2C7A32, 0x41B3, 0x4E8C, {0x8F, 0
 // A drawing tool; every one of these plug-ins gives a toolbar image: a
 // square of its category's colour in a magenta frame.
 constexpr CLSID CLSID_TestImageTool = {0x5D2C7A33, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+// An export writer with the same page whose format offers a preview, and
+// its reader, whose image of the fixed size shows the level's colour.
+constexpr CLSID CLSID_TestLevelWriter = {0x5D2C7A34, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr CLSID CLSID_TestLevelReader = {0x5D2C7A35, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr uint32_t kTestLevelWriterCategories = 0x2;
+constexpr uint32_t kTestLevelReaderCategories = 0x1;
+constexpr uint32_t kTestLevelImageWidth = 80;
+constexpr uint32_t kTestLevelImageHeight = 60;
+constexpr uint32_t kTestLevelWriterFlags = 0x2;
 constexpr uint32_t kTestImageToolCategories = 0x100;
 constexpr uint32_t kTestEffectImageColor = 0x00ff0000;
 constexpr uint32_t kTestRenderImageColor = 0x000000ff;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/preferences/PreferenceKey.h"
-#include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/Memory.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "platform/listcontrols.h"
@@ -36,17 +35,7 @@ INT_PTR DlgModifySelection::AddPages(HWND owner) {
 HWND DlgModifySelection::Combo() const { return GetDlgItem(GetHandle(), kComboId); }
 
 bool DlgModifySelection::FillCombo(HWND window) {
-  const HWND combo = GetDlgItem(window, kComboId);
-  for (int32_t index = 0; index < m_catalog.count(); ++index) {
-    PluginEntry* entry = m_catalog.entry(index);
-    if (!entry || entry->category != kCategory || !(entry->docKinds & m_documentKind) ||
-        !AnswersInterface(*entry, IID_ISelectionFilter)) {
-      continue;
-    }
-    AddPluginItem(combo, *entry, index);
-  }
-  const auto items = static_cast<int32_t>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-  return items > 0 && m_catalog.InitComboSets(combo, m_sets, items) == kStatusOk;
+  return FillPluginCombo(m_catalog, GetDlgItem(window, kComboId), kCategory, m_documentKind, IID_ISelectionFilter, m_sets);
 }
 
 void DlgModifySelection::Preselect() {
@@ -73,9 +62,7 @@ void DlgModifySelection::Preselect() {
 }
 
 void DlgModifySelection::SelectPlugin() {
-  LRESULT item = SendMessageA(Combo(), CB_GETCURSEL, 0, 0);
-  if (item < 0) item = 0;
-  const auto index = static_cast<int32_t>(SendMessageA(Combo(), CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+  const int32_t index = SelectedPluginIndex(Combo());
   if (index == m_current || index < 0) return;
   PluginEntry* entry = m_catalog.entry(index);
   IPluginSettings* settings = nullptr;
@@ -107,14 +94,7 @@ void DlgModifySelection::SelectPlugin() {
 
 void DlgModifySelection::OnInitDialog(HWND window) {
   m_presets.SetOwnerSettings(kPresetGroup, this);
-  RECT rect{};
-  if (HWND placeholder = FindPlaceholder(window, kPresetId, &rect)) {
-    if (m_presets.Create(window, kPresetId) == 0) {
-      MoveWindow(m_presets.GetHandle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-      ReplacePlaceholder(placeholder, m_presets.GetHandle());
-      ShowWindow(m_presets.GetHandle(), SW_SHOW);
-    }
-  }
+  PlacePresetPane(window, kPresetId, m_presets);
   if (!FillCombo(window)) {
     MsgBox::Show(window, ResourceString(kNoModifiersText).c_str(), ResourceString(kProgramTitle).c_str(), MB_ICONHAND, kBoxFlags, 0);
     EndModal(window, IDCANCEL);
@@ -154,17 +134,13 @@ void DlgModifySelection::OnOK() {
 }
 
 Status DlgModifySelection::GetData(void** block, uint32_t* size) {
-  BOOL changed = FALSE;
-  m_catalog.CaptureComboParams(Combo(), m_current, m_sets, &changed);
-  return m_catalog.SnapshotComboItem(block, size, Combo(), m_current, m_sets);
+  return SnapshotShownItem(m_catalog, Combo(), m_current, m_sets, block, size);
 }
 
 Status DlgModifySelection::SetData(const void* block, uint32_t size) {
-  int32_t item = -1;
-  const Status status = m_catalog.RestoreComboItem(block, size, Combo(), kCategory, m_sets, &item);
+  int32_t index = -1;
+  const Status status = RestoreShownItem(m_catalog, Combo(), kCategory, m_sets, block, size, &index);
   if (status != kStatusOk) return status;
-  const auto index = static_cast<int32_t>(SendMessageA(Combo(), CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
-  SendMessageA(Combo(), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
   if (index == m_current) {
     m_creatingPage = 1;
     m_catalog.PushComboParams(Combo(), m_current, m_sets);

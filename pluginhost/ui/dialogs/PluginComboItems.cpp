@@ -1,5 +1,6 @@
 #include "pluginhost/ui/dialogs/PluginComboItems.h"
 
+#include "framework/controls/fields/Placeholder.h"
 #include "framework/core/windows/ModuleContext.h"
 #include "platform/listcontrols.h"
 #include "platform/window.h"
@@ -26,6 +27,51 @@ void AddPluginItem(HWND combo, const PluginEntry& entry, int32_t index) {
   name[kComboNameLength] = 0;
   const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), index);
+}
+
+bool FillPluginCombo(PluginCatalog& catalog, HWND combo, uint32_t category, uint32_t documentKind, REFIID iid,
+                     std::vector<ParameterSet>& sets) {
+  for (int32_t index = 0; index < catalog.count(); ++index) {
+    PluginEntry* entry = catalog.entry(index);
+    if (!entry || entry->category != category || !(entry->docKinds & documentKind) || !AnswersInterface(*entry, iid)) {
+      continue;
+    }
+    AddPluginItem(combo, *entry, index);
+  }
+  const auto items = static_cast<int32_t>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  return items > 0 && catalog.InitComboSets(combo, sets, items) == kStatusOk;
+}
+
+void PlacePresetPane(HWND dialog, int placeholderId, PresetPane& pane) {
+  RECT rect{};
+  HWND placeholder = FindPlaceholder(dialog, placeholderId, &rect);
+  if (!placeholder || pane.Create(dialog, placeholderId) != 0) return;
+  MoveWindow(pane.GetHandle(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  ReplacePlaceholder(placeholder, pane.GetHandle());
+  ShowWindow(pane.GetHandle(), SW_SHOW);
+}
+
+Status SnapshotShownItem(PluginCatalog& catalog, HWND combo, int32_t current, std::vector<ParameterSet>& sets,
+                         void** block, uint32_t* size) {
+  BOOL changed = FALSE;
+  catalog.CaptureComboParams(combo, current, sets, &changed);
+  return catalog.SnapshotComboItem(block, size, combo, current, sets);
+}
+
+int32_t SelectedPluginIndex(HWND combo) {
+  LRESULT item = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+  if (item < 0) item = 0;
+  return static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+}
+
+Status RestoreShownItem(PluginCatalog& catalog, HWND combo, uint32_t category, std::vector<ParameterSet>& sets,
+                        const void* block, uint32_t size, int32_t* index) {
+  int32_t item = -1;
+  const Status status = catalog.RestoreComboItem(block, size, combo, category, sets, &item);
+  if (status != kStatusOk) return status;
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  *index = SelectedPluginIndex(combo);
+  return kStatusOk;
 }
 
 const char* DialogsApplicationKey() {
