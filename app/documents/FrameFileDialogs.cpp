@@ -3,7 +3,7 @@
 #include "app/dialogs/files/FileCommands.h"
 #include "views/documents/Document.h"
 
-bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) {
+bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>&, String& fileName, int32_t& plugin) {
   const Document* document = m_frame.GetActiveDocument();
   if (!document) return false;
   SaveSource source;
@@ -13,7 +13,8 @@ bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>& startParams, String
   SaveServices services;
   services.catalog = &m_frame.Catalog();
   services.hostUI = m_frame.HostUI();
-  std::vector<ParameterSet> sets = startParams;
+  // The dialog fills the sets from the catalogue itself.
+  std::vector<ParameterSet> sets;
   return ChooseSaveTarget(services, &source, sets, fileName, plugin) == 0;
 }
 
