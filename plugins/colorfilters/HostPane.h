@@ -18,7 +18,7 @@ class HostPane {
   HostPane& operator=(const HostPane&) = delete;
   ~HostPane() { Destroy(); }
 
-  // In place of the spec's placeholder of page; a colour pane takes its start colour.
+  // Made in place of the page's placeholder control; a colour pane starts at the description's colour.
   HRESULT Create(HWND page);
   void Destroy();
   bool Exists() const { return colour_ != nullptr || fillMode_ != nullptr; }
