@@ -1,5 +1,6 @@
 // The common dialogs: Open and Save As on the POSIX folders, with their hooks
-// and child templates, and the error each leaves behind.
+// and child templates, colour, print and page setup, and the error each
+// leaves behind.
 #pragma once
 
 #include "platform/dialogs.h"
@@ -143,12 +144,14 @@ struct DEVNAMES {
 };
 static_assert(sizeof(DEVNAMES) == 8);
 
-// Print and page setup answer the stand-in printer's defaults (the only
-// form the programs ask for): the flags below, with null handles on entry;
-// the device mode and names come back in new movable blocks the caller frees.
+// Print and page setup offer what the one stand-in printer does: Letter
+// paper, portrait or landscape. The device mode and names come back in
+// movable blocks the caller frees; handles given on entry may be written in
+// place or replaced, so the caller keeps what comes back.
 using LPPRINTHOOKPROC = UINT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 constexpr DWORD PD_RETURNDC = 0x00000100;
 constexpr DWORD PD_NOWARNING = 0x00000080;
+// Nothing is shown: the defaults come back in new handles, null on entry.
 constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
 struct PRINTDLGA {
   DWORD lStructSize;
@@ -172,14 +175,35 @@ struct PRINTDLGA {
   HGLOBAL hSetupTemplate;
 };
 static_assert(offsetof(PRINTDLGA, hSetupTemplate) + sizeof(HGLOBAL) <= sizeof(PRINTDLGA));
-// With PD_RETURNDC also a printer DC made from the device mode.
+// With PD_RETURNDC also a printer DC made from the chosen device mode.
 BOOL PrintDlgA(PRINTDLGA* print);
+
+// Ids of the print and page-setup dialogs' controls, which a replacing
+// template keeps; those it leaves out are skipped.
+constexpr int kPrinterNameControl = 1139;  // cmb4
+constexpr int kPaperSizeControl = 1137;    // cmb2
+constexpr int kPaperSourceControl = 1138;  // cmb3
+constexpr int kPortraitControl = 1056;     // rad1
+constexpr int kLandscapeControl = 1057;    // rad2
+constexpr int kMarginLeftControl = 1155;   // edt4
+constexpr int kMarginTopControl = 1156;    // edt5
+constexpr int kMarginRightControl = 1157;  // edt6
+constexpr int kMarginBottomControl = 1158;  // edt7
+constexpr int kPageSampleControl = 1080;   // rct1
+constexpr int kPrinterButtonControl = 1026;  // psh3
+constexpr int kHelpButtonControl = 1038;   // pshHelp
 
 constexpr DWORD PSD_MARGINS = 0x00000002;
 constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
 constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
 constexpr DWORD PSD_NOWARNING = 0x00000080;
 constexpr DWORD PSD_RETURNDEFAULT = 0x00000400;
+// The help button shows, and sends the owner the "commdlg_help" message.
+constexpr DWORD PSD_SHOWHELP = 0x00000800;
+constexpr DWORD PSD_ENABLEPAGESETUPHOOK = 0x00002000;
+// lpPageSetupTemplateName in hInstance replaces the whole dialog.
+constexpr DWORD PSD_ENABLEPAGESETUPTEMPLATE = 0x00008000;
+constexpr DWORD PSD_ENABLEPAGEPAINTHOOK = 0x00040000;
 struct PAGESETUPDLGA {
   DWORD lStructSize;
   HWND hwndOwner;
@@ -191,15 +215,33 @@ struct PAGESETUPDLGA {
   RECT rtMargin;
   HINSTANCE hInstance;
   LPARAM lCustData;
+  // Sees the dialog's messages after the dialog's own WM_INITDIALOG (with
+  // this record in lParam) and before the rest; nonzero keeps the dialog's
+  // own handling from running.
   LPPRINTHOOKPROC lpfnPageSetupHook;
+  // Asked before each part of the sample page is drawn; nonzero draws it
+  // instead of the dialog.
   LPPRINTHOOKPROC lpfnPagePaintHook;
   LPCSTR lpPageSetupTemplateName;
   HGLOBAL hPageSetupTemplate;
 };
 // Fills the paper size (8500 x 11000 thousandths of an inch, or hundredths
-// of a millimetre), the printer's least margins, and the margins (an inch,
-// unless PSD_MARGINS keeps the caller's).
+// of a millimetre, the sides swapped in landscape), the printer's least
+// margins, and the margins (an inch, unless PSD_MARGINS keeps the caller's).
 BOOL PageSetupDlgA(PAGESETUPDLGA* setup);
+
+// The paint hook's messages, in the order they come. The first carries the
+// paper (LOWORD, DMPAPER_) and its kind (HIWORD, kPaperPortrait or
+// kPaperLandscape) in wParam and the dialog's current record in lParam;
+// the others the sample's DC and the part's rectangle in its client
+// coordinates. A nonzero answer to the first draws no sample at all.
+constexpr UINT WM_PSD_PAGESETUPDLG = WM_USER;
+constexpr UINT WM_PSD_FULLPAGERECT = WM_USER + 1;
+constexpr UINT WM_PSD_MINMARGINRECT = WM_USER + 2;
+constexpr UINT WM_PSD_MARGINRECT = WM_USER + 3;
+constexpr UINT WM_PSD_GREEKTEXTRECT = WM_USER + 4;
+constexpr WORD kPaperLandscape = 0x0003;
+constexpr WORD kPaperPortrait = 0x0007;
 
 namespace platform {
 // For tests: without the printer the print calls fail with PDERR_NODEFAULTPRN.

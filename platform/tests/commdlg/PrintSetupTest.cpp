@@ -2,13 +2,17 @@
 // their errors, and the device mode turning the printer's page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/common_dialogs.h"
+#include "platform/desktop.h"
 #include "platform/kernel.h"
+#include "platform/tests/helpers/ModalScript.h"
 
 namespace {
 
@@ -134,6 +138,113 @@ TEST(PrintDialog, ReturnsAPrinterDcAndLandscapeTurnsItsPages) {
   }
   EXPECT_EQ(PngSize(folder / "portrait-1.png"), std::make_pair(uint32_t{2400}, uint32_t{3150}));
   EXPECT_EQ(PngSize(folder / "landscape-1.png"), std::make_pair(uint32_t{3150}, uint32_t{2400}));
+  GlobalFree(print.hDevMode);
+  GlobalFree(print.hDevNames);
+  unsetenv("CORV_PRINT_DIR");
+  std::filesystem::remove_all(folder);
+}
+
+HWND Dialog() { return GetActiveWindow(); }
+
+void Click(int id) {
+  RECT rect;
+  GetWindowRect(GetDlgItem(Dialog(), id), &rect);
+  ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// Prints one empty page on the DC, which it deletes, and answers the page's size.
+std::pair<uint32_t, uint32_t> PrintedPage(HDC dc, const std::filesystem::path& folder, const char* name) {
+  DOCINFOA info{};
+  info.cbSize = sizeof info;
+  info.lpszDocName = name;
+  StartDocA(dc, &info);
+  StartPage(dc);
+  EndPage(dc);
+  EndDoc(dc);
+  DeleteDC(dc);
+  return PngSize(folder / (std::string(name) + "-1.png"));
+}
+
+TEST(PrintDialog, ChoosesTheOrientationItsDcPrintsIn) {
+  ASSERT_TRUE(SetDesktopSize(640, 480));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corv-print-dialog-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("CORV_PRINT_DIR", folder.c_str(), 1);
+  std::string picture = (std::filesystem::current_path() / "print-dialog.png").string();
+  std::vector<COLORREF> colours;
+  std::string printer;
+  bool landscapeShown = false;
+  HGLOBAL foreign = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16);
+  struct Case {
+    const char* what;
+    std::deque<ModalScript::Step> steps;
+    BOOL confirmed;
+    uint32_t pageWidth;  // 0 without a DC
+  };
+  Case cases[] = {
+      {"landscape chosen with null handles",
+       {[&] {
+          RedrawWindow(Dialog(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+          ASSERT_TRUE(SaveDesktopPng(picture.c_str()));
+          RECT window;
+          GetWindowRect(Dialog(), &window);
+          HDC screen = GetDC(nullptr);
+          colours = {GetPixel(screen, window.left + 40, window.top + 8), GetPixel(screen, window.left + 6, window.bottom - 6)};
+          ReleaseDC(nullptr, screen);
+          char name[64] = {};
+          GetDlgItemTextA(Dialog(), kPrinterNameControl, name, sizeof name);
+          printer = name;
+          Click(kLandscapeControl);
+        },
+        [] { PressKey(VK_RETURN); }},
+       TRUE,
+       3150},
+      {"the landscape handed in shows, and portrait is chosen",
+       {[&landscapeShown] {
+          landscapeShown = IsDlgButtonChecked(Dialog(), kLandscapeControl) == BST_CHECKED;
+          Click(kPortraitControl);
+        },
+        [] { Click(IDOK); }},
+       TRUE,
+       2400},
+      {"a cancel changes nothing", {[] { Click(kLandscapeControl); }, [] { PressKey(VK_ESCAPE); }}, FALSE, 0},
+  };
+  PRINTDLGA print{};
+  print.lStructSize = sizeof print;
+  print.Flags = PD_RETURNDC;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HGLOBAL given = print.hDevMode;
+    print.hDC = nullptr;
+    ModalScript script(c.steps);
+    script.Start();
+    EXPECT_EQ(PrintDlgA(&print), c.confirmed);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    ASSERT_TRUE(print.hDevMode || !c.confirmed);
+    // A device mode given is written in place.
+    if (given) {
+      EXPECT_EQ(print.hDevMode, given);
+    }
+    ASSERT_EQ(print.hDC != nullptr, c.pageWidth != 0);
+    if (print.hDC) {
+      EXPECT_EQ(PrintedPage(print.hDC, folder, "page").first, c.pageWidth);
+    }
+  }
+  EXPECT_EQ(printer, "Corvane Printer");
+  EXPECT_TRUE(landscapeShown);
+  EXPECT_EQ(colours, (std::vector<COLORREF>{GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_BTNFACE)}));
+  std::printf("The print dialog is in %s\n", picture.c_str());
+  GlobalFree(print.hDevMode);
+
+  // A block that is no device mode of ours is replaced.
+  print.hDevMode = foreign;
+  print.Flags = 0;
+  ModalScript script({[] { PressKey(VK_RETURN); }});
+  script.Start();
+  ASSERT_TRUE(PrintDlgA(&print));
+  EXPECT_NE(print.hDevMode, foreign);
+  EXPECT_EQ(GlobalSize(print.hDevMode), sizeof(DEVMODEA));
+  EXPECT_FALSE(print.hDC);
   GlobalFree(print.hDevMode);
   GlobalFree(print.hDevNames);
   unsetenv("CORV_PRINT_DIR");
