@@ -12,13 +12,12 @@
 #include "video/AviWriter.h"
 #include "video/FrameDecoder.h"
 #include "video/JpegFrames.h"
+#include "video/RleFrames.h"
+#include "video/SaveCodecs.h"
 
 namespace platform {
 namespace {
 
-constexpr DWORD kMjpg = mmioFOURCC('M', 'J', 'P', 'G');
-constexpr DWORD kFullFrames = mmioFOURCC('D', 'I', 'B', ' ');
-constexpr DWORD kDefaultQuality = 7500;
 constexpr DWORD kAudioBlockMilliseconds = 500;
 
 struct Source {
@@ -125,23 +124,51 @@ class Saver {
 
   HRESULT PrepareVideo(AviWriterStream* stream) {
     DWORD handler = videoOptions_.fccHandler;
-    if (handler == 0 || handler == kFullFrames) {
-      stream->header.handler = kFullFrames;
+    if (handler == 0 || handler == kFullFramesHandler) {
+      stream->header.handler = kFullFramesHandler;
       return AVIERR_OK;
     }
-    if (handler != kMjpg) return AVIERR_UNSUPPORTED;
+    if (handler != kMjpgHandler && handler != kRle8Handler) return AVIERR_UNSUPPORTED;
     std::optional<VideoFormat> source = VideoFormat::Of(stream->format);
     if (!source || source->compression != BI_RGB || !source->Decodable()) return AVIERR_BADFORMAT;
     decode_ = *source;
+    stream->header.handler = handler;
+    codec_ = handler;
+    if (handler == kRle8Handler) {
+      if (decode_.bits != 8) return AVIERR_BADFORMAT;
+      // The palette stays; the rows run from the bottom and each frame has
+      // a size of its own.
+      BITMAPINFOHEADER header;
+      std::memcpy(&header, stream->format.data(), sizeof header);
+      header.biCompression = BI_RLE8;
+      header.biHeight = decode_.height;
+      header.biSizeImage = 0;
+      std::memcpy(stream->format.data(), &header, sizeof header);
+      return AVIERR_OK;
+    }
     picture_.assign(decode_.PictureStride() * static_cast<size_t>(decode_.height), 0);
     DWORD quality = videoOptions_.dwQuality;
     if (quality > 10000) quality = kDefaultQuality;
     quality_ = std::clamp<int>(static_cast<int>(quality / 100), 1, 100);
     BITMAPINFOHEADER header = decode_.PictureHeader();
-    header.biCompression = kMjpg;
+    header.biCompression = kMjpgHandler;
     stream->format.assign(reinterpret_cast<uint8_t*>(&header), reinterpret_cast<uint8_t*>(&header) + sizeof header);
-    stream->header.handler = kMjpg;
-    jpeg_ = true;
+    return AVIERR_OK;
+  }
+
+  // RLE rows run from the bottom, whichever way the source stores them.
+  HRESULT EncodeRle() {
+    size_t stride = (static_cast<size_t>(decode_.width) + 3) & ~size_t{3};
+    size_t rows = static_cast<size_t>(decode_.height);
+    if (sample_.size() < stride * rows) return AVIERR_BADFORMAT;
+    if (decode_.topDown) {
+      for (size_t y = 0; y < rows / 2; ++y) {
+        std::swap_ranges(sample_.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                         sample_.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                         sample_.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * stride));
+      }
+    }
+    EncodeRle8(sample_.data(), decode_.width, decode_.height, stride, &coded_);
     return AVIERR_OK;
   }
 
@@ -151,9 +178,14 @@ class Saver {
     LONG got = 0;
     HRESULT answer = ReadNext(source, 1, &sample_, &got);
     if (answer != AVIERR_OK) return answer;
-    if (!jpeg_) return writer.Add(video, sample_.data(), static_cast<uint32_t>(sample_.size()), true, 1);
-    if (!DecodeSample(decode_, sample_.data(), sample_.size(), picture_.data()) ||
-        !EncodeJpeg(decode_, picture_.data(), quality_, &coded_)) {
+    if (codec_ == kFullFramesHandler) {
+      return writer.Add(video, sample_.data(), static_cast<uint32_t>(sample_.size()), true, 1);
+    }
+    if (codec_ == kRle8Handler) {
+      answer = EncodeRle();
+      if (answer != AVIERR_OK) return answer;
+    } else if (!DecodeSample(decode_, sample_.data(), sample_.size(), picture_.data()) ||
+               !EncodeJpeg(decode_, picture_.data(), quality_, &coded_)) {
       return AVIERR_ERROR;
     }
     return writer.Add(video, coded_.data(), static_cast<uint32_t>(coded_.size()), true, 1);
@@ -186,7 +218,7 @@ class Saver {
   AVISAVECALLBACK callback_;
   std::vector<Source> sources_;
   AVICOMPRESSOPTIONS videoOptions_;
-  bool jpeg_ = false;
+  DWORD codec_ = kFullFramesHandler;
   VideoFormat decode_;
   int quality_ = 75;
   std::vector<uint8_t> sample_;

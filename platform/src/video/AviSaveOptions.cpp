@@ -11,21 +11,21 @@
 #include "platform/video.h"
 #include "video/FrameDecoder.h"
 #include "video/JpegFrames.h"
+#include "video/SaveCodecs.h"
 
 namespace platform {
 namespace {
 
-constexpr DWORD kMjpg = mmioFOURCC('M', 'J', 'P', 'G');
-constexpr DWORD kFullFrames = mmioFOURCC('D', 'I', 'B', ' ');
-constexpr DWORD kDefaultQuality = 7500;
 
 struct Codec {
   const char* name;
   DWORD handler;
   bool quality;  // whether the codec takes a quality
 };
-// Neither codec has delta frames or a data rate, so those boxes stay off.
-constexpr Codec kCodecs[] = {{"Full Frames (Uncompressed)", kFullFrames, false}, {"Motion JPEG", kMjpg, true}};
+// No codec writes delta frames or keeps a data rate, so those boxes stay off.
+constexpr Codec kFullFrames{"Full Frames (Uncompressed)", kFullFramesHandler, false};
+constexpr Codec kMotionJpeg{"Motion JPEG", kMjpgHandler, true};
+constexpr Codec kRle8{"RLE (8-bit only)", kRle8Handler, false};
 
 struct OptionsDialog {
   UINT flags;
@@ -33,13 +33,15 @@ struct OptionsDialog {
   std::optional<VideoFormat> format;
   std::vector<uint8_t> firstFrame;  // the source picture, 24-bit bottom-up
   std::vector<uint8_t> preview;     // through the chosen codec
+  std::vector<Codec> offered;
 };
 
 OptionsDialog* StateOf(HWND dialog) { return reinterpret_cast<OptionsDialog*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
-size_t ChosenCodec(HWND dialog) {
+const Codec& ChosenCodec(HWND dialog) {
+  const std::vector<Codec>& offered = StateOf(dialog)->offered;
   LRESULT chosen = SendDlgItemMessageA(dialog, kAviCodecControl, CB_GETCURSEL, 0, 0);
-  return chosen < 0 ? 0 : std::min<size_t>(static_cast<size_t>(chosen), std::size(kCodecs) - 1);
+  return offered[chosen < 0 ? 0 : std::min<size_t>(static_cast<size_t>(chosen), offered.size() - 1)];
 }
 
 int Quality(HWND dialog) { return static_cast<int>(SendDlgItemMessageA(dialog, kAviQualityControl, TBM_GETPOS, 0, 0)); }
@@ -75,16 +77,17 @@ void ShowPreview(HWND dialog) {
 
 void Refresh(HWND dialog) {
   OptionsDialog& state = *StateOf(dialog);
-  const Codec& codec = kCodecs[ChosenCodec(dialog)];
+  const Codec& codec = ChosenCodec(dialog);
   EnableWindow(GetDlgItem(dialog, kAviQualityControl), codec.quality);
   EnableWindow(GetDlgItem(dialog, kAviKeyFrameControl), FALSE);
   EnableWindow(GetDlgItem(dialog, kAviDataRateControl), FALSE);
+  // Full frames and RLE keep every pixel, so they preview the frame itself.
   state.preview = state.firstFrame;
   std::vector<uint8_t> coded;
-  if (codec.handler == kMjpg && state.format && !state.preview.empty() &&
+  if (codec.handler == kMjpgHandler && state.format && !state.preview.empty() &&
       EncodeJpeg(*state.format, state.firstFrame.data(), std::max(1, Quality(dialog)), &coded)) {
     VideoFormat jpeg = *state.format;
-    jpeg.compression = kMjpg;
+    jpeg.compression = kMjpgHandler;
     DecodeSample(jpeg, coded.data(), coded.size(), state.preview.data());
   }
   ShowPreview(dialog);
@@ -92,7 +95,7 @@ void Refresh(HWND dialog) {
 
 void Confirm(HWND dialog) {
   OptionsDialog& state = *StateOf(dialog);
-  const Codec& codec = kCodecs[ChosenCodec(dialog)];
+  const Codec& codec = ChosenCodec(dialog);
   state.options->fccType = streamtypeVIDEO;
   state.options->fccHandler = codec.handler;
   state.options->dwQuality = static_cast<DWORD>(Quality(dialog)) * 100;
@@ -108,9 +111,11 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       OptionsDialog& state = *reinterpret_cast<OptionsDialog*>(lParam);
       HWND codecs = GetDlgItem(dialog, kAviCodecControl);
       size_t chosen = 0;
-      for (size_t i = 0; i < std::size(kCodecs); ++i) {
-        SendMessageA(codecs, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kCodecs[i].name));
-        if (kCodecs[i].handler == state.options->fccHandler) chosen = i;
+      state.offered = {kFullFrames, kMotionJpeg};
+      if (state.format && state.format->bits == 8) state.offered.push_back(kRle8);
+      for (size_t i = 0; i < state.offered.size(); ++i) {
+        SendMessageA(codecs, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(state.offered[i].name));
+        if (state.offered[i].handler == state.options->fccHandler) chosen = i;
       }
       SendMessageA(codecs, CB_SETCURSEL, chosen, 0);
       DWORD quality = state.options->dwQuality > 10000 ? kDefaultQuality : state.options->dwQuality;
@@ -187,7 +192,7 @@ void WriteTemplate(TemplateWriter& writer) {
 BOOL AVISaveOptions(HWND owner, UINT flags, int count, PAVISTREAM* streams, LPAVICOMPRESSOPTIONS* options) {
   using namespace platform;
   if (count <= 0 || streams == nullptr || options == nullptr) return FALSE;
-  OptionsDialog state{flags, nullptr, std::nullopt, {}, {}};
+  OptionsDialog state{flags, nullptr, std::nullopt, {}, {}, {}};
   for (int i = 0; i < count; ++i) {
     AVISTREAMINFOW info{};
     if (streams[i] == nullptr || options[i] == nullptr || streams[i]->Info(&info, sizeof info) != AVIERR_OK) {

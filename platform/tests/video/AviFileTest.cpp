@@ -460,6 +460,41 @@ TEST_F(AviFile, SavedFilesReadInFfmpegWithTheSameFramesAndSound) {
   AVIStreamRelease(streams[1]);
 }
 
+TEST_F(AviFile, SavedRleReadsInFfmpegAsItsPalettedSource) {
+  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  std::string md5 = " -map 0:v -f rawvideo -pix_fmt bgr24 -f md5 -";
+  std::vector<PAVISTREAM> streams;
+  for (const char* format : {"pal8", "bgr24"}) {
+    std::string source = folder + "/" + format + ".avi";
+    ASSERT_TRUE(RunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v rawvideo -pix_fmt " +
+                        std::string(format) + " " + source));
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenA(&file, source.c_str(), OF_READ, nullptr), AVIERR_OK);
+    PAVISTREAM stream = nullptr;
+    ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    AVIFileRelease(file);
+    streams.push_back(stream);
+  }
+  AVICOMPRESSOPTIONS rle{};
+  rle.fccType = streamtypeVIDEO;
+  rle.fccHandler = mmioFOURCC('R', 'L', 'E', ' ');
+  LPAVICOMPRESSOPTIONS options[1] = {&rle};
+  std::string saved = folder + "/rle.avi";
+  ASSERT_EQ(AVISaveVA(saved.c_str(), nullptr, nullptr, 1, &streams[0], options), AVIERR_OK);
+  std::string probe =
+      Output("ffprobe -v error -count_frames -show_entries stream=codec_name,nb_read_frames -of csv=p=0 " + saved);
+  EXPECT_EQ(probe, "msrle,10\n");
+  std::string source = folder + "/pal8.avi";
+  EXPECT_EQ(Output("ffmpeg -v error -i " + saved + md5), Output("ffmpeg -v error -i " + source + md5));
+  EXPECT_EQ(Frames(saved, {9, 0, 5}), Frames(source, {9, 0, 5}));
+  EXPECT_LT(fs::file_size(saved), fs::file_size(source));
+  // RLE codes only 8-bit video; the failed save leaves nothing.
+  std::string refused = folder + "/refused.avi";
+  EXPECT_EQ(AVISaveVA(refused.c_str(), nullptr, nullptr, 1, &streams[1], options), AVIERR_BADFORMAT);
+  EXPECT_FALSE(fs::exists(refused));
+  for (PAVISTREAM stream : streams) AVIStreamRelease(stream);
+}
+
 TEST(VideoForWindows, VersionByOrdinal) {
   HMODULE module = LoadLibraryA("msvfw32.dll");
   ASSERT_TRUE(module);
@@ -535,6 +570,53 @@ TEST_F(AviFile, SaveOptionsChooseTheCodecByKeys) {
   }
   AVIStreamRelease(streams[0]);
   AVIStreamRelease(streams[1]);
+}
+
+TEST_F(AviFile, SaveOptionsOfferRleOnlyForEightBitVideo) {
+  ASSERT_TRUE(SetDesktopSize(640, 480));
+  Bytes eightBit(16 * 16, 1);  // palette index 1, red
+  Bytes truecolour(16 * 16 * 3, 0);
+  struct Case {
+    Bytes file;
+    DWORD lastHandler;  // what the last entry of the list codes with
+  };
+  const Case cases[] = {
+      {VideoFile(Format(16, 16, 8, BI_RGB, {0x00000000, 0x00FF0000}), {{eightBit}}), mmioFOURCC('R', 'L', 'E', ' ')},
+      {VideoFile(Format(16, 16, 24, BI_RGB, {}), {{truecolour}}), mmioFOURCC('M', 'J', 'P', 'G')},
+  };
+  for (const Case& c : cases) {
+    std::string path = Write(c.file);
+    PAVIFILE file = nullptr;
+    ASSERT_EQ(AVIFileOpenA(&file, path.c_str(), OF_READ, nullptr), AVIERR_OK);
+    PAVISTREAM stream = nullptr;
+    ASSERT_EQ(AVIFileGetStream(file, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    AVIFileRelease(file);
+    AVICOMPRESSOPTIONS video{};
+    LPAVICOMPRESSOPTIONS options[1] = {&video};
+    bool qualityEnabled = true;
+    COLORREF previewColour = 0;
+    ModalScript script({[] { SetFocus(GetDlgItem(GetActiveWindow(), kAviCodecControl)); }, [] { PressKey(VK_END); },
+                        [&] {
+                          HWND dialog = GetActiveWindow();
+                          RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                          qualityEnabled = IsWindowEnabled(GetDlgItem(dialog, kAviQualityControl));
+                          RECT preview;
+                          GetWindowRect(GetDlgItem(dialog, kAviPreviewControl), &preview);
+                          HDC screen = GetDC(nullptr);
+                          previewColour =
+                              GetPixel(screen, (preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2);
+                          ReleaseDC(nullptr, screen);
+                        },
+                        [] { PressKey(VK_RETURN); }});
+    script.Start();
+    EXPECT_TRUE(AVISaveOptions(nullptr, ICMF_CHOOSE_PREVIEW, 1, &stream, options));
+    EXPECT_EQ(video.fccHandler, c.lastHandler);
+    if (c.lastHandler == mmioFOURCC('R', 'L', 'E', ' ')) {
+      EXPECT_FALSE(qualityEnabled);
+      EXPECT_EQ(previewColour, RGB(255, 0, 0));
+    }
+    AVIStreamRelease(stream);
+  }
 }
 
 }  // namespace
