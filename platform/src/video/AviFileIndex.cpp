@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "video/RiffChunks.h"
@@ -30,8 +31,31 @@ Record RecordAt(const uint8_t* data) {
   return record;
 }
 
-HRESULT WalkHeaders(const uint8_t* data, size_t size, int depth, std::vector<AviStreamIndex>* streams) {
+// What the header list tells: the streams, and each one's 'indx' entries
+// (none without one).
+struct Headers {
+  std::vector<AviStreamIndex>* streams;
+  std::vector<std::vector<AviSuperIndexEntry>> superIndexes;
+};
+
+// An 'indx' of another kind than whole-frame 'ix##' chunks is left aside,
+// so the file's other index serves.
+bool ReadSuperIndex(const Chunk& chunk, std::vector<AviSuperIndexEntry>* entries) {
+  if (chunk.size < sizeof(AviIndexHeader)) return false;
+  auto header = RecordAt<AviIndexHeader>(chunk.data);
+  if (header.entriesInUse > (chunk.size - sizeof header) / sizeof(AviSuperIndexEntry)) return false;
+  if (header.longsPerEntry != sizeof(AviSuperIndexEntry) / 4 || header.type != kAviIndexOfIndexes ||
+      header.subType != 0) {
+    return true;
+  }
+  entries->resize(header.entriesInUse);
+  std::memcpy(entries->data(), chunk.data + sizeof header, entries->size() * sizeof(AviSuperIndexEntry));
+  return true;
+}
+
+HRESULT WalkHeaders(const uint8_t* data, size_t size, int depth, Headers* headers) {
   if (depth > kDeepestList) return AVIERR_BADFORMAT;
+  std::vector<AviStreamIndex>* streams = headers->streams;
   ChunkWalker walker(data, size);
   while (auto chunk = walker.Next()) {
     if (chunk->id == "LIST") {
@@ -39,8 +63,9 @@ HRESULT WalkHeaders(const uint8_t* data, size_t size, int depth, std::vector<Avi
       if (FourCc(chunk->data) == "strl") {
         if (streams->size() >= kMostStreams) return AVIERR_BADFORMAT;
         streams->emplace_back();
+        headers->superIndexes.emplace_back();
       }
-      HRESULT inner = WalkHeaders(chunk->data + kListType, chunk->size - kListType, depth + 1, streams);
+      HRESULT inner = WalkHeaders(chunk->data + kListType, chunk->size - kListType, depth + 1, headers);
       if (inner != AVIERR_OK) return inner;
     } else if (chunk->id == "strh" && !streams->empty()) {
       if (chunk->size < sizeof(AviStreamHeader)) return AVIERR_BADFORMAT;
@@ -50,6 +75,8 @@ HRESULT WalkHeaders(const uint8_t* data, size_t size, int depth, std::vector<Avi
     } else if (chunk->id == "strn" && !streams->empty()) {
       streams->back().name.assign(reinterpret_cast<const char*>(chunk->data),
                                   strnlen(reinterpret_cast<const char*>(chunk->data), chunk->size));
+    } else if (chunk->id == "indx" && !streams->empty()) {
+      if (!ReadSuperIndex(*chunk, &headers->superIndexes.back())) return AVIERR_BADFORMAT;
     }
   }
   return walker.Failed() ? AVIERR_FILEREAD : AVIERR_OK;
@@ -104,6 +131,50 @@ HRESULT ReadIndex(int file, uint64_t offset, uint32_t size, const Movie& movie, 
   return AVIERR_OK;
 }
 
+bool InsideMovie(const std::vector<Movie>& movies, uint64_t data, uint32_t size) {
+  for (const Movie& movie : movies) {
+    if (data >= movie.start + kChunkHeader && data <= movie.start + movie.size &&
+        size <= movie.start + movie.size - data) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// One 'ix##' chunk of a stream: its samples, whose offsets count from the
+// chunk's base, each lying inside a movie list.
+HRESULT ReadStandardIndex(int file, uint64_t fileSize, const AviSuperIndexEntry& part, const std::vector<Movie>& movies,
+                          AviStreamIndex* stream) {
+  uint64_t offset = uint64_t{part.offsetHigh} << 32 | part.offsetLow;
+  if (offset > fileSize || fileSize - offset < kChunkHeader + sizeof(AviIndexHeader)) return AVIERR_FILEREAD;
+  uint8_t head[kChunkHeader];
+  AviIndexHeader header;
+  if (!ReadFileAt(file, offset, head, sizeof head) || !ReadFileAt(file, offset + sizeof head, &header, sizeof header)) {
+    return AVIERR_FILEREAD;
+  }
+  uint32_t size = Read32(head + 4);
+  if (size > fileSize - offset - kChunkHeader) return AVIERR_FILEREAD;
+  if (FourCc(head).substr(0, 2) != "ix" || size < sizeof header || header.longsPerEntry != 2 ||
+      header.type != kAviIndexOfChunks || header.subType != 0 ||
+      header.entriesInUse > (size - sizeof header) / sizeof(AviStandardIndexEntry)) {
+    return AVIERR_BADFORMAT;
+  }
+  uint64_t base = uint64_t{header.words[1]} << 32 | header.words[0];
+  if (base > fileSize) return AVIERR_BADFORMAT;
+  std::vector<AviStandardIndexEntry> entries(header.entriesInUse);
+  if (!ReadFileAt(file, offset + sizeof head + sizeof header, entries.data(),
+                  entries.size() * sizeof(AviStandardIndexEntry))) {
+    return AVIERR_FILEREAD;
+  }
+  for (const AviStandardIndexEntry& entry : entries) {
+    uint64_t data = base + entry.offset;
+    uint32_t bytes = entry.size & ~kAviDeltaFrame;
+    if (!InsideMovie(movies, data, bytes)) return AVIERR_BADFORMAT;
+    stream->samples.push_back(AviSample{data, bytes, (entry.size & kAviDeltaFrame) == 0});
+  }
+  return AVIERR_OK;
+}
+
 }  // namespace
 
 bool ReadFileAt(int file, uint64_t offset, void* buffer, size_t size) {
@@ -123,6 +194,14 @@ HRESULT ReadAviIndex(int file, std::vector<AviStreamIndex>* streams) {
   if (fstat(file, &info) != 0) return AVIERR_FILEREAD;
   auto fileSize = static_cast<uint64_t>(info.st_size);
   streams->clear();
+  Headers headers{streams, {}};
+  // With every stream's own index the others are not read.
+  auto ownIndexes = [&headers] {
+    return !headers.superIndexes.empty() &&
+           std::all_of(headers.superIndexes.begin(), headers.superIndexes.end(),
+                       [](const auto& entries) { return !entries.empty(); });
+  };
+  std::vector<Movie> movies;
   uint64_t at = 0;
   bool first = true;
   // A large file is several RIFF parts: "AVI " and then "AVIX" ones.
@@ -148,14 +227,15 @@ HRESULT ReadAviIndex(int file, std::vector<AviStreamIndex>* streams) {
         std::string_view type = FourCc(head + kChunkHeader);
         if (type == "hdrl" && first) {
           if (size > kMostHeaderList) return AVIERR_BADFORMAT;
-          std::vector<uint8_t> headers(size - kListType);
-          if (!ReadFileAt(file, data + kListType, headers.data(), headers.size())) return AVIERR_FILEREAD;
-          HRESULT read = WalkHeaders(headers.data(), headers.size(), 0, streams);
+          std::vector<uint8_t> list(size - kListType);
+          if (!ReadFileAt(file, data + kListType, list.data(), list.size())) return AVIERR_FILEREAD;
+          HRESULT read = WalkHeaders(list.data(), list.size(), 0, &headers);
           if (read != AVIERR_OK) return read;
         } else if (type == "movi") {
           movie = Movie{data + kListType, size - kListType};
+          movies.push_back(movie);
         }
-      } else if (FourCc(head) == "idx1" && first && movie.size > 0) {
+      } else if (FourCc(head) == "idx1" && first && movie.size > 0 && !ownIndexes()) {
         HRESULT read = ReadIndex(file, data, size, movie, streams);
         if (read != AVIERR_OK) return read;
         indexed = true;
@@ -163,12 +243,19 @@ HRESULT ReadAviIndex(int file, std::vector<AviStreamIndex>* streams) {
       chunk = data + size + (size & 1);
     }
     if (streams->empty()) return AVIERR_BADFORMAT;
-    if (!indexed && movie.size > 0) {
+    if (!indexed && movie.size > 0 && !ownIndexes()) {
       HRESULT read = WalkMovie(file, movie.start, movie.size, 0, streams);
       if (read != AVIERR_OK) return read;
     }
     first = false;
     at = end + (riffSize & 1);
+  }
+  if (!ownIndexes()) return AVIERR_OK;
+  for (size_t stream = 0; stream < streams->size(); ++stream) {
+    for (const AviSuperIndexEntry& part : headers.superIndexes[stream]) {
+      HRESULT read = ReadStandardIndex(file, fileSize, part, movies, &(*streams)[stream]);
+      if (read != AVIERR_OK) return read;
+    }
   }
   return AVIERR_OK;
 }

@@ -26,7 +26,8 @@ struct AviStreamIndex {
 
 // AVIERR_OK; AVIERR_FILEREAD when the file cannot be read or a size runs
 // past its end; AVIERR_BADFORMAT when it is not an AVI file the reader
-// understands. Reads the RIFF parts ffmpeg adds for large files too.
+// understands. Reads the RIFF parts ffmpeg adds for large files too,
+// through each stream's own index when every stream has one.
 HRESULT ReadAviIndex(int file, std::vector<AviStreamIndex>* streams);
 
 // All `size` bytes at `offset`, or false.

@@ -100,6 +100,88 @@ Bytes VideoFile(const Bytes& format, const std::vector<Frame>& frames, const cha
   return Chunk("RIFF", body);
 }
 
+Bytes IndexHeader(uint16_t longsPerEntry, uint8_t type, size_t entries, uint64_t base) {
+  Bytes out;
+  Put16(out, longsPerEntry);
+  out.push_back(0);  // whole frames
+  out.push_back(type);
+  Put32(out, static_cast<uint32_t>(entries));
+  PutId(out, "00dc");
+  Put32(out, static_cast<uint32_t>(base));
+  Put32(out, static_cast<uint32_t>(base >> 32));
+  Put32(out, 0);
+  return out;
+}
+
+// A video file in RIFF parts ("AVI ", then "AVIX"), one per list of frames,
+// indexed only by the stream's 'indx' and an 'ix00' chunk closing each
+// movie list. The header list has a fixed size, so where each movie list
+// lies is known before it is built.
+Bytes OpenDmlFile(const Bytes& format, const std::vector<std::vector<Frame>>& parts) {
+  Bytes avih;
+  Put32(avih, 100000);
+  for (int i = 0; i < 13; ++i) Put32(avih, i == 5 ? 1 : 0);
+  size_t frames = 0;
+  for (const auto& part : parts) frames += part.size();
+  Bytes strh;
+  PutId(strh, "vids");
+  PutId(strh, "DIB ");
+  for (int i = 0; i < 3; ++i) Put32(strh, 0);
+  Put32(strh, 1);
+  Put32(strh, 10);
+  Put32(strh, 0);
+  Put32(strh, static_cast<uint32_t>(frames));
+  for (int i = 0; i < 5; ++i) Put32(strh, 0);
+  constexpr size_t kHeader = 8;
+  constexpr size_t kList = 12;
+  size_t formatChunk = kHeader + format.size() + (format.size() & 1);
+  size_t indxChunk = kHeader + 24 + 16 * parts.size();
+  uint64_t movieList = kList + kList + (kHeader + 56) + kList + (kHeader + 56) + formatChunk + indxChunk;
+  std::vector<Bytes> movies;
+  Bytes superEntries;
+  for (const auto& part : parts) {
+    uint64_t base = movieList + kHeader;  // the list's type, where ffmpeg counts from
+    uint64_t chunk = movieList + kList;
+    Bytes movie;
+    Bytes entries;
+    for (const Frame& frame : part) {
+      Put32(entries, static_cast<uint32_t>(chunk + kHeader - base));
+      Put32(entries, static_cast<uint32_t>(frame.data.size()) | (frame.key ? 0 : 0x80000000u));
+      movie = movie + Chunk("00dc", frame.data);
+      chunk += kHeader + frame.data.size() + (frame.data.size() & 1);
+    }
+    Bytes ix = IndexHeader(2, 1, part.size(), base) + entries;
+    Put32(superEntries, static_cast<uint32_t>(chunk));
+    Put32(superEntries, static_cast<uint32_t>(chunk >> 32));
+    Put32(superEntries, static_cast<uint32_t>(kHeader + ix.size()));
+    Put32(superEntries, static_cast<uint32_t>(part.size()));
+    movie = movie + Chunk("ix00", ix);
+    movies.push_back(movie);
+    movieList += kList + movie.size() + kList;  // past this list and the next part's RIFF header
+  }
+  Bytes indx = IndexHeader(4, 0, parts.size(), 0) + superEntries;
+  Bytes body;
+  PutId(body, "AVI ");
+  body = body + List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", format) +
+                                                                   Chunk("indx", indx))) +
+         List("movi", movies[0]);
+  Bytes file = Chunk("RIFF", body);
+  for (size_t p = 1; p < movies.size(); ++p) {
+    Bytes more;
+    PutId(more, "AVIX");
+    file = file + Chunk("RIFF", more + List("movi", movies[p]));
+  }
+  return file;
+}
+
+size_t Find(const Bytes& bytes, const char* id) {
+  return static_cast<size_t>(std::search(bytes.begin(), bytes.end(), id, id + 4) - bytes.begin());
+}
+
+void Patch32(Bytes& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
 const std::vector<uint32_t> kTwoColours = {0x00FF0000, 0x000000FF};  // red, blue
 
 class AviFile : public ::testing::Test {
@@ -211,6 +293,41 @@ TEST_F(AviFile, FramesOfEachCodecDecode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Frames(Write(VideoFile(c.format, c.frames)), c.order), c.expected);
+  }
+}
+
+// Delta frames on both sides of a RIFF part's end decode from their key
+// frames, which only the parts' own indexes mark.
+TEST_F(AviFile, PartedFilesReadThroughTheirStreamIndexes) {
+  Bytes format = Format(2, 2, 8, BI_RLE8, kTwoColours);
+  Bytes red = Picture(2, {{R, R}, {R, R}});
+  Bytes blue = Picture(2, {{B, B}, {B, B}});
+  Bytes file = OpenDmlFile(format, {{{{2, 0, 0, 0, 2, 0, 0, 1}}, {{0, 2, 1, 0, 1, 1, 0, 1}, false}},
+                                    {{{2, 1, 0, 0, 2, 1, 0, 1}}, {{0, 2, 1, 0, 1, 0, 0, 1}, false}}});
+  EXPECT_EQ(Frames(Write(file), {3, 1, 0, 2}),
+            (std::vector<Bytes>{Picture(2, {{B, R}, {B, B}}), Picture(2, {{R, B}, {R, R}}), red, blue}));
+
+  size_t firstIx = Find(file, "ix00");
+  size_t indx = Find(file, "indx");
+  struct Case {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"a sample outside the movie lists", firstIx + 8 + 24, 0xFFFFFF00u, AVIERR_BADFORMAT},
+      {"more entries than the chunk holds", firstIx + 8 + 4, 0x00FFFFFFu, AVIERR_BADFORMAT},
+      {"more index parts than 'indx' holds", indx + 8 + 4, 0x00FFFFFFu, AVIERR_BADFORMAT},
+      {"an index part past the end", indx + 8 + 24, 0x7FFFFFF0u, AVIERR_FILEREAD},
+      {"an index part that is no 'ix' chunk", firstIx, 0x63643030u, AVIERR_BADFORMAT},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = file;
+    Patch32(damaged, c.at, c.value);
+    PAVIFILE opened = nullptr;
+    EXPECT_EQ(AVIFileOpenA(&opened, Write(damaged).c_str(), OF_READ, nullptr), c.expected) << c.what;
+    EXPECT_EQ(opened, nullptr);
   }
 }
 
@@ -378,6 +495,60 @@ TEST_F(AviFile, FilesFfmpegWritesReadAsFfmpegDecodesThem) {
     AVIStreamRelease(audio);
     AVIStreamRelease(video);
   }
+}
+
+// ffmpeg starts RIFF parts past 1 GiB and indexes each stream in them.
+TEST_F(AviFile, LargeFilesFfmpegWritesReadThroughTheirIndexes) {
+  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 480;
+  constexpr int kFrames = 1180;  // of 900 KiB each, past the first part
+  std::string clip = folder + "/large.avi";
+  std::string source = "-f lavfi -i testsrc=size=640x480:rate=25 ";
+  ASSERT_TRUE(RunTool("ffmpeg -v error -y " + source + "-f lavfi -i sine=frequency=440:sample_rate=8000 -frames:v " +
+                      std::to_string(kFrames) + " -shortest -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le " + clip));
+  std::string reference = folder + "/frames.bgr";
+  ASSERT_TRUE(RunTool("ffmpeg -v error -y " + source + "-vf \"select=eq(n\\,0)+eq(n\\,1170)+eq(n\\,1179)\" "
+                      "-vsync 0 -frames:v 3 -f rawvideo -pix_fmt bgr24 " + reference));
+  std::string sound = folder + "/sound.pcm";
+  ASSERT_TRUE(RunTool("ffmpeg -v error -y -i " + clip + " -map 0:a -f s16le -c:a pcm_s16le " + sound));
+  Bytes expected = ReadAll(reference);
+  constexpr size_t kFrameBytes = size_t{kWidth} * kHeight * 3;
+  ASSERT_EQ(expected.size(), kFrameBytes * 3);
+  std::vector<Bytes> frames = Frames(clip, {1179, 0, 1170});
+  ASSERT_EQ(frames.size(), 3u);
+  const size_t kExpectedAt[] = {2, 0, 1};
+  for (size_t f = 0; f < frames.size(); ++f) {
+    // Our rows run from the bottom.
+    Bytes flipped;
+    for (int y = kHeight - 1; y >= 0; --y) {
+      auto row = frames[f].begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * kWidth * 3);
+      flipped.insert(flipped.end(), row, row + kWidth * 3);
+    }
+    auto theirs = expected.begin() + static_cast<std::ptrdiff_t>(kExpectedAt[f] * kFrameBytes);
+    EXPECT_TRUE(std::equal(flipped.begin(), flipped.end(), theirs)) << "frame " << f;
+  }
+  PAVIFILE file = nullptr;
+  ASSERT_EQ(AVIFileOpenA(&file, clip.c_str(), OF_READ, nullptr), AVIERR_OK);
+  PAVISTREAM video = nullptr;
+  PAVISTREAM audio = nullptr;
+  ASSERT_EQ(AVIFileGetStream(file, &video, streamtypeVIDEO, 0), AVIERR_OK);
+  ASSERT_EQ(AVIFileGetStream(file, &audio, streamtypeAUDIO, 0), AVIERR_OK);
+  AVIFileRelease(file);
+  AVISTREAMINFOA info{};
+  ASSERT_EQ(AVIStreamInfoA(video, &info, sizeof info), AVIERR_OK);
+  EXPECT_EQ(info.dwLength, static_cast<DWORD>(kFrames));
+  Bytes pcm = ReadAll(sound);
+  ASSERT_FALSE(pcm.empty());
+  Bytes read(pcm.size() + 64);
+  LONG bytes = 0;
+  LONG samples = 0;
+  ASSERT_EQ(AVIStreamRead(audio, 0, 1 << 22, read.data(), static_cast<LONG>(read.size()), &bytes, &samples),
+            AVIERR_OK);
+  read.resize(static_cast<size_t>(bytes));
+  EXPECT_EQ(read, pcm);
+  AVIStreamRelease(audio);
+  AVIStreamRelease(video);
 }
 
 std::string Output(const std::string& command) {
