@@ -236,6 +236,12 @@ class FrameReader final : public Counted<IGetFrame> {
     for (size_t i = start; i <= target; ++i) {
       const AviSample& sample = samples[i];
       if (sample.size == 0) continue;
+      // Bottom-up 24-bit rows are the picture already: read straight into it.
+      size_t pictureBytes = dib_.size() - sizeof(BITMAPINFOHEADER);
+      if (format_.compression == BI_RGB && format_.bits == 24 && !format_.topDown && sample.size >= pictureBytes) {
+        if (!ReadFileAt(stream_->File(), sample.offset, Picture(), pictureBytes)) return nullptr;
+        break;
+      }
       sampleBytes_.resize(sample.size);
       if (!ReadFileAt(stream_->File(), sample.offset, sampleBytes_.data(), sample.size) ||
           !DecodeSample(format_, sampleBytes_.data(), sample.size, Picture())) {

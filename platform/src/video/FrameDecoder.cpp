@@ -42,6 +42,10 @@ bool DecodeRaw(const VideoFormat& format, const uint8_t* data, size_t size, uint
   for (int y = 0; y < format.height; ++y) {
     const uint8_t* in = data + stride * static_cast<size_t>(y);
     uint8_t* out = Row(format, picture, format.topDown ? format.height - 1 - y : y);
+    if (format.bits == 24) {
+      std::memcpy(out, in, static_cast<size_t>(format.width) * 3);
+      continue;
+    }
     for (int x = 0; x < format.width; ++x, out += 3) {
       switch (format.bits) {
         case 1:
