@@ -153,9 +153,9 @@ void ReadMargin(HWND dialog, PageSetupDialog& state, size_t side) {
 // margin, or overlapping the one across the page. -1 when all are right.
 int WrongMargin(const PageSetupDialog& state) {
   const PAGESETUPDLGA& setup = state.current;
+  RECT margins = setup.rtMargin;
+  RECT least = setup.rtMinMargin;
   for (size_t side = 0; side < kMarginControls.size(); ++side) {
-    RECT margins = setup.rtMargin;
-    RECT least = setup.rtMinMargin;
     if (!state.marginRead[side] || Side(margins, side) < Side(least, side)) return static_cast<int>(side);
   }
   if (setup.rtMargin.left + setup.rtMargin.right >= setup.ptPaperSize.x) return 0;

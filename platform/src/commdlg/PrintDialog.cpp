@@ -3,7 +3,6 @@
 #include "commdlg/CommonDialogError.h"
 #include "commdlg/PrinterBlocks.h"
 #include "commdlg/PrinterChoiceDialog.h"
-#include "platform/kernel.h"
 
 using namespace platform;
 
