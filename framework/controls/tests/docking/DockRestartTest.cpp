@@ -206,3 +206,30 @@ TEST_F(DockRestartTest, ADamagedRecordStartsItsWindowWhereItAsksAndLeavesTheOthe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DockRestartTest, AHolderWhoseFirstPageWasHiddenComesBackWithItsOtherPage) {
+  {
+    DockingRun first(app);
+    first.layers->GetHolder()->PageSite().Tabs().Select(0);
+    PumpMessages();
+    first.layers->Show(FALSE);
+    PumpMessages();
+  }
+  DockingRun second(app);
+  EXPECT_FALSE(second.layers->IsShown());
+  PageHld* holder = second.colours->GetHolder();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_TRUE(IsWindowVisible(holder->GetHandle()));
+  EXPECT_EQ(holder->GetPageCount(), 1);
+  EXPECT_EQ(holder->PageSite().Tabs().GetCount(), 1);
+  EXPECT_TRUE(IsWindowVisible(holder->PageSite().Tabs().GetHandle()));
+  EXPECT_TRUE(IsWindowVisible(second.colours->GetHandle()));
+  second.layers->Show(TRUE);
+  PumpMessages();
+  EXPECT_EQ(second.layers->GetHolder(), holder);
+  EXPECT_EQ(holder->PageSite().Tabs().GetCount(), 2);
+}
+
+}  // namespace
