@@ -147,19 +147,28 @@ TEST_F(DockRestartTest, ADamagedRecordStartsItsWindowWhereItAsksAndLeavesTheOthe
 
 namespace {
 
-TEST_F(DockRestartTest, AHolderWhoseFirstPageWasHiddenComesBackWithItsOtherPage) {
+TEST_F(DockRestartTest, ADockedHolderWhoseFirstPageWasHiddenComesBackAtItsSizeWithItsOtherPage) {
+  RECT holderRect{};
   {
     TestRun first(app);
-    first.layers->GetHolder()->PageSite().Tabs().Select(0);
+    PageHld* holder = first.layers->GetHolder();
+    auto* right = dynamic_cast<DockSite*>(first.frame.GetSiteAt(first.frame.GetSiteIndex(kSiteRight)));
+    POINT at{0, 200};
+    ClientToScreen(right->GetHandle(), &at);
+    holder->MoveToSite(right, at.x, at.y, DockAnchor{}, FALSE, 0);
+    holder->PageSite().Tabs().Select(0);
     PumpMessages();
     first.layers->Show(FALSE);
     PumpMessages();
+    holderRect = WindowRectOf(holder->GetHandle());
   }
   TestRun second(app);
   EXPECT_FALSE(second.layers->IsShown());
   PageHld* holder = second.colours->GetHolder();
   ASSERT_NE(holder, nullptr);
   EXPECT_TRUE(IsWindowVisible(holder->GetHandle()));
+  EXPECT_EQ(holder->GetSiteKind(), kSiteRight);
+  EXPECT_TRUE(SameRect(WindowRectOf(holder->GetHandle()), holderRect));
   EXPECT_EQ(holder->GetPageCount(), 1);
   EXPECT_EQ(holder->PageSite().Tabs().GetCount(), 1);
   EXPECT_TRUE(IsWindowVisible(holder->PageSite().Tabs().GetHandle()));

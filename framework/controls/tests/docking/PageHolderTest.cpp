@@ -157,6 +157,18 @@ TEST_F(PageHolderTest, PageMenuModeNarrowsTheSitesAndJoinsTheTitles) {
   EXPECT_EQ(holder->GetAllowedSites(), before);
 }
 
+TEST_F(PageHolderTest, APageMenuHolderWithoutPagesIsCalledPagesMenu) {
+  DockToolWin* first = MakeTool("A");
+  DockToolWin* second = MakeTool("B", first);
+  PageHld* holder = first->GetHolder();
+  holder->ToggleMode();
+  first->Show(FALSE);
+  second->Show(FALSE);
+  PumpMessages();
+  EXPECT_EQ(holder->GetPageCount(), 0);
+  EXPECT_EQ(Caption(holder->GetHandle()), "Pages Menu ");
+}
+
 TEST_F(PageHolderTest, ClosingAHolderHidesItsPagesAndShowingOneBringsItBack) {
   DockToolWin* first = MakeTool("Layers");
   DockToolWin* second = MakeTool("Colours", first);
