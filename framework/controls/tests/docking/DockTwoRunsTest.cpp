@@ -12,57 +12,30 @@
 #include <vector>
 
 #include "platform/tests/helpers/BesideTests.h"
-
-extern char** environ;
+#include "platform/tests/helpers/ProgramFolders.h"
 
 namespace {
 
-// Registry, runtime and temporary folders of the test's own, shared by the
-// runs of the docking program it starts.
-class ProgramFolders {
+// Runtime, registry, temporary and print folders of the test's own, shared
+// by the runs of the docking program it starts.
+class RunFolders {
  public:
-  ProgramFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-docking-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    for (const char* name : {"runtime", "registry", "tmp", "print"}) {
-      std::filesystem::create_directory(root_ / name);
-      std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
-    }
-  }
-  ~ProgramFolders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  ProgramFolders(const ProgramFolders&) = delete;
-  ProgramFolders& operator=(const ProgramFolders&) = delete;
-
   // Another test's registry as this one's.
-  void CopyRegistryFrom(const ProgramFolders& other) const {
-    std::filesystem::remove_all(root_ / "registry");
-    std::filesystem::copy(other.root_ / "registry", root_ / "registry", std::filesystem::copy_options::recursive);
+  void CopyRegistryFrom(const RunFolders& other) const {
+    std::filesystem::remove_all(folders_.Folder("registry"));
+    std::filesystem::copy(other.folders_.Folder("registry"), folders_.Folder("registry"),
+                          std::filesystem::copy_options::recursive);
   }
-
   std::vector<std::string> Environment() const {
-    const std::vector<std::pair<std::string, std::string>> own = {{"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
-                                                                  {"CORV_REGISTRY_DIR", (root_ / "registry").string()},
-                                                                  {"TMPDIR", (root_ / "tmp").string()},
-                                                                  {"CORV_PRINT_DIR", (root_ / "print").string()},
-                                                                  {"CORV_DISPLAY", "headless"}};
-    std::vector<std::string> variables;
-    for (const auto& [name, value] : own) variables.push_back(name + "=" + value);
-    for (char** variable = environ; *variable; ++variable) {
-      const std::string text = *variable;
-      const std::string name = text.substr(0, text.find('='));
-      bool replaced = false;
-      for (const auto& entry : own) replaced = replaced || entry.first == name;
-      if (!replaced) variables.push_back(text);
-    }
-    return variables;
+    return EnvironmentWith({{"XDG_RUNTIME_DIR", folders_.Folder("runtime")},
+                            {"CORV_REGISTRY_DIR", folders_.Folder("registry")},
+                            {"TMPDIR", folders_.Folder("tmp")},
+                            {"CORV_PRINT_DIR", folders_.Folder("print")},
+                            {"CORV_DISPLAY", "headless"}});
   }
 
  private:
-  std::filesystem::path root_;
+  ProgramFolders folders_{"corv-docking", {"runtime", "registry", "tmp", "print"}};
 };
 
 // What one run printed: a line a window by its title, and the next free ids.
@@ -76,16 +49,12 @@ struct RunReport {
   }
 };
 
-RunReport RunProgram(const ProgramFolders& folders, std::vector<std::string> arguments) {
+RunReport RunProgram(const RunFolders& folders, std::vector<std::string> arguments) {
   const std::string program = BesideTests("framework_controls_DockingProgram");
   arguments.insert(arguments.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   std::vector<std::string> environment = folders.Environment();
-  std::vector<char*> envp;
-  for (std::string& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = NullEnded(arguments);
+  std::vector<char*> envp = NullEnded(environment);
   RunReport result;
   int output[2];
   if (pipe(output) != 0) return result;
@@ -150,7 +119,7 @@ uint32_t HighestRowId(const std::map<std::string, std::string>& report) {
 }
 
 TEST(DockTwoRunsTest, TheSecondRunComesBackAsTheFirstLeftItWithNewIdsAboveTheStoredOnes) {
-  ProgramFolders folders;
+  RunFolders folders;
   const RunReport first = RunProgram(folders, {"run", "arrange", "report"});
   ASSERT_EQ(first.exitCode, 0);
   ASSERT_EQ(first.reports.size(), 1u);
@@ -169,7 +138,7 @@ TEST(DockTwoRunsTest, TheSecondRunComesBackAsTheFirstLeftItWithNewIdsAboveTheSto
 }
 
 TEST(DockTwoRunsTest, AClosedHolderHidesItsPagesUntilOneOfThemShowsAgain) {
-  ProgramFolders folders;
+  RunFolders folders;
   const RunReport first = RunProgram(folders, {"run", "arrange", "report", "close", "Layers"});
   ASSERT_EQ(first.exitCode, 0);
   const RunReport second = RunProgram(folders, {"run", "report", "show", "Colours", "report"});
@@ -188,7 +157,7 @@ TEST(DockTwoRunsTest, AClosedHolderHidesItsPagesUntilOneOfThemShowsAgain) {
 }
 
 TEST(DockTwoRunsTest, WithTheOldStyleAStatusBarStoredFloatingComesBackAtTheBottom) {
-  ProgramFolders folders;
+  RunFolders folders;
   const RunReport first = RunProgram(folders, {"setting", "StatBar.OldStyle", "0", "run", "float-bar", "report"});
   ASSERT_EQ(first.exitCode, 0);
   ASSERT_EQ(Field(first.Line(0, "Status Bar"), "site"), 0u);
@@ -214,13 +183,13 @@ std::string RectHex(int left, int top, int right, int bottom) {
 }
 
 TEST(DockTwoRunsTest, ADamagedValueStartsItsWindowWhereItAsksAndRestoresTheOthers) {
-  ProgramFolders stored;
+  RunFolders stored;
   const RunReport first = RunProgram(stored, {"run", "arrange", "report"});
   ASSERT_EQ(first.exitCode, 0);
   // Where a window starts with nothing stored while the others are restored.
   std::map<std::string, RunReport> forgotten;
   for (const char* title : {"Edit", "Tools", "Brushes"}) {
-    ProgramFolders folders;
+    RunFolders folders;
     folders.CopyRegistryFrom(stored);
     forgotten[title] = RunProgram(folders, {"forget", title, "run", "report"});
     ASSERT_EQ(forgotten[title].exitCode, 0);
@@ -251,7 +220,7 @@ TEST(DockTwoRunsTest, ADamagedValueStartsItsWindowWhereItAsksAndRestoresTheOther
   for (const Case& each : cases) {
     const std::string& title = each.damage[1];
     SCOPED_TRACE(title + " " + each.damage[2] + " " + (each.damage.size() > 3 ? each.damage[3] : ""));
-    ProgramFolders damaged;
+    RunFolders damaged;
     damaged.CopyRegistryFrom(stored);
     std::vector<std::string> arguments = each.damage;
     arguments.insert(arguments.end(), {"run", "report"});
@@ -266,7 +235,7 @@ TEST(DockTwoRunsTest, ADamagedValueStartsItsWindowWhereItAsksAndRestoresTheOther
 }
 
 TEST(DockTwoRunsTest, IdsAtTheCounterLimitAreRefusedAndNewOnesTaken) {
-  ProgramFolders folders;
+  RunFolders folders;
   ASSERT_EQ(RunProgram(folders, {"run", "arrange"}).exitCode, 0);
   const RunReport second = RunProgram(
       folders, {"dword", "Tools", "RowId", "0x7FFFFFFF", "dword", "Brushes", "PageHolderId", "0xFFFFFFFF", "dword",

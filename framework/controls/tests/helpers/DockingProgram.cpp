@@ -17,7 +17,6 @@
 // It saves its windows when it ends and answers 0, or 1 for a bad argument
 // or a window it could not make.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
