@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "platform/tests/helpers/ProgramFolders.h"
 
 namespace corvtest {
 
@@ -42,57 +42,39 @@ struct ListedWindow {
 class CorvFolders {
  public:
   CorvFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    for (const char* name : {"runtime", "data", "registry", "tmp", "print", "bin", "files", "sockets"}) {
-      std::filesystem::create_directory(root_ / name);
-      std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
-    }
     const char* built = std::getenv("CORV_BIN_DIR");
     buildBin_ = built ? built : "";
-    std::filesystem::copy_file(std::filesystem::path(buildBin_) / "Corv", root_ / "bin" / "Corv");
+    std::filesystem::copy_file(std::filesystem::path(buildBin_) / "Corv", Root() / "bin" / "Corv");
     for (const auto& entry : std::filesystem::directory_iterator(buildBin_)) {
       if (entry.path().extension() == ".so") {
-        std::filesystem::create_symlink(entry.path(), root_ / "bin" / entry.path().filename());
+        std::filesystem::create_symlink(entry.path(), Root() / "bin" / entry.path().filename());
       }
     }
-    std::ofstream(root_ / "bin" / "Corv.key") << "[Keys]\n";
-  }
-  ~CorvFolders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    std::ofstream(Root() / "bin" / "Corv.key") << "[Keys]\n";
   }
   CorvFolders(const CorvFolders&) = delete;
   CorvFolders& operator=(const CorvFolders&) = delete;
 
-  std::filesystem::path Root() const { return root_; }
-  std::string Program() const { return (root_ / "bin" / "Corv").string(); }
-  std::string File(const char* name) const { return (root_ / "files" / name).string(); }
-  std::string Socket(int n) const { return (root_ / "sockets" / ("driver" + std::to_string(n))).string(); }
-  std::string RegistryFolder() const { return (root_ / "registry").string(); }
+  std::filesystem::path Root() const { return folders_.Root(); }
+  std::string Program() const { return (Root() / "bin" / "Corv").string(); }
+  std::string File(const char* name) const { return (Root() / "files" / name).string(); }
+  std::string Socket(int n) const { return (Root() / "sockets" / ("driver" + std::to_string(n))).string(); }
+  std::string RegistryFolder() const { return folders_.Folder("registry"); }
 
   std::vector<std::string> Environment(const std::string& socket) const {
-    const std::vector<std::pair<std::string, std::string>> own = {
-        {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}, {"XDG_DATA_HOME", (root_ / "data").string()},
-        {"CORV_REGISTRY_DIR", RegistryFolder()},           {"TMPDIR", (root_ / "tmp").string()},
-        {"CORV_PRINT_DIR", (root_ / "print").string()},     {"CORV_BIN_DIR", (root_ / "bin").string()},
-        {"CORV_DISPLAY", "headless"},                       {"CORV_DRIVER_SOCKET", socket},
-        {"CORV_LAUNCH_LOG", (root_ / "launches.log").string()}};
-    std::vector<std::string> variables;
-    for (const auto& [name, value] : own) variables.push_back(name + "=" + value);
-    for (char** variable = environ; *variable; ++variable) {
-      const std::string text = *variable;
-      const std::string name = text.substr(0, text.find('='));
-      bool replaced = false;
-      for (const auto& entry : own) replaced = replaced || entry.first == name;
-      if (!replaced) variables.push_back(text);
-    }
-    return variables;
+    return EnvironmentWith({{"XDG_RUNTIME_DIR", folders_.Folder("runtime")},
+                            {"XDG_DATA_HOME", folders_.Folder("data")},
+                            {"CORV_REGISTRY_DIR", RegistryFolder()},
+                            {"TMPDIR", folders_.Folder("tmp")},
+                            {"CORV_PRINT_DIR", folders_.Folder("print")},
+                            {"CORV_BIN_DIR", folders_.Folder("bin")},
+                            {"CORV_DISPLAY", "headless"},
+                            {"CORV_DRIVER_SOCKET", socket},
+                            {"CORV_LAUNCH_LOG", (Root() / "launches.log").string()}});
   }
 
  private:
-  std::filesystem::path root_;
+  ProgramFolders folders_{"corv-e2e", {"runtime", "data", "registry", "tmp", "print", "bin", "files", "sockets"}};
   std::string buildBin_;
 };
 
@@ -102,13 +84,9 @@ class CorvProcess {
       : socketPath_(folders.Socket(socketNumber)) {
     const std::string program = folders.Program();
     arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     std::vector<std::string> environment = folders.Environment(socketPath_);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = NullEnded(arguments);
+    std::vector<char*> envp = NullEnded(environment);
     if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   }
   ~CorvProcess() {

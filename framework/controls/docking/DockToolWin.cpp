@@ -82,8 +82,16 @@ Status DockToolWin::Create(uint32_t showFlags, int x, int y, UINT dialogId, uint
     if (holder->Site()) {
       RECT frameRect{};
       holder->Site()->FrameRectFor(holder, &frameRect);
-      holder->Site()->ResizeWindow(holder, SIZE{frameRect.right - frameRect.left, frameRect.bottom - frameRect.top});
-      holder->Site()->UpdatePlacement(holder, 0);
+      const SIZE size{frameRect.right - frameRect.left, frameRect.bottom - frameRect.top};
+      holder->Site()->ResizeWindow(holder, size);
+      // A floating holder is not shown yet: its record holds where it goes.
+      DockPlacement* record = holder->GetPlacement(0);
+      if (record && holder->GetSiteKind() == kSiteFloating) {
+        record->winRect.right = record->winRect.left + size.cx;
+        record->winRect.bottom = record->winRect.top + size.cy;
+      } else {
+        holder->Site()->UpdatePlacement(holder, 0);
+      }
     }
     holder->ShowInSite(showFlags & 1);
   }

@@ -68,6 +68,22 @@ void PageHld::DestroyPageImageList() {
 
 SIZE PageHld::PageIconSize() { return g_pageIconSize; }
 
+namespace {
+
+// A station grows a holder's float rectangle by its frame and gripper; the
+// client it had is the stored rectangle less those.
+RECT StationClientOf(PageHld* holder, uint32_t kind, const RECT& stored) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  const auto* station = dynamic_cast<DockSite*>(frame->GetSiteAt(frame->GetSiteIndex(kind)));
+  if (!station) return stored;
+  holder->SetFloatRect(RECT{});
+  RECT grown{};
+  station->FrameRectFor(holder, &grown);
+  return RECT{0, 0, Width(stored) - Width(grown), Height(stored) - Height(grown)};
+}
+
+}  // namespace
+
 PageHld* PageHld::FindOrCreateHolder(PDockWin* window) {
   MDIFrame* frame = MDIFrame::GetMain();
   const DockPlacement* record = window->GetPlacement(0);
@@ -87,6 +103,7 @@ PageHld* PageHld::FindOrCreateHolder(PDockWin* window) {
   own.row = record->row;
   // A stored window rectangle keeps its size through the creation.
   holder->SetWinRect(record->winRect);
+  if (kind & kAllSides) holder->SetFloatRect(StationClientOf(holder, kind, record->winRect));
   holder->SetShownFlag(window->IsShown());
   holder->CreateWithRecord(own, 0, kind, record->allowedSites ? record->allowedSites : 15, title, TRUE);
   return holder;
@@ -336,7 +353,8 @@ HWND PageHld::GetCurrentPage() const {
 void PageHld::Layout() {
   RECT client{};
   ::GetClientRect(GetHandle(), &client);
-  if (!(GetSiteKind() & kSitePage)) {
+  // Until it shows, the holder keeps the float rectangle it was given.
+  if (IsShown() && !(GetSiteKind() & kSitePage)) {
     SetFloatRect(client);
     if (!IsPageMenuMode() && GetPageCount() == 1) {
       RECT display = client;

@@ -178,6 +178,21 @@ Status MDIFrame::DockToSide(uint32_t side, IDockWin* window, int x, int y, uint3
   return 0;
 }
 
+namespace {
+
+// The placeholder's text as the frame's context menu has it.
+String PlaceholderText(UINT id) {
+  String text;
+  const HMENU menu = LoadMenuA(ModuleInstance(), MAKEINTRESOURCEA(MDIFrame::kClientMenu));
+  if (!menu) return text;
+  char buffer[kMenuTitleLength + 1] = {};
+  if (GetMenuStringA(menu, id, buffer, sizeof(buffer), MF_BYCOMMAND) > 0) text = buffer;
+  DestroyMenu(menu);
+  return text;
+}
+
+}  // namespace
+
 void MDIFrame::FillDockWinMenu(HMENU popup, uint32_t kind) {
   while (GetMenuItemCount(popup) > 0) {
     DeleteMenu(popup, 0, MF_BYPOSITION);
@@ -193,6 +208,9 @@ void MDIFrame::FillDockWinMenu(HMENU popup, uint32_t kind) {
     if (title.GetLength() > kMenuTitleLength) title = title.Left(kMenuTitleLength);
     AppendMenuA(popup, MF_STRING | (window->IsShown() ? MF_CHECKED : MF_UNCHECKED), id++, title.c_str());
   }
+  // An empty list keeps its placeholder, greyed, so the popup is found
+  // again once a window of the kind exists.
+  if (id == first) AppendMenuA(popup, MF_STRING | MF_GRAYED, first, PlaceholderText(first).c_str());
   Application* application = Application::Get();
   if (IShortcutTranslator* shortcuts = application ? application->GetShortcuts() : nullptr) {
     shortcuts->AnnotateMenu(popup);

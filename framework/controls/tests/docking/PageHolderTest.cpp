@@ -15,6 +15,27 @@
 
 namespace {
 
+// What the test does while the page popup's own loop runs: a thread timer
+// that only a loop serves.
+std::function<void()> g_whileOpen;
+
+BOOL CALLBACK FindPagePopup(HWND window, LPARAM found) {
+  const auto* page = dynamic_cast<DockToolWin*>(PDockWin::FromWindow(window));
+  if (page && page->IsInMenuMode() && IsWindowVisible(window)) *reinterpret_cast<bool*>(found) = true;
+  return TRUE;
+}
+
+// The test's own pumping before the press can serve the timer too, so it
+// waits for a page to be up as a popup.
+void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
+  bool open = false;
+  EnumWindows(FindPagePopup, reinterpret_cast<LPARAM>(&open));
+  if (g_whileOpen && !open) return;
+  KillTimer(HWND(), id);
+  auto action = std::exchange(g_whileOpen, nullptr);
+  if (action) action();
+}
+
 class PageHolderTest : public DockingFrameTest {
  protected:
   void SetUp() override {
@@ -22,6 +43,7 @@ class PageHolderTest : public DockingFrameTest {
     PageHld::CreatePageImageList(16, 16);
   }
   void TearDown() override {
+    g_whileOpen = nullptr;
     DockingFrameTest::TearDown();
     PageHld::DestroyPageImageList();
   }
@@ -95,6 +117,14 @@ TEST_F(PageHolderTest, ASecondToolWindowDockedWithTheFirstSharesItsHolder) {
   EXPECT_EQ(second->GetPlacement(0)->page, 1u);
 }
 
+TEST_F(PageHolderTest, ANewHolderFloatsWhereItsFirstToolWindowAsks) {
+  DockToolWin* first = MakeTool("Layers", nullptr, 440, 100);
+  const RECT placed = WindowRect(first->GetHolder()->GetHandle());
+  EXPECT_EQ(placed.left, 440);
+  EXPECT_EQ(placed.top, 100);
+  EXPECT_EQ(first->GetHolder()->GetPlacement(0)->winRect.left, 440);
+}
+
 TEST_F(PageHolderTest, NextPageCyclesForwardAndBack) {
   DockToolWin* first = MakeTool("One");
   MakeTool("Two", first);
@@ -125,6 +155,18 @@ TEST_F(PageHolderTest, PageMenuModeNarrowsTheSitesAndJoinsTheTitles) {
   holder->ToggleMode();
   EXPECT_FALSE(holder->IsPageMenuMode());
   EXPECT_EQ(holder->GetAllowedSites(), before);
+}
+
+TEST_F(PageHolderTest, APageMenuHolderWithoutPagesIsCalledPagesMenu) {
+  DockToolWin* first = MakeTool("A");
+  DockToolWin* second = MakeTool("B", first);
+  PageHld* holder = first->GetHolder();
+  holder->ToggleMode();
+  first->Show(FALSE);
+  second->Show(FALSE);
+  PumpMessages();
+  EXPECT_EQ(holder->GetPageCount(), 0);
+  EXPECT_EQ(Caption(holder->GetHandle()), "Pages Menu ");
 }
 
 TEST_F(PageHolderTest, ClosingAHolderHidesItsPagesAndShowingOneBringsItBack) {
@@ -353,16 +395,6 @@ TEST_F(PageHolderTest, ADockedHolderTakesDropsAsFarOutAsTheStationMargins) {
   holder->PageSite().GetRect(&site);
   EXPECT_EQ(docked.left, site.left - 2 - 15);
   EXPECT_EQ(docked.bottom, site.bottom + 2 + 15);
-}
-
-// What the test does while the page popup's own loop runs: a thread timer
-// that only a loop serves.
-std::function<void()> g_whileOpen;
-
-void CALLBACK RunWhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(HWND(), id);
-  auto action = std::exchange(g_whileOpen, nullptr);
-  if (action) action();
 }
 
 // Opens the tab's popup with a press, then, with the popup open, lets the

@@ -17,9 +17,9 @@
 #include <png.h>
 
 #include "platform/dialogs.h"
+#include "platform/tests/helpers/ProgramFolders.h"
 #include "platform/window.h"
 
-extern char** environ;
 
 namespace {
 
@@ -27,38 +27,16 @@ namespace {
 // and a running Corv never meet.
 class PrivateFolders {
  public:
-  PrivateFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    for (const char* name : {"runtime", "data", "registry", "files"}) {
-      std::filesystem::create_directory(root_ / name);
-      std::filesystem::permissions(root_ / name, std::filesystem::perms::owner_all);
-    }
-  }
-  ~PrivateFolders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::string Path(const char* name) const { return (root_ / "files" / name).string(); }
+  std::string Path(const char* name) const { return (folders_.Root() / "files" / name).string(); }
   std::vector<std::string> Environment() const {
-    std::vector<std::string> variables = {"XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-                                          "XDG_DATA_HOME=" + (root_ / "data").string(),
-                                          "CORV_REGISTRY_DIR=" + (root_ / "registry").string(),
-                                          "CORV_DISPLAY=headless"};
-    for (char** variable = environ; *variable; ++variable) {
-      const std::string text = *variable;
-      const std::string name = text.substr(0, text.find('='));
-      if (name != "XDG_RUNTIME_DIR" && name != "XDG_DATA_HOME" && name != "CORV_REGISTRY_DIR" &&
-          name != "CORV_DISPLAY") {
-        variables.push_back(text);
-      }
-    }
-    return variables;
+    return EnvironmentWith({{"XDG_RUNTIME_DIR", folders_.Folder("runtime")},
+                            {"XDG_DATA_HOME", folders_.Folder("data")},
+                            {"CORV_REGISTRY_DIR", folders_.Folder("registry")},
+                            {"CORV_DISPLAY", "headless"}});
   }
 
  private:
-  std::filesystem::path root_;
+  ProgramFolders folders_{"corv-app", {"runtime", "data", "registry", "files"}};
 };
 
 std::filesystem::path ProgramFolder() {
@@ -88,13 +66,9 @@ class Instance {
   Instance(const PrivateFolders& folders, std::vector<std::string> arguments) {
     const std::string program = (ProgramFolder() / "framework_core_TestApplication").string();
     arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     std::vector<std::string> environment = folders.Environment();
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = NullEnded(arguments);
+    std::vector<char*> envp = NullEnded(environment);
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
     posix_spawn_file_actions_t actions;

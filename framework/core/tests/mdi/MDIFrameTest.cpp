@@ -510,6 +510,34 @@ TEST_F(MDIFrameDockingTest, DockWindowMenusListBarsAndToolWindowsCheckedWhenShow
   frame.RemoveDockWin(&second);
 }
 
+TEST_F(MDIFrameDockingTest, AnEmptyDockWindowListKeepsItsPlaceholderAndFillsOnceAWindowOfItsKindExists) {
+  DockWinDouble bar(kDockKindBar, "Tools", TRUE);
+  frame.AddDockWin(&bar);
+  const HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(MDIFrame::kClientMenu));
+  ASSERT_TRUE(menu);
+  const HMENU popup = GetSubMenu(menu, 0);
+  const HMENU pages = GetSubMenu(popup, 1);
+  frame.FillDockWinMenus(popup);
+  ASSERT_EQ(GetMenuItemCount(pages), 1);
+  EXPECT_EQ(GetMenuItemID(pages, 0), kCmdPageWinFirst);
+  EXPECT_TRUE(GetMenuState(pages, 0, MF_BYPOSITION) & MF_GRAYED);
+  char text[64] = {};
+  GetMenuStringA(pages, 0, text, sizeof(text), MF_BYPOSITION);
+  EXPECT_STREQ(text, "PageWin First");
+  DockWinDouble tool(kDockKindTool, "Layers", TRUE);
+  frame.AddDockWin(&tool);
+  frame.FillDockWinMenus(popup);
+  ASSERT_EQ(GetMenuItemCount(pages), 1);
+  EXPECT_FALSE(GetMenuState(pages, 0, MF_BYPOSITION) & MF_GRAYED);
+  GetMenuStringA(pages, 0, text, sizeof(text), MF_BYPOSITION);
+  EXPECT_STREQ(text, "Layers");
+  frame.RemoveDockWin(&tool);
+  frame.FillDockWinMenus(popup);
+  EXPECT_TRUE(GetMenuState(pages, 0, MF_BYPOSITION) & MF_GRAYED);
+  DestroyMenu(menu);
+  frame.RemoveDockWin(&bar);
+}
+
 TEST_F(MDIFrameDockingTest, ActivationReachesEverySite) {
   SendMessageA(frame.GetHandle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
   SendMessageA(frame.GetHandle(), WM_ACTIVATEAPP, FALSE, 0);
