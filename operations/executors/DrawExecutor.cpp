@@ -43,7 +43,7 @@ class DrawRun {
       status = DrawFrame(frames.At(i), floating && isCurrent, i + 1 == frames.Count());
       if (status != kStatusOk || Cancelled()) break;
     }
-    if (status == kStatusOk && floating && !currentDrawn) status = TransferFloatOnly(current);
+    if (status == kStatusOk && floating && !currentDrawn && !Cancelled()) status = TransferFloatOnly(current);
     if (status == kStatusOk) status = ReportAtStep(task_, -1, 1.0f);
     return status == kStatusOk ? task_.working->Selection().ClearIfEmpty() : status;
   }
