@@ -2,10 +2,14 @@
 // rectangle through the colour filter, on fresh instances of a tool set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "operations/base/FreshPlugin.h"
 #include "operations/executors/DrawExecutor.h"
+#include "operations/progress/ProgressOwner.h"
 #include "operations/tests/filters/TestFileFilters.h"
 #include "operations/tests/helpers/ExecutorHost.h"
 #include "platform/com.h"
@@ -21,6 +25,23 @@ constexpr uint32_t kInk = 0xff2040c0;
 constexpr int32_t kCopy = 1000;
 // Inside the first 64-pixel tile.
 constexpr RECT kShape = {10, 6, 30, 20};
+
+// The task's overall fraction after every report, which the frame's step makes.
+class FractionOwner : public ProgressOwner {
+ public:
+  Status ReportProgress(float fraction) override {
+    const Status status = ProgressOwner::ReportProgress(fraction);
+    if (RefPtr<ProgressTask> task = Channels().GetCurrentTask(0)) fractions.push_back(task->GetFraction());
+    return status;
+  }
+  std::vector<float> fractions;
+};
+
+// Every report gets past the throttle.
+uint32_t SteppingClock() {
+  static uint32_t now = 0;
+  return now += ProgressTask::kThrottleMs;
+}
 
 class DrawExecutorTest : public ExecutorHost {
  protected:
@@ -183,6 +204,33 @@ TEST_F(DrawExecutorTest, AutoSelectLastDrawnSelectsTheShapeOnce) {
     ExpectUndoRedo(*document, before, Snapshot(*content));
     frame.Close(document);
   }
+}
+
+// One step a frame: the fraction goes up frame by frame and ends at 1.
+TEST_F(DrawExecutorTest, ProgressRisesFrameByFrameToTheEnd) {
+  SetProgressClock(&SteppingClock);
+  TestDocument* document = OpenPatterned(8);
+  FractionOwner owner;
+  RefPtr<DrawOpParams> params = Drawing();
+  task.Set(new DocOpTask);
+  task->document.Set(document);
+  task->working.Set(new DocData(manager));
+  ASSERT_EQ(document->Content()->CopyTo(*task->working, false), kStatusOk);
+  Select({1}, 1, {0, 1, 2}).FillIn(task->submitted);
+  task->progress = BeginProgressTask(owner, "Drawing", 3, false);
+  task->working->SetProgressOwner(&owner);
+  EXPECT_EQ((*executors.Find(kDocOpDrawOperation))(*runner, *task, params.Get()), kStatusOk);
+  task->working->SetProgressOwner(nullptr);
+  SetProgressClock(nullptr);
+  ASSERT_GE(owner.fractions.size(), 4u);
+  for (size_t i = 1; i < owner.fractions.size(); ++i) EXPECT_GE(owner.fractions[i], owner.fractions[i - 1]) << i;
+  // Each frame starts its own third.
+  for (float start : {1.0f / 3, 2.0f / 3}) {
+    EXPECT_TRUE(std::any_of(owner.fractions.begin(), owner.fractions.end(),
+                            [start](float f) { return std::fabs(f - start) < 1e-6f; }))
+        << start;
+  }
+  EXPECT_EQ(owner.fractions.back(), 1.0f);
 }
 
 TEST_F(DrawExecutorTest, FailuresAndCancelsCommitNothing) {
