@@ -4,11 +4,17 @@
 // operation (submit, run, completion) beside a bare post-and-answer between
 // the same two threads; a colour filter over one 4096 x 4096 cell through
 // the whole executor (fresh instance, surface, 256 x 256 blocks, the cell's
-// copy) beside a memcpy of the cell's bytes.
+// copy) beside a memcpy of the cell's bytes; a 100-frame save through the
+// whole pipeline (submit, write, flush, rename, completion) beside the export
+// writer called directly on the same content.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/preferences/FrameSettings.h"
@@ -16,74 +22,25 @@
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/pixels/Dib.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/commands/DocumentSaver.h"
+#include "operations/commands/OperationCompletion.h"
+#include "operations/executors/SaveExecutor.h"
+#include "operations/files/WidePath.h"
 #include "operations/executors/PluginExecutors.h"
 #include "operations/params/PluginParams.h"
 #include "operations/history/UndoState.h"
 #include "operations/tasks/TaskQueue.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "platform/com.h"
+#include "platform/dialogs.h"
+#include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/PluginCategory.h"
 #include "platform/messages.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "platform/window.h"
+#include "bench/BenchOperationHost.h"
 
 namespace {
-
-class BenchDocument : public OpDocument {
- public:
-  explicit BenchDocument(RefPtr<DocData> content) : m_content(std::move(content)) {}
-  uint32_t Id() override { return 1; }
-  uint32_t Kind() override { return kDocKindAnimation; }
-  RefPtr<DocData> Content() override { return m_content; }
-  void SetContent(DocData* content) override { m_content.Set(content); }
-  void MarkModified() override {}
-  void RefreshTitles() override {}
-  bool UndoDisabled() override { return false; }
-  void SetUndoDisabled(bool) override {}
-  bool Busy() override { return false; }
-  ProgressOwner& Owner() override { return m_owner; }
-  void LockWindows() override {}
-  void UnlockWindows() override {}
-  int32_t WindowCount() override { return 0; }
-  OpWindow* Window(int32_t) override { return nullptr; }
-  void RefreshWindows() override {}
-  void NotifyUndoStateChange(const UndoState&) override {}
-  void InvalidateFrames(const FrameLayerSelection&) override {}
-  void UpdateAllWindows(uint32_t, uint32_t, uint32_t) override {}
-
- private:
-  RefPtr<DocData> m_content;
-  ProgressOwner m_owner;
-};
-
-class BenchPanel : public LayerPanel {
- public:
-  void Fill(OpWindow*, bool) override {}
-  void SetLayerSelection(const FrameLayerSelection&) override {}
-  Status GetLayerSelection(FrameLayerSelection&) override { return 0; }
-  void RepaintItems() override {}
-  void RefreshControls() override {}
-};
-
-class BenchFrame : public FrameServices {
- public:
-  RefPtr<OpDocument> FindDocumentById(uint32_t id) override {
-    return id == 1 ? RefPtr<OpDocument>(document.Get()) : RefPtr<OpDocument>();
-  }
-  RefPtr<OpWindow> ActiveWindow() override { return {}; }
-  void ShowStatusText(const String&, uint32_t) override {}
-  void SetUndoText(const String&) override {}
-  intptr_t RunMenuCommand(uint32_t) override { return 1; }
-  LayerPanel& Layers() override { return panel; }
-  void ReplaceDocData(DocData*, DocData*) override {}
-  PluginCatalog& Catalog() override { return catalog; }
-  bool RecordRecentFilter(const String&, const ParameterSet&, const ParameterSet&, ToolSet*, uint32_t) override {
-    return true;
-  }
-
-  RefPtr<BenchDocument> document;
-  BenchPanel panel;
-  PluginCatalog catalog;
-};
 
 RefPtr<DocData> MakeDocument(BufferManager& manager, uint32_t size) {
   RefPtr<DocData> doc(new DocData(manager));
@@ -209,27 +166,31 @@ BENCHMARK(PostAndAnswerPeer)->Unit(benchmark::kMicrosecond);
 constexpr int32_t kFilterSide = 4096;
 constexpr char kFilterName[] = "PAVIX.BMPGrayScaleCF";
 
-// A cell of seeded noise, written as rows through a Dib so every tile holds pixels.
-RefPtr<DocData> MakeNoiseCell(BufferManager& manager, uint32_t format) {
+// Square frames of seeded noise, written as rows through a Dib so every tile holds pixels.
+RefPtr<DocData> MakeNoise(BufferManager& manager, uint32_t format, int32_t side, uint32_t frames) {
   RefPtr<DocData> doc(new DocData(manager));
   ImageInfo info{};
   info.pixelFormat = format;
-  info.width = info.height = kFilterSide;
+  info.width = info.height = static_cast<uint32_t>(side);
   info.xDpi = info.yDpi = 75;
-  info.frameCount = info.layerCount = 1;
+  info.frameCount = frames;
+  info.layerCount = 1;
+  info.flags = frames > 1 ? 1 : 0;
   info.version = 1;
   doc->Create(info);
   Dib noise;
-  noise.Create(PixelFormat::Bgra32, kFilterSide, kFilterSide, false, 75, 75);
+  noise.Create(PixelFormat::Bgra32, side, side, false, 75, 75);
   std::mt19937 random(format);
-  for (uint32_t y = 0; y < noise.Height(); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(noise.Row(y));
-    for (uint32_t x = 0; x < noise.Width(); ++x) row[x] = random();
+  for (uint32_t f = 0; f < frames; ++f) {
+    for (uint32_t y = 0; y < noise.Height(); ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(noise.Row(y));
+      for (uint32_t x = 0; x < noise.Width(); ++x) row[x] = random();
+    }
+    RefPtr<TiledBitmap> cell;
+    doc->LockCell(cell, 0, f);
+    cell->CopyFromDib(&noise, nullptr, false);
+    doc->MarkCellModified(0, f);
   }
-  RefPtr<TiledBitmap> cell;
-  doc->LockCell(cell, 0, 0);
-  cell->CopyFromDib(&noise, nullptr, false);
-  doc->MarkCellModified(0, 0);
   return doc;
 }
 
@@ -246,7 +207,7 @@ void ApplyFilterOperation(benchmark::State& state) {
       return;
     }
     BufferManager manager;
-    RefPtr<BenchDocument> document(new BenchDocument(MakeNoiseCell(manager, format)));
+    RefPtr<BenchDocument> document(new BenchDocument(MakeNoise(manager, format, kFilterSide, 1)));
     DocOpExecutors executors;
     InstallPluginExecutors(executors, catalog);
     DocOpThread thread(executors, HWND());
@@ -282,6 +243,170 @@ void CellMemcpyPeer(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(CellMemcpyPeer)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kSaveSide = 256;
+constexpr uint32_t kSaveFrames = 100;
+constexpr char kSaveWriter[] = "PAVIX.CRVExport";
+constexpr int64_t kSaveBytes = int64_t{kSaveSide} * kSaveSide * 4 * kSaveFrames;
+
+class BenchStatusBar : public ProgressStatusBar {
+ public:
+  void SetBarPos(uint32_t, int32_t) override {}
+  void SetBarText(uint32_t, const String&) override {}
+  void SetPaneMode(uint32_t) override {}
+  void ShowMessage(const String&, uint32_t) override {}
+};
+
+class BenchQuestions : public QuestionBox {
+ public:
+  int Ask(HWND, const String&, const String&, uint32_t, uint32_t, uint32_t) override { return IDYES; }
+};
+
+// What both save benchmarks share: the server's catalogue, the noise
+// animation and a folder of their own for the files.
+class SaveFixture {
+ public:
+  SaveFixture() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    char folder[] = "/tmp/corv-save-bench-XXXXXX";
+    if (const char* made = mkdtemp(folder)) m_folder = std::string(made) + "/";
+    settings.TemporaryFolder = m_folder.c_str();
+    if (catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule) == kStatusOk) {
+      catalog.FindByName(&writerIndex, kSaveWriter, kCategoryExport);
+    }
+    content = MakeNoise(manager, 8, kSaveSide, kSaveFrames);
+  }
+  ~SaveFixture() {
+    content.Set(nullptr);
+    catalog.Shutdown();
+    std::filesystem::remove_all(m_folder);
+    CoUninitialize();
+  }
+  bool Ready() const { return writerIndex >= 0 && !m_folder.empty(); }
+  String Target() const { return (m_folder + "saved.crv").c_str(); }
+
+  TemporaryRegistry registry;
+  FrameSettings settings;
+  PluginCatalog catalog;
+  BufferManager manager;
+  RefPtr<DocData> content;
+  int32_t writerIndex = -1;
+
+ private:
+  std::string m_folder;
+};
+
+// The main frame of the save: it completes what the operation thread posts.
+class SaveHost {
+ public:
+  explicit SaveHost(SaveFixture& fixture) : m_fixture(fixture) {
+    current = this;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.lpszClassName = "OperationsBenchSaveFrame";
+    RegisterClassA(&windowClass);
+    window = CreateWindowExA(0, "OperationsBenchSaveFrame", "", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), HINSTANCE(),
+                             nullptr);
+    frame.document.Set(new BenchDocument(fixture.content));
+    progress = std::make_unique<ProgressManager>(statusBar, questions, window);
+    progress->AddOwner(&frame.document->Owner());
+    queue = std::make_unique<TaskQueue>(window, progress.get());
+    InstallSaveExecutor(queue->Executors(), fixture.catalog);
+    submitter = std::make_unique<DocOpSubmitter>(*queue, frame);
+    saver = std::make_unique<DocumentSaver>(processor, *submitter, fixture.catalog, questions, window);
+  }
+  ~SaveHost() {
+    queue->StopAll();
+    progress->RemoveOwner(&frame.document->Owner());
+    saver.reset();
+    submitter.reset();
+    queue.reset();
+    progress.reset();
+    frame.document.Set(nullptr);
+    DestroyWindow(window);
+    current = nullptr;
+  }
+
+  // Submitted, and served until its completion has put the file in place.
+  Status Save() {
+    const int before = completions;
+    const Status submitted = saver->SaveDocument(m_fixture.writerIndex, nullptr, m_fixture.Target(), *frame.document,
+                                                 "", false, 0);
+    if (submitted != kStatusOk) return submitted;
+    while (completions == before) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, HWND(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    return lastCompletion;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MsgDocOpDone && current) {
+      current->lastCompletion = CompleteOperation(current->processor, *current->progress, *current->submitter,
+                                                  reinterpret_cast<DocOpTask*>(lParam));
+      ++current->completions;
+      return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+
+  static inline SaveHost* current = nullptr;
+  SaveFixture& m_fixture;
+  HWND window{};
+  BenchFrame frame;
+  DocCommandProcessor processor{frame};
+  BenchStatusBar statusBar;
+  BenchQuestions questions;
+  std::unique_ptr<ProgressManager> progress;
+  std::unique_ptr<TaskQueue> queue;
+  std::unique_ptr<DocOpSubmitter> submitter;
+  std::unique_ptr<DocumentSaver> saver;
+  int completions = 0;
+  Status lastCompletion = kStatusOk;
+};
+
+void SavePipeline(benchmark::State& state) {
+  SaveFixture fixture;
+  if (!fixture.Ready()) {
+    state.SkipWithError("the CRV writer or the folder is missing");
+    return;
+  }
+  {
+    SaveHost host(fixture);
+    Status status = kStatusOk;
+    for (auto _ : state) status = host.Save();
+    if (status != kStatusOk) state.SkipWithError("the save failed");
+  }
+  state.SetBytesProcessed(state.iterations() * kSaveBytes);
+}
+BENCHMARK(SavePipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ExportWriterPeer(benchmark::State& state) {
+  SaveFixture fixture;
+  WCHAR path[kWidePathUnits];
+  if (!fixture.Ready() || !ToWidePath(fixture.Target(), path)) {
+    state.SkipWithError("the CRV writer or the folder is missing");
+    return;
+  }
+  Status status = kStatusOk;
+  for (auto _ : state) {
+    IExportWriter* made = nullptr;
+    if (FAILED(fixture.catalog.CreateInstance(fixture.writerIndex, IID_IExportWriter, reinterpret_cast<void**>(&made)))) {
+      status = kStatusFailed;
+      break;
+    }
+    PluginRef<IExportWriter> writer;
+    writer.Adopt(made);
+    status = SUCCEEDED(writer->Open(fixture.content.Get(), path)) ? fixture.content->SaveToWriter(writer.get())
+                                                                 : kStatusFailed;
+    writer->Close();
+  }
+  if (status != kStatusOk) state.SkipWithError("the writer failed");
+  state.SetBytesProcessed(state.iterations() * kSaveBytes);
+}
+BENCHMARK(ExportWriterPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "operations/executors/InstallExecutors.h"
 
 #include "operations/executors/ClipboardExecutors.h"
+#include "operations/executors/DrawExecutor.h"
 #include "operations/executors/DropPrintExecutors.h"
 #include "operations/executors/ExportExecutor.h"
 #include "operations/executors/FrameExecutors.h"
@@ -18,6 +19,7 @@ void InstallDocOpExecutors(DocOpExecutors& executors, PluginCatalog& catalog, Do
   InstallLayerExecutors(executors);
   InstallImageExecutors(executors);
   InstallPluginExecutors(executors, catalog);
+  InstallDrawExecutor(executors);
   InstallSelectionExecutors(executors);
   InstallClipboardExecutors(executors);
   InstallSaveExecutor(executors, catalog);

@@ -7,6 +7,7 @@
 #include "operations/base/FreshPlugin.h"
 #include "operations/executors/ExecutorSteps.h"
 #include "operations/executors/FloatSteps.h"
+#include "operations/executors/TaskDrawProgress.h"
 #include "operations/params/PluginParams.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/contract/ISelectionFilter.h"
@@ -20,27 +21,6 @@ constexpr int32_t kBlockSide = 256;
 // 256 x 256 pixels of four 16-bit channels.
 constexpr size_t kBlockBytes = size_t{kBlockSide} * kBlockSide * 4 * sizeof(uint16_t);
 constexpr int64_t kInsertedFrameDelayNs = 100000000;
-
-// The surface's reports go to the task, keeping its step.
-class TaskDrawProgress : public DrawProgress {
- public:
-  explicit TaskDrawProgress(DocOpTask& task) : task_(task) {}
-  Status Report(float fraction) override { return task_.working->ReportProgress(fraction); }
-  void SetFrozen(bool frozen) override {
-    if (task_.progress) task_.progress->SetFrozen(frozen);
-  }
-  bool IsEnabled() override { return !task_.progress || !task_.progress->IsFrozen(); }
-
- private:
-  DocOpTask& task_;
-};
-
-void BindSurface(DrawSurface& surface, DocOpTask& task, const RefPtr<ToolSet>& tools, TaskDrawProgress& progress) {
-  surface.Bind(task.working.Get());
-  surface.SetToolSet(tools);
-  surface.BindProgress(&progress);
-  surface.EnableProgress(TRUE);
-}
 
 // Floating pixels go back into their layer and a pending transform becomes the selection.
 Status SettleSelection(DocOpTask& task) {

@@ -93,8 +93,9 @@ struct Selected {
 class ExecutorHost : public OperationsFixture {
  protected:
   // 3 layers by 3 frames of 64 x 48 at the format, every cell its own seeded noise.
-  TestDocument* OpenPatterned(uint32_t format, uint32_t layers = 3, uint32_t frames = 3) {
-    ImageInfo info = SmallImage(layers, frames, 64, 48);
+  TestDocument* OpenPatterned(uint32_t format, uint32_t layers = 3, uint32_t frames = 3, int32_t width = 64,
+                              int32_t height = 48) {
+    ImageInfo info = SmallImage(layers, frames, width, height);
     info.pixelFormat = format;
     TestDocument* document = frame.Open(manager, 1, info);
     DocData& content = *document->Content();
@@ -133,8 +134,8 @@ class ExecutorHost : public OperationsFixture {
     return cell ? Pixel32(*cell, x, y) : 0;
   }
 
-  // Runs the executor on a working copy; a success is committed as a step.
-  Status Run(TestDocument& document, UINT code, RefObject* params, const Selected& selected) {
+  // Runs the executor on a working copy, left in the task uncommitted.
+  Status RunUncommitted(TestDocument& document, UINT code, RefObject* params, const Selected& selected) {
     FrameLayerSelection selection;
     selected.FillIn(selection);
     task.Set(new DocOpTask);
@@ -153,6 +154,12 @@ class ExecutorHost : public OperationsFixture {
     EXPECT_TRUE(executor);
     const Status status = executor ? (*executor)(*runner, *task, params) : kStatusUnsupported;
     task->working->SetProgressOwner(nullptr);
+    return status;
+  }
+
+  // Runs the executor on a working copy; a success is committed as a step.
+  Status Run(TestDocument& document, UINT code, RefObject* params, const Selected& selected) {
+    const Status status = RunUncommitted(document, code, params, selected);
     if (status == kStatusOk) {
       EXPECT_EQ(CommitOperation(processor, *task), kStatusOk);
     }

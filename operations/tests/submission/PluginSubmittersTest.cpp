@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "operations/commands/CmdCalls.h"
+#include "operations/commands/DrawSubmission.h"
 #include "operations/params/FrameParams.h"
 #include "operations/params/PluginParams.h"
 #include "operations/tests/helpers/OperationHost.h"
@@ -38,7 +39,7 @@ class PluginSubmittersTest : public OperationHost {
     }
     ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
     frame.catalog = &catalog;
-    for (UINT code : {2327u, 2328u, 2329u, 2344u}) {
+    for (UINT code : {2327u, 2328u, 2329u, 2330u, 2344u}) {
       queue->Executors().Set(code, [this, code](DocOpThread&, DocOpTask& task, RefObject* params) {
         seen.push_back({code, RefPtr<RefObject>(params), task.name.c_str(), task.undoName.c_str(),
                         task.progress->GetStepCount()});
@@ -128,6 +129,29 @@ TEST_F(PluginSubmittersTest, ModifySelectionTakesTwoSteps) {
   auto* record = dynamic_cast<ModifySelectionParams*>(seen[0].record.Get());
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->values.values()[0].i.value, 7);
+}
+
+// The draw surface's record goes as it is: its frames and layers, one step
+// per frame, named by its undo name; only pictures are drawn on.
+TEST_F(PluginSubmittersTest, ADrawingIsSubmittedWithItsFramesAndName) {
+  RefPtr<DrawOpParams> params(new DrawOpParams);
+  params->tools.Set(new ToolSet);
+  params->undoName = "Test Polygon on multiple frames";
+  for (uint32_t f : {0u, 2u}) params->selection.AddFrame(f);
+  params->selection.AddLayer(1);
+  ASSERT_EQ(SubmitDrawOperation(*submitter, *frame.documents[0], params), kStatusOk);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, 2330u);
+  EXPECT_EQ(seen[0].record.Get(), params.Get());
+  EXPECT_EQ(seen[0].text, "Test Polygon on multiple frames");
+  EXPECT_EQ(seen[0].undoName, "Test Polygon on multiple frames");
+  EXPECT_EQ(seen[0].steps, 2u);
+
+  RefPtr<TestDocument> other(new TestDocument(7, frame.documents[0]->Content(), 3));
+  EXPECT_EQ(SubmitDrawOperation(*submitter, *other, params), kStatusInvalidArgument);
+  params->tools = nullptr;
+  EXPECT_EQ(SubmitDrawOperation(*submitter, *frame.documents[0], params), kStatusInvalidArgument);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(PluginSubmittersTest, FrameExportTakesTheFiltersValuesAndRefusesANameTooLong) {
