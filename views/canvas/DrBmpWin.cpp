@@ -9,6 +9,8 @@
 #include "platform/gdi.h"
 #include "views/canvas/CanvasMenus.h"
 #include "views/canvas/CanvasScroll.h"
+#include "views/child/DocMdiChild.h"
+#include "views/child/DocumentContent.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/rulers/Ruler.h"
 #include "views/strip/DocStatusStrip.h"
@@ -50,9 +52,92 @@ DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
     : m_view(view),
       m_owner(owner),
       m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0),
-      m_selectionShown(Preferences().View_Selection_Show != 0) {}
+      m_selectionShown(Preferences().View_Selection_Show != 0),
+      m_selTracker(Preferences().Selection_Handles_CurrentDeformMode),
+      m_showGrabHandles(Preferences().View_SelectionGrab_Show != 0 ? 1 : 0) {
+  m_surface.SetHost(&m_drawHost);
+  m_selTracker.SetShown(m_showGrabHandles != 0);
+}
 
-DrBmpWin::~DrBmpWin() = default;
+DrBmpWin::~DrBmpWin() { m_surface.Bind(nullptr); }
+
+void DrBmpWin::StrokeDown(int32_t x, int32_t y, uint32_t flags) {
+  DocData* data = m_view->Data();
+  RefPtr<DocData> copy;
+  if (data) {
+    copy.Set(new DocData(data->Manager()));
+    if (data->CopyTo(*copy, false) != kStatusOk) copy.Set(nullptr);
+  }
+  if (!copy) {
+    CancelTracking();
+    return;
+  }
+  m_strokeStart = copy;
+  m_surface.Bind(data);
+  if (ViewFrame* frame = MainViewFrame()) m_surface.SetCatalog(&frame->GetToolSetHost().Catalog());
+  m_tracker.StrokeDownStep(x, y, flags);
+}
+
+void DrBmpWin::StrokeUp(int32_t x, int32_t y, uint32_t flags) {
+  m_tracker.StrokeUpStep(x, y, flags);
+  auto* document = m_owner ? dynamic_cast<DocumentContent*>(m_owner->GetDoc()) : nullptr;
+  if ((flags & kStrokeCancelled) != 0 && document && m_strokeStart) {
+    m_surface.Bind(nullptr);
+    document->SetData(m_strokeStart.Get());
+  }
+  m_strokeStart.Set(nullptr);
+}
+
+void DrBmpWin::CancelTracking() {
+  if (GetHandle() && GetCapture() == GetHandle()) ReleaseCapture();
+  m_tracker.DropStroke();
+}
+
+bool DrBmpWin::IsOwnerPlaying() const {
+  auto* window = dynamic_cast<DocMdiChild*>(m_owner);
+  return window && window->IsPlaying();
+}
+
+void DrBmpWin::StopOwnerPlayback() {
+  if (auto* window = dynamic_cast<DocMdiChild*>(m_owner)) window->StopPlaybackForStroke();
+}
+
+void DrBmpWin::SetShowGrabHandles(uint32_t show) {
+  m_showGrabHandles = show != 0 ? 1 : 0;
+  m_selTracker.SetShown(m_showGrabHandles != 0);
+  RefreshSelectionTracker();
+  InvalidateSelectionHandles();
+}
+
+void DrBmpWin::RefreshSelectionTracker() {
+  DocData* data = m_view->Data();
+  RECT bounds{};
+  if (data && data->Selection().HasSelection() && data->Selection().ReadBounds(&bounds, true) == kStatusOk) {
+    m_selTracker.RefreshGeometry(bounds, POINT{bounds.left, bounds.top}, m_view->imageHeight);
+  } else {
+    m_selTracker.ClearGeometry();
+  }
+  m_tracker.RefreshCursorStatus();
+}
+
+void DrBmpWin::InvalidateSelectionHandles() {
+  if (GetHandle()) m_selTracker.InvalidateHandles(GetHandle(), *m_view);
+}
+
+void DrBmpWin::InvalidateSelection() {
+  DocData* data = m_view->Data();
+  RECT bounds{};
+  if (!GetHandle() || !data || !data->Selection().HasSelection() ||
+      data->Selection().ReadBounds(&bounds, true) != kStatusOk) {
+    return;
+  }
+  // Rows from the top; the ants run one pixel outside the selected pixels.
+  const POINT topLeft = m_view->ImageToClientTopDown(POINT{bounds.left, bounds.top});
+  const POINT bottomRight = m_view->ImageToClientTopDown(POINT{bounds.right, bounds.bottom});
+  RECT area{topLeft.x - 1, topLeft.y - 1, bottomRight.x + 1, bottomRight.y + 1};
+  InvalidateRect(GetHandle(), &area, FALSE);
+  InvalidateSelectionHandles();
+}
 
 Status DrBmpWin::GetPixel(int32_t x, int32_t y, ColorValue* color) const {
   RefPtr<TiledBitmap> cell;

@@ -25,6 +25,11 @@ constexpr int32_t kCmdStrokeMove = 223;
 constexpr int32_t kCmdStrokeDown = 224;
 constexpr int32_t kCmdStrokeUp = 225;
 constexpr uint32_t kStrokeCancelled = 0x10000;
+constexpr int32_t kCmdDeselect = 291;
+// How a selection tool's stroke combines with the selection.
+constexpr uint32_t kCombineReplace = 0;
+constexpr uint32_t kCombineAdd = 1;
+constexpr uint32_t kCombineSubtract = 2;
 constexpr uint32_t kKeyAlt = 0x20;
 
 // The tool-check messages, 0 when the tool may run.
@@ -72,8 +77,16 @@ class ToolTracker {
   // The caret keys 14017 to 14026; 1 when nothing could move.
   LRESULT OnKeyCommand(UINT id);
 
+  // The stroke records' steps, image points with rows from the bottom: the
+  // current tool draws on the canvas's surface with its view.
+  void StrokeDownStep(int32_t x, int32_t y, uint32_t flags);
+  void StrokeMoveStep(int32_t x, int32_t y, uint32_t flags);
+  void StrokeUpStep(int32_t x, int32_t y, uint32_t flags);
+  // The canvas gave up the stroke: no record ends it.
+  void DropStroke();
+
  private:
-  BOOL BeginStroke(HWND window, int x, int y, uint32_t keys);
+  BOOL BeginStroke(HWND window, int x, int y, uint32_t keys, uint32_t colourMode);
   void MoveStroke(int x, int y, uint32_t keys);
   void EndStroke(int x, int y, uint32_t keys, bool cancel);
   void StartStroke(uint32_t keys);
@@ -82,6 +95,19 @@ class ToolTracker {
   void ZoomAt(UINT message, int x, int y, uint32_t keys);
   // Behaviour and requirement words of the current tool; false without one.
   bool ToolFlags(uint32_t flags[2]) const;
+
+  // A fresh tool set of the current plug-ins and colours for the canvas's
+  // surface, the colours arranged by the mode and the combine mode by the keys.
+  void CaptureToolSet(uint32_t colourMode, uint32_t keys);
+  void ReleaseToolSet();
+  void SubmitDeselect();
+  POINT SnapStrokePoint(int32_t x, int32_t y) const;
+  // The flags a tool gets: combine mode, the stroke's button and eraser mode.
+  uint32_t StrokeFlags(uint32_t flags) const;
+  void InvalidateDirty();
+  // Floating pixels go into their cell and the selection is flattened or
+  // dropped as the tool needs; false when that failed.
+  bool PrepareSelection();
 
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
@@ -96,6 +122,10 @@ class ToolTracker {
   uint32_t m_strokeState = kNoStroke;
   uint32_t m_action = kActionNone;
   uint32_t m_doubleClickButton = 0;
+  // 0x100000 or 0x200000 while the middle or right button draws.
+  uint32_t m_strokeButton = 0;
+  // The stroke adds only because "Selection.AlwaysAdd" is on.
+  bool m_alwaysAdd = false;
   POINT m_startPoint{};
   POINT m_lastPoint{};
 };

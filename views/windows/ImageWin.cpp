@@ -271,6 +271,27 @@ void ImageWin::TransportCommand(uint32_t command, uint32_t arg) {
   m_transport->OnCommand(command, arg);
 }
 
+namespace {
+
+// The notify code of a frame shown again because a stroke stopped playback.
+constexpr uint32_t kGoToFrameForStroke = 19;
+
+}  // namespace
+
+void ImageWin::StopPlaybackForStroke() {
+  if (!IsPlaying()) return;
+  TransportCommand(TransportController::kCmdStop, 0);
+  const uint32_t frame = m_view->CurrentFrame();
+  GoToFrame(frame, kGoToFrameForStroke, TRUE, TRUE);
+  FrameLayerSelection selection;
+  m_view->GetSelection(selection);
+  FrameLayerSelection frames;
+  frames.AddFrame(frame);
+  selection.AssignFrames(frames);
+  m_view->SetSelection(selection);
+  Update(0, 0x2040, 0);
+}
+
 void ImageWin::SetLoop(BOOL loop) {
   if (m_strip && m_strip->Toolbar().GetToolbarControl()) {
     SendMessageA(m_strip->Toolbar().GetToolbarControl(), TB_CHECKBUTTON, kCmdLoopedPlayback, MAKELPARAM(loop ? 1 : 0, 0));

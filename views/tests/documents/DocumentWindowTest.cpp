@@ -107,6 +107,14 @@ TEST_F(DocumentWindowTest, NewWindowsArePlacedAndNamedByTheirKind) {
   const float zoom = window.GetImageView()->zoom;
   EXPECT_EQ(zoom, static_cast<float>(static_cast<int32_t>(zoom)));
   EXPECT_LE(zoom, std::max(1.0f, settings.ImageWin_Dynamic_MaxZoom));
+  // The window is made around the zoomed image, so it shows all of it without scroll bars.
+  PumpMessages();
+  HWND canvas = window.GetCanvas()->GetHandle();
+  RECT client{};
+  GetClientRect(canvas, &client);
+  EXPECT_GE(client.right, static_cast<LONG>(20 * zoom));
+  EXPECT_GE(client.bottom, static_cast<LONG>(10 * zoom));
+  EXPECT_EQ(GetWindowLongA(canvas, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
   EXPECT_EQ(document->NewWindow("x", TRUE, nullptr, nullptr), kStatusFailed);
 }
 

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pluginhost/contract/MergeCode.h"
+#include "views/canvas/CanvasCommands.h"
+#include "views/tests/helpers/RecordingTool.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+constexpr uint32_t kBase = 0xFF102030u;
+constexpr uint32_t kOutline = ChoiceHost::kOutline;
+constexpr uint32_t kFill = ChoiceHost::kFill;
+
+// A 20 x 10 picture at zoom 1 whose stroke records run the canvas's steps.
+class ToolStrokeStepsTest : public ViewFrameFixture {
+ protected:
+  void SetUp() override {
+    ViewFrameFixture::SetUp();
+    host.choice.tool = 0;
+    host.choice.toolMode = 0x100;
+    host.choice.outlineFilter = 0;
+    host.choice.fillFilter = 0;
+    host.choice.toolInstance.Reset(&tool);
+    frame.toolSetHost = &host;
+    frame.colors = &host.colors;
+    InstallCanvasCommands(processor);
+    processor.SetHandler(kCmdDeselect, [this](CmdContext& context) {
+      deselects.push_back(context.args.Integer(0));
+      return Status{0};
+    });
+    data = Content(1, 1, 20, 10, [](int32_t, int64_t, int32_t, int32_t) { return kBase; });
+    document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+    frame.activeChild = &WindowOf(*document);
+    canvas = WindowOf(*document).GetCanvas()->GetHandle();
+    settings.DrBmpWin_MouseAction_LButton = kActionStroke;
+    settings.DrBmpWin_MouseAction_RButton = kActionStrokeSwapped;
+    settings.DrBmpWin_MouseAction_MButton = kActionPick;
+  }
+  void TearDown() override {
+    frame.activeChild = nullptr;
+    document.Set(nullptr);
+    ViewFrameFixture::TearDown();
+  }
+  // The client point of an image pixel (rows from the top).
+  LPARAM At(int32_t x, int32_t y) {
+    const ImageView& view = *WindowOf(*document).GetImageView();
+    return MAKELPARAM(view.marginX + x, view.marginY + y);
+  }
+  POINT ClientAt(int32_t x, int32_t y) {
+    const LPARAM at = At(x, y);
+    return POINT{LOWORD(at), HIWORD(at)};
+  }
+  DrBmpWin& Canvas() { return *WindowOf(*document).GetCanvas(); }
+  uint32_t PixelNow(int32_t x, int32_t y) {
+    RefPtr<TiledBitmap> cell;
+    EXPECT_EQ(document->Data()->LockCell(cell, 0, 0), 0u);
+    return Pixel32(*cell, x, y);
+  }
+
+  RecordingTool tool;
+  ChoiceHost host;
+  std::vector<int64_t> deselects;
+  RefPtr<DocData> data;
+  RefPtr<Document> document;
+  HWND canvas{};
+};
+
+}  // namespace
+
+TEST_F(ToolStrokeStepsTest, ADragReachesTheToolWithTheSurfaceTheViewAndRowsFromTheBottom) {
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 3));
+  SendMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(5, 3));
+  SendMessageA(canvas, WM_LBUTTONUP, MK_SHIFT, At(6, 4));
+  ASSERT_EQ(tool.calls.size(), 3u);
+  const struct {
+    char kind;
+    POINT image;
+    POINT client;
+    uint32_t flags;
+  } expected[] = {{'d', {2, 6}, ClientAt(2, 4), MK_LBUTTON},
+                  {'m', {5, 6}, ClientAt(5, 4), MK_LBUTTON | MK_SHIFT},
+                  {'u', {6, 5}, ClientAt(6, 5), MK_SHIFT}};
+  // Rows counted from the bottom map to a pixel's lower edge on the client.
+  for (size_t i = 0; i < 3; ++i) {
+    const RecordingTool::Call& call = tool.calls[i];
+    EXPECT_EQ(call.kind, expected[i].kind);
+    EXPECT_EQ(call.point.x, expected[i].image.x) << call.kind;
+    EXPECT_EQ(call.point.y, expected[i].image.y) << call.kind;
+    EXPECT_EQ(call.client.x, expected[i].client.x) << call.kind;
+    EXPECT_EQ(call.client.y, expected[i].client.y) << call.kind;
+    EXPECT_EQ(call.flags, expected[i].flags) << call.kind;
+    EXPECT_EQ(call.view, Canvas().CanvasViewTable()) << call.kind;
+  }
+  // The stroke's tool set is gone with the stroke.
+  EXPECT_FALSE(Canvas().Surface().Tools());
+}
+
+TEST_F(ToolStrokeStepsTest, PreviewsAreUndoneBeforeTheToolCommitsAndACancelGivesTheContentBack) {
+  uint32_t duringStroke = 0, beforeCommit = 0;
+  tool.during = [&](char kind, IDrawSurface& surface, ICanvasView&) {
+    if (kind == 'd') {
+      const POINT corner{0, 0};
+      const uint32_t red = 0xFFFF0000u;
+      surface.BlendPixel(&corner, reinterpret_cast<const uint8_t*>(&red), kMergeGroupCFirst);
+    }
+    if (kind == 'm') duringStroke = PixelNow(0, 0);
+    if (kind == 'u') beforeCommit = PixelNow(0, 0);
+  };
+  DocData* before = document->Data();
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 3));
+  SendMessageA(canvas, WM_MOUSEMOVE, MK_LBUTTON, At(4, 3));
+  SendMessageA(canvas, WM_LBUTTONUP, 0, At(4, 3));
+  EXPECT_EQ(duringStroke, 0xFFFF0000u);
+  EXPECT_EQ(beforeCommit, kBase);
+  EXPECT_EQ(document->Data(), before);
+
+  tool.calls.clear();
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 3));
+  SendMessageA(canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_EQ(tool.calls.size(), 2u);
+  EXPECT_EQ(tool.calls[1].flags & kStrokeCancelled, kStrokeCancelled);
+  // The content the stroke found replaces the drawn one.
+  EXPECT_NE(document->Data(), before);
+  EXPECT_EQ(PixelNow(0, 0), kBase);
+  SendMessageA(canvas, WM_LBUTTONUP, 0, At(2, 3));
+  EXPECT_EQ(tool.calls.size(), 2u);
+}
+
+TEST_F(ToolStrokeStepsTest, TheSwappedActionExchangesTheColoursAndMarksTheRightButton) {
+  ColorValue outline, fill;
+  tool.during = [&](char kind, IDrawSurface&, ICanvasView&) {
+    if (kind != 'd') return;
+    const RefPtr<ToolSet>& tools = Canvas().Surface().Tools();
+    ASSERT_TRUE(tools);
+    outline = tools->outline;
+    fill = tools->fill;
+  };
+  SendMessageA(canvas, WM_RBUTTONDOWN, MK_RBUTTON, At(1, 1));
+  SendMessageA(canvas, WM_RBUTTONUP, 0, At(1, 1));
+  ASSERT_EQ(tool.calls.size(), 2u);
+  EXPECT_EQ(outline.Channels32(), kFill);
+  EXPECT_EQ(fill.Channels32(), kOutline);
+  for (const RecordingTool::Call& call : tool.calls) EXPECT_EQ(call.flags & 0x200000, 0x200000u) << call.kind;
+}
+
+TEST_F(ToolStrokeStepsTest, ASelectionToolsClickWithoutADragDeselectsOnlyWhenItWouldReplace) {
+  host.choice.toolMode = 0x200;
+  tool.flags[0] = 2;  // a selection tool that defers its start
+  settings.Selection_Draw_Add = MK_SHIFT;
+  settings.Selection_Draw_Subtract = MK_CONTROL;
+  const struct {
+    WPARAM keys;
+    uint32_t alwaysAdd;
+    size_t deselects;
+  } cases[] = {{0, 0, 1}, {MK_SHIFT, 0, 0}, {MK_CONTROL, 0, 0}, {0, 1, 1}, {MK_SHIFT, 1, 0}};
+  for (const auto& c : cases) {
+    deselects.clear();
+    settings.Selection_AlwaysAdd = c.alwaysAdd;
+    SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON | c.keys, At(5, 5));
+    SendMessageA(canvas, WM_LBUTTONUP, c.keys, At(5, 5));
+    EXPECT_EQ(deselects.size(), c.deselects) << c.keys << " " << c.alwaysAdd;
+    if (!deselects.empty()) {
+      EXPECT_EQ(deselects[0], 0);
+    }
+  }
+  EXPECT_TRUE(tool.calls.empty());
+}
