@@ -18,6 +18,15 @@
 namespace {
 
 constexpr int32_t kTrackFromBar = INT32_MIN;
+
+bool IsPointerInside(HWND window) {
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  ScreenToClient(window, &pointer);
+  RECT client{};
+  GetClientRect(window, &client);
+  return PtInRect(&client, pointer) != FALSE;
+}
 // Sent to the focus window before a keyboard shortcut runs.
 constexpr UINT kMsgBeforeShortcut = 2129;
 
@@ -430,6 +439,10 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
       }
       break;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) != HTCLIENT) break;
+      m_tracker.SetToolCursor(IsPointerInside(window) ? 1 : 0);
+      return TRUE;
     case WM_SETFOCUS:
       m_tracker.OnFocusGained(window);
       break;

@@ -5,6 +5,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/presets/AppServices.h"
+#include "framework/core/windows/WindowClass.h"
 #include "operations/commands/CmdCalls.h"
 #include "pluginhost/tools/ToolSetHost.h"
 #include "platform/dialogs.h"
@@ -23,6 +24,8 @@ constexpr uint32_t kSelectCategory = 0x200;
 constexpr uint32_t kMiddleStroke = 0x100000;
 constexpr uint32_t kRightStroke = 0x200000;
 constexpr uint32_t kToolBoxFirstId = 16403;
+constexpr UINT kNoToolCursor = 1134;
+constexpr uint32_t kPreciseCursor = 0x20000;
 
 enum class Button { kLeft, kRight, kMiddle, kNone };
 
@@ -93,6 +96,50 @@ uint32_t ToolTracker::ToolProblem() const {
     return kSelectionFillRequired;
   }
   return 0;
+}
+
+uint32_t ToolTracker::KeyFlagsNow() {
+  uint32_t keys = 0;
+  const struct {
+    int key;
+    uint32_t flag;
+  } table[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_SHIFT, MK_SHIFT},
+               {VK_CONTROL, MK_CONTROL}, {VK_MBUTTON, MK_MBUTTON}, {VK_MENU, kKeyAlt}};
+  for (const auto& entry : table) {
+    if (GetKeyState(entry.key) < 0) keys |= entry.flag;
+  }
+  return keys;
+}
+
+void ToolTracker::SetToolCursor(uint32_t hit) {
+  HCURSOR cursor = LoadCursorA(HINSTANCE(), IDC_ARROW);
+  if (hit == 1 && !m_inContextMenu) {
+    ITool* tool = Tools() ? Tools()->CurrentChoice().toolInstance.get() : nullptr;
+    const FrameSettings& prefs = Preferences();
+    if (ToolProblem() != 0 || !tool) {
+      cursor = LoadModuleCursor(kNoToolCursor);
+    } else if (m_strokeState != kNoStroke && prefs.DrBmpWin_HideMouseWhileDragging) {
+      cursor = HCURSOR();
+    } else {
+      const uint32_t keys = KeyFlagsNow();
+      uint32_t flags = keys | (prefs.DrBmpWin_PreciseMouseCursor ? kPreciseCursor : 0);
+      const RefPtr<ToolSet>& tools = m_canvas.Surface().Tools();
+      const uint32_t combine = m_strokeState != kNoStroke && tools ? tools->selectionCombineMode
+                               : (keys & prefs.Selection_Draw_Subtract) != 0 ? kCombineSubtract
+                               : (keys & prefs.Selection_Draw_Add) != 0      ? kCombineAdd
+                                                                             : kCombineReplace;
+      if (combine == kCombineAdd) flags |= kAddToSelection;
+      if (combine == kCombineSubtract) flags |= kSubtractFromSelection;
+      if (prefs.View_EraserMode) flags |= kEraserStroke;
+      const POINT image = m_canvas.View().ClientToImage(m_hoverPoint);
+      HCURSOR answered = HCURSOR();
+      if (SUCCEEDED(tool->GetCursor(&m_canvas.Surface(), m_canvas.CanvasViewTable(), &image, &m_hoverPoint, flags,
+                                    Tools()->CurrentChoice().toolMode, &answered))) {
+        cursor = answered;
+      }
+    }
+  }
+  SetCursor(cursor);
 }
 
 uint32_t ToolTracker::CheckTool() {
@@ -279,7 +326,9 @@ BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys
     if (action == kActionMenu) {
       POINT screen{x, y};
       ClientToScreen(window, &screen);
+      m_inContextMenu = true;
       SendMessageA(window, WM_CONTEXTMENU, static_cast<WPARAM>(window.raw()), MAKELPARAM(screen.x, screen.y));
+      m_inContextMenu = false;
     }
     m_action = kActionNone;
     return TRUE;

@@ -25,6 +25,9 @@ constexpr int32_t kCmdStrokeMove = 223;
 constexpr int32_t kCmdStrokeDown = 224;
 constexpr int32_t kCmdStrokeUp = 225;
 constexpr uint32_t kStrokeCancelled = 0x10000;
+constexpr uint32_t kAddToSelection = 0x40000;
+constexpr uint32_t kSubtractFromSelection = 0x80000;
+constexpr uint32_t kEraserStroke = 0x400000;
 constexpr int32_t kCmdDeselect = 291;
 // How a selection tool's stroke combines with the selection.
 constexpr uint32_t kCombineReplace = 0;
@@ -57,6 +60,9 @@ class ToolTracker {
   // What the check would answer, without showing anything.
   uint32_t ToolProblem() const;
   uint32_t StrokeState() const { return m_strokeState; }
+  // Hit 1 is the client area: the tool's cursor, the no-tool cursor when
+  // it cannot draw, none while a drag hides the mouse; else the arrow.
+  void SetToolCursor(uint32_t hit);
 
   // The pixel caret lives while the canvas has the focus and it is shown.
   void OnFocusGained(HWND window);
@@ -109,6 +115,9 @@ class ToolTracker {
   // dropped as the tool needs; false when that failed.
   bool PrepareSelection();
 
+  // Buttons and modifiers held now, as the mouse messages give them.
+  static uint32_t KeyFlagsNow();
+
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
   void KeepCaretInView(POINT previousClient);
@@ -126,6 +135,7 @@ class ToolTracker {
   uint32_t m_strokeButton = 0;
   // The stroke adds only because "Selection.AlwaysAdd" is on.
   bool m_alwaysAdd = false;
+  bool m_inContextMenu = false;
   POINT m_startPoint{};
   POINT m_lastPoint{};
 };

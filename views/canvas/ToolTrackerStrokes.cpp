@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kAddToSelection = 0x40000;
-constexpr uint32_t kSubtractFromSelection = 0x80000;
-constexpr uint32_t kEraserStroke = 0x400000;
 constexpr uint32_t kSelectCategory = 0x200;
 
 ITool* CurrentTool() {

@@ -167,3 +167,36 @@ TEST_F(ToolStrokeStepsTest, ASelectionToolsClickWithoutADragDeselectsOnlyWhenItW
   }
   EXPECT_TRUE(tool.calls.empty());
 }
+
+TEST_F(ToolStrokeStepsTest, TheCursorIsTheToolsUnlessItCannotDrawOrTheDragHidesIt) {
+  HCURSOR cross = LoadCursorA(HINSTANCE(), IDC_CROSS);
+  HCURSOR arrow = LoadCursorA(HINSTANCE(), IDC_ARROW);
+  MouseTo(canvas, LOWORD(At(3, 3)), HIWORD(At(3, 3)));
+  auto shown = [this] {
+    SendMessageA(canvas, WM_SETCURSOR, static_cast<WPARAM>(canvas.raw()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  settings.DrBmpWin_PreciseMouseCursor = 1;
+  settings.View_EraserMode = 1;
+  tool.cursor = cross;
+  EXPECT_EQ(shown(), cross);
+  EXPECT_EQ(tool.cursorFlags & (0x20000 | 0x400000), 0x420000u);
+  EXPECT_EQ(tool.cursorRole, 0x100u);
+  settings.View_EraserMode = 0;
+  tool.cursor = HCURSOR();
+  EXPECT_EQ(shown(), arrow);
+  // A tool that needs an outline filter while none is chosen cannot draw.
+  tool.flags[1] = 1;
+  host.choice.outlineFilter = ToolChoice::kNone;
+  const HCURSOR refused = shown();
+  EXPECT_NE(refused, arrow);
+  EXPECT_TRUE(refused);
+  tool.flags[1] = 0;
+  host.choice.outlineFilter = 0;
+  settings.DrBmpWin_HideMouseWhileDragging = 1;
+  tool.cursor = cross;
+  SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
+  EXPECT_FALSE(shown());
+  SendMessageA(canvas, WM_LBUTTONUP, 0, At(3, 3));
+  EXPECT_EQ(shown(), cross);
+}

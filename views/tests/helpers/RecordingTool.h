@@ -58,9 +58,13 @@ class RecordingTool : public ITool {
                     uint32_t flags) override {
     return Note('m', surface, view, point, client, flags);
   }
-  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t, uint32_t,
-                    HCURSOR*) override {
-    return E_NOTIMPL;
+  HRESULT GetCursor(IDrawSurface*, ICanvasView*, const POINT*, const POINT*, uint32_t flags, uint32_t role,
+                    HCURSOR* answer) override {
+    cursorFlags = flags;
+    cursorRole = role;
+    if (!cursor) return E_NOTIMPL;
+    *answer = cursor;
+    return S_OK;
   }
   HRESULT Draw(IDrawSurface*, const RECT*) override { return S_OK; }
   HRESULT BuildPreviewPath(IDrawSurface*, PathHandle, const SIZE*) override { return E_NOTIMPL; }
@@ -71,6 +75,10 @@ class RecordingTool : public ITool {
   }
 
   uint32_t flags[2] = {0, 0};
+  // The cursor it answers; none fails the query.
+  HCURSOR cursor{};
+  uint32_t cursorFlags = 0;
+  uint32_t cursorRole = 0;
   std::vector<Call> calls;
   // Runs inside each call, with the surface the tool got.
   std::function<void(char, IDrawSurface&, ICanvasView&)> during;
