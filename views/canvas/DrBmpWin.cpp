@@ -171,6 +171,7 @@ LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   const int y = static_cast<int16_t>(HIWORD(lParam));
   const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
   const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+  if (OnHandleMouse(window, message, POINT{x, y}, keys)) return 0;
   // The canvas keeps the pointer for the whole press.
   if (down) SetCapture(window);
   m_tracker.OnMouse(window, message, x, y, keys);
@@ -377,6 +378,8 @@ void DrBmpWin::OnPaint(HWND window) {
     ComposedImage image;
     if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
   }
+  ViewFrame* frame = MainViewFrame();
+  if (frame && frame->GetActiveChild() == m_owner && IsGrabActive()) m_selTracker.DrawHandles(dc, *m_view, *frame);
   if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   EndPaint(window, &paint);
 }
@@ -430,6 +433,10 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDBLCLK:
       return OnMouse(window, message, wParam, lParam);
     case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_selTracker.GetState() != SelTracker::kIdle) {
+        FinishHandleDrag(POINT{0, 0}, 0, true);
+        return 0;
+      }
       if (wParam == VK_ESCAPE && m_tracker.StrokeState() != ToolTracker::kNoStroke) {
         m_tracker.CancelStroke(window);
         return 0;
@@ -441,7 +448,7 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_SETCURSOR:
       if (LOWORD(lParam) != HTCLIENT) break;
-      m_tracker.SetToolCursor(IsPointerInside(window) ? 1 : 0);
+      if (!ShowHandleCursor(window)) m_tracker.SetToolCursor(IsPointerInside(window) ? 1 : 0);
       return TRUE;
     case WM_SETFOCUS:
       m_tracker.OnFocusGained(window);

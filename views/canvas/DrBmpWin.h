@@ -96,6 +96,8 @@ class DrBmpWin : public Window {
   void InvalidateSelectionHandles();
   // The selection's area, when the document has a selection.
   void InvalidateSelection();
+  // The handles are shown around a selection, and not hidden by playback.
+  bool IsGrabActive() const;
 
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
@@ -113,6 +115,11 @@ class DrBmpWin : public Window {
   void Scroll(int bar, int code, int32_t trackPosition, BOOL update);
   void OnWheel(int16_t delta);
   LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // True when the selection handles took the message.
+  bool OnHandleMouse(HWND window, UINT message, POINT client, uint32_t keys);
+  void FinishHandleDrag(POINT client, uint32_t keys, bool cancelled);
+  // The cursor of the handle under the pointer; false when none answers.
+  bool ShowHandleCursor(HWND window);
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;

@@ -63,6 +63,8 @@ class ToolTracker {
   // Hit 1 is the client area: the tool's cursor, the no-tool cursor when
   // it cannot draw, none while a drag hides the mouse; else the arrow.
   void SetToolCursor(uint32_t hit);
+  // Buttons and modifiers held now, as the mouse messages give them.
+  static uint32_t KeyFlagsNow();
 
   // The pixel caret lives while the canvas has the focus and it is shown.
   void OnFocusGained(HWND window);
@@ -114,9 +116,6 @@ class ToolTracker {
   // Floating pixels go into their cell and the selection is flattened or
   // dropped as the tool needs; false when that failed.
   bool PrepareSelection();
-
-  // Buttons and modifiers held now, as the mouse messages give them.
-  static uint32_t KeyFlagsNow();
 
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.

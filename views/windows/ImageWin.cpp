@@ -250,10 +250,23 @@ void ImageWin::RepaintStrip() {
 }
 
 void ImageWin::InvalidateCanvas(bool trackerOnly) {
-  // The selection tracker's area lies inside the canvas; without a tracker
-  // there is nothing of it to invalidate.
-  if (trackerOnly) return;
-  InvalidateRect(GetCanvas()->GetHandle(), nullptr, FALSE);
+  DrBmpWin* canvas = GetCanvas();
+  // What invalidates the canvas may have changed the selection the handles surround.
+  canvas->RefreshSelectionTracker();
+  if (trackerOnly) {
+    canvas->InvalidateSelection();
+    return;
+  }
+  InvalidateRect(canvas->GetHandle(), nullptr, FALSE);
+}
+
+void ImageWin::ShowSelectionGrab(BOOL show) {
+  if (DrBmpWin* canvas = GetCanvas()) canvas->SetShowGrabHandles(show ? 1 : 0);
+}
+
+BOOL ImageWin::IsSelectionGrabShown() {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas && canvas->GetShowGrabHandles() ? TRUE : FALSE;
 }
 
 void ImageWin::RepaintContainer() {

@@ -40,6 +40,8 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void ShowStatusStrip(BOOL show) override;
   BOOL IsStatusStripShown() override { return m_stripShown; }
   LRESULT ToolCommand(UINT command) override;
+  void ShowSelectionGrab(BOOL show) override;
+  BOOL IsSelectionGrabShown() override;
   void ShowPixelCaret(BOOL on) override;
   BOOL IsPixelCaretOn() override;
   void RefreshPixelCaret() override;

@@ -200,3 +200,65 @@ TEST_F(ToolStrokeStepsTest, TheCursorIsTheToolsUnlessItCannotDrawOrTheDragHidesI
   SendMessageA(canvas, WM_LBUTTONUP, 0, At(3, 3));
   EXPECT_EQ(shown(), cross);
 }
+
+TEST_F(ToolStrokeStepsTest, SelectionHandlesTakeTheLeftButtonBeforeTheTool) {
+  std::vector<int32_t> transforms;
+  for (int32_t code : {293, 301, 302}) {
+    processor.SetHandler(code, [&transforms, code](CmdContext&) {
+      transforms.push_back(code);
+      return Status{0};
+    });
+  }
+  settings.Selection_Draw_Add = MK_SHIFT;
+  settings.Selection_Draw_Subtract = MK_CONTROL;
+  ASSERT_EQ(document->Data()->Selection().SelectAll(), 0u);
+  DrBmpWin& canvas = Canvas();
+  canvas.SetShowGrabHandles(1);
+  ASSERT_TRUE(canvas.IsGrabActive());
+  // The right edge's resize handle, beside the image.
+  const ImageView& view = canvas.View();
+  POINT handle{};
+  for (size_t i = 0; i < 17; ++i) {
+    const RECT square = canvas.Handles().HandleSquare(i, view);
+    const POINT middle{(square.left + square.right) / 2, (square.top + square.bottom) / 2};
+    if (canvas.Handles().HitTest(middle, view, false) == 0x10005) handle = middle;
+  }
+  ASSERT_NE(handle.x, 0);
+  auto at = [](POINT p) { return MAKELPARAM(p.x, p.y); };
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
+  SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
+  EXPECT_EQ(transforms, std::vector<int32_t>{293});
+  // Escape in the middle of a drag submits nothing.
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
+  SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
+  SendMessageA(this->canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
+  EXPECT_EQ(transforms.size(), 1u);
+  // A click without a drag switches to the rotate and skew handles.
+  const uint32_t mode = canvas.Handles().GetMode();
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(handle));
+  EXPECT_NE(canvas.Handles().GetMode(), mode);
+  EXPECT_TRUE(tool.calls.empty());
+  // With the add key the press is the tool's.
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(handle));
+  SendMessageA(this->canvas, WM_LBUTTONUP, MK_SHIFT, at(handle));
+  EXPECT_EQ(tool.calls.size(), 2u);
+  EXPECT_EQ(transforms.size(), 1u);
+}
+
+TEST_F(ToolStrokeStepsTest, AHandleShowsItsOwnCursorOverTheTools) {
+  ASSERT_EQ(document->Data()->Selection().SelectAll(), 0u);
+  DrBmpWin& canvas = Canvas();
+  canvas.SetShowGrabHandles(1);
+  tool.cursor = LoadCursorA(HINSTANCE(), IDC_CROSS);
+  const RECT square = canvas.Handles().HandleSquare(0, canvas.View());
+  MouseTo(this->canvas, (square.left + square.right) / 2, (square.top + square.bottom) / 2);
+  SendMessageA(this->canvas, WM_SETCURSOR, static_cast<WPARAM>(this->canvas.raw()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_TRUE(GetCursor());
+  EXPECT_NE(GetCursor(), tool.cursor);
+  canvas.SetShowGrabHandles(0);
+  SendMessageA(this->canvas, WM_SETCURSOR, static_cast<WPARAM>(this->canvas.raw()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), tool.cursor);
+}
