@@ -171,6 +171,8 @@ LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   const int y = static_cast<int16_t>(HIWORD(lParam));
   const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
   const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+  // A keyboard nudge holds the selection until its key goes up.
+  if (m_tracker.IsNudging()) return 0;
   if (OnHandleMouse(window, message, POINT{x, y}, keys)) return 0;
   // The canvas keeps the pointer for the whole press.
   if (down) SetCapture(window);
@@ -441,6 +443,11 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         m_tracker.CancelStroke(window);
         return 0;
       }
+      if (ToolTracker::IsNudgeKey(static_cast<UINT>(wParam)) && m_tracker.StrokeState() == ToolTracker::kNoStroke &&
+          (m_tracker.IsNudging() || IsGrabActive())) {
+        m_tracker.KeyNudge(static_cast<UINT>(wParam), lParam);
+        return 0;
+      }
       if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
         TabAway();
         return 0;
@@ -450,6 +457,9 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       if (LOWORD(lParam) != HTCLIENT) break;
       if (!ShowHandleCursor(window)) m_tracker.SetToolCursor(IsPointerInside(window) ? 1 : 0);
       return TRUE;
+    case WM_KEYUP:
+      if (m_tracker.EndKeyNudge(static_cast<UINT>(wParam))) return 0;
+      break;
     case WM_SETFOCUS:
       m_tracker.OnFocusGained(window);
       break;

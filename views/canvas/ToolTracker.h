@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/core/base/RefPtr.h"
 #include "framework/core/base/String.h"
+#include "imaging/document/DocData.h"
 #include "platform/window.h"
 #include "views/render/PixelCaret.h"
 
@@ -93,6 +96,13 @@ class ToolTracker {
   // The canvas gave up the stroke: no record ends it.
   void DropStroke();
 
+  // Arrows, Home, End, Page Up and Page Down move the selection while its
+  // handles show; the key's release submits the move. 1 when taken.
+  LRESULT KeyNudge(UINT key, LPARAM lParam);
+  LRESULT EndKeyNudge(UINT key);
+  bool IsNudging() const { return m_nudgeCopy.Get() != nullptr; }
+  static bool IsNudgeKey(UINT key);
+
  private:
   BOOL BeginStroke(HWND window, int x, int y, uint32_t keys, uint32_t colourMode);
   void MoveStroke(int x, int y, uint32_t keys);
@@ -117,6 +127,10 @@ class ToolTracker {
   // dropped as the tool needs; false when that failed.
   bool PrepareSelection();
 
+  // The copy the nudge's command works on, and the floating pixels lifted
+  // or dropped for the preview; false when they could not be made.
+  bool BeginNudge(UINT key);
+
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
   void KeepCaretInView(POINT previousClient);
@@ -135,6 +149,12 @@ class ToolTracker {
   // The stroke adds only because "Selection.AlwaysAdd" is on.
   bool m_alwaysAdd = false;
   bool m_inContextMenu = false;
+  RefPtr<DocData> m_nudgeCopy;
+  POINT m_nudgeOrigin{};
+  UINT m_nudgeKey = 0;
+  uint32_t m_nudgeSelOnly = 0;
+  // The selection as a selection-only nudge found it.
+  std::unique_ptr<BitmapSurface> m_nudgeSurface;
   POINT m_startPoint{};
   POINT m_lastPoint{};
 };

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "imaging/tests/helpers/TiledTestPixels.h"
+#include "operations/params/SelectionParams.h"
 #include "pluginhost/contract/MergeCode.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/tests/helpers/RecordingTool.h"
@@ -261,4 +263,58 @@ TEST_F(ToolStrokeStepsTest, AHandleShowsItsOwnCursorOverTheTools) {
   canvas.SetShowGrabHandles(0);
   SendMessageA(this->canvas, WM_SETCURSOR, static_cast<WPARAM>(this->canvas.raw()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), tool.cursor);
+}
+
+TEST_F(ToolStrokeStepsTest, AKeyboardNudgeMovesAPreviewAndSubmitsOneMoveOnItsRelease) {
+  struct Move {
+    uint64_t pixelsToo;
+    PointD target;
+    POINT beforeAt;
+    DocData* working;
+  };
+  std::vector<Move> moves;
+  processor.SetHandler(300, [&moves](CmdContext& context) {
+    const auto pixelsToo = static_cast<uint64_t>(va_arg(*context.call, uintptr_t));
+    const auto* state = reinterpret_cast<const SelTransformState*>(va_arg(*context.call, uintptr_t));
+    va_arg(*context.call, uintptr_t);
+    auto* before = reinterpret_cast<DocData*>(va_arg(*context.call, uintptr_t));
+    auto* working = reinterpret_cast<DocData*>(va_arg(*context.call, uintptr_t));
+    moves.push_back({pixelsToo, state->target, before->Selection().Geometry().offset, working});
+    return Status{0};
+  });
+  settings.Selection_Dragging_SelOnlyModifier = 0x20;
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(data->LockCell(cell, 0, 0), 0u);
+    SetPixel32(*cell, 0, 0, kFill);
+  }
+  ASSERT_EQ(document->Data()->Selection().SelectAll(), 0u);
+  DrBmpWin& canvas = Canvas();
+  canvas.SetShowGrabHandles(1);
+  DocData* live = document->Data();
+  SendMessageA(this->canvas, WM_KEYDOWN, VK_RIGHT, 3);
+  SendMessageA(this->canvas, WM_KEYDOWN, VK_DOWN, 1);
+  // The preview: the pixels float three right and one down.
+  EXPECT_EQ(live->Selection().Geometry().offset.x, 3);
+  EXPECT_EQ(live->Selection().Geometry().offset.y, 1);
+  EXPECT_TRUE(live->Selection().IsFloating());
+  // The mouse waits for the key.
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_TRUE(tool.calls.empty());
+  // The nudge belongs to the key that began it.
+  SendMessageA(this->canvas, WM_KEYUP, VK_DOWN, 0);
+  EXPECT_TRUE(moves.empty());
+  SendMessageA(this->canvas, WM_KEYUP, VK_RIGHT, 0);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].pixelsToo, 1u);
+  EXPECT_EQ(moves[0].target.x, 3.0);
+  EXPECT_EQ(moves[0].target.y, 1.0);
+  EXPECT_EQ(moves[0].beforeAt.x, 0);
+  EXPECT_EQ(moves[0].beforeAt.y, 0);
+  EXPECT_NE(moves[0].working, live);
+  // The preview is gone from the content; the command moves the copy.
+  EXPECT_FALSE(live->Selection().IsFloating());
+  EXPECT_EQ(PixelNow(0, 0), kFill);
+  EXPECT_EQ(PixelNow(5, 5), kBase);
 }
