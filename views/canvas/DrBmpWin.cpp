@@ -435,6 +435,11 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDBLCLK:
       return OnMouse(window, message, wParam, lParam);
     case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_tracker.IsMovingBody()) {
+        m_tracker.ReleaseSelectionBody(true);
+        if (GetCapture() == window) ReleaseCapture();
+        return 0;
+      }
       if (wParam == VK_ESCAPE && m_selTracker.GetState() != SelTracker::kIdle) {
         FinishHandleDrag(POINT{0, 0}, 0, true);
         return 0;

@@ -120,6 +120,8 @@ class DrBmpWin : public Window {
   void FinishHandleDrag(POINT client, uint32_t keys, bool cancelled);
   // The cursor of the handle under the pointer; false when none answers.
   bool ShowHandleCursor(HWND window);
+  // For a selection tool, whether the point lies on a selected pixel.
+  bool IsInsideBody(POINT client) const;
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;

@@ -100,8 +100,15 @@ class ToolTracker {
   // handles show; the key's release submits the move. 1 when taken.
   LRESULT KeyNudge(UINT key, LPARAM lParam);
   LRESULT EndKeyNudge(UINT key);
-  bool IsNudging() const { return m_nudgeCopy.Get() != nullptr; }
+  bool IsNudging() const { return m_nudgeCopy.Get() != nullptr && m_nudgeKey != 0; }
   static bool IsNudgeKey(UINT key);
+  // A press inside the selection, its drag that moves the selection (with
+  // its pixels unless the selection-only key is held), and its release,
+  // which submits the move; false from the release when nothing moved.
+  bool PressSelectionBody(POINT client);
+  void DragSelectionBody(POINT client, uint32_t keys);
+  bool ReleaseSelectionBody(bool cancelled);
+  bool IsMovingBody() const { return m_nudgeCopy.Get() != nullptr && m_nudgeKey == 0; }
 
  private:
   BOOL BeginStroke(HWND window, int x, int y, uint32_t keys, uint32_t colourMode);
@@ -127,9 +134,14 @@ class ToolTracker {
   // dropped as the tool needs; false when that failed.
   bool PrepareSelection();
 
-  // The copy the nudge's command works on, and the floating pixels lifted
-  // or dropped for the preview; false when they could not be made.
-  bool BeginNudge(UINT key);
+  // A move of the selection by keys or by its body: the copy its command
+  // works on, the floating pixels lifted (or dropped, moving the outline
+  // alone) for the preview, the preview's steps and the command or, when
+  // cancelled, the content given back.
+  bool TakeMoveCopy(uint32_t selectionOnly);
+  bool LiftForMove();
+  void MoveSelectionTo(POINT position);
+  void FinishMove(bool cancelled);
 
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
@@ -153,6 +165,8 @@ class ToolTracker {
   POINT m_nudgeOrigin{};
   UINT m_nudgeKey = 0;
   uint32_t m_nudgeSelOnly = 0;
+  POINT m_bodyPress{};
+  bool m_bodyMoved = false;
   // The selection as a selection-only nudge found it.
   std::unique_ptr<BitmapSurface> m_nudgeSurface;
   POINT m_startPoint{};

@@ -11,6 +11,7 @@
 #include "operations/params/SelectionParams.h"
 #include "views/canvas/DrBmpWin.h"
 #include "views/canvas/ToolTracker.h"
+#include "views/child/DocumentContent.h"
 #include "views/frame/MainViewFrame.h"
 
 namespace {
@@ -43,13 +44,20 @@ bool ToolTracker::IsNudgeKey(UINT key) {
   }
 }
 
-bool ToolTracker::BeginNudge(UINT key) {
-  ImageView& view = m_canvas.View();
-  DocData* data = view.Data();
+bool ToolTracker::TakeMoveCopy(uint32_t selectionOnly) {
+  DocData* data = m_canvas.View().Data();
   RefPtr<DocData> copy(new DocData(data->Manager()));
   if (data->CopyTo(*copy, false) != kStatusOk) return false;
+  m_nudgeSelOnly = selectionOnly;
+  m_nudgeOrigin = PositionOf(data->Selection());
+  m_nudgeCopy = copy;
+  return true;
+}
+
+bool ToolTracker::LiftForMove() {
+  ImageView& view = m_canvas.View();
+  DocData* data = view.Data();
   BitmapSurface& selection = data->Selection();
-  m_nudgeSelOnly = KeyFlagsNow() & Preferences().Selection_Dragging_SelOnlyModifier;
   const int32_t layer = std::clamp(static_cast<int32_t>(selection.Geometry().sourceLayer), 0,
                                    std::max(data->LayerCount() - 1, 0));
   const int64_t frame = view.CurrentFrame();
@@ -57,7 +65,7 @@ bool ToolTracker::BeginNudge(UINT key) {
   const bool lift = !m_nudgeSelOnly && !floating;
   const bool drop = m_nudgeSelOnly && floating;
   if (lift || drop) {
-    // The cell gets a working buffer; the former one comes back at the key's release.
+    // The cell gets a working buffer; the former one comes back when the move ends.
     DrawSurface& surface = m_canvas.Surface();
     surface.Bind(data);
     surface.SetCell(layer, static_cast<int32_t>(frame));
@@ -77,17 +85,34 @@ bool ToolTracker::BeginNudge(UINT key) {
     }
   }
   view.SetCurrentLayer(layer);
-  m_nudgeOrigin = PositionOf(selection);
-  m_nudgeKey = key;
-  m_nudgeCopy = copy;
   return true;
+}
+
+void ToolTracker::MoveSelectionTo(POINT position) {
+  BitmapSurface& selection = m_canvas.View().Data()->Selection();
+  const POINT now = PositionOf(selection);
+  m_canvas.InvalidateSelection();
+  selection.Geometry().offset.x += position.x - now.x;
+  selection.Geometry().offset.y += position.y - now.y;
+  m_canvas.RefreshSelectionTracker();
+  m_canvas.InvalidateSelection();
+  UpdateWindow(m_canvas.GetHandle());
+  RefreshCursorStatus();
 }
 
 LRESULT ToolTracker::KeyNudge(UINT key, LPARAM lParam) {
   ImageView& view = m_canvas.View();
   DocData* data = view.Data();
   if (!data || !IsNudgeKey(key)) return 0;
-  if (!m_nudgeCopy && !BeginNudge(key)) return 1;
+  if (!m_nudgeCopy) {
+    // A failure at the first key leaves everything as it was.
+    if (!TakeMoveCopy(KeyFlagsNow() & Preferences().Selection_Dragging_SelOnlyModifier)) return 1;
+    if (!LiftForMove()) {
+      m_nudgeCopy.Set(nullptr);
+      return 1;
+    }
+    m_nudgeKey = key;
+  }
   BitmapSurface& selection = data->Selection();
   const bool snapping = (view.grid.flags & SnapGrid::kSnap) != 0;
   const int32_t repeat = std::max<int32_t>(LOWORD(lParam), 1);
@@ -124,18 +149,18 @@ LRESULT ToolTracker::KeyNudge(UINT key, LPARAM lParam) {
       break;
     default: break;
   }
-  m_canvas.InvalidateSelection();
-  selection.Geometry().offset.x += delta.x;
-  selection.Geometry().offset.y += delta.y;
-  m_canvas.RefreshSelectionTracker();
-  m_canvas.InvalidateSelection();
-  UpdateWindow(m_canvas.GetHandle());
-  RefreshCursorStatus();
+  const POINT at = PositionOf(selection);
+  MoveSelectionTo(POINT{at.x + delta.x, at.y + delta.y});
   return 1;
 }
 
 LRESULT ToolTracker::EndKeyNudge(UINT key) {
   if (!m_nudgeCopy || key != m_nudgeKey) return 0;
+  FinishMove(false);
+  return 1;
+}
+
+void ToolTracker::FinishMove(bool cancelled) {
   const ImageView& view = m_canvas.View();
   DocData* data = view.Data();
   BitmapSurface& selection = data->Selection();
@@ -151,12 +176,24 @@ LRESULT ToolTracker::EndKeyNudge(UINT key) {
       selection.Geometry().offset = at;
     }
   }
-  // The move happens on the copy taken at the first key; the before state
-  // has its selection where the nudge began.
-  RefPtr<DocData> before(new DocData(m_nudgeCopy->Manager()));
   RefPtr<DocData> working = m_nudgeCopy;
   m_nudgeCopy.Set(nullptr);
+  m_nudgeKey = 0;
   m_nudgeSurface.reset();
+  MDIChildWin* owner = m_canvas.Owner();
+  if (cancelled) {
+    // The content goes back to what the move found.
+    if (auto* document = owner ? dynamic_cast<DocumentContent*>(owner->GetDoc()) : nullptr) {
+      m_canvas.Surface().Bind(nullptr);
+      document->SetData(working.Get());
+    }
+    m_canvas.RefreshSelectionTracker();
+    InvalidateRect(m_canvas.GetHandle(), nullptr, FALSE);
+    return;
+  }
+  // The move happens on the copy taken when it began; the before state has
+  // its selection where the move began.
+  RefPtr<DocData> before(new DocData(working->Manager()));
   const uint32_t pixelsToo = m_nudgeSelOnly ? 0 : 1;
   ViewFrame* frame = MainViewFrame();
   if (frame && working->CopyTo(*before, false) == kStatusOk) {
@@ -167,10 +204,55 @@ LRESULT ToolTracker::EndKeyNudge(UINT key) {
     state.mode = 1;
     state.target = {static_cast<double>(final.x), static_cast<double>(final.y)};
     const ColorValue fill = HoleColour(static_cast<int32_t>(view.CurrentLayer()));
-    MDIChildWin* owner = m_canvas.Owner();
     const int32_t id = owner && owner->GetDoc() ? static_cast<int32_t>(owner->GetDoc()->GetId()) : kCmdAnyKey;
     MoveSelection(frame->GetCommandProcessor(), id, pixelsToo, &state, &fill, before.Get(), working.Get());
   }
   RefreshCursorStatus();
-  return 1;
+}
+
+bool ToolTracker::PressSelectionBody(POINT client) {
+  if (!TakeMoveCopy(0)) return false;
+  m_bodyPress = client;
+  m_bodyMoved = false;
+  return true;
+}
+
+void ToolTracker::DragSelectionBody(POINT client, uint32_t keys) {
+  if (!m_nudgeCopy) return;
+  if (!m_bodyMoved) {
+    const bool still = client.x >= m_bodyPress.x - 2 && client.x < m_bodyPress.x + 2 &&
+                       client.y >= m_bodyPress.y - 2 && client.y < m_bodyPress.y + 2;
+    if (still) return;
+    m_bodyMoved = true;
+    m_nudgeSelOnly = keys & Preferences().Selection_Dragging_SelOnlyModifier;
+  }
+  // A failed lift is tried again at the next move.
+  if (!m_canvas.Surface().InEdit() && !LiftForMove()) return;
+  const ImageView& view = m_canvas.View();
+  const POINT from = view.ClientToImageTopDown(m_bodyPress);
+  const POINT to = view.ClientToImageTopDown(client);
+  POINT position{m_nudgeOrigin.x + to.x - from.x, m_nudgeOrigin.y + to.y - from.y};
+  // The selection's corner lands on the grid.
+  RECT bounds{};
+  DocData* data = view.Data();
+  if (data->Selection().ReadBounds(&bounds, false) == kStatusOk) {
+    POINT corner{bounds.left + position.x, bounds.top + position.y};
+    const POINT unsnapped = corner;
+    view.grid.Snap(&corner);
+    position.x += corner.x - unsnapped.x;
+    position.y += corner.y - unsnapped.y;
+  }
+  MoveSelectionTo(position);
+}
+
+bool ToolTracker::ReleaseSelectionBody(bool cancelled) {
+  if (!m_nudgeCopy) return false;
+  const bool moved = m_bodyMoved;
+  m_bodyMoved = false;
+  if (!moved) {
+    m_nudgeCopy.Set(nullptr);
+    return false;
+  }
+  FinishMove(cancelled);
+  return true;
 }

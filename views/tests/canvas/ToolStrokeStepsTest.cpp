@@ -318,3 +318,43 @@ TEST_F(ToolStrokeStepsTest, AKeyboardNudgeMovesAPreviewAndSubmitsOneMoveOnItsRel
   EXPECT_EQ(PixelNow(0, 0), kFill);
   EXPECT_EQ(PixelNow(5, 5), kBase);
 }
+
+TEST_F(ToolStrokeStepsTest, ASelectionToolDragsTheSelectionByItsBody) {
+  std::vector<PointD> targets;
+  processor.SetHandler(300, [&targets](CmdContext& context) {
+    va_arg(*context.call, uintptr_t);
+    targets.push_back(reinterpret_cast<const SelTransformState*>(va_arg(*context.call, uintptr_t))->target);
+    return Status{0};
+  });
+  host.choice.toolMode = 0x200;
+  ASSERT_EQ(document->Data()->Selection().SelectAll(), 0u);
+  DrBmpWin& canvas = Canvas();
+  canvas.SetShowGrabHandles(1);
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(7, 5));
+  SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(9, 6));
+  EXPECT_EQ(document->Data()->Selection().Geometry().offset.x, 4);
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(9, 6));
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].x, 4.0);
+  EXPECT_EQ(targets[0].y, 1.0);
+  EXPECT_TRUE(tool.calls.empty());
+  // A click without a drag switches the handles and moves nothing.
+  const uint32_t mode = canvas.Handles().GetMode();
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_NE(canvas.Handles().GetMode(), mode);
+  // Escape gives the content back as the drag found it.
+  DocData* before = document->Data();
+  const int32_t startX = before->Selection().Geometry().offset.x;
+  SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+  SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(9, 5));
+  EXPECT_EQ(before->Selection().Geometry().offset.x, startX + 4);
+  SendMessageA(this->canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(9, 5));
+  EXPECT_EQ(targets.size(), 1u);
+  EXPECT_NE(document->Data(), before);
+  EXPECT_EQ(document->Data()->Selection().Geometry().offset.x, startX);
+  EXPECT_FALSE(document->Data()->Selection().IsFloating());
+  EXPECT_TRUE(tool.calls.empty());
+}
