@@ -24,6 +24,8 @@
 #include "operations/render/RenderThread.h"
 #include "operations/submission/DocOpSubmitter.h"
 #include "operations/tasks/TaskQueue.h"
+#include "pluginhost/surface/DrawOpParams.h"
+#include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
 
 namespace {
@@ -161,6 +163,7 @@ Status AnimFrame::StartThreads() {
   InstallImageCommands(processor, *m_services->submitter);
   InstallOperationCommands(processor, *m_services->submitter);
   InstallPluginCommands(processor, *m_services->submitter);
+  InstallCanvasCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
@@ -282,6 +285,22 @@ void AnimFrame::UpdateNoDocumentStatus() {
 
 RefPtr<OpDocument> AnimFrame::FindDocumentById(uint32_t id) {
   return m_documents ? m_documents->FindById(id) : RefPtr<OpDocument>();
+}
+
+Status AnimFrame::SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) {
+  Doc* document = window.GetDoc();
+  RefPtr<OpDocument> target = document ? FindDocumentById(document->GetId()) : RefPtr<OpDocument>();
+  if (!target || !params || !m_services->submitter) return kStatusFailed;
+  auto request = std::make_unique<DocOpRequest>();
+  request->document = target;
+  request->code = DrawOpParams::kDocOpDraw;
+  request->progressText = params->undoName;
+  request->undoName = params->undoName;
+  request->selection = params->selection;
+  // The request holds its own reference to the record.
+  params->AddRef();
+  request->params = params.Get();
+  return m_services->submitter->Submit(std::move(request));
 }
 
 RefPtr<OpWindow> AnimFrame::ActiveWindow() {

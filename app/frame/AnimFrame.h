@@ -183,6 +183,7 @@ class AnimFrame : public MDIFrame,
   RecentFilters& GetRecentFilters() override { return m_recentFilters; }
   DocCommandProcessor& GetCommandProcessor() override { return *Processor(); }
   ToolSetHost& GetToolSetHost() override { return *this; }
+  Status SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) override;
   std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override;
 
   // ToolSetHost

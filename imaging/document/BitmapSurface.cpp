@@ -387,6 +387,15 @@ Status BitmapSurface::CommitFloat(TiledBitmap& destination) {
   return destination.CompositeMaskedFrom(pixels.Get(), mask.Get(), &m_geometry.blend, nullptr, offset.x, offset.y);
 }
 
+Status BitmapSurface::CommitImage(TiledBitmap& cell) {
+  const Status status = CommitFloat(cell);
+  if (status != kStatusOk) {
+    return status;
+  }
+  FreeFloat();
+  return FlattenTransform(false);
+}
+
 void BitmapSurface::Transform(const Matrix2D& matrix) {
   FreeTransformed();
   RECT r;

@@ -71,6 +71,9 @@ class BitmapSurface : public ISelection, public RefObject {
   Status CapturePixels(TiledBitmap& cell, bool cut, const ColorValue& color);
   // Floating pixels through the mask into the destination at the offset.
   Status CommitFloat(TiledBitmap& destination);
+  // The floating pixels go into the cell and are released, and the pending
+  // transform is made permanent; a failed copy changes nothing.
+  Status CommitImage(TiledBitmap& cell);
   // The matrix acts about the centre of the untransformed selection.
   void Transform(const Matrix2D& matrix);
   // Renders the pending transform into new transformed buffers.

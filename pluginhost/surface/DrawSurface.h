@@ -68,6 +68,9 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   void InitPluginSlots() { slots_.Clear(); }
   void ReleasePluginSlots() { slots_.Release(); }
   DrawSurfaceSlots& Slots() { return slots_; }
+  // What the surface's drawing has touched since it was last emptied.
+  const RECT& DirtyRect() const { return dirty_; }
+  void ClearDirtyRect() { dirty_ = {0, 0, 0, 0}; }
   // A path and a value the surface's users keep with it (the canvas's stroke).
   OutlinePath& UserPath() { return userPath_; }
   uint32_t& UserValue() { return userValue_; }

@@ -80,3 +80,17 @@ void CanvasOverlay::Draw(HDC dc, const ImageView& view, const RECT* clip) const 
   DrawXorOutline(dc, m_path, view, m_pen);
   RestoreDC(dc, saved);
 }
+
+void CanvasOverlay::Take(OutlinePath& taken) {
+  taken.Points().Clear();
+  if (!hidden) taken.AppendTranslated(m_path);
+  hidden = false;
+  m_path.Points().Clear();
+}
+
+void CanvasOverlay::Erase(HWND window, const OutlinePath& taken, const ImageView& view) const {
+  if (!window || taken.CountSegments() == 0) return;
+  HDC dc = GetDC(window);
+  DrawXorOutline(dc, taken, view, m_pen);
+  ReleaseDC(window, dc);
+}

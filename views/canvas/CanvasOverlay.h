@@ -23,6 +23,11 @@ class CanvasOverlay {
   // The kept outline in XOR on the DC, clipped to the rectangle (or not).
   void Draw(HDC dc, const ImageView& view, const RECT* clip) const;
   bool IsEmpty() const { return m_path.CountSegments() == 0; }
+  // A tool's move: the kept outline moves into `taken` (unless a scroll
+  // already took it off the screen) and the overlay starts empty; once the
+  // tool has drawn its new outline, Erase takes the old one away.
+  void Take(OutlinePath& taken);
+  void Erase(HWND window, const OutlinePath& taken, const ImageView& view) const;
 
   void SetPen(uint32_t pen) { m_pen = pen; }
   // Set while a scroll moved the canvas under the outline; paints leave it

@@ -9,6 +9,8 @@
 #include "platform/gdi.h"
 #include "views/canvas/CanvasMenus.h"
 #include "views/canvas/CanvasScroll.h"
+#include "views/child/DocMdiChild.h"
+#include "views/child/DocumentContent.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/rulers/Ruler.h"
 #include "views/strip/DocStatusStrip.h"
@@ -16,6 +18,15 @@
 namespace {
 
 constexpr int32_t kTrackFromBar = INT32_MIN;
+
+bool IsPointerInside(HWND window) {
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  ScreenToClient(window, &pointer);
+  RECT client{};
+  GetClientRect(window, &client);
+  return PtInRect(&client, pointer) != FALSE;
+}
 // Sent to the focus window before a keyboard shortcut runs.
 constexpr UINT kMsgBeforeShortcut = 2129;
 
@@ -50,9 +61,92 @@ DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
     : m_view(view),
       m_owner(owner),
       m_noDragScroll(Preferences().DrBmpWin_DragScroll == 0),
-      m_selectionShown(Preferences().View_Selection_Show != 0) {}
+      m_selectionShown(Preferences().View_Selection_Show != 0),
+      m_selTracker(Preferences().Selection_Handles_CurrentDeformMode),
+      m_showGrabHandles(Preferences().View_SelectionGrab_Show != 0 ? 1 : 0) {
+  m_surface.SetHost(&m_drawHost);
+  m_selTracker.SetShown(m_showGrabHandles != 0);
+}
 
-DrBmpWin::~DrBmpWin() = default;
+DrBmpWin::~DrBmpWin() { m_surface.Bind(nullptr); }
+
+void DrBmpWin::StrokeDown(int32_t x, int32_t y, uint32_t flags) {
+  DocData* data = m_view->Data();
+  RefPtr<DocData> copy;
+  if (data) {
+    copy.Set(new DocData(data->Manager()));
+    if (data->CopyTo(*copy, false) != kStatusOk) copy.Set(nullptr);
+  }
+  if (!copy) {
+    CancelTracking();
+    return;
+  }
+  m_strokeStart = copy;
+  m_surface.Bind(data);
+  if (ViewFrame* frame = MainViewFrame()) m_surface.SetCatalog(&frame->GetToolSetHost().Catalog());
+  m_tracker.StrokeDownStep(x, y, flags);
+}
+
+void DrBmpWin::StrokeUp(int32_t x, int32_t y, uint32_t flags) {
+  m_tracker.StrokeUpStep(x, y, flags);
+  auto* document = m_owner ? dynamic_cast<DocumentContent*>(m_owner->GetDoc()) : nullptr;
+  if ((flags & kStrokeCancelled) != 0 && document && m_strokeStart) {
+    m_surface.Bind(nullptr);
+    document->SetData(m_strokeStart.Get());
+  }
+  m_strokeStart.Set(nullptr);
+}
+
+void DrBmpWin::CancelTracking() {
+  if (GetHandle() && GetCapture() == GetHandle()) ReleaseCapture();
+  m_tracker.DropStroke();
+}
+
+bool DrBmpWin::IsOwnerPlaying() const {
+  auto* window = dynamic_cast<DocMdiChild*>(m_owner);
+  return window && window->IsPlaying();
+}
+
+void DrBmpWin::StopOwnerPlayback() {
+  if (auto* window = dynamic_cast<DocMdiChild*>(m_owner)) window->StopPlaybackForStroke();
+}
+
+void DrBmpWin::SetShowGrabHandles(uint32_t show) {
+  m_showGrabHandles = show != 0 ? 1 : 0;
+  m_selTracker.SetShown(m_showGrabHandles != 0);
+  RefreshSelectionTracker();
+  InvalidateSelectionHandles();
+}
+
+void DrBmpWin::RefreshSelectionTracker() {
+  DocData* data = m_view->Data();
+  RECT bounds{};
+  if (data && data->Selection().HasSelection() && data->Selection().ReadBounds(&bounds, true) == kStatusOk) {
+    m_selTracker.RefreshGeometry(bounds, POINT{bounds.left, bounds.top}, m_view->imageHeight);
+  } else {
+    m_selTracker.ClearGeometry();
+  }
+  m_tracker.RefreshCursorStatus();
+}
+
+void DrBmpWin::InvalidateSelectionHandles() {
+  if (GetHandle()) m_selTracker.InvalidateHandles(GetHandle(), *m_view);
+}
+
+void DrBmpWin::InvalidateSelection() {
+  DocData* data = m_view->Data();
+  RECT bounds{};
+  if (!GetHandle() || !data || !data->Selection().HasSelection() ||
+      data->Selection().ReadBounds(&bounds, true) != kStatusOk) {
+    return;
+  }
+  // Rows from the top; the ants run one pixel outside the selected pixels.
+  const POINT topLeft = m_view->ImageToClientTopDown(POINT{bounds.left, bounds.top});
+  const POINT bottomRight = m_view->ImageToClientTopDown(POINT{bounds.right, bounds.bottom});
+  RECT area{topLeft.x - 1, topLeft.y - 1, bottomRight.x + 1, bottomRight.y + 1};
+  InvalidateRect(GetHandle(), &area, FALSE);
+  InvalidateSelectionHandles();
+}
 
 Status DrBmpWin::GetPixel(int32_t x, int32_t y, ColorValue* color) const {
   RefPtr<TiledBitmap> cell;
@@ -77,6 +171,9 @@ LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   const int y = static_cast<int16_t>(HIWORD(lParam));
   const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
   const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+  // A keyboard nudge holds the selection until its key goes up.
+  if (m_tracker.IsNudging()) return 0;
+  if (OnHandleMouse(window, message, POINT{x, y}, keys)) return 0;
   // The canvas keeps the pointer for the whole press.
   if (down) SetCapture(window);
   m_tracker.OnMouse(window, message, x, y, keys);
@@ -283,6 +380,8 @@ void DrBmpWin::OnPaint(HWND window) {
     ComposedImage image;
     if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
   }
+  ViewFrame* frame = MainViewFrame();
+  if (frame && frame->GetActiveChild() == m_owner && IsGrabActive()) m_selTracker.DrawHandles(dc, *m_view, *frame);
   if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &rect);
   EndPaint(window, &paint);
 }
@@ -336,14 +435,35 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MBUTTONDBLCLK:
       return OnMouse(window, message, wParam, lParam);
     case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_tracker.IsMovingBody()) {
+        m_tracker.ReleaseSelectionBody(true);
+        if (GetCapture() == window) ReleaseCapture();
+        return 0;
+      }
+      if (wParam == VK_ESCAPE && m_selTracker.GetState() != SelTracker::kIdle) {
+        FinishHandleDrag(POINT{0, 0}, 0, true);
+        return 0;
+      }
       if (wParam == VK_ESCAPE && m_tracker.StrokeState() != ToolTracker::kNoStroke) {
         m_tracker.CancelStroke(window);
+        return 0;
+      }
+      if (ToolTracker::IsNudgeKey(static_cast<UINT>(wParam)) && m_tracker.StrokeState() == ToolTracker::kNoStroke &&
+          (m_tracker.IsNudging() || IsGrabActive())) {
+        m_tracker.KeyNudge(static_cast<UINT>(wParam), lParam);
         return 0;
       }
       if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
         TabAway();
         return 0;
       }
+      break;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) != HTCLIENT) break;
+      if (!ShowHandleCursor(window)) m_tracker.SetToolCursor(IsPointerInside(window) ? 1 : 0);
+      return TRUE;
+    case WM_KEYUP:
+      if (m_tracker.EndKeyNudge(static_cast<UINT>(wParam))) return 0;
       break;
     case WM_SETFOCUS:
       m_tracker.OnFocusGained(window);

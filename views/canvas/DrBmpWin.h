@@ -11,7 +11,11 @@
 #include "framework/core/mdi/MDIChildWin.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/pixels/ColorValue.h"
+#include "pluginhost/surface/DrawSurface.h"
+#include "views/canvas/CanvasDrawHost.h"
 #include "views/canvas/CanvasOverlay.h"
+#include "views/canvas/CanvasView.h"
+#include "views/canvas/SelTracker.h"
 #include "views/canvas/ToolTracker.h"
 #include "views/render/ImageView.h"
 
@@ -70,6 +74,31 @@ class DrBmpWin : public Window {
   void ClearOverlay() { m_overlay.Clear(GetHandle(), *m_view); }
   CanvasOverlay& Overlay() { return m_overlay; }
 
+  // What a tool draws on and the services it gets beside it.
+  DrawSurface& Surface() { return m_surface; }
+  ICanvasView* CanvasViewTable() { return &m_canvasView; }
+  // The steps of the stroke records: the first keeps a copy of the
+  // document's content, which a cancelled stroke gives back.
+  void StrokeDown(int32_t x, int32_t y, uint32_t flags);
+  void StrokeMove(int32_t x, int32_t y, uint32_t flags) { m_tracker.StrokeMoveStep(x, y, flags); }
+  void StrokeUp(int32_t x, int32_t y, uint32_t flags);
+  // The mouse is let go and the stroke dropped without a record.
+  void CancelTracking();
+  bool IsOwnerPlaying() const;
+  void StopOwnerPlayback();
+
+  // The selection handles, first as "View.SelectionGrab.Show" says.
+  SelTracker& Handles() { return m_selTracker; }
+  uint32_t GetShowGrabHandles() const { return m_showGrabHandles; }
+  void SetShowGrabHandles(uint32_t show);
+  // The handles follow the document's selection again.
+  void RefreshSelectionTracker();
+  void InvalidateSelectionHandles();
+  // The selection's area, when the document has a selection.
+  void InvalidateSelection();
+  // The handles are shown around a selection, and not hidden by playback.
+  bool IsGrabActive() const;
+
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
@@ -86,6 +115,13 @@ class DrBmpWin : public Window {
   void Scroll(int bar, int code, int32_t trackPosition, BOOL update);
   void OnWheel(int16_t delta);
   LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // True when the selection handles took the message.
+  bool OnHandleMouse(HWND window, UINT message, POINT client, uint32_t keys);
+  void FinishHandleDrag(POINT client, uint32_t keys, bool cancelled);
+  // The cursor of the handle under the pointer; false when none answers.
+  bool ShowHandleCursor(HWND window);
+  // For a selection tool, whether the point lies on a selected pixel.
+  bool IsInsideBody(POINT client) const;
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
@@ -95,5 +131,12 @@ class DrBmpWin : public Window {
   bool m_noDragScroll;
   bool m_selectionShown;
   CanvasOverlay m_overlay;
+  DrawSurface m_surface;
+  CanvasDrawHost m_drawHost{*this};
+  CanvasView m_canvasView{*this};
+  // The content as the stroke found it.
+  RefPtr<DocData> m_strokeStart;
+  SelTracker m_selTracker;
+  uint32_t m_showGrabHandles;
   ToolTracker m_tracker{*this};
 };

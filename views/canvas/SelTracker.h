@@ -79,10 +79,11 @@ class SelTracker {
   // pane with the icon; an empty text with the no-selection icon without one.
   void ShowSizeStatus(ViewFrame& frame, uint32_t icon) const;
   void ClearGeometry() { m_geometryValid = 0; }
+  // The squares of every handle are repainted.
+  void InvalidateHandles(HWND canvas, const ViewZoom& view) const;
 
  private:
   FixedPoint ToFixed(POINT client, const ViewZoom& view) const;
-  void InvalidateHandles(HWND canvas, const ViewZoom& view) const;
 
   std::array<HandleRecord, 17> m_handles;
   std::array<FixedPoint, 17> m_anchors{};

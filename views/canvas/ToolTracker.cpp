@@ -1,8 +1,11 @@
 #include "views/canvas/ToolTracker.h"
 
+#include <algorithm>
+
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/presets/AppServices.h"
+#include "framework/core/windows/WindowClass.h"
 #include "operations/commands/CmdCalls.h"
 #include "pluginhost/tools/ToolSetHost.h"
 #include "platform/dialogs.h"
@@ -21,6 +24,8 @@ constexpr uint32_t kSelectCategory = 0x200;
 constexpr uint32_t kMiddleStroke = 0x100000;
 constexpr uint32_t kRightStroke = 0x200000;
 constexpr uint32_t kToolBoxFirstId = 16403;
+constexpr UINT kNoToolCursor = 1134;
+constexpr uint32_t kPreciseCursor = 0x20000;
 
 enum class Button { kLeft, kRight, kMiddle, kNone };
 
@@ -38,6 +43,14 @@ bool IsUp(UINT message) { return message == WM_LBUTTONUP || message == WM_RBUTTO
 bool IsDoubleClick(UINT message) {
   return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
+
+uint32_t StrokeButtonOf(UINT message) {
+  const Button button = ButtonOf(message);
+  return button == Button::kRight ? kRightStroke : button == Button::kMiddle ? kMiddleStroke : 0;
+}
+
+// Action 1 keeps the colours, action 2 exchanges outline and fill.
+uint32_t ColourModeOf(uint32_t action) { return action == kActionStroke ? 0x10000 : 1; }
 
 ToolSetHost* Tools() {
   ViewFrame* frame = MainViewFrame();
@@ -85,6 +98,50 @@ uint32_t ToolTracker::ToolProblem() const {
   return 0;
 }
 
+uint32_t ToolTracker::KeyFlagsNow() {
+  uint32_t keys = 0;
+  const struct {
+    int key;
+    uint32_t flag;
+  } table[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_SHIFT, MK_SHIFT},
+               {VK_CONTROL, MK_CONTROL}, {VK_MBUTTON, MK_MBUTTON}, {VK_MENU, kKeyAlt}};
+  for (const auto& entry : table) {
+    if (GetKeyState(entry.key) < 0) keys |= entry.flag;
+  }
+  return keys;
+}
+
+void ToolTracker::SetToolCursor(uint32_t hit) {
+  HCURSOR cursor = LoadCursorA(HINSTANCE(), IDC_ARROW);
+  if (hit == 1 && !m_inContextMenu) {
+    ITool* tool = Tools() ? Tools()->CurrentChoice().toolInstance.get() : nullptr;
+    const FrameSettings& prefs = Preferences();
+    if (ToolProblem() != 0 || !tool) {
+      cursor = LoadModuleCursor(kNoToolCursor);
+    } else if (m_strokeState != kNoStroke && prefs.DrBmpWin_HideMouseWhileDragging) {
+      cursor = HCURSOR();
+    } else {
+      const uint32_t keys = KeyFlagsNow();
+      uint32_t flags = keys | (prefs.DrBmpWin_PreciseMouseCursor ? kPreciseCursor : 0);
+      const RefPtr<ToolSet>& tools = m_canvas.Surface().Tools();
+      const uint32_t combine = m_strokeState != kNoStroke && tools ? tools->selectionCombineMode
+                               : (keys & prefs.Selection_Draw_Subtract) != 0 ? kCombineSubtract
+                               : (keys & prefs.Selection_Draw_Add) != 0      ? kCombineAdd
+                                                                             : kCombineReplace;
+      if (combine == kCombineAdd) flags |= kAddToSelection;
+      if (combine == kCombineSubtract) flags |= kSubtractFromSelection;
+      if (prefs.View_EraserMode) flags |= kEraserStroke;
+      const POINT image = m_canvas.View().ClientToImage(m_hoverPoint);
+      HCURSOR answered = HCURSOR();
+      if (SUCCEEDED(tool->GetCursor(&m_canvas.Surface(), m_canvas.CanvasViewTable(), &image, &m_hoverPoint, flags,
+                                    Tools()->CurrentChoice().toolMode, &answered))) {
+        cursor = answered;
+      }
+    }
+  }
+  SetCursor(cursor);
+}
+
 uint32_t ToolTracker::CheckTool() {
   const uint32_t problem = ToolProblem();
   if (problem == 0) return 0;
@@ -116,10 +173,36 @@ void ToolTracker::StartStroke(uint32_t keys) {
   Submit(kCmdStrokeDown, m_startPoint, keys | m_doubleClickButton);
 }
 
-BOOL ToolTracker::BeginStroke(HWND, int x, int y, uint32_t keys) {
+void ToolTracker::CaptureToolSet(uint32_t colourMode, uint32_t keys) {
+  ToolSetHost* host = Tools();
+  RefPtr<ToolSet> tools(new ToolSet);
+  tools->Capture(*host);
+  // Low half-word: the outline's colour, high half-word: the fill's (0 outline, 1 fill, 2 background).
+  const ColorValue colours[3] = {tools->outline, tools->fill, tools->background};
+  tools->outline = colours[std::min<uint32_t>(colourMode & 0xFFFF, 2)];
+  tools->fill = colours[std::min<uint32_t>(colourMode >> 16, 2)];
+  const FrameSettings& prefs = Preferences();
+  m_alwaysAdd = false;
+  if (tools->toolMode == kSelectCategory && (keys & prefs.Selection_Draw_Subtract) != 0) {
+    tools->selectionCombineMode = kCombineSubtract;
+  } else if (tools->toolMode == kSelectCategory && (keys & prefs.Selection_Draw_Add) != 0) {
+    tools->selectionCombineMode = kCombineAdd;
+  } else if (prefs.Selection_AlwaysAdd) {
+    tools->selectionCombineMode = kCombineAdd;
+    m_alwaysAdd = true;
+  } else {
+    tools->selectionCombineMode = kCombineReplace;
+  }
+  m_canvas.Surface().SetToolSet(tools);
+}
+
+void ToolTracker::ReleaseToolSet() { m_canvas.Surface().SetToolSet(RefPtr<ToolSet>()); }
+
+BOOL ToolTracker::BeginStroke(HWND, int x, int y, uint32_t keys, uint32_t colourMode) {
   if (CheckTool() != 0) return FALSE;
   if (m_strokeState != kNoStroke) return TRUE;
   m_startPoint = m_lastPoint = POINT{x, y};
+  CaptureToolSet(colourMode, keys);
   uint32_t flags[2] = {0, 0};
   ToolFlags(flags);
   const uint32_t mode = Tools()->CurrentChoice().toolMode;
@@ -151,9 +234,37 @@ void ToolTracker::EndStroke(int x, int y, uint32_t keys, bool cancel) {
   m_lastPoint = POINT{x, y};
   const uint32_t state = m_strokeState;
   m_strokeState = kNoStroke;
-  if (state != kStrokeActive) return;
-  Submit(kCmdStrokeUp, m_lastPoint, keys | m_doubleClickButton | (cancel ? kStrokeCancelled : 0));
-  if (cancel) InvalidateRect(m_canvas.GetHandle(), nullptr, FALSE);
+  if (state == kStrokeActive) {
+    Submit(kCmdStrokeUp, m_lastPoint, keys | m_doubleClickButton | (cancel ? kStrokeCancelled : 0));
+    if (cancel) {
+      m_canvas.ClearOverlay();
+      InvalidateRect(m_canvas.GetHandle(), nullptr, FALSE);
+    }
+  } else if (state == kStrokePending && !cancel) {
+    // A selection tool's click without a drag drops the selection it would replace.
+    const RefPtr<ToolSet>& tools = m_canvas.Surface().Tools();
+    const bool replaces = tools && (tools->selectionCombineMode == kCombineReplace ||
+                                    (tools->selectionCombineMode == kCombineAdd && m_alwaysAdd));
+    if (tools && tools->toolMode == kSelectCategory && tools->tool != ToolChoice::kNone && replaces) {
+      SubmitDeselect();
+    }
+  }
+  ReleaseToolSet();
+}
+
+void ToolTracker::DropStroke() {
+  m_strokeState = kNoStroke;
+  m_action = kActionNone;
+  ReleaseToolSet();
+}
+
+void ToolTracker::SubmitDeselect() {
+  ViewFrame* frame = MainViewFrame();
+  MDIChildWin* owner = m_canvas.Owner();
+  if (!frame) return;
+  const int32_t id = owner && owner->GetDoc() ? static_cast<int32_t>(owner->GetDoc()->GetId()) : kCmdAnyKey;
+  CmdRecord record = MakeCommand(kCmdDeselect, id);
+  frame->GetCommandProcessor().Execute(&record, 1, uint32_t{0});
 }
 
 void ToolTracker::CancelStroke(HWND) {
@@ -190,7 +301,8 @@ BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys
     switch (action) {
       case kActionStroke:
       case kActionStrokeSwapped: {
-        const BOOL started = BeginStroke(window, x, y, keys);
+        m_strokeButton = StrokeButtonOf(message);
+        const BOOL started = BeginStroke(window, x, y, keys, ColourModeOf(action));
         return action == kActionStroke ? started : TRUE;
       }
       case kActionPick: PickColor(message, x, y, keys); return FALSE;
@@ -214,16 +326,18 @@ BOOL ToolTracker::OnMouse(HWND window, UINT message, int x, int y, uint32_t keys
     if (action == kActionMenu) {
       POINT screen{x, y};
       ClientToScreen(window, &screen);
+      m_inContextMenu = true;
       SendMessageA(window, WM_CONTEXTMENU, static_cast<WPARAM>(window.raw()), MAKELPARAM(screen.x, screen.y));
+      m_inContextMenu = false;
     }
     m_action = kActionNone;
     return TRUE;
   }
   if (IsDoubleClick(message)) {
-    const Button button = ButtonOf(message);
-    m_doubleClickButton = button == Button::kRight ? kRightStroke : button == Button::kMiddle ? kMiddleStroke : 0;
+    m_doubleClickButton = StrokeButtonOf(message);
     if (action == kActionStroke || action == kActionStrokeSwapped) {
-      if (BeginStroke(window, x, y, keys)) {
+      m_strokeButton = StrokeButtonOf(message);
+      if (BeginStroke(window, x, y, keys, ColourModeOf(action))) {
         if (m_strokeState == kStrokePending) StartStroke(keys);
         MoveStroke(x, y, keys);
         EndStroke(x, y, keys, false);

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "framework/core/base/RefPtr.h"
 #include "framework/core/base/String.h"
+#include "imaging/document/DocData.h"
 #include "platform/window.h"
 #include "views/render/PixelCaret.h"
 
@@ -25,6 +28,14 @@ constexpr int32_t kCmdStrokeMove = 223;
 constexpr int32_t kCmdStrokeDown = 224;
 constexpr int32_t kCmdStrokeUp = 225;
 constexpr uint32_t kStrokeCancelled = 0x10000;
+constexpr uint32_t kAddToSelection = 0x40000;
+constexpr uint32_t kSubtractFromSelection = 0x80000;
+constexpr uint32_t kEraserStroke = 0x400000;
+constexpr int32_t kCmdDeselect = 291;
+// How a selection tool's stroke combines with the selection.
+constexpr uint32_t kCombineReplace = 0;
+constexpr uint32_t kCombineAdd = 1;
+constexpr uint32_t kCombineSubtract = 2;
 constexpr uint32_t kKeyAlt = 0x20;
 
 // The tool-check messages, 0 when the tool may run.
@@ -52,6 +63,11 @@ class ToolTracker {
   // What the check would answer, without showing anything.
   uint32_t ToolProblem() const;
   uint32_t StrokeState() const { return m_strokeState; }
+  // Hit 1 is the client area: the tool's cursor, the no-tool cursor when
+  // it cannot draw, none while a drag hides the mouse; else the arrow.
+  void SetToolCursor(uint32_t hit);
+  // Buttons and modifiers held now, as the mouse messages give them.
+  static uint32_t KeyFlagsNow();
 
   // The pixel caret lives while the canvas has the focus and it is shown.
   void OnFocusGained(HWND window);
@@ -72,8 +88,30 @@ class ToolTracker {
   // The caret keys 14017 to 14026; 1 when nothing could move.
   LRESULT OnKeyCommand(UINT id);
 
+  // The stroke records' steps, image points with rows from the bottom: the
+  // current tool draws on the canvas's surface with its view.
+  void StrokeDownStep(int32_t x, int32_t y, uint32_t flags);
+  void StrokeMoveStep(int32_t x, int32_t y, uint32_t flags);
+  void StrokeUpStep(int32_t x, int32_t y, uint32_t flags);
+  // The canvas gave up the stroke: no record ends it.
+  void DropStroke();
+
+  // Arrows, Home, End, Page Up and Page Down move the selection while its
+  // handles show; the key's release submits the move. 1 when taken.
+  LRESULT KeyNudge(UINT key, LPARAM lParam);
+  LRESULT EndKeyNudge(UINT key);
+  bool IsNudging() const { return m_nudgeCopy.Get() != nullptr && m_nudgeKey != 0; }
+  static bool IsNudgeKey(UINT key);
+  // A press inside the selection, its drag that moves the selection (with
+  // its pixels unless the selection-only key is held), and its release,
+  // which submits the move; false from the release when nothing moved.
+  bool PressSelectionBody(POINT client);
+  void DragSelectionBody(POINT client, uint32_t keys);
+  bool ReleaseSelectionBody(bool cancelled);
+  bool IsMovingBody() const { return m_nudgeCopy.Get() != nullptr && m_nudgeKey == 0; }
+
  private:
-  BOOL BeginStroke(HWND window, int x, int y, uint32_t keys);
+  BOOL BeginStroke(HWND window, int x, int y, uint32_t keys, uint32_t colourMode);
   void MoveStroke(int x, int y, uint32_t keys);
   void EndStroke(int x, int y, uint32_t keys, bool cancel);
   void StartStroke(uint32_t keys);
@@ -82,6 +120,28 @@ class ToolTracker {
   void ZoomAt(UINT message, int x, int y, uint32_t keys);
   // Behaviour and requirement words of the current tool; false without one.
   bool ToolFlags(uint32_t flags[2]) const;
+
+  // A fresh tool set of the current plug-ins and colours for the canvas's
+  // surface, the colours arranged by the mode and the combine mode by the keys.
+  void CaptureToolSet(uint32_t colourMode, uint32_t keys);
+  void ReleaseToolSet();
+  void SubmitDeselect();
+  POINT SnapStrokePoint(int32_t x, int32_t y) const;
+  // The flags a tool gets: combine mode, the stroke's button and eraser mode.
+  uint32_t StrokeFlags(uint32_t flags) const;
+  void InvalidateDirty();
+  // Floating pixels go into their cell and the selection is flattened or
+  // dropped as the tool needs; false when that failed.
+  bool PrepareSelection();
+
+  // A move of the selection by keys or by its body: the copy its command
+  // works on, the floating pixels lifted (or dropped, moving the outline
+  // alone) for the preview, the preview's steps and the command or, when
+  // cancelled, the content given back.
+  bool TakeMoveCopy(uint32_t selectionOnly);
+  bool LiftForMove();
+  void MoveSelectionTo(POINT position);
+  void FinishMove(bool cancelled);
 
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
@@ -96,6 +156,19 @@ class ToolTracker {
   uint32_t m_strokeState = kNoStroke;
   uint32_t m_action = kActionNone;
   uint32_t m_doubleClickButton = 0;
+  // 0x100000 or 0x200000 while the middle or right button draws.
+  uint32_t m_strokeButton = 0;
+  // The stroke adds only because "Selection.AlwaysAdd" is on.
+  bool m_alwaysAdd = false;
+  bool m_inContextMenu = false;
+  RefPtr<DocData> m_nudgeCopy;
+  POINT m_nudgeOrigin{};
+  UINT m_nudgeKey = 0;
+  uint32_t m_nudgeSelOnly = 0;
+  POINT m_bodyPress{};
+  bool m_bodyMoved = false;
+  // The selection as a selection-only nudge found it.
+  std::unique_ptr<BitmapSurface> m_nudgeSurface;
   POINT m_startPoint{};
   POINT m_lastPoint{};
 };

@@ -99,6 +99,8 @@ void ToolTracker::KeepCaretInView(POINT previous) {
 }
 
 LRESULT ToolTracker::OnKeyCommand(UINT id) {
+  // The keys move the selection while its handles show.
+  if (m_nudgeCopy || m_canvas.IsGrabActive()) return 0;
   const ImageView& view = m_canvas.View();
   const int32_t width = view.imageWidth;
   const int32_t height = view.imageHeight;

@@ -12,6 +12,8 @@
 #include "platform/types.h"
 #include "views/render/ImageView.h"
 
+class DrBmpWin;
+
 class DocMdiChild : public MDIChildWin {
  public:
   // 1 for bitmap windows, 2 for animation windows.
@@ -47,6 +49,13 @@ class DocMdiChild : public MDIChildWin {
   virtual void SetSnapToGrid(BOOL) {}
   virtual BOOL IsSnapToGrid() { return FALSE; }
   virtual Status CopyViewState(DocMdiChild*) { return 0; }
+  // Which frames a tool's stroke draws on: 0 the current, 1 the selected, 2 all.
+  virtual uint32_t GetMultiFrameDraw() { return 0; }
+  // The canvas a tool draws on; null for a window without one.
+  virtual DrBmpWin* GetCanvas() const { return nullptr; }
+  virtual bool IsPlaying() const { return false; }
+  // A stroke begins: playback stops on the frame it showed.
+  virtual void StopPlaybackForStroke() {}
 
   // The kind of the document the window shows: 1 bitmap, 2 animation.
   uint32_t GetDocKind() const { return m_kind; }

@@ -10,12 +10,13 @@
 #include "imaging/document/DocData.h"
 #include "imaging/document/ParameterSet.h"
 #include "operations/progress/ProgressOwner.h"
+#include "views/child/DocumentContent.h"
 #include "views/documents/DocHint.h"
 #include "views/documents/DocKinds.h"
 
 class ImageWin;
 
-class Document : public MDIDoc, public ProgressOwner {
+class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
  public:
   ~Document() override;
 
@@ -24,7 +25,7 @@ class Document : public MDIDoc, public ProgressOwner {
   // its windows hold one each.
   DocData* Data() const { return m_data; }
   // Every window's view takes the content, its frame and layer clamped to it.
-  void SetData(DocData* data);
+  void SetData(DocData* data) override;
 
   // Hints travel as the LPARAM of the framework's broadcasts.
   void UpdateView(MDIChildWin* view, LPARAM hint, LPARAM now) override;

@@ -1,14 +1,16 @@
 // What the document windows and views need of the main frame: the status
 // texts, the render thread, the current colours, the handle glyphs, the
 // Layers panel's list, the command states, the active document window, the
-// recent-filter history, the command processor and tool-set capture, and
-// the command bars it makes. The main frame implements it.
+// recent-filter history, the command processor, tool-set capture, the
+// submission of a stroke's draw operation, and the command bars it makes.
+// The main frame implements it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "framework/core/base/FrameworkStatus.h"
+#include "framework/core/base/RefPtr.h"
 #include "framework/core/base/String.h"
 #include "framework/core/mdi/DockHost.h"
 #include "platform/controls.h"
@@ -16,6 +18,7 @@
 
 class CurrentColors;
 class DocCommandProcessor;
+class DrawOpParams;
 class LayerPanel;
 class MDIChildWin;
 class RecentFilters;
@@ -63,6 +66,9 @@ class ViewFrame {
   virtual DocCommandProcessor& GetCommandProcessor() = 0;
   // What a stroke's tool set captures: the current plug-ins and colours.
   virtual ToolSetHost& GetToolSetHost() = 0;
+  // A tool's finished stroke, submitted as the draw operation on the
+  // window's document.
+  virtual Status SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) = 0;
   // A bar in the frame's docking system, made as described; null when it
   // cannot be made, and the bar is left out.
   virtual std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind,

@@ -30,6 +30,16 @@ class ViewZoom {
   POINT ImageToClient(POINT p) const {
     return {Horizontal().ImageToClient(p.x), Vertical().ImageToClientBottomUp(p.y)};
   }
+  // Image coordinates x 16384.
+  POINT ClientToImageFine(POINT p) const {
+    return {Horizontal().ClientToImageFine(p.x), Vertical().ClientToImageFineBottomUp(p.y)};
+  }
+  POINT ClientToImageFineTopDown(POINT p) const {
+    return {Horizontal().ClientToImageFine(p.x), Vertical().ClientToImageFine(p.y)};
+  }
+  POINT ImageToClientFine(POINT p) const {
+    return {Horizontal().ImageToClientFine(p.x), Vertical().ImageToClientFineBottomUp(p.y)};
+  }
 
   // A = (A + n + 800) mod 8 and likewise B; answers (old B + n + 800) div 8.
   int32_t AdvanceAntsPhase(int32_t n);

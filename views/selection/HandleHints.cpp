@@ -12,6 +12,8 @@ constexpr UINT kHintResizeAroundCentre = 5348;
 constexpr UINT kHintNonProportional = 5349;
 constexpr UINT kHintSkewAroundCentre = 5350;
 constexpr UINT kHintConstrainRotation = 5352;
+constexpr UINT kGestureHandle = 5346;
+constexpr UINT kGestureBody = 5351;
 
 }  // namespace
 
@@ -40,3 +42,21 @@ String FormatHandleHint(uint32_t hit, const HintModifiers& keys) {
   part(kHintSelectionOnly, keys.selectionOnly);
   return text;
 }
+
+String FormatGestureHint(uint32_t hit, uint32_t selectionOnly) {
+  const uint32_t group = hit & 0xFF0000;
+  String text;
+  UINT format = 0;
+  if (group >= kHitResize && group <= kHitSkew) {
+    format = kGestureHandle;
+  } else if ((hit & kHitBody) != 0) {
+    format = kGestureBody;
+  }
+  if (format == 0) return text;
+  String names, pattern;
+  FormatModifierNames(selectionOnly, names);
+  pattern.LoadString(format);
+  text.Format(pattern.c_str(), names.c_str());
+  return text;
+}
+

@@ -19,3 +19,8 @@ struct HintModifiers {
 // the constrained angle; skew: around the centre; then always the
 // selection-only key. Empty for the centre mark and for no handle.
 String FormatHandleHint(uint32_t hit, const HintModifiers& keys);
+
+// What a press would do, for a selection tool over a handle or only over
+// the selection's body: the drag and the key that leaves the pixels behind.
+// Empty for any other hit.
+String FormatGestureHint(uint32_t hit, uint32_t selectionOnly);

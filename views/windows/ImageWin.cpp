@@ -250,10 +250,23 @@ void ImageWin::RepaintStrip() {
 }
 
 void ImageWin::InvalidateCanvas(bool trackerOnly) {
-  // The selection tracker's area lies inside the canvas; without a tracker
-  // there is nothing of it to invalidate.
-  if (trackerOnly) return;
-  InvalidateRect(GetCanvas()->GetHandle(), nullptr, FALSE);
+  DrBmpWin* canvas = GetCanvas();
+  // What invalidates the canvas may have changed the selection the handles surround.
+  canvas->RefreshSelectionTracker();
+  if (trackerOnly) {
+    canvas->InvalidateSelection();
+    return;
+  }
+  InvalidateRect(canvas->GetHandle(), nullptr, FALSE);
+}
+
+void ImageWin::ShowSelectionGrab(BOOL show) {
+  if (DrBmpWin* canvas = GetCanvas()) canvas->SetShowGrabHandles(show ? 1 : 0);
+}
+
+BOOL ImageWin::IsSelectionGrabShown() {
+  DrBmpWin* canvas = GetCanvas();
+  return canvas && canvas->GetShowGrabHandles() ? TRUE : FALSE;
 }
 
 void ImageWin::RepaintContainer() {
@@ -269,6 +282,27 @@ void ImageWin::TransportCommand(uint32_t command, uint32_t arg) {
   // Only an animation stops; a bitmap never plays.
   if (command == TransportController::kCmdStop && GetDocKind() != 2) return;
   m_transport->OnCommand(command, arg);
+}
+
+namespace {
+
+// The notify code of a frame shown again because a stroke stopped playback.
+constexpr uint32_t kGoToFrameForStroke = 19;
+
+}  // namespace
+
+void ImageWin::StopPlaybackForStroke() {
+  if (!IsPlaying()) return;
+  TransportCommand(TransportController::kCmdStop, 0);
+  const uint32_t frame = m_view->CurrentFrame();
+  GoToFrame(frame, kGoToFrameForStroke, TRUE, TRUE);
+  FrameLayerSelection selection;
+  m_view->GetSelection(selection);
+  FrameLayerSelection frames;
+  frames.AddFrame(frame);
+  selection.AssignFrames(frames);
+  m_view->SetSelection(selection);
+  Update(0, 0x2040, 0);
 }
 
 void ImageWin::SetLoop(BOOL loop) {

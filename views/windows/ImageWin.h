@@ -40,6 +40,8 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void ShowStatusStrip(BOOL show) override;
   BOOL IsStatusStripShown() override { return m_stripShown; }
   LRESULT ToolCommand(UINT command) override;
+  void ShowSelectionGrab(BOOL show) override;
+  BOOL IsSelectionGrabShown() override;
   void ShowPixelCaret(BOOL on) override;
   BOOL IsPixelCaretOn() override;
   void RefreshPixelCaret() override;
@@ -50,6 +52,8 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void SetSnapToGrid(BOOL on) override;
   BOOL IsSnapToGrid() override { return (m_view->grid.flags & SnapGrid::kSnap) ? TRUE : FALSE; }
   Status CopyViewState(DocMdiChild* other) override;
+  uint32_t GetMultiFrameDraw() override { return m_multiFrameDraw; }
+  void StopPlaybackForStroke() override;
   void RedrawEverything(BOOL now) { Update(0xff, 0xff, now ? 0xff : 0); }
 
   // What to recompute, invalidate and repaint at once.
@@ -60,7 +64,7 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void RefreshCursorStatus() {
     if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().RefreshCursorStatus();
   }
-  DrBmpWin* GetCanvas() const { return m_container ? m_container->Canvas() : nullptr; }
+  DrBmpWin* GetCanvas() const override { return m_container ? m_container->Canvas() : nullptr; }
   ViewContainer* GetContainer() const { return m_container.Get(); }
   DocStatusStrip* GetStrip() const { return m_strip.Get(); }
   ProgressCancelBar& ProgressStrip() { return m_progress; }

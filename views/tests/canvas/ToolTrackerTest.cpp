@@ -6,77 +6,10 @@
 #include <vector>
 
 #include "framework/core/tests/helpers/TestAppServices.h"
-#include "pluginhost/tools/ToolSetHost.h"
+#include "views/tests/helpers/RecordingTool.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
-
-// A tool that only answers its flags; the tracker asks it nothing else.
-class FlagTool : public ITool {
-public:
-  HRESULT QueryInterface(REFIID, void **ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT Init(const uint32_t *) override { return S_OK; }
-  HRESULT Terminate() override { return S_OK; }
-  HRESULT GetCaps(uint32_t *, uint32_t *) override { return E_NOTIMPL; }
-  HRESULT GetNames(PluginNames *) override { return E_NOTIMPL; }
-  HRESULT SetHostInfo(const HostInfo *) override { return S_OK; }
-  HRESULT CreatePage(IHostUI *, HWND) override { return E_FAIL; }
-  HRESULT DestroyPage() override { return S_OK; }
-  HRESULT MovePage(HWND) override { return S_OK; }
-  HRESULT GetParams(ParamValue **, int32_t *count) override {
-    *count = 0;
-    return E_FAIL;
-  }
-  HRESULT SetParams(const ParamValue *, int32_t, BOOL) override { return S_OK; }
-  HRESULT GetParamCount(int32_t *count) override {
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetBitmap(uint32_t, BOOL, HBITMAP *) override { return E_NOTIMPL; }
-  HRESULT MouseDown(IDrawSurface *, ICanvasView *, const POINT *, const POINT *,
-                    uint32_t) override {
-    return S_OK;
-  }
-  HRESULT MouseUp(IDrawSurface *, ICanvasView *, const POINT *, const POINT *,
-                  uint32_t) override {
-    return S_OK;
-  }
-  HRESULT MouseMove(IDrawSurface *, ICanvasView *, const POINT *, const POINT *,
-                    uint32_t) override {
-    return S_OK;
-  }
-  HRESULT GetCursor(IDrawSurface *, ICanvasView *, const POINT *, const POINT *,
-                    uint32_t, uint32_t, HCURSOR *) override {
-    return E_NOTIMPL;
-  }
-  HRESULT Draw(IDrawSurface *, const RECT *) override { return S_OK; }
-  HRESULT BuildPreviewPath(IDrawSurface *, PathHandle, const SIZE *) override {
-    return E_NOTIMPL;
-  }
-  HRESULT GetToolFlags(uint32_t out[2]) override {
-    out[0] = flags[0];
-    out[1] = flags[1];
-    return S_OK;
-  }
-  uint32_t flags[2] = {0, 0};
-};
-
-class ChoiceHost : public ToolSetHost {
-public:
-  PluginCatalog &Catalog() override { return *catalog; }
-  const ToolChoice &CurrentChoice() override { return choice; }
-  CurrentColors &Colors() override { return *colors; }
-  IHostUI *HostUI() override { return nullptr; }
-  bool ActiveWindowPrefs(WindowDrawPrefs &) override { return false; }
-  ToolChoice choice;
-  PluginCatalog *catalog = nullptr;
-  CurrentColors *colors = nullptr;
-};
 
 struct Stroke {
   int32_t code;
@@ -123,7 +56,7 @@ protected:
   }
   ToolTracker &Tracker() { return WindowOf(*document).GetCanvas()->Tracker(); }
 
-  FlagTool tool;
+  RecordingTool tool;
   ChoiceHost host;
   std::vector<Stroke> strokes;
   RefPtr<DocData> data;

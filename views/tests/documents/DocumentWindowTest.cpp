@@ -110,6 +110,29 @@ TEST_F(DocumentWindowTest, NewWindowsArePlacedAndNamedByTheirKind) {
   EXPECT_EQ(document->NewWindow("x", TRUE, nullptr, nullptr), kStatusFailed);
 }
 
+TEST_F(DocumentWindowTest, ANewWindowShowsItsWholeZoomedImageWithoutScrollBars) {
+  settings.ImageWin_Dynamic_MaxZoom = 4.0f;
+  const SIZE sizes[] = {{20, 10}, {1000, 200}, {333, 777}, {997, 13}, {641, 479}, {1, 1}};
+  for (const SIZE& size : sizes) {
+    const bool animation = size.cx % 2 != 0;
+    RefPtr<DocData> data = Plain(1, animation ? 2 : 1, size.cx, size.cy);
+    RefPtr<Document> document(animation ? static_cast<Document*>(new DocAnimation) : new DocBitmap);
+    frame.GetDocList().Add(document.Get());
+    ASSERT_EQ(document->NewWindow(nullptr, TRUE, data.Get(), nullptr), 0u);
+    PumpMessages();
+    ImageWin& window = WindowOf(*document);
+    const ImageView& view = *window.GetImageView();
+    HWND canvas = window.GetCanvas()->GetHandle();
+    RECT client{};
+    GetClientRect(canvas, &client);
+    EXPECT_GE(client.right, view.zoomedWidth) << size.cx << "x" << size.cy << " at " << view.zoom;
+    EXPECT_GE(client.bottom, view.zoomedHeight) << size.cx << "x" << size.cy << " at " << view.zoom;
+    EXPECT_EQ(GetWindowLongA(canvas, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << size.cx << "x" << size.cy;
+    CloseDoc(document.Get());
+    PumpMessages();
+  }
+}
+
 TEST_F(DocumentWindowTest, NoOnABusyCloseKeepsTheDocumentRunning) {
   RefPtr<DocData> data = Plain(1, 1);
   RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pluginhost/surface/DrawOpParams.h"
 #include "views/actions/RecentFilters.h"
 #include "views/frame/ViewFrame.h"
 
@@ -77,6 +78,10 @@ class RecordingViewFrame : public ViewFrame {
   RecentFilters& GetRecentFilters() override { return recentFilters; }
   DocCommandProcessor& GetCommandProcessor() override { return *Given(processor, "processor"); }
   ToolSetHost& GetToolSetHost() override { return *Given(toolSetHost, "toolSetHost"); }
+  Status SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) override {
+    drawOps.push_back({&window, params});
+    return drawOpStatus;
+  }
   std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override {
     if (missingBars.count(kind) != 0) return nullptr;
     auto bar = std::make_unique<RecordedBar>(kind, description);
@@ -97,6 +102,11 @@ class RecordingViewFrame : public ViewFrame {
   };
   std::vector<Glyph> glyphs;
   std::vector<uint32_t> stateSources;
+  struct DrawOp {
+    MDIChildWin* window;
+    RefPtr<DrawOpParams> params;
+  };
+  std::vector<DrawOp> drawOps;
   // The bars made, in order; the caller owns them.
   std::vector<RecordedBar*> bars;
 
@@ -110,6 +120,7 @@ class RecordingViewFrame : public ViewFrame {
   RecentFilters recentFilters;
   DocCommandProcessor* processor = nullptr;
   ToolSetHost* toolSetHost = nullptr;
+  Status drawOpStatus = 0;
   // Kinds whose factory is missing: their bars cannot be made.
   std::set<CommandBarKind> missingBars;
 

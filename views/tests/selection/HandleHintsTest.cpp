@@ -34,6 +34,20 @@ TEST_F(HandleHintsTest, EachHandleKindNamesTheKeysOfItsDrag) {
   for (const Case& c : cases) EXPECT_EQ(std::string(FormatHandleHint(c.hit, keys).c_str()), c.text) << std::hex << c.hit;
 }
 
+TEST_F(HandleHintsTest, ASelectionToolsGestureHintNamesTheSelectionOnlyKey) {
+  struct Case {
+    uint32_t hit;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x10000, "Click and drag to modify selection and data; Use Alt to modify selection only."},
+      {0x1030005, "Click and drag to modify selection and data; Use Alt to modify selection only."},
+      {0x1000000, "Click and drag to move selection and data, Use Alt to move selection only."},
+      {0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(FormatGestureHint(c.hit, 0x20).c_str()), c.text) << std::hex << c.hit;
+}
+
 TEST_F(HandleHintsTest, HandlesShowTheirCursorsAndTheBodyTheFourArrows) {
   SelTracker tracker{SelTracker::kModeResize};
   tracker.RefreshGeometry({10, 10, 30, 20}, {10, 10}, 100);
