@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/window.h"
@@ -16,6 +17,7 @@
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/contract/ITool.h"
+#include "pluginhost/contract/ITransition.h"
 #include "platform/gdi.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
 
@@ -237,6 +239,31 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
   HRESULT Apply(IDrawSurface*) override { return S_OK; }
 };
 
+class TestLevelFlash final : public TestLevelPlugin<ITransition> {
+ public:
+  TestLevelFlash() : TestLevelPlugin(IID_ITransition, kTestLevelFlashCategories, u"Test Flash") {}
+
+  HRESULT Begin() override { return S_OK; }
+  HRESULT Render(ITransitionHost* host, float, float, int32_t index, int32_t count, int32_t width, int32_t height,
+                 CellHandle start, CellHandle end, CellHandle out) override {
+    ++applies;
+    WaitWhenSlow();
+    if (mode == kTestLevelApplyFails) return E_FAIL;
+    if (index == 0) return host->Copy(start, out);
+    if (index == count - 1) return host->Copy(end, out);
+    const auto level = static_cast<uint16_t>(Level() & 0xff);
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      pixels[i] = static_cast<uint16_t>((255 - level) * 257);
+      pixels[i + 1] = 0;
+      pixels[i + 2] = static_cast<uint16_t>(level * 257);
+      pixels[i + 3] = 0xffff;
+    }
+    return host->WriteBlock64(out, 0, 0, width, height, pixels.data());
+  }
+  HRESULT End() override { return S_OK; }
+};
+
 HRESULT LevelFileType(PluginFileType* type) {
   *type = {};
   std::u16string(u"Level files").copy(type->description, 11);
@@ -389,6 +416,10 @@ TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test O
 TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
 TestClassFactory writerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelWriter); });
 TestClassFactory readerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelReader); });
+TestClassFactory flashFactory([]() -> IUnknown* {
+  if (mode == kTestLevelCreateFails) return nullptr;
+  return static_cast<IPlugin*>(new TestLevelFlash);
+});
 TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
@@ -400,6 +431,7 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelWriter) return writerFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelReader) return readerFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelFlash) return flashFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

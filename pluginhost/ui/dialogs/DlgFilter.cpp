@@ -46,14 +46,6 @@ constexpr uint32_t kNoPluginsBox = 0x4018;
 
 const TBBUTTON kVaryButtons[] = {{0, static_cast<int>(DlgFilter::kVaryCommand), TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0}};
 
-void SetTabText(HWND tabs, int index, const String& text, bool insert) {
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(tabs, insert ? TCM_INSERTITEMA : TCM_SETITEMA, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 DlgFilter::DlgFilter(PluginCatalog& catalog, DocData& source, uint32_t documentKind, uint32_t framesMode,
@@ -548,7 +540,7 @@ void DlgFilter::OnJobResult(FilterStepResult* result) {
     FailPreview();
     return;
   }
-  const FilterStep step = NextFilterStep(*result);
+  const PreviewStep step = NextFilterStep(*result);
   if (!step.complete) {
     m_pane.Progress().SetPos(step.progress, TRUE, FALSE);
     if (step.framePos == 0 || (step.framePos == 1 && step.frameFinished)) ApplyLayerVisibility();
