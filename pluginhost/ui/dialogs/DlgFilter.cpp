@@ -503,6 +503,7 @@ void DlgFilter::StartPreview(bool onlyWhenChanged) {
   job->source = m_working;
   m_pane.Progress().SetPos(0, TRUE, FALSE);
   m_pane.ShowProgress(1);
+  m_pane.Stop();
   m_pane.multiFrame = 0;
   m_pane.Refresh();
   m_restartWhenIdle = 0;
@@ -611,6 +612,7 @@ void DlgFilter::OnJobResult(FilterStepResult* result) {
     if (result->selection.Frames().Count() > 0) m_currentFrame = result->selection.Frames().At(0);
   }
   m_pane.Window(0).GoToFrame(m_currentFrame, TRUE, FALSE);
+  if (m_play && m_pane.multiFrame) m_pane.Play();
   ApplyLayerVisibility();
   m_pane.Refresh();
 }

@@ -203,6 +203,7 @@ void DlgTransition::SelectPlugin(bool userChange) {
       old->Release();
     }
   }
+  m_pane.Stop();
   m_current = index;
   const uint32_t initialising = m_initialising;
   m_initialising = 1;
@@ -332,6 +333,7 @@ HRESULT DlgTransition::OnChange() {
 
 void DlgTransition::StartPreview() {
   if (m_closing || m_initialising || m_current < 0) return;
+  m_pane.Stop();
   if (!m_idle) {
     m_restartAfterCurrent = 1;
     return;
@@ -445,6 +447,7 @@ void DlgTransition::OnJobResult(TransitionStepResult* result) {
   m_pane.ShowProgress(0);
   m_pane.Refresh();
   m_idle = 1;
+  if (m_playing && m_showPreview && m_pane.multiFrame) m_pane.Play();
 }
 
 void DlgTransition::OnPaneNotify(UINT code) {
@@ -453,6 +456,7 @@ void DlgTransition::OnPaneNotify(UINT code) {
     case kPreviewShowChanged:
       m_showPreview = m_pane.showPreview;
       if (!m_showPreview) {
+        m_pane.Stop();
         m_pane.Window(kTransitionWindow).SetBlank(true);
         m_pane.ShowProgress(0);
       } else if (!m_idle) {
@@ -460,7 +464,11 @@ void DlgTransition::OnPaneNotify(UINT code) {
         PostPendingStep();
       } else {
         m_pane.Window(kTransitionWindow).SetBlank(!m_preview);
-        if (m_restartWhenIdle) StartPreview();
+        if (m_restartWhenIdle) {
+          StartPreview();
+        } else if (m_playing && m_preview && m_pane.multiFrame) {
+          m_pane.Play();
+        }
       }
       break;
     case kPreviewCompositeChanged:
@@ -469,6 +477,9 @@ void DlgTransition::OnPaneNotify(UINT code) {
       break;
     case kPreviewFrameMoved:
       m_shownFrame = m_pane.ShownFrame(kTransitionWindow);
+      break;
+    case kPreviewPlayChanged:
+      m_playing = m_pane.IsPlaying() ? 1 : 0;
       break;
     default:
       break;

@@ -127,6 +127,8 @@ class DlgTransition : public Dialog, public HostUIBase, private PresetOwner {
   // A preview owed while the preview was switched off or a job ran.
   uint32_t m_restartWhenIdle = 0;
   uint32_t m_shownFrame = 0;
+  // The user's play switch: a finished preview plays while it is on.
+  uint32_t m_playing = 1;
   std::vector<ParameterSet> m_sets;
   std::atomic<uint32_t> m_closing{0};
 };
