@@ -290,7 +290,6 @@ void DlgTransition::OnLengthChanged() {
   const auto count = static_cast<uint32_t>(std::clamp<int64_t>(m_lengthPane.GetLengthInFrames(), 1, kMostFrames));
   const bool countChanged = count != m_frameCount;
   m_frameCount = count;
-  if (countChanged) OnChange();
   const TimeSpan& delay = m_lengthPane.GetDelay();
   if (delay.nanoseconds != m_frameDelay.nanoseconds) {
     m_frameDelay = delay;
@@ -299,6 +298,8 @@ void DlgTransition::OnLengthChanged() {
       for (int64_t frame = 0; frame < m_preview->FrameCount(); ++frame) m_preview->SetFrameDelay(frame, delay);
     }
   }
+  // After the delay: the restarted preview's new frames take it.
+  if (countChanged) OnChange();
   UpdateFramesText();
 }
 

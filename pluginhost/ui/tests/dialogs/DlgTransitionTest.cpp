@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "framework/controls/fields/NumEdit.h"
 #include "platform/commctrl_views.h"
 #include "pluginhost/ui/tests/helpers/FilterDialogFixture.h"
 
@@ -191,6 +192,43 @@ TEST_F(DlgTransitionTest, TheCurrentLayerKeepsTheExistingFramesAndTheirSummedDel
   int64_t length = 0;
   EXPECT_TRUE(StoredSpan("Length", length));
   EXPECT_EQ(length, 1000 * kMs);
+}
+
+TEST_F(DlgTransitionTest, ATypedDelayRecountsTheNewFramesAndDelaysThePreview) {
+  auto dialog = MakeTransition();
+  DlgTransition& d = *dialog;
+  const INT_PTR result = RunTransition(d, {
+      [&] { return Previewed(d); },
+      [&] {
+        const HWND delayPane = GetDlgItem(d.LengthPane().GetHandle(), LengthDelayPane::kDelayId);
+        auto* field = static_cast<NumEdit*>(Window::FromHandle(GetDlgItem(delayPane, FrameDelayPane::kFieldId)));
+        EXPECT_NE(field, nullptr);
+        if (!field) return true;
+        ClickCentre(field->GetEditWindow());
+        PumpMessages();
+        SetFocus(field->GetEditWindow());
+        SendMessageA(field->GetEditWindow(), EM_SETSEL, 0, -1);
+        InjectText("250");
+        // Leaving the field commits it.
+        PressKey(VK_TAB);
+        return true;
+      },
+      [&] { return Previewed(d) && d.PreviewContent()->FrameCount() == 4; },
+      [&] {
+        EXPECT_EQ(ItemText(d, DlgTransition::kFrameCountId), "4");
+        for (int64_t frame = 0; frame < 4; ++frame) {
+          EXPECT_EQ(d.PreviewContent()->Frame(frame).delay.nanoseconds, 250 * kMs) << frame;
+        }
+        ClickCentre(GetDlgItem(d.GetHandle(), IDOK));
+        return true;
+      },
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(d.FrameCount(), 4u);
+  EXPECT_EQ(d.FrameDelay().nanoseconds, 250 * kMs);
+  int64_t delay = 0;
+  EXPECT_TRUE(StoredSpan("Delay", delay));
+  EXPECT_EQ(delay, 250 * kMs);
 }
 
 TEST_F(DlgTransitionTest, ASingleSelectedFrameForcesAllLayers) {
