@@ -281,7 +281,7 @@ std::string NarrowPath(const WCHAR* path) {
 // An export writer with the level page whose format offers a read-back
 // preview: its file is the level's one byte. Writing is an apply: slow in
 // the slow mode, failing in the failing mode.
-class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
+class TestLevelWriter : public TestLevelPlugin<IExportWriter> {
  public:
   TestLevelWriter() : TestLevelPlugin(IID_IExportWriter, kTestLevelWriterCategories, u"Test Writer") {
     AlsoAnswer(IID_IFileFilter, IID_IExportFilter);
@@ -316,6 +316,45 @@ class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
   HRESULT ShowOptionsPage(IHostUI*, HWND, uint32_t) override { return S_OK; }
   HRESULT HideOptionsPage() override { return S_OK; }
   HRESULT MoveOptionsPage(HWND) override { return S_OK; }
+};
+
+class TestReductionWriter final : public TestLevelWriter {
+ public:
+  TestReductionWriter() : values_(ParamValue::NewArray(kTestReductionParamCount)) {}
+  ~TestReductionWriter() override {
+    HideOptionsPage();
+    ParamValue::DestroyArray(values_);
+  }
+
+  HRESULT ShowOptionsPage(IHostUI* host, HWND parent, uint32_t) override {
+    constexpr int kPlaceholderId = 100;
+    page_ = CreateWindowExA(0, "static", "", parent ? WS_CHILD : WS_POPUP, 0, 0, 300, 200, parent, HMENU(),
+                            HINSTANCE(), nullptr);
+    CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 300, 200, page_, HMENU(kPlaceholderId), HINSTANCE(), nullptr);
+    uint32_t formats[IHostUI::kColorFormatFlagWords] = {};
+    formats[8] = 0x10 | 0x5;
+    host_ = host;
+    return host->CreateColorReductionPane(page_, kPlaceholderId, host, formats, 0, &pane_);
+  }
+  HRESULT HideOptionsPage() override {
+    if (pane_) host_->DestroyPane(pane_);
+    pane_ = nullptr;
+    if (page_) DestroyWindow(page_);
+    page_ = HWND();
+    return S_OK;
+  }
+  HRESULT GetParams(ParamValue** values, int32_t* count) override {
+    if (!pane_ || FAILED(host_->GetColorReductionParams(pane_, &values_))) return E_FAIL;
+    *values = values_;
+    *count = kTestReductionParamCount;
+    return S_OK;
+  }
+
+ private:
+  ParamValue* values_;
+  IHostUI* host_ = nullptr;
+  DlgColorOptions* pane_ = nullptr;
+  HWND page_{};
 };
 
 // The writer's companion: one frame of one layer, painted in the level read from the file.
@@ -415,6 +454,7 @@ TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test L
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
 TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
 TestClassFactory writerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelWriter); });
+TestClassFactory reductionWriterFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestReductionWriter); });
 TestClassFactory readerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelReader); });
 TestClassFactory flashFactory([]() -> IUnknown* {
   if (mode == kTestLevelCreateFails) return nullptr;
@@ -432,6 +472,7 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestLevelWriter) return writerFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelReader) return readerFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelFlash) return flashFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestReductionWriter) return reductionWriterFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

@@ -27,6 +27,10 @@ constexpr CLSID CLSID_TestLevelReader = {0x5D2C7A35, 0x41B3, 0x4E8C, {0x8F, 0x21
 // last are painted in the level's colour.
 constexpr CLSID CLSID_TestLevelFlash = {0x5D2C7A36, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr uint32_t kTestLevelFlashCategories = 0x100000;
+// The writer again, whose options page holds a colour-reduction pane of the
+// host: its values are the pane's eight while the page is shown.
+constexpr CLSID CLSID_TestReductionWriter = {0x5D2C7A37, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr int32_t kTestReductionParamCount = 8;
 constexpr uint32_t kTestLevelWriterCategories = 0x2;
 constexpr uint32_t kTestLevelReaderCategories = 0x1;
 constexpr uint32_t kTestLevelImageWidth = 80;
