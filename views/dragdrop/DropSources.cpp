@@ -49,9 +49,10 @@ HCURSOR DropSourceBase::GetDragCursor(HWND source) const {
 DragSource* DropSourceBase::TargetObject(HWND window) {
   const int value = DropTargetValue(window, m_property);
   if (value != 1 && value != 2) return nullptr;
-  // Only a window of the framework's procedure keeps its object in its user
-  // data; a property alone proves nothing about what the data holds.
-  if (GetWindowLongPtrA(window, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&Window::CommonWndProc)) return nullptr;
+  // Only a window of a class with the framework's procedure keeps its object
+  // in its user data; a property alone proves nothing about what the data
+  // holds. The class decides, since a tooltip's relay may sit in front.
+  if (GetClassLongPtrA(window, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&Window::CommonWndProc)) return nullptr;
   Window* object = Window::FromHandle(window);
   if (!object || object->GetHandle() != window || !IsOfKind(object)) return nullptr;
   return dynamic_cast<DragSource*>(object);

@@ -209,6 +209,11 @@ void MenuButton::UpdateCommandStates(HMENU menu) {
   }
 }
 
+void MenuButton::SetReadOnly(BOOL readOnly, BOOL redraw) {
+  m_readOnly = readOnly ? 1 : 0;
+  if (redraw && GetHandle()) InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
 void MenuButton::ShowMenu(HWND window) {
   m_menuOpen = 1;
   RECT frame{};
@@ -362,6 +367,7 @@ LRESULT MenuButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case VK_SPACE:
         case VK_UP:
         case VK_DOWN:
+          if (m_readOnly) return 0;
           m_visual = kPressed;
           InvalidateRect(window, nullptr, FALSE);
           PostMessageA(window, WM_LBUTTONDOWN, 0, 0);
@@ -388,7 +394,7 @@ LRESULT MenuButton::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       }
       return 0;
     case WM_LBUTTONDOWN:
-      if (!m_menuOpen) {
+      if (!m_menuOpen && !m_readOnly) {
         m_visual = kPressed;
         Repaint();
         SetFocus(window);

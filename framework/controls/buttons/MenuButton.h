@@ -58,6 +58,9 @@ class MenuButton : public Window {
   // The shortcut table the resource menu is annotated from (style bit 2).
   void SetShortcuts(ShortcutKeys* shortcuts) { m_shortcuts = shortcuts; }
   int GetVisualState() const { return m_visual; }
+  // Read-only: the choice shows as enabled but the menu does not open.
+  void SetReadOnly(BOOL readOnly, BOOL redraw);
+  bool IsReadOnly() const { return m_readOnly != 0; }
 
  private:
   void LoadArrows();
@@ -78,6 +81,7 @@ class MenuButton : public Window {
   std::unique_ptr<MenuButtonChoice[]> m_choices;
   int m_choiceCount = 0;
   int m_current = 0;
+  uint32_t m_readOnly = 0;
   int m_visual = kNormal;
   uint32_t m_menuOpen = 0;
   uint32_t m_enabled = 1;

@@ -113,6 +113,13 @@ void NumEdit::SetFormat(uint32_t formatCode, BOOL redisplay) {
   }
 }
 
+void NumEdit::SetReadOnly(BOOL readOnly, BOOL redisplay) {
+  m_readOnly = readOnly ? 1 : 0;
+  if (m_edit.GetHandle()) SendMessageA(m_edit.GetHandle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+  if (m_upDown) EnableWindow(m_upDown, !readOnly && IsWindowEnabled(GetHandle()));
+  if (redisplay) Display();
+}
+
 void NumEdit::SetIndeterminate(BOOL indeterminate, BOOL redisplay) {
   m_indeterminate = indeterminate ? 1 : 0;
   if (redisplay) {
@@ -151,7 +158,7 @@ LRESULT NumEdit::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
       if (normal && header->code == UDN_DELTAPOS) {
-        if (!m_indeterminate) {
+        if (!m_indeterminate && !m_readOnly) {
           ApplyText(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
         }
         return 0;
@@ -161,7 +168,7 @@ LRESULT NumEdit::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ENABLE:
       if (normal) {
         EnableWindow(m_edit.GetHandle(), static_cast<BOOL>(wParam));
-        EnableWindow(m_upDown, static_cast<BOOL>(wParam));
+        EnableWindow(m_upDown, wParam && !m_readOnly);
       }
       return 0;
     case WM_SETFOCUS:

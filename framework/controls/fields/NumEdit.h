@@ -36,6 +36,10 @@ class NumEdit : public Window, public EditHook {
   void SetSmallStep(double step) { m_smallStep = step; }
   void SetLargeStep(double step) { m_largeStep = step; }
   void SetIndeterminate(BOOL indeterminate, BOOL redisplay);
+  // Read-only: the value shows and may be selected and copied, but typing
+  // and steps change nothing.
+  void SetReadOnly(BOOL readOnly, BOOL redisplay);
+  bool IsReadOnly() const { return m_readOnly != 0; }
   HWND GetEditWindow() const { return m_edit.GetHandle(); }
 
  private:
@@ -52,6 +56,7 @@ class NumEdit : public Window, public EditHook {
   DWORD m_editStyle = 0;
   int32_t m_indeterminate = 0;
   int32_t m_edited = 0;
+  int32_t m_readOnly = 0;
   // Our own text changes are no typing.
   int32_t m_displaying = 0;
   uint32_t m_flags;

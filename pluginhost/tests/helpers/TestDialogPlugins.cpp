@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/window.h"
@@ -16,6 +17,7 @@
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/ISelectionFilter.h"
 #include "pluginhost/contract/ITool.h"
+#include "pluginhost/contract/ITransition.h"
 #include "platform/gdi.h"
 #include "pluginhost/tests/helpers/TestClassFactory.h"
 
@@ -237,6 +239,31 @@ class TestLevelSelection final : public TestLevelPlugin<ISelectionFilter> {
   HRESULT Apply(IDrawSurface*) override { return S_OK; }
 };
 
+class TestLevelFlash final : public TestLevelPlugin<ITransition> {
+ public:
+  TestLevelFlash() : TestLevelPlugin(IID_ITransition, kTestLevelFlashCategories, u"Test Flash") {}
+
+  HRESULT Begin() override { return S_OK; }
+  HRESULT Render(ITransitionHost* host, float, float, int32_t index, int32_t count, int32_t width, int32_t height,
+                 CellHandle start, CellHandle end, CellHandle out) override {
+    ++applies;
+    WaitWhenSlow();
+    if (mode == kTestLevelApplyFails) return E_FAIL;
+    if (index == 0) return host->Copy(start, out);
+    if (index == count - 1) return host->Copy(end, out);
+    const auto level = static_cast<uint16_t>(Level() & 0xff);
+    std::vector<uint16_t> pixels(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      pixels[i] = static_cast<uint16_t>((255 - level) * 257);
+      pixels[i + 1] = 0;
+      pixels[i + 2] = static_cast<uint16_t>(level * 257);
+      pixels[i + 3] = 0xffff;
+    }
+    return host->WriteBlock64(out, 0, 0, width, height, pixels.data());
+  }
+  HRESULT End() override { return S_OK; }
+};
+
 HRESULT LevelFileType(PluginFileType* type) {
   *type = {};
   std::u16string(u"Level files").copy(type->description, 11);
@@ -254,7 +281,7 @@ std::string NarrowPath(const WCHAR* path) {
 // An export writer with the level page whose format offers a read-back
 // preview: its file is the level's one byte. Writing is an apply: slow in
 // the slow mode, failing in the failing mode.
-class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
+class TestLevelWriter : public TestLevelPlugin<IExportWriter> {
  public:
   TestLevelWriter() : TestLevelPlugin(IID_IExportWriter, kTestLevelWriterCategories, u"Test Writer") {
     AlsoAnswer(IID_IFileFilter, IID_IExportFilter);
@@ -289,6 +316,45 @@ class TestLevelWriter final : public TestLevelPlugin<IExportWriter> {
   HRESULT ShowOptionsPage(IHostUI*, HWND, uint32_t) override { return S_OK; }
   HRESULT HideOptionsPage() override { return S_OK; }
   HRESULT MoveOptionsPage(HWND) override { return S_OK; }
+};
+
+class TestReductionWriter final : public TestLevelWriter {
+ public:
+  TestReductionWriter() : values_(ParamValue::NewArray(kTestReductionParamCount)) {}
+  ~TestReductionWriter() override {
+    HideOptionsPage();
+    ParamValue::DestroyArray(values_);
+  }
+
+  HRESULT ShowOptionsPage(IHostUI* host, HWND parent, uint32_t) override {
+    constexpr int kPlaceholderId = 100;
+    page_ = CreateWindowExA(0, "static", "", parent ? WS_CHILD : WS_POPUP, 0, 0, 300, 200, parent, HMENU(),
+                            HINSTANCE(), nullptr);
+    CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 300, 200, page_, HMENU(kPlaceholderId), HINSTANCE(), nullptr);
+    uint32_t formats[IHostUI::kColorFormatFlagWords] = {};
+    formats[8] = 0x10 | 0x5;
+    host_ = host;
+    return host->CreateColorReductionPane(page_, kPlaceholderId, host, formats, 0, &pane_);
+  }
+  HRESULT HideOptionsPage() override {
+    if (pane_) host_->DestroyPane(pane_);
+    pane_ = nullptr;
+    if (page_) DestroyWindow(page_);
+    page_ = HWND();
+    return S_OK;
+  }
+  HRESULT GetParams(ParamValue** values, int32_t* count) override {
+    if (!pane_ || FAILED(host_->GetColorReductionParams(pane_, &values_))) return E_FAIL;
+    *values = values_;
+    *count = kTestReductionParamCount;
+    return S_OK;
+  }
+
+ private:
+  ParamValue* values_;
+  IHostUI* host_ = nullptr;
+  DlgColorOptions* pane_ = nullptr;
+  HWND page_{};
 };
 
 // The writer's companion: one frame of one layer, painted in the level read from the file.
@@ -388,7 +454,12 @@ TestClassFactory levelFactory = MakeFactory(kTestLevelFilterCategories, u"Test L
 TestClassFactory otherFactory = MakeFactory(kTestOtherFilterCategories, u"Test Other");
 TestClassFactory toolFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestImageTool); });
 TestClassFactory writerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelWriter); });
+TestClassFactory reductionWriterFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestReductionWriter); });
 TestClassFactory readerFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelReader); });
+TestClassFactory flashFactory([]() -> IUnknown* {
+  if (mode == kTestLevelCreateFails) return nullptr;
+  return static_cast<IPlugin*>(new TestLevelFlash);
+});
 TestClassFactory selectionFactory([]() -> IUnknown* { return static_cast<IPlugin*>(new TestLevelSelection); });
 
 }  // namespace
@@ -400,6 +471,8 @@ HRESULT GetDialogPluginClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
   if (clsid == CLSID_TestImageTool) return toolFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelWriter) return writerFactory.QueryInterface(riid, ppv);
   if (clsid == CLSID_TestLevelReader) return readerFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestLevelFlash) return flashFactory.QueryInterface(riid, ppv);
+  if (clsid == CLSID_TestReductionWriter) return reductionWriterFactory.QueryInterface(riid, ppv);
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 

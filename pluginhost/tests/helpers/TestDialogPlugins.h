@@ -1,9 +1,11 @@
 // The plug-ins of the test server that the plug-in dialogs' tests drive: a
 // colour filter with a settings page (an edit for its level, made in the
 // server's module) serving Effect and Render, a second, plainer one, a
-// selection modifier with the same page, an export writer and a drawing tool.
+// selection modifier with the same page, an export writer, a transition and
+// a drawing tool.
 // The level (value 0) is animatable, value 1 is not; Apply paints
-// red = level, blue = 255 - level. The filter can be made slow or failing.
+// red = level, blue = 255 - level. The filter and the transition can be made
+// slow or failing.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,14 @@ constexpr CLSID CLSID_TestImageTool = {0x5D2C7A33, 0x41B3, 0x4E8C, {0x8F, 0x21, 
 // its reader, whose image of the fixed size shows the level's colour.
 constexpr CLSID CLSID_TestLevelWriter = {0x5D2C7A34, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
 constexpr CLSID CLSID_TestLevelReader = {0x5D2C7A35, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+// A transition with the same page: the frames between the range's first and
+// last are painted in the level's colour.
+constexpr CLSID CLSID_TestLevelFlash = {0x5D2C7A36, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr uint32_t kTestLevelFlashCategories = 0x100000;
+// The writer again, whose options page holds a colour-reduction pane of the
+// host: its values are the pane's eight while the page is shown.
+constexpr CLSID CLSID_TestReductionWriter = {0x5D2C7A37, 0x41B3, 0x4E8C, {0x8F, 0x21, 0x6A, 0x0D, 0x93, 0x44, 0xB7, 0x01}};
+constexpr int32_t kTestReductionParamCount = 8;
 constexpr uint32_t kTestLevelWriterCategories = 0x2;
 constexpr uint32_t kTestLevelReaderCategories = 0x1;
 constexpr uint32_t kTestLevelImageWidth = 80;

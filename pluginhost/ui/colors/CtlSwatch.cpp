@@ -17,6 +17,7 @@
 #include "pluginhost/ui/colors/ChooseColorDlg.h"
 #include "pluginhost/ui/colors/SwatchDrop.h"
 #include "pluginhost/ui/colors/MainFrameParts.h"
+#include "views/dragdrop/DropTargets.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ Status CtlSwatch::Create(const char* title, DWORD style, DWORD exStyle, int x, i
 Status CtlSwatch::CreateWindow(const char* title, DWORD style, DWORD exStyle, int x, int y, int width, int height,
                                HWND parent, UINT controlId) {
   const Status status = Window::Create(kClassName, title, style, exStyle, x, y, width, height, parent, nullptr, controlId);
+  if (GetHandle()) SetDropColorTarget(GetHandle(), 1);
   // The first frame size is asked before the window reaches this object.
   if (GetHandle() && IsFocusable()) {
     SetWindowPos(GetHandle(), HWND(), 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -134,6 +136,7 @@ LRESULT CtlSwatch::OnCreate(HWND window, CREATESTRUCTA*) {
 }
 
 void CtlSwatch::OnDestroy() {
+  ClearDropTargets(GetHandle());
   if (m_tip.GetHandle()) {
     m_tip.DeleteToolsAndDetach();
   }
@@ -210,6 +213,41 @@ int CtlSwatch::DropCommand(UINT command, const ColorValue& dropped) {
   ColorValue result;
   if (CombineDroppedColor(command, m_color, dropped, &result)) SetColor(result, TRUE);
   return 1;
+}
+
+namespace {
+
+const ColorDragPayload* FirstColor(const DragPayloads& payloads) {
+  for (DragPayload* payload : payloads) {
+    if (const auto* color = dynamic_cast<const ColorDragPayload*>(payload)) return color;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int CtlSwatch::Drop(DragSource*, int, int, UINT, int, const DragPayloads& payloads) {
+  const ColorDragPayload* dropped = FirstColor(payloads);
+  return dropped ? DropLeft(dropped->color) : 0;
+}
+
+void CtlSwatch::BuildDropMenu(DragSource*, int, int, UINT, int, const DragPayloads& payloads, HMENU menu) {
+  if (FirstColor(payloads)) FillDropMenu(menu);
+}
+
+int CtlSwatch::DropMenuCommand(DragSource*, int, int, UINT, int, const DragPayloads& payloads, HMENU, UINT command) {
+  const ColorDragPayload* dropped = FirstColor(payloads);
+  return dropped ? DropCommand(command, dropped->color) : 0;
+}
+
+void CtlSwatch::DragOut(HWND window, POINT point, bool right) {
+  RefPtr<ColorDragPayload> payload(new ColorDragPayload);
+  payload->color = m_color;
+  AddPayload(payload.Get());
+  POINT screen = point;
+  ClientToScreen(window, &screen);
+  Track(window, screen.x, screen.y, static_cast<UINT>(DragWord(right ? 1 : 0, kDragSourceSwatch)),
+        right ? kModeMenu : kModeDrop);
 }
 
 void CtlSwatch::UpdateTip() {
@@ -312,9 +350,12 @@ LRESULT CtlSwatch::OnMouse(HWND window, UINT message, WPARAM, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
       const bool wasRight = message == WM_RBUTTONUP;
+      const bool held = m_held != 0;
       m_held = 0;
       ReleaseCapture();
-      if (wasRight && PtInRect(&client, point)) {
+      if (!PtInRect(&client, point)) {
+        if (held) DragOut(window, point, wasRight);
+      } else if (wasRight) {
         POINT screen = point;
         ClientToScreen(window, &screen);
         SendMessageA(window, WM_CONTEXTMENU, static_cast<WPARAM>(window.value),
@@ -428,6 +469,16 @@ LRESULT CtlSwatch::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
       }
       break;
+    case WM_NCHITTEST:
+      // Signed: a captured pointer may be left of or above the desktop's origin.
+      TrackState(window, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      break;
+    case WM_SETCURSOR: {
+      HCURSOR cursor = GetDragCursor(window);
+      if (!cursor) cursor = LoadCursorA(HINSTANCE(), IDC_ARROW);
+      if (cursor != ::GetCursor()) SetCursor(cursor);
+      return 0;
+    }
     case WM_CONTEXTMENU:
       ShowContextMenu(window, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
       return 0;

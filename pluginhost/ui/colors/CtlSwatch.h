@@ -1,6 +1,7 @@
 // The colour well: one colour painted over the alpha checkerboard, edited in
 // the colour dialog on a double click, set from a context menu of ready
-// colours, and changed by colours dropped on it.
+// colours, dragged out to other colour controls and changed by colours
+// dropped on it.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,14 @@
 #include "framework/controls/small/ToolTipCtl.h"
 #include "framework/core/windows/Window.h"
 #include "imaging/pixels/ColorValue.h"
+#include "views/dragdrop/DropSources.h"
 
 // Notification codes of WM_NOTIFY (wParam 0; the sender is NMHDR::idFrom).
 constexpr UINT kSwatchColorChanged = 0;
 constexpr UINT kSwatchFocusGained = 1;
 constexpr UINT kSwatchFocusLost = 2;
 
-class CtlSwatch : public Window {
+class CtlSwatch : public Window, public DropColorSource {
  public:
   static constexpr const char* kClassName = "Pavix.Tools.Swatch";
   // Focusable, with its own three-pixel frame.
@@ -48,6 +50,11 @@ class CtlSwatch : public Window {
   int DropLeft(const ColorValue& dropped);
   int FillDropMenu(HMENU menu);
   int DropCommand(UINT command, const ColorValue& dropped);
+  int Drop(DragSource* source, int x, int y, UINT keys, int mode, const DragPayloads& payloads) override;
+  void BuildDropMenu(DragSource* source, int x, int y, UINT keys, int mode, const DragPayloads& payloads,
+                     HMENU menu) override;
+  int DropMenuCommand(DragSource* source, int x, int y, UINT keys, int mode, const DragPayloads& payloads, HMENU menu,
+                      UINT command) override;
 
   const ColorValue& GetColor() const { return m_color; }
   uint32_t GetMode() const { return m_mode; }
@@ -63,6 +70,8 @@ class CtlSwatch : public Window {
   LRESULT OnNcCalcSize(HWND window, WPARAM wParam, LPARAM lParam);
   void OnNcPaint(HWND window) const;
   LRESULT OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Drags a copy of the colour to the window under the client point.
+  void DragOut(HWND window, POINT point, bool right);
   void ShowContextMenu(HWND window, POINT screen);
   void RunMenuCommand(UINT command);
 

@@ -46,14 +46,6 @@ constexpr uint32_t kNoPluginsBox = 0x4018;
 
 const TBBUTTON kVaryButtons[] = {{0, static_cast<int>(DlgFilter::kVaryCommand), TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0}};
 
-void SetTabText(HWND tabs, int index, const String& text, bool insert) {
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(tabs, insert ? TCM_INSERTITEMA : TCM_SETITEMA, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(&item));
-}
-
 }  // namespace
 
 DlgFilter::DlgFilter(PluginCatalog& catalog, DocData& source, uint32_t documentKind, uint32_t framesMode,
@@ -511,6 +503,7 @@ void DlgFilter::StartPreview(bool onlyWhenChanged) {
   job->source = m_working;
   m_pane.Progress().SetPos(0, TRUE, FALSE);
   m_pane.ShowProgress(1);
+  m_pane.Stop();
   m_pane.multiFrame = 0;
   m_pane.Refresh();
   m_restartWhenIdle = 0;
@@ -548,7 +541,7 @@ void DlgFilter::OnJobResult(FilterStepResult* result) {
     FailPreview();
     return;
   }
-  const FilterStep step = NextFilterStep(*result);
+  const PreviewStep step = NextFilterStep(*result);
   if (!step.complete) {
     m_pane.Progress().SetPos(step.progress, TRUE, FALSE);
     if (step.framePos == 0 || (step.framePos == 1 && step.frameFinished)) ApplyLayerVisibility();
@@ -619,6 +612,7 @@ void DlgFilter::OnJobResult(FilterStepResult* result) {
     if (result->selection.Frames().Count() > 0) m_currentFrame = result->selection.Frames().At(0);
   }
   m_pane.Window(0).GoToFrame(m_currentFrame, TRUE, FALSE);
+  if (m_play && m_pane.multiFrame) m_pane.Play();
   ApplyLayerVisibility();
   m_pane.Refresh();
 }

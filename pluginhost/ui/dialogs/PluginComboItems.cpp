@@ -2,6 +2,7 @@
 
 #include "framework/controls/fields/Placeholder.h"
 #include "framework/core/windows/ModuleContext.h"
+#include "platform/commctrl_views.h"
 #include "platform/listcontrols.h"
 #include "platform/window.h"
 
@@ -72,6 +73,14 @@ Status RestoreShownItem(PluginCatalog& catalog, HWND combo, uint32_t category, s
   SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
   *index = SelectedPluginIndex(combo);
   return kStatusOk;
+}
+
+void SetTabText(HWND tabs, int index, const String& text, bool insert) {
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>(text.c_str());
+  SendMessageA(tabs, insert ? TCM_INSERTITEMA : TCM_SETITEMA, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&item));
 }
 
 const char* DialogsApplicationKey() {

@@ -1,7 +1,7 @@
 // What the plug-in dialogs share in filling their plug-in lists and reading
 // their records: the entries that answer a dialog's interface, each listed
 // by its first name with its catalogue index as item data, and the
-// program's key name under which "Dialogs" lies.
+// program's key name under which "Dialogs" lies, and their tab texts.
 #pragma once
 
 #include <vector>
@@ -30,5 +30,7 @@ int32_t SelectedPluginIndex(HWND combo);
 // A preset record's set taken into its item, which is then chosen; *index its catalogue index.
 Status RestoreShownItem(PluginCatalog& catalog, HWND combo, uint32_t category, std::vector<ParameterSet>& sets,
                         const void* block, uint32_t size, int32_t* index);
+// Inserts or renames the tab control's tab.
+void SetTabText(HWND tabs, int index, const String& text, bool insert);
 const char* DialogsApplicationKey();
 String ResourceString(UINT id);

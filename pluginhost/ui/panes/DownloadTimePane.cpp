@@ -44,11 +44,9 @@ void DownloadTimePane::SelectUnit(int32_t kind) {
 }
 
 void DownloadTimePane::SetReadOnly(BOOL readOnly, BOOL hideUnit) {
-  EnableField(!readOnly);
-  if (m_units.GetHandle()) {
-    EnableWindow(m_units.GetHandle(), !readOnly);
-    if (hideUnit) ShowWindow(m_units.GetHandle(), readOnly ? SW_HIDE : SW_SHOW);
-  }
+  m_field.SetReadOnly(readOnly, FALSE);
+  m_units.SetReadOnly(readOnly, TRUE);
+  if (hideUnit && m_units.GetHandle()) ShowWindow(m_units.GetHandle(), readOnly ? SW_HIDE : SW_SHOW);
 }
 
 void DownloadTimePane::ShowSeconds() { ShowValue(m_size / RateOf(UnitCode())); }

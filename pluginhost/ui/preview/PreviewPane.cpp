@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/notify.h"
 #include "platform/window.h"
+#include "views/documents/DocumentServices.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ void PreviewPane::OnInitDialog(HWND window) {
     });
     SetWindowLongPtrA(m_windows[i]->GetHandle(), GWLP_ID, kWindowPlaceholders[i]);
     m_windows[i]->SetBlank(true);
+    m_windows[i]->SetTimerEngine(GetDocumentServices().timers);
   }
   CreateOverPlaceholder(window, kProgressPlaceholder, m_progress, [&](int x, int y, int w, int h) {
     return m_progress.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_CLIENTEDGE, x, y, w, h, window,
@@ -224,6 +226,42 @@ void PreviewPane::LinkViews(uint32_t window) {
     other->scrollY = source.scrollY;
     InvalidateRect(m_windows[i]->GetHandle(), nullptr, FALSE);
   }
+}
+
+uint32_t PreviewPane::PlayingWindow() const { return (m_flags & 0x3) == kViewsFirstTransitionLast ? 1 : 0; }
+
+void PreviewPane::Play() {
+  const uint32_t playing = PlayingWindow();
+  WindowTransport* transport = m_windows[playing]->Transport();
+  if (!transport) return;
+  const FrameLayerSelection& list = m_playLists[playing];
+  transport->playMode = 1;
+  transport->framesToPlay = list;
+  transport->OnCommand(list.Frames().Count() > 0 ? TransportController::kCmdPlaySelection
+                                                 : TransportController::kCmdPlay,
+                       0);
+  Refresh();
+}
+
+void PreviewPane::Stop() {
+  if (!IsPlaying()) return;
+  m_windows[PlayingWindow()]->Transport()->OnCommand(TransportController::kCmdStop, 0);
+  FollowOriginal();
+  Refresh();
+}
+
+bool PreviewPane::IsPlaying() {
+  WindowTransport* transport = m_windows[PlayingWindow()]->Transport();
+  return transport && transport->IsPlaying();
+}
+
+void PreviewPane::FollowOriginal() {
+  if ((m_flags & 0x3) != kViewsOriginalNew) return;
+  int32_t position = -1;
+  if (m_playLists[0].IndexOfFrame(ShownFrame(0), &position) == kStatusOk) {
+    m_windows[2]->GoToFrame(static_cast<uint32_t>(position), TRUE, FALSE);
+  }
+  UpdateFrameText();
 }
 
 PreviewWin* PreviewPane::Visible() { return m_windows[m_view].get(); }
@@ -360,8 +398,13 @@ void PreviewPane::OnCommand(UINT command) {
     case kNextFrame:
     case kLastFrame: StepFrame(command); break;
     case kPlay:
-      // Playing needs the frame's timer engine, which the pane is not given.
-      SendMessageA(TransportBar(), TB_CHECKBUTTON, kPlay, 0);
+      if (IsPlaying()) {
+        Stop();
+      } else {
+        Play();
+      }
+      Refresh();
+      Notify(kPreviewPlayChanged);
       break;
     default: break;
   }
@@ -380,6 +423,12 @@ INT_PTR PreviewPane::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (static_cast<UINT>(header->code) == static_cast<UINT>(kPreviewTransport) &&
+          header->hwndFrom == m_windows[PlayingWindow()]->GetHandle()) {
+        // A frame played, or the playing ended.
+        FollowOriginal();
+        Refresh();
+      }
       if (static_cast<UINT>(header->code) == static_cast<UINT>(kPreviewScrolled) && linkedViews) {
         for (uint32_t i = 0; i < 3; ++i) {
           if (m_windows[i]->GetHandle() == header->hwndFrom) LinkViews(i);

@@ -65,7 +65,12 @@ class PreviewPane : public Dialog {
   const FrameLayerSelection& PlayList(uint32_t window) const { return m_playLists[window]; }
   // The frame shown in the window, 0 when it shows nothing.
   uint32_t ShownFrame(uint32_t window) const;
-  bool IsPlaying() const { return false; }
+  // The playing window of the view set (the original, or the transition)
+  // plays its list, or every frame when the list is empty, on the frame's
+  // timer engine; without an engine nothing plays.
+  void Play();
+  void Stop();
+  bool IsPlaying();
 
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
@@ -82,6 +87,9 @@ class PreviewPane : public Dialog {
   void OnCommand(UINT command);
   void Zoom(int kind);
   void StepFrame(UINT command);
+  uint32_t PlayingWindow() const;
+  // With the original and new images, the new one shows the original's frame.
+  void FollowOriginal();
   void Notify(UINT code);
   void CheckButton(HWND bar, UINT command, bool checked, bool enabled);
   PreviewWin* Visible();

@@ -207,6 +207,14 @@ TEST_F(DropSourcesTest, OnlyTheFrameworksObjectsOfTheKindAreDropTargets) {
   EXPECT_EQ(reel.TargetObject(reel.GetHandle()), &reel);
   EXPECT_EQ(reel.TargetObject(layers.GetHandle()), nullptr);
   EXPECT_EQ(reel.TargetObject(foreign), nullptr);
+  // A relay put in front of the reel's procedure, as a tooltip's, leaves it a target.
+  static WNDPROC original = nullptr;
+  original = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      reel.GetHandle(), GWLP_WNDPROC,
+      reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return CallWindowProcA(original, window, message, wParam, lParam);
+      })));
+  EXPECT_EQ(reel.TargetObject(reel.GetHandle()), &reel);
   ClearDropTargets(reel.GetHandle());
   EXPECT_EQ(reel.TargetObject(reel.GetHandle()), nullptr);
   EXPECT_FALSE(AcceptsFrames(reel.GetHandle()));

@@ -89,6 +89,24 @@ TEST_F(MenuButtonTest, ChoosingTheCurrentChoiceAgainStillNotifies) {
   EXPECT_EQ(parent.notices.size(), 2u);
 }
 
+TEST_F(MenuButtonTest, AReadOnlyButtonShowsItsChoiceEnabledAndOpensNoMenu) {
+  Make(0);
+  ASSERT_EQ(button.SetItems(kChoices, 2), 0u);
+  button.SetReadOnly(TRUE, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(button.GetHandle()));
+  MoveTo(button.GetHandle(), 50, 10);
+  Button(MouseButton::Left, true);
+  Button(MouseButton::Left, false);
+  SetFocus(button.GetHandle());
+  Keys({VK_SPACE, VK_DOWN});
+  PumpMessages();
+  EXPECT_EQ(button.GetVisualState(), MenuButton::kNormal);
+  EXPECT_TRUE(parent.notices.empty());
+  button.SetReadOnly(FALSE, TRUE);
+  Choose({VK_DOWN, VK_DOWN, VK_RETURN});
+  EXPECT_EQ(button.GetCurSel(), 1);
+}
+
 TEST_F(MenuButtonTest, BadIndexesAndEmptyTablesAreRefused) {
   Make(0);
   ASSERT_EQ(button.SetItems(kChoices, 2), 0u);

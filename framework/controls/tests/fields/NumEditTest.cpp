@@ -129,4 +129,32 @@ TEST_F(NumEditTest, AnIndeterminateFieldShowsNothingUntilTyping) {
   EXPECT_EQ(Text(), "3");
 }
 
+TEST_F(NumEditTest, AReadOnlyFieldIgnoresTypingAndSteps) {
+  field.SetValue(4, 0);
+  field.SetReadOnly(TRUE, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(field.GetEditWindow()));
+  FocusField();
+  InjectText("7");
+  Key(VK_UP, true);
+  Key(VK_UP, false);
+  SetFocus(other);
+  PumpMessages();
+  EXPECT_EQ(Text(), "4");
+  EXPECT_EQ(field.GetValue(), 4);
+  EXPECT_EQ(parent.changes, 0);
+  // A field enabled again while read-only keeps its steps off.
+  EnableWindow(field.GetHandle(), FALSE);
+  EnableWindow(field.GetHandle(), TRUE);
+  FocusField();
+  Key(VK_UP, true);
+  Key(VK_UP, false);
+  EXPECT_EQ(field.GetValue(), 4);
+  field.SetReadOnly(FALSE, TRUE);
+  FocusField();
+  Key(VK_UP, true);
+  Key(VK_UP, false);
+  EXPECT_EQ(field.GetValue(), 5);
+  EXPECT_EQ(parent.changes, 1);
+}
+
 }  // namespace

@@ -30,7 +30,7 @@ TEST(FilterSteppingTest, EveryAnswerMovesOneLayerAndFramesEndAfterTheirLastLayer
     result.layerPos = -1;
     std::vector<int> seen;
     for (size_t n = 0; n < walk.progress.size(); ++n) {
-      const FilterStep step = NextFilterStep(result);
+      const PreviewStep step = NextFilterStep(result);
       seen.push_back(step.complete ? -1 : step.progress);
       EXPECT_EQ(step.frameFinished, n > 0 && step.layerPos == 0);
       result.framePos = step.framePos;

@@ -14,6 +14,7 @@
 #include "platform/tests/helpers/ModalScript.h"
 #include "pluginhost/tests/helpers/PluginCatalogFixture.h"
 #include "pluginhost/tests/helpers/TestDialogPlugins.h"
+#include "pluginhost/tests/helpers/TestDrawPlugins.h"
 #include "pluginhost/ui/dialogs/DlgFilter.h"
 #include "pluginhost/ui/tests/helpers/StepScript.h"
 #include "pluginhost/ui/tests/helpers/UiTestApp.h"
@@ -36,7 +37,9 @@ class FilterDialogFixture : public ::testing::Test {
     ASSERT_TRUE(setMode_ && release_ && log_);
     setMode_(kTestLevelWorks);
     const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestLevelFilter, "PAVIX.TestLevelCF"},
-                                                          {&CLSID_TestOtherFilter, "PAVIX.TestOtherCF"}};
+                                                          {&CLSID_TestOtherFilter, "PAVIX.TestOtherCF"},
+                                                          {&CLSID_TestLevelFlash, "PAVIX.TestLevelFlashCF"},
+                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"}};
     for (const auto& [clsid, name] : classes) {
       SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
       ListPlugin(name, GuidText(*clsid));

@@ -2,6 +2,7 @@
 // tool preview, driven by input on the headless desktop.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "platform/desktop.h"
@@ -75,6 +76,56 @@ TEST_F(PanesOnOneDialogTest, TypedValuesAndPicksReachTheOwnerAndTheScreenShowsTh
   EXPECT_GT(GetBValue(blended), GetRValue(blended));
   EXPECT_NE(GetRValue(blended), 0);
   EXPECT_EQ(ClientPixel(preview.GetHandle(), 30, 20), RGB(255, 0, 0));
+}
+
+TEST_F(PanesOnOneDialogTest, AColourDraggedToTheOtherSwatchReplacesOrThroughTheDropMenuAdds) {
+  CtlSwatch source;
+  CtlSwatch target;
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CtlSwatch::kStyleFocusable;
+  ASSERT_EQ(source.CreateInPlace(Holder(), 1001, style, 0), 0u);
+  ASSERT_EQ(target.CreateInPlace(Holder(), 1002, style, 0), 0u);
+  // Blue, green, red, alpha.
+  const uint16_t dropped[4] = {0, 0x9000, 0x0001, 0x4321};
+  const uint16_t shown[4] = {0, 0x8000, 0xFFFF, 0xFFFF};
+  source.SetColor(ColorValue::From64(dropped, ColorType::Rgba16), FALSE);
+  const auto centre = [](const CtlSwatch& swatch) {
+    RECT rect{};
+    GetWindowRect(swatch.GetHandle(), &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  };
+  const auto drag = [&](MouseButton button, ModalScript* menu) {
+    target.SetColor(ColorValue::From64(shown, ColorType::Rgba16), FALSE);
+    PumpMessages();
+    InjectMouseMove(centre(source).x, centre(source).y);
+    InjectMouseButton(button, true);
+    PumpMessages();
+    InjectMouseMove(centre(target).x, centre(target).y);
+    PumpMessages();
+    EXPECT_EQ(source.DragState(), kDragOverFirstKind);
+    if (menu) menu->Start();
+    InjectMouseButton(button, false);
+    PumpMessages();
+  };
+  const auto channels = [](const CtlSwatch& swatch) {
+    std::array<uint16_t, 4> got{};
+    swatch.GetColor().Channels64(got.data());
+    return got;
+  };
+
+  drag(MouseButton::Left, nullptr);
+  EXPECT_EQ(channels(target), (std::array<uint16_t, 4>{0, 0x9000, 0x0001, 0x4321}));
+
+  // The right button's drop menu: "&Add" is its second item.
+  ModalScript script({[] {
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+  }});
+  drag(MouseButton::Right, &script);
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(channels(target), (std::array<uint16_t, 4>{0, 0xFFFF, 0xFFFF, 0x4321}));
+  // The source keeps its colour.
+  EXPECT_EQ(channels(source), (std::array<uint16_t, 4>{0, 0x9000, 0x0001, 0x4321}));
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ TEST_F(DownloadTimePaneTest, ShowsSecondsAtTheChosenRateAndTakesTypedSeconds) {
   TypeInto(pane.GetHandle(), DownloadTimePane::kFieldId, "2");
   ExpectOneChangeNotice();
   EXPECT_NEAR(pane.GetSize(), 2 * 128000 / 8.8, 1e-6);
+  pane.SetReadOnly(TRUE, FALSE);
+  // Read-only, not disabled: the time stays readable and typing changes nothing.
+  const HWND field = GetDlgItem(pane.GetHandle(), DownloadTimePane::kFieldId);
+  EXPECT_TRUE(IsWindowEnabled(field));
+  const std::string shown = FieldText(pane.GetHandle(), DownloadTimePane::kFieldId);
+  TypeInto(pane.GetHandle(), DownloadTimePane::kFieldId, "9");
+  EXPECT_EQ(FieldText(pane.GetHandle(), DownloadTimePane::kFieldId), shown);
+  EXPECT_TRUE(holder.notices.empty());
   pane.SetReadOnly(TRUE, TRUE);
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(pane.GetHandle(), DownloadTimePane::kRateId)));
   pane.SetReadOnly(FALSE, TRUE);

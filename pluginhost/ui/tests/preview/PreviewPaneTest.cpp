@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/tests/helpers/DocTestHelpers.h"
+#include "operations/playback/PlaybackMessages.h"
+#include "operations/playback/TimerEngine.h"
 #include "platform/commctrl_bars.h"
+#include "views/documents/DocumentServices.h"
+#include "views/tests/helpers/SilentTimer.h"
 #include "pluginhost/ui/tests/helpers/PaneFixture.h"
 
 namespace {
@@ -132,6 +137,47 @@ TEST_F(PreviewPaneTest, EnterAndEscapeInThePaneDoNotEndIt) {
   SendMessageA(pane.GetHandle(), WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(IsWindow(pane.GetHandle()));
   EXPECT_EQ(holder.cancels, 0);
+}
+
+TEST_F(PreviewPaneTest, PlayRunsTheOriginalOverItsListAndTheNewImageFollows) {
+  SilentTimer timer;
+  TimerEngine timers{HWND(), timer};
+  ASSERT_EQ(timers.Start(), kStatusOk);
+  SetDocumentServices({&timers, nullptr});
+  BufferManager manager;
+  RefPtr<DocData> data(new DocData(manager));
+  ASSERT_EQ(data->Create(SmallImage(1, 4, 20, 20)), kStatusOk);
+  {
+    // Gone before the engine, which its windows play on.
+    PreviewPane played;
+    ASSERT_EQ(played.Create(holder.GetHandle(), kPaneId, 0x59), 0u);
+    played.SetDocument(0, data.Get());
+    played.SetDocument(2, data.Get());
+    FrameLayerSelection list;
+    list.AddFrameRange(1, 3);
+    played.SetPlayList(0, list);
+    played.SetView(2);
+    holder.notices.clear();
+    SendMessageA(played.GetHandle(), WM_COMMAND, 14168, 0);
+    EXPECT_TRUE(played.IsPlaying());
+    EXPECT_NE(SendMessageA(played.TransportBar(), TB_ISBUTTONCHECKED, 14168, 0), 0);
+    ASSERT_EQ(holder.notices.size(), 1u);
+    EXPECT_EQ(holder.notices[0].code, kPreviewPlayChanged);
+    // Playing starts at the list's first frame; the new image shows its position.
+    EXPECT_EQ(played.ShownFrame(0), 1u);
+    EXPECT_EQ(played.ShownFrame(2), 0u);
+    uint16_t sequence = 0;
+    ASSERT_NE(timers.FindClient(played.Window(0).Transport()->GetView().Get(), &sequence), 0u);
+    SendMessageA(played.Window(0).GetHandle(), MsgTransportTick, 3, static_cast<LPARAM>(uint32_t{sequence} << 16));
+    EXPECT_EQ(played.ShownFrame(0), 3u);
+    EXPECT_EQ(played.ShownFrame(2), 2u);
+    SendMessageA(played.GetHandle(), WM_COMMAND, 14168, 0);
+    EXPECT_FALSE(played.IsPlaying());
+    EXPECT_EQ(SendMessageA(played.TransportBar(), TB_ISBUTTONCHECKED, 14168, 0), 0);
+    EXPECT_EQ(timers.ClientCount(), 0u);
+  }
+  SetDocumentServices({});
+  timers.Stop();
 }
 
 }  // namespace
