@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "operations/base/ToolSlots.h"
 #include "panels/dock/DockPanel.h"
 #include "panels/dock/LayerAttributesPane.h"
+
+class PluginPanel;
 
 class CurrentColors;
 
@@ -51,12 +54,16 @@ class DockPanelSet {
   // listeners, Color Editor first. The Layers panel submits its changes
   // through the submitter.
   void Create(CurrentColors& colors, LayerAttributesSubmitter& layerChanges);
-  // Color Editor and Layers go first, then the others in their order; the
-  // caption icons go with them.
+  // The colour panels stop listening; Color Editor and Layers go first, then
+  // the others in their order; the caption icons go with them.
   void Destroy();
   DockPanel* Get(PanelId id) const { return m_panels[static_cast<size_t>(id)].get(); }
+  // The panel of a tool slot: its window is the slot's panel, it is the
+  // slot's plug-in site. Null before Create.
+  PluginPanel* ToolSlotPanel(ToolSlots::Slot slot) const;
 
  private:
   std::array<std::unique_ptr<DockPanel>, kPanelCount> m_panels;
+  CurrentColors* m_colors = nullptr;
   bool m_created = false;
 };
