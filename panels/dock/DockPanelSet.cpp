@@ -19,9 +19,9 @@ constexpr PanelId kColorListeners[] = {PanelId::kColorEditor, PanelId::kColorCho
                                        PanelId::kFill};
 
 std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, CurrentColors& colors,
-                                     LayerAttributesSubmitter& layerChanges) {
+                                     LayerAttributesSubmitter& layerChanges, ColorInfoPanes& panes) {
   switch (row.id) {
-    case PanelId::kColorEditor: return std::make_unique<ColorPickerEdit>(colors);
+    case PanelId::kColorEditor: return std::make_unique<ColorPickerEdit>(colors, &panes);
     case PanelId::kLayers: return std::make_unique<LayersPanel>(layerChanges);
     case PanelId::kSwatches: return std::make_unique<SwatchesPanel>();
     case PanelId::kColorChooser: return std::make_unique<ColorChooserPanel>();
@@ -58,7 +58,7 @@ void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layer
     const size_t index = static_cast<size_t>(row.id);
     String title;
     title.LoadString(row.title);
-    m_panels[index] = MakePanel(row, colors, layerChanges);
+    m_panels[index] = MakePanel(row, colors, layerChanges, *this);
     DockToolWin* joins = row.joins == row.id ? nullptr : Get(row.joins);
     m_panels[index]->Create(1, row.floating.x, row.floating.y, row.templateId, row.dockFlags, kAllSites, title, joins,
                             0, &placed[index]);
@@ -98,4 +98,13 @@ PluginPanel* DockPanelSet::ToolSlotPanel(ToolSlots::Slot slot) const {
     case ToolSlots::kFill: return dynamic_cast<PluginPanel*>(Get(PanelId::kFill));
   }
   return nullptr;
+}
+
+void DockPanelSet::RefreshColorInfoPanes() {
+  if (auto* chooser = dynamic_cast<ColorChooserPanel*>(Get(PanelId::kColorChooser))) chooser->Info().UpdateText();
+  if (auto* swatches = dynamic_cast<SwatchesPanel*>(Get(PanelId::kSwatches))) swatches->Info().UpdateText();
+}
+
+void DockPanelSet::FollowColorEditor() {
+  if (auto* editor = dynamic_cast<ColorPickerEdit*>(Get(PanelId::kColorEditor))) editor->FollowDisplayPrefs();
 }

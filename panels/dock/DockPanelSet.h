@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "operations/base/ToolSlots.h"
+#include "panels/dock/ColorPickerEdit.h"
 #include "panels/dock/DockPanel.h"
 #include "panels/dock/LayerAttributesPane.h"
 
@@ -39,7 +40,7 @@ struct DockPanelRow {
   bool hiddenUntilPlaced;
 };
 
-class DockPanelSet {
+class DockPanelSet final : public ColorInfoPanes {
  public:
   // In the order of creation.
   static const std::array<DockPanelRow, kPanelCount>& Rows();
@@ -61,6 +62,12 @@ class DockPanelSet {
   // The panel of a tool slot: its window is the slot's panel, it is the
   // slot's plug-in site. Null before Create.
   PluginPanel* ToolSlotPanel(ToolSlots::Slot slot) const;
+
+  // The colour texts of the Color Chooser's and the Swatches panel's
+  // information panes, in that order, follow the display preferences.
+  void RefreshColorInfoPanes() override;
+  // The Color Editor takes the display type and format; nothing without it.
+  void FollowColorEditor();
 
  private:
   std::array<std::unique_ptr<DockPanel>, kPanelCount> m_panels;
