@@ -147,10 +147,15 @@ void PluginPanel::StoreRecord(std::vector<uint8_t>& record, uint32_t& size) {
   MemFree(block);
 }
 
-Status PluginPanel::RestoreRecord(const std::vector<uint8_t>& record, uint32_t size) {
-  // The preferences keep the buffer and its size apart; never read past the buffer.
-  const uint32_t held = static_cast<uint32_t>(record.size());
-  return SetData(record.data(), size < held ? size : held);
+void PluginPanel::RestoreOrChoose(const std::vector<uint8_t>& record, uint32_t size, int item) {
+  if (size >= 1) {
+    // The preferences keep the buffer and its size apart; never read past the buffer.
+    const uint32_t held = static_cast<uint32_t>(record.size());
+    SetData(record.data(), size < held ? size : held);
+    return;
+  }
+  SendMessageA(m_list, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  SendSelectCommand();
 }
 
 void PluginPanel::AddItem(const char* text, HBITMAP icon, LPARAM data) {

@@ -104,7 +104,9 @@ class PluginPanel : public DockPanel, public HostUIBase, public PresetOwner, pub
   // The stored record of the choice replaced by the panel's data; an empty
   // record clears it.
   void StoreRecord(std::vector<uint8_t>& record, uint32_t& size);
-  Status RestoreRecord(const std::vector<uint8_t>& record, uint32_t size);
+  // A stored record of positive size restores its plug-in; without one the
+  // item is chosen through its command.
+  void RestoreOrChoose(const std::vector<uint8_t>& record, uint32_t size, int item);
   static PluginCatalog* Catalog();
 
  private:

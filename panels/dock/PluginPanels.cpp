@@ -70,12 +70,7 @@ int32_t ToolPanel::CommandOf(LPARAM data) const {
 
 void ToolPanel::RestoreChoice() {
   FrameSettings& settings = Preferences();
-  if (settings.DrawToolSize >= 1) {
-    RestoreRecord(settings.DrawTool, settings.DrawToolSize);
-    return;
-  }
-  SendMessageA(List(), CB_SETCURSEL, 0, 0);
-  SendSelectCommand();
+  RestoreOrChoose(settings.DrawTool, settings.DrawToolSize, 0);
 }
 
 void ToolPanel::StoreChoice() {
@@ -127,12 +122,7 @@ Status BrushPanel::SetData(const void* block, uint32_t size) {
 
 void BrushPanel::RestoreChoice() {
   FrameSettings& settings = Preferences();
-  if (settings.PixelFilterSize >= 1) {
-    RestoreRecord(settings.PixelFilter, settings.PixelFilterSize);
-    return;
-  }
-  SendMessageA(List(), CB_SETCURSEL, 0, 0);
-  SendSelectCommand();
+  RestoreOrChoose(settings.PixelFilter, settings.PixelFilterSize, 0);
 }
 
 void BrushPanel::StoreChoice() {
@@ -188,12 +178,8 @@ void OutlineFillPanel::RestoreChoice() {
   const bool none = (m_mode == kOutline ? settings.OutlineFilterNone : settings.FillFilterNone) != 0;
   std::vector<uint8_t>& record = m_mode == kOutline ? settings.OutlineFilter : settings.FillFilter;
   const uint32_t size = m_mode == kOutline ? settings.OutlineFilterSize : settings.FillFilterSize;
-  if (!none && size >= 1) {
-    RestoreRecord(record, size);
-    return;
-  }
-  SendMessageA(List(), CB_SETCURSEL, none ? 0 : 1, 0);
-  SendSelectCommand();
+  // "None" wins over a stored record.
+  RestoreOrChoose(record, none ? 0 : size, none ? 0 : 1);
 }
 
 void OutlineFillPanel::StoreChoice() {

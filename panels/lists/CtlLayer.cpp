@@ -532,19 +532,7 @@ int CtlLayer::DrawTip(PUISelItem* item, HDC dc, const RECT& rect, const String& 
   data.Lock();
   const Status composed = ComposeFrame(data, request, picture);
   data.Unlock();
-  const int32_t width = picture.rect.right - picture.rect.left;
-  const int32_t height = picture.rect.bottom - picture.rect.top;
-  if (composed == kStatusOk && width > 0 && height > 0) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // the composition's rows run top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, rect.left, rect.top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                      static_cast<UINT>(height), picture.pixels.data(), &info, DIB_RGB_COLORS);
-  }
+  if (composed == kStatusOk) DrawComposedImage(dc, picture, rect.left, rect.top);
   RECT band{rect.left, rect.bottom - strip, rect.right, rect.bottom};
   FillRect(dc, &band, GetSysColorBrush(COLOR_INFOBK));
   const HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));

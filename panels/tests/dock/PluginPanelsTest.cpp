@@ -187,14 +187,10 @@ class PluginPanelsTest : public PanelFixture {
 class TestServerPanelsTest : public PluginPanelsTest {
  protected:
   void LoadCatalog() override {
-    const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestTool, "PAVIX.TestToolCF"},
-                                                          {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"},
-                                                          {&CLSID_TestBrush, "PAVIX.TestBrushCF"},
-                                                          {&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"}};
-    for (const auto& [clsid, name] : classes) {
-      SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
-      ListPlugin(name, GuidText(*clsid));
-    }
+    ServeAndList({{&CLSID_TestTool, "PAVIX.TestToolCF"},
+                  {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"},
+                  {&CLSID_TestBrush, "PAVIX.TestBrushCF"},
+                  {&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"}});
     ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
   }
 };
