@@ -69,6 +69,8 @@ class CurrentColors {
   void NotifyAllModes();
   void CycleMode(bool backwards);
   void AddListener(CurColorListener* listener) { m_listeners.push_back(listener); }
+  // Every registration of the listener goes; a listener must go before it dies.
+  void RemoveListener(CurColorListener* listener) { std::erase(m_listeners, listener); }
   void RegisterWindow(HWND window) { m_windows.push_back(window); }
   // Removes the first registration of the window; an absent one is ignored.
   void UnregisterWindow(HWND window);

@@ -25,11 +25,12 @@ class ColorInfoPane : public Dialog {
   // Null: no colour.
   void SetColor(const ColorValue* color);
   CtlSwatch& Well() { return m_well; }
+  // The text line shows the colour in the display type and format.
+  void UpdateText();
 
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void UpdateText();
 
   UINT m_menuId;
   UINT m_bitmapId;

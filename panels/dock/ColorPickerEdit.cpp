@@ -7,6 +7,8 @@
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/settings/SettingsKey.h"
 #include "platform/notify.h"
+#include "views/frame/MainViewFrame.h"
+#include "views/windows/ImageWin.h"
 
 namespace {
 constexpr DWORD kFieldStyle = 0x50000080;
@@ -60,9 +62,10 @@ double FieldToChannel(uint32_t format, double field) {
   return field;
 }
 
-ColorPickerEdit::ColorPickerEdit(CurrentColors& colors)
+ColorPickerEdit::ColorPickerEdit(CurrentColors& colors, ColorInfoPanes* panes)
     : DockPanel(kIcon),
       m_colors(colors),
+      m_panes(panes),
       m_fields{NumEdit(0, 255, 0, 0x1000002, 0, 1, 10, 0), NumEdit(0, 255, 0, 0x1000002, 0, 1, 10, 0),
                NumEdit(0, 255, 0, 0x1000002, 0, 1, 10, 0), NumEdit(0, 255, 0, 0x1000002, 0, 1, 10, 0)} {}
 
@@ -107,7 +110,10 @@ void ColorPickerEdit::OnFormatChanged() {
     field.SetLargeStep(row.largeStep);
   }
   ShowChannels();
-  if (Locked()) Preferences().Colors_Display_Format = row.displayFormat;
+  if (Locked()) {
+    Preferences().Colors_Display_Format = row.displayFormat;
+    RefreshColorTexts();
+  }
 }
 
 void ColorPickerEdit::OnModelChanged() {
@@ -120,7 +126,26 @@ void ColorPickerEdit::OnModelChanged() {
   for (int i = 0; i < 4; ++i) {
     SetDlgItemTextA(GetHandle(), static_cast<int>(kLabels[static_cast<size_t>(i)]), kLabelTexts[model][i]);
   }
-  if (Locked()) Preferences().Colors_Display_Type = model == kHsla ? 3 : 1;
+  if (Locked()) {
+    Preferences().Colors_Display_Type = model == kHsla ? 3 : 1;
+    RefreshColorTexts();
+  }
+}
+
+void ColorPickerEdit::FollowDisplayPrefs() {
+  // The display format's number for each of the editor's formats.
+  constexpr int kFormatOfDisplay[kColorEditFormats] = {0, 2, 1, 3, 4};
+  const uint32_t display = Preferences().Colors_Display_Format;
+  m_formatButton.SetCurSel(display < kColorEditFormats ? kFormatOfDisplay[display] : 0);
+  const uint32_t type = Preferences().Colors_Display_Type;
+  m_modelButton.SetCurSel(type == 2 || type == 3 ? kHsla : kRgba);
+}
+
+void ColorPickerEdit::RefreshColorTexts() {
+  if (ViewFrame* frame = MainViewFrame()) {
+    if (auto* window = dynamic_cast<ImageWin*>(frame->GetActiveChild())) window->RefreshCursorStatus();
+  }
+  if (m_panes) m_panes->RefreshColorInfoPanes();
 }
 
 void ColorPickerEdit::OnFieldChanged(int index) {

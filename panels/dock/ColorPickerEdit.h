@@ -18,6 +18,16 @@ constexpr uint32_t kColorEditFormats = 5;
 double ChannelToField(uint32_t format, double channel);
 double FieldToChannel(uint32_t format, double field);
 
+// The colour information panes of the other colour panels, which rewrite
+// their texts when the editor changes the display preferences.
+class ColorInfoPanes {
+ public:
+  virtual void RefreshColorInfoPanes() = 0;
+
+ protected:
+  ~ColorInfoPanes() = default;
+};
+
 class ColorPickerEdit : public DockPanel, public CurColorListener {
  public:
   static constexpr UINT kTemplate = 104;
@@ -30,12 +40,18 @@ class ColorPickerEdit : public DockPanel, public CurColorListener {
   static constexpr char kKeyName[] = "ColorPickerEdit";
   enum Model : uint32_t { kRgba = 0, kHsla = 1 };
 
-  explicit ColorPickerEdit(CurrentColors& colors);
+  // Without panes only the cursor status text follows the display preferences.
+  explicit ColorPickerEdit(CurrentColors& colors, ColorInfoPanes* panes = nullptr);
 
   void OnCurrentColorChanged(const ColorValue& color, uint32_t which) override;
   void ShowColor(const ColorValue& color);
   // The channels as a colour of the applied model.
   ColorValue BuildColor() const;
+  // The format and model buttons take "Colors.Display.Format" and
+  // "Colors.Display.Type"; the editor applies them as if chosen.
+  void FollowDisplayPrefs();
+  // The colour texts shown elsewhere follow the display preferences.
+  void RefreshColorTexts();
 
   uint32_t AppliedFormat() const { return m_format; }
   uint32_t AppliedModel() const { return m_model; }
@@ -53,6 +69,7 @@ class ColorPickerEdit : public DockPanel, public CurColorListener {
   void OnFieldChanged(int index);
 
   CurrentColors& m_colors;
+  ColorInfoPanes* m_panes;
   std::array<double, 4> m_channels{};
   std::array<NumEdit, 4> m_fields;
   MenuButton m_modelButton;

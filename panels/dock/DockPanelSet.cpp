@@ -6,6 +6,7 @@
 #include "panels/dock/ColorChooserPanel.h"
 #include "panels/dock/ColorPickerEdit.h"
 #include "panels/dock/LayersPanel.h"
+#include "panels/dock/PluginPanels.h"
 #include "panels/dock/SwatchesPanel.h"
 
 namespace {
@@ -14,15 +15,22 @@ constexpr uint32_t kRightStation = 2;
 constexpr uint32_t kPage = 16;
 constexpr uint32_t kAllSites = 31;
 constexpr int kIconSide = 16;
+constexpr PanelId kColorListeners[] = {PanelId::kColorEditor, PanelId::kColorChooser, PanelId::kOutline,
+                                       PanelId::kFill};
 
-// The panels without a class of their own yet are plain panels.
 std::unique_ptr<DockPanel> MakePanel(const DockPanelRow& row, CurrentColors& colors,
-                                     LayerAttributesSubmitter& layerChanges) {
-  if (row.id == PanelId::kColorEditor) return std::make_unique<ColorPickerEdit>(colors);
-  if (row.id == PanelId::kLayers) return std::make_unique<LayersPanel>(layerChanges);
-  if (row.id == PanelId::kSwatches) return std::make_unique<SwatchesPanel>();
-  if (row.id == PanelId::kColorChooser) return std::make_unique<ColorChooserPanel>();
-  return std::make_unique<DockPanel>(row.icon);
+                                     LayerAttributesSubmitter& layerChanges, ColorInfoPanes& panes) {
+  switch (row.id) {
+    case PanelId::kColorEditor: return std::make_unique<ColorPickerEdit>(colors, &panes);
+    case PanelId::kLayers: return std::make_unique<LayersPanel>(layerChanges);
+    case PanelId::kSwatches: return std::make_unique<SwatchesPanel>();
+    case PanelId::kColorChooser: return std::make_unique<ColorChooserPanel>();
+    case PanelId::kBrush: return std::make_unique<BrushPanel>();
+    case PanelId::kTool: return std::make_unique<ToolPanel>();
+    case PanelId::kOutline: return std::make_unique<OutlineFillPanel>(OutlineFillPanel::kOutline);
+    case PanelId::kFill: return std::make_unique<OutlineFillPanel>(OutlineFillPanel::kFill);
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -44,17 +52,18 @@ void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layer
   PageHld::DestroyPageImageList();
   PageHld::CreatePageImageList(kIconSide, kIconSide);
   m_created = true;
+  m_colors = &colors;
   std::array<BOOL, kPanelCount> placed{};
   for (const DockPanelRow& row : Rows()) {
     const size_t index = static_cast<size_t>(row.id);
     String title;
     title.LoadString(row.title);
-    m_panels[index] = MakePanel(row, colors, layerChanges);
+    m_panels[index] = MakePanel(row, colors, layerChanges, *this);
     DockToolWin* joins = row.joins == row.id ? nullptr : Get(row.joins);
     m_panels[index]->Create(1, row.floating.x, row.floating.y, row.templateId, row.dockFlags, kAllSites, title, joins,
                             0, &placed[index]);
   }
-  for (PanelId id : {PanelId::kColorEditor, PanelId::kColorChooser}) {
+  for (PanelId id : kColorListeners) {
     if (auto* listener = dynamic_cast<CurColorListener*>(Get(id))) colors.AddListener(listener);
   }
   for (const DockPanelRow& row : Rows()) {
@@ -70,10 +79,32 @@ void DockPanelSet::Create(CurrentColors& colors, LayerAttributesSubmitter& layer
 
 void DockPanelSet::Destroy() {
   if (!m_created) return;
+  for (PanelId id : kColorListeners) {
+    if (auto* listener = dynamic_cast<CurColorListener*>(Get(id))) m_colors->RemoveListener(listener);
+  }
   for (PanelId id : {PanelId::kColorEditor, PanelId::kLayers, PanelId::kColorChooser, PanelId::kSwatches,
                      PanelId::kBrush, PanelId::kTool, PanelId::kOutline, PanelId::kFill}) {
     m_panels[static_cast<size_t>(id)].reset();
   }
   PageHld::DestroyPageImageList();
   m_created = false;
+}
+
+PluginPanel* DockPanelSet::ToolSlotPanel(ToolSlots::Slot slot) const {
+  switch (slot) {
+    case ToolSlots::kTool: return dynamic_cast<PluginPanel*>(Get(PanelId::kTool));
+    case ToolSlots::kBrush: return dynamic_cast<PluginPanel*>(Get(PanelId::kBrush));
+    case ToolSlots::kOutline: return dynamic_cast<PluginPanel*>(Get(PanelId::kOutline));
+    case ToolSlots::kFill: return dynamic_cast<PluginPanel*>(Get(PanelId::kFill));
+  }
+  return nullptr;
+}
+
+void DockPanelSet::RefreshColorInfoPanes() {
+  if (auto* chooser = dynamic_cast<ColorChooserPanel*>(Get(PanelId::kColorChooser))) chooser->Info().UpdateText();
+  if (auto* swatches = dynamic_cast<SwatchesPanel*>(Get(PanelId::kSwatches))) swatches->Info().UpdateText();
+}
+
+void DockPanelSet::FollowColorEditor() {
+  if (auto* editor = dynamic_cast<ColorPickerEdit*>(Get(PanelId::kColorEditor))) editor->FollowDisplayPrefs();
 }

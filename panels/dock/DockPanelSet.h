@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "operations/base/ToolSlots.h"
+#include "panels/dock/ColorPickerEdit.h"
 #include "panels/dock/DockPanel.h"
 #include "panels/dock/LayerAttributesPane.h"
+
+class PluginPanel;
 
 class CurrentColors;
 
@@ -36,7 +40,7 @@ struct DockPanelRow {
   bool hiddenUntilPlaced;
 };
 
-class DockPanelSet {
+class DockPanelSet final : public ColorInfoPanes {
  public:
   // In the order of creation.
   static const std::array<DockPanelRow, kPanelCount>& Rows();
@@ -51,12 +55,22 @@ class DockPanelSet {
   // listeners, Color Editor first. The Layers panel submits its changes
   // through the submitter.
   void Create(CurrentColors& colors, LayerAttributesSubmitter& layerChanges);
-  // Color Editor and Layers go first, then the others in their order; the
-  // caption icons go with them.
+  // The colour panels stop listening; Color Editor and Layers go first, then
+  // the others in their order; the caption icons go with them.
   void Destroy();
   DockPanel* Get(PanelId id) const { return m_panels[static_cast<size_t>(id)].get(); }
+  // The panel of a tool slot: its window is the slot's panel, it is the
+  // slot's plug-in site. Null before Create.
+  PluginPanel* ToolSlotPanel(ToolSlots::Slot slot) const;
+
+  // The colour texts of the Color Chooser's and the Swatches panel's
+  // information panes, in that order, follow the display preferences.
+  void RefreshColorInfoPanes() override;
+  // The Color Editor takes the display type and format; nothing without it.
+  void FollowColorEditor();
 
  private:
   std::array<std::unique_ptr<DockPanel>, kPanelCount> m_panels;
+  CurrentColors* m_colors = nullptr;
   bool m_created = false;
 };

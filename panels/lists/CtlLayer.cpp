@@ -4,6 +4,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/editing/InPlaceEdit.h"
+#include "framework/core/base/TextMeasure.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/windows/ModuleContext.h"
@@ -17,13 +18,16 @@
 #include "views/dragdrop/DropTargets.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/frame/ViewFrame.h"
+#include "views/render/FrameComposer.h"
 #include "views/render/ImageView.h"
 #include "views/status/SpanLines.h"
 #include "views/windows/ImageWin.h"
 
 namespace {
 constexpr int32_t kNotHandled = static_cast<int32_t>(0x80000000u);
-constexpr uint32_t kGridOptions = 0xEA;
+constexpr uint32_t kGridOptions = 0xEA | PUISel::kOwnerDrawnTips;
+// A tip preview wider than this is a hostile preference, not a wish.
+constexpr int32_t kMaxTipPreviewWidth = 512;
 constexpr UINT kVisibleBitmap = 134;
 constexpr UINT kExclusiveBitmap = 135;
 constexpr UINT kCurrentLayerIcon = 301;
@@ -463,6 +467,7 @@ BOOL CtlLayer::GetTipText(PUISelItem* item, String* text, int x, int y) {
   auto* row = static_cast<LayerListItem*>(item);
   if (!row) return FALSE;
   const int kind = IconAt(Items().IndexOf(row), POINT{x, y});
+  m_tipPreview = kind == 0;
   if (kind == 1) {
     *text = TextOf(row->visible.GetState() == ImageButton::kOn ? 5040 : 5041);
   } else if (kind == 2) {
@@ -484,6 +489,58 @@ BOOL CtlLayer::PlaceTip(PUISelItem* item, int x, int y, RECT* rect) {
     *rect = RECT{x - 16, y - 16, x + 16, y + 16};
   }
   return TRUE;
+}
+
+SIZE CtlLayer::TipPreviewSize(int32_t imageWidth, int32_t imageHeight, int32_t stripHeight) {
+  if (imageWidth <= 0 || imageHeight <= 0) return {0, stripHeight};
+  const int32_t limit = std::clamp<int32_t>(Preferences().CtlLayer_TTPreview.cx, 1, kMaxTipPreviewWidth);
+  const int32_t width = std::min(limit, imageWidth);
+  const auto height = static_cast<int32_t>(int64_t{width} * imageHeight / imageWidth);
+  return {width, height + stripHeight};
+}
+
+namespace {
+int32_t TipStripHeight() { return TextHeight(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))) + 2; }
+}  // namespace
+
+BOOL CtlLayer::MeasureTip(PUISelItem*, RECT* rect) {
+  Document* document = ShownDocument();
+  if (!m_tipPreview || !document || !document->Data()) return FALSE;
+  const ImageInfo& info = document->Data()->Info();
+  const SIZE size =
+      TipPreviewSize(static_cast<int32_t>(info.width), static_cast<int32_t>(info.height), TipStripHeight());
+  rect->right = rect->left + size.cx;
+  rect->bottom = rect->top + size.cy;
+  return TRUE;
+}
+
+int CtlLayer::DrawTip(PUISelItem* item, HDC dc, const RECT& rect, const String& text) {
+  auto* row = static_cast<LayerListItem*>(item);
+  Document* document = ShownDocument();
+  if (!m_tipPreview || !row || !document || !document->Data()) return 0;
+  DocData& data = *document->Data();
+  const int32_t strip = TipStripHeight();
+  const SIZE size =
+      TipPreviewSize(static_cast<int32_t>(data.Info().width), static_cast<int32_t>(data.Info().height), strip);
+  ComposeRequest request;
+  request.rect = {0, 0, size.cx, size.cy - strip};
+  request.zoomedWidth = size.cx;
+  request.zoomedHeight = size.cy - strip;
+  request.frame = m_window && m_window->GetImageView() ? m_window->GetImageView()->CurrentFrame() : 0;
+  request.layer = static_cast<int32_t>(row->layer);
+  ComposedImage picture;
+  data.Lock();
+  const Status composed = ComposeFrame(data, request, picture);
+  data.Unlock();
+  if (composed == kStatusOk) DrawComposedImage(dc, picture, rect.left, rect.top);
+  RECT band{rect.left, rect.bottom - strip, rect.right, rect.bottom};
+  FillRect(dc, &band, GetSysColorBrush(COLOR_INFOBK));
+  const HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  DrawTextA(dc, text.c_str(), -1, &band, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+  SelectObject(dc, font);
+  return 1;
 }
 
 // Commands and menus.

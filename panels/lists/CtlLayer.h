@@ -80,6 +80,12 @@ class CtlLayer : public GridCtl, public DropLayerSource {
   BOOL OnMenuCommand(HWND window, int x, int y, int32_t hit, int32_t menuMode, Menu& menu, UINT command) override;
   BOOL GetTipText(PUISelItem* item, String* text, int x, int y) override;
   BOOL PlaceTip(PUISelItem* item, int x, int y, RECT* rect) override;
+  // A row's tip shows the layer alone in the current frame above its name.
+  BOOL MeasureTip(PUISelItem* item, RECT* rect) override;
+  int DrawTip(PUISelItem* item, HDC dc, const RECT& rect, const String& text) override;
+  // The preview's size for a picture of that size: at most "CtlLayer.TTPreview"
+  // wide (1 to 512) and never wider than the picture, the name's strip below.
+  static SIZE TipPreviewSize(int32_t imageWidth, int32_t imageHeight, int32_t stripHeight);
   void BeginRename(PUISelItem* item) override;
 
   // The grid window's hooks.
@@ -122,6 +128,8 @@ class CtlLayer : public GridCtl, public DropLayerSource {
 
   RefPtr<ImageWin> m_window;
   LayerListOwner* m_owner = nullptr;
+  // The tip being shown is a row's, drawn with its preview.
+  bool m_tipPreview = false;
   HIMAGELIST m_visibleIcons{};
   HIMAGELIST m_exclusiveIcons{};
   HICON m_currentIcon{};

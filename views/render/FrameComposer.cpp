@@ -5,6 +5,7 @@
 #include "imaging/pixels/BlendMode.h"
 #include "imaging/pixels/SpanCompositor.h"
 #include "imaging/tiles/TiledBitmap.h"
+#include "platform/gdi.h"
 #include "views/render/AxisMapping.h"
 
 namespace {
@@ -277,4 +278,19 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
     DrawGrid(clipped, cell->Width(), cell->Height(), out);
   }
   return kStatusOk;
+}
+
+void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y) {
+  const int32_t width = image.rect.right - image.rect.left;
+  const int32_t height = image.rect.bottom - image.rect.top;
+  if (width <= 0 || height <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // the composition's rows run top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                    static_cast<UINT>(height), image.pixels.data(), &info, DIB_RGB_COLORS);
 }

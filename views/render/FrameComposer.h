@@ -45,3 +45,5 @@ struct ComposedImage {
 
 // 0x40002 for an empty rectangle, a frame past the last or a cell that does not lock.
 Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out);
+// The composed pixels with their top left at (x, y) of the device; nothing when empty.
+void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y);

@@ -176,19 +176,7 @@ Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image) {
 }
 
 void ImageView::Present(HDC dc, const ComposedImage& image, int32_t dx, int32_t dy) const {
-  const int32_t width = image.rect.right - image.rect.left;
-  const int32_t height = image.rect.bottom - image.rect.top;
-  if (width <= 0 || height <= 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // the composition's rows run top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, image.rect.left + marginX - scrollX + dx, image.rect.top + marginY - scrollY + dy,
-                    static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height),
-                    image.pixels.data(), &info, DIB_RGB_COLORS);
+  DrawComposedImage(dc, image, image.rect.left + marginX - scrollX + dx, image.rect.top + marginY - scrollY + dy);
 }
 
 void ImageView::MergeDirtyRect(const ImageView& other, RECT& merged, const RECT& rect) const {

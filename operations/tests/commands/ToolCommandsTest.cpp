@@ -41,13 +41,9 @@ class ToolCommandsTest : public PluginCatalogTest {
     settings.Load("CorvTest");
     RegisterClasses();
     ListBoth();
-    const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestBrush, "PAVIX.TestBrushCF"},
-                                                          {&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
-                                                          {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"}};
-    for (const auto& [clsid, name] : classes) {
-      SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
-      ListPlugin(name, GuidText(*clsid));
-    }
+    ServeAndList({{&CLSID_TestBrush, "PAVIX.TestBrushCF"},
+                  {&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
+                  {&CLSID_TestPolygonTool, "PAVIX.TestPolygonToolCF"}});
     ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
     InitCommonControls();
     WNDCLASSA windowClass{};

@@ -30,13 +30,9 @@ class PluginSubmittersTest : public OperationHost {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     OperationHost::SetUp();
-    const std::pair<const CLSID*, const char*> classes[] = {{&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
-                                                          {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"},
-                                                          {&CLSID_TestExport, "PAVIX.TestExportCF"}};
-    for (const auto& [clsid, name] : classes) {
-      SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
-      ListPlugin(name, GuidText(*clsid));
-    }
+    ServeAndList({{&CLSID_TestColorFilter, "PAVIX.TestColorFilterCF"},
+                  {&CLSID_TestCrossFade, "PAVIX.TestCrossFadeCF"},
+                  {&CLSID_TestExport, "PAVIX.TestExportCF"}});
     ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
     frame.catalog = &catalog;
     for (UINT code : {2327u, 2328u, 2329u, 2330u, 2344u}) {

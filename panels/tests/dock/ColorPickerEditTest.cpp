@@ -36,6 +36,12 @@ TEST(ColorEditFormats, ChannelsMapToFieldsAndBack) {
   EXPECT_DOUBLE_EQ(FieldToChannel(4, 0.5), 32767);
 }
 
+class CountingPanes : public ColorInfoPanes {
+ public:
+  void RefreshColorInfoPanes() override { ++refreshes; }
+  int refreshes = 0;
+};
+
 class ColorPickerEditTest : public DockingFrameTest {
  protected:
   void SetUp() override {
@@ -52,7 +58,7 @@ class ColorPickerEditTest : public DockingFrameTest {
     DockingFrameTest::TearDown();
   }
   void Open() {
-    panel = std::make_unique<ColorPickerEdit>(colors);
+    panel = std::make_unique<ColorPickerEdit>(colors, &panes);
     ASSERT_EQ(panel->Create(1, 300, 200, ColorPickerEdit::kTemplate, kSiteFloating, 31, String("Color Editor"),
                             nullptr, 0, nullptr),
               0u);
@@ -72,6 +78,7 @@ class ColorPickerEditTest : public DockingFrameTest {
   }
 
   FrameSettings settings;
+  CountingPanes panes;
   RecordingColorsHost colorsHost;
   CurrentColors colors{colorsHost, ColorValue::From32(0xFF0080FFu), ColorValue::From32(0xFFFFFFFFu),
                        CurrentColors::kOutline};
@@ -129,6 +136,43 @@ TEST_F(ColorPickerEditTest, TypedValuesBecomeTheCurrentColourAndTheModelSwitchCo
           << choice << " " << shift;
     }
   }
+}
+
+TEST_F(ColorPickerEditTest, ALockedEditorFollowsTheDisplayPreferencesAndRefreshesTheColourTexts) {
+  Open();
+  Preferences().Colors_Display_LockToColorEditor = 1;
+  struct Case {
+    uint32_t displayFormat;
+    uint32_t displayType;
+    uint32_t format;
+    uint32_t model;
+  } cases[] = {
+      {1, 2, 2, ColorPickerEdit::kHsla}, {2, 1, 1, ColorPickerEdit::kRgba}, {3, 3, 3, ColorPickerEdit::kHsla},
+      {4, 0, 4, ColorPickerEdit::kRgba}, {0, 1, 0, ColorPickerEdit::kRgba}, {9, 1, 0, ColorPickerEdit::kRgba},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.displayFormat);
+    Preferences().Colors_Display_Format = c.displayFormat;
+    Preferences().Colors_Display_Type = c.displayType;
+    const int before = panes.refreshes;
+    panel->FollowDisplayPrefs();
+    EXPECT_EQ(panel->AppliedFormat(), c.format);
+    EXPECT_EQ(panel->AppliedModel(), c.model);
+    // Applying the choices writes them back and rewrites the other panes' texts.
+    EXPECT_EQ(Preferences().Colors_Display_Type, c.model == ColorPickerEdit::kHsla ? 3u : 1u);
+    EXPECT_GT(panes.refreshes, before);
+  }
+  // Unlocked, choosing a format touches neither the preferences nor the panes.
+  Preferences().Colors_Display_LockToColorEditor = 0;
+  Preferences().Colors_Display_Format = 0;
+  const int before = panes.refreshes;
+  auto* format = dynamic_cast<MenuButton*>(
+      Window::FromHandle(GetDlgItem(panel->GetHandle(), ColorPickerEdit::kFormatButton)));
+  ASSERT_NE(format, nullptr);
+  format->SetCurSel(3);
+  EXPECT_EQ(panel->AppliedFormat(), 3u);
+  EXPECT_EQ(Preferences().Colors_Display_Format, 0u);
+  EXPECT_EQ(panes.refreshes, before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/preferences/FrameSettings.h"
 #include "framework/controls/editing/InPlaceEdit.h"
 #include "operations/base/CmdCode.h"
 #include "panels/lists/CtlLayer.h"
@@ -295,6 +296,60 @@ TEST_F(CtlLayerTest, RowsAreAtLeastTwentyHighAndPaintTheCurrentLayer) {
   EXPECT_EQ(ClientPixel(list.GetHandle(), markerX, top.top + (top.bottom - top.top) / 2),
             GetSysColor(COLOR_BTNFACE));
   SaveDesktopPng("/tmp/panels-layer-list.png");
+}
+
+TEST(CtlLayerTip, ThePreviewIsNeverWiderThanThePictureNorThanItsBound) {
+  FrameSettings settings;
+  struct Case {
+    int32_t bound;
+    int32_t imageWidth, imageHeight;
+    SIZE size;
+  } cases[] = {
+      {125, 40, 20, {40, 20 + 9}},      {125, 250, 100, {125, 50 + 9}},   {125, 3, 7, {3, 7 + 9}},
+      // Hostile bounds: none at all, negative, and one of gigabytes a tip.
+      {0, 40, 20, {1, 0 + 9}},          {-5, 40, 20, {1, 0 + 9}},         {100000, 2000, 1000, {512, 256 + 9}},
+      {125, 0, 20, {0, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    settings.CtlLayer_TTPreview = SIZE{c.bound, 125};
+    const SIZE size = CtlLayer::TipPreviewSize(c.imageWidth, c.imageHeight, 9);
+    EXPECT_EQ(size.cx, c.size.cx);
+    EXPECT_EQ(size.cy, c.size.cy);
+  }
+}
+
+TEST_F(CtlLayerTest, ARowsTipShowsItsLayerAloneAboveTheName) {
+  RefPtr<DocData> data = Content(2, 1, 40, 20, [](int32_t layer, int64_t, int32_t, int32_t) {
+    return layer == 0 ? 0xFFFF0000u : 0xFF0000FFu;
+  });
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), RECT{0, 0, 300, 200});
+  ASSERT_EQ(list.Fill(&WindowOf(*document), true), 0u);
+  // Row 1 is the bottom layer, red under the blue top layer.
+  String text;
+  const POINT at = RowPoint(1);
+  ASSERT_TRUE(list.GetTipText(list.Row(1), &text, at.x, at.y));
+  RECT rect{0, 0, 0, 0};
+  ASSERT_TRUE(list.MeasureTip(list.Row(1), &rect));
+  EXPECT_EQ(rect.right, 40);
+  const int strip = rect.bottom - 20;
+  EXPECT_GT(strip, 2);
+  HDC screen = GetDC(HWND());
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, rect.right, rect.bottom);
+  ReleaseDC(HWND(), screen);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(list.DrawTip(list.Row(1), dc, rect, text), 1);
+  EXPECT_EQ(GetPixel(dc, 20, 10), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, rect.bottom - 1), GetSysColor(COLOR_INFOBK));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  // Over an icon the tip is plain text.
+  const POINT icon = RowPoint(1, 1);
+  ASSERT_TRUE(list.GetTipText(list.Row(1), &text, icon.x, icon.y));
+  EXPECT_FALSE(list.MeasureTip(list.Row(1), &rect));
+  EXPECT_EQ(list.DrawTip(list.Row(1), HDC(), rect, text), 0);
 }
 
 }  // namespace

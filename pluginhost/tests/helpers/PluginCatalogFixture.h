@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/com.h"
 #include "platform/kernel.h"
@@ -47,6 +48,13 @@ inline void SetText(HKEY root, const std::string& keyName, const std::string& na
 
 inline void ListPlugin(const std::string& name, const std::string& data) {
   SetText(HKEY_LOCAL_MACHINE, PluginCatalog::kPluginListKey, name, data);
+}
+// Each class served by the test server and listed under its ProgID.
+inline void ServeAndList(std::initializer_list<std::pair<const CLSID*, const char*>> classes) {
+  for (const auto& [clsid, name] : classes) {
+    SetText(HKEY_CLASSES_ROOT, "CLSID\\" + GuidText(*clsid) + "\\InprocServer32", "", ServerPath());
+    ListPlugin(name, GuidText(*clsid));
+  }
 }
 
 inline void SetInts(ParameterSet& set, std::initializer_list<int32_t> numbers) {
