@@ -83,6 +83,13 @@ Status DockToolWin::Create(uint32_t showFlags, int x, int y, UINT dialogId, uint
       RECT frameRect{};
       holder->Site()->FrameRectFor(holder, &frameRect);
       holder->Site()->ResizeWindow(holder, SIZE{frameRect.right - frameRect.left, frameRect.bottom - frameRect.top});
+      // A new floating holder opens where it was asked for, not where its
+      // window happened to be made.
+      const DockPlacement* placed = holder->GetPlacement(0);
+      if (placed && holder->GetSiteKind() == kSiteFloating) {
+        SetWindowPos(holder->GetHandle(), HWND(), placed->winRect.left, placed->winRect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       holder->Site()->UpdatePlacement(holder, 0);
     }
     holder->ShowInSite(showFlags & 1);

@@ -95,6 +95,20 @@ TEST_F(PageHolderTest, ASecondToolWindowDockedWithTheFirstSharesItsHolder) {
   EXPECT_EQ(second->GetPlacement(0)->page, 1u);
 }
 
+TEST_F(PageHolderTest, ANewFloatingHolderOpensWhereItsFirstPageAsks) {
+  DockToolWin* first = MakeTool("Brush", nullptr, 440, 100);
+  PageHld* holder = first->GetHolder();
+  ASSERT_NE(holder, nullptr);
+  RECT placed{};
+  GetWindowRect(holder->GetHandle(), &placed);
+  EXPECT_EQ(placed.left, 440);
+  EXPECT_EQ(placed.top, 100);
+  MakeTool("Tool", first);
+  GetWindowRect(holder->GetHandle(), &placed);
+  EXPECT_EQ(placed.left, 440) << "a second page leaves the holder where it is";
+  EXPECT_EQ(placed.top, 100);
+}
+
 TEST_F(PageHolderTest, NextPageCyclesForwardAndBack) {
   DockToolWin* first = MakeTool("One");
   MakeTool("Two", first);
