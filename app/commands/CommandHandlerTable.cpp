@@ -2,6 +2,8 @@
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
+#include "app/commands/PluginDialogCommands.h"
+#include "app/commands/ResizeCommand.h"
 #include "app/documents/FrameFileDialogs.h"
 
 namespace {
@@ -9,6 +11,9 @@ namespace {
 constexpr CommandHandlerRow kRows[] = {
     {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
+    {14194, OnImageResize},
+    {14324, OnImageMove},
+    {14961, OnSelectionModify},
 };
 
 }  // namespace

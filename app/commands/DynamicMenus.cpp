@@ -1,5 +1,8 @@
 #include "app/commands/DynamicMenus.h"
 
+#include <cctype>
+#include <string>
+
 #include "platform/win32.h"
 
 const PluginMenuList kPluginMenus[7] = {
@@ -70,7 +73,33 @@ void Append(HMENU popup, UINT id, const String& text, UINT state, bool radio) {
   Insert(popup, static_cast<UINT>(GetMenuItemCount(popup)), id, text, state, radio);
 }
 
-void ReplaceText(HMENU popup, UINT id, const String& text) {
+// A text that replaces an item's keeps the item's mnemonic letter (where the
+// new text has it) and its shortcut after the tab, so the item can still be
+// chosen from the keyboard and shows its key.
+std::string KeepMnemonicAndShortcut(const std::string& old, std::string text) {
+  const size_t tab = old.find('\t');
+  const std::string label = old.substr(0, tab);
+  char mnemonic = 0;
+  for (size_t i = 0; i + 1 < label.size() && !mnemonic; ++i) {
+    if (label[i] != '&') continue;
+    if (label[i + 1] == '&') {
+      ++i;
+    } else {
+      mnemonic = static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
+    }
+  }
+  for (size_t i = 0; mnemonic && i < text.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != mnemonic) continue;
+    text.insert(i, 1, '&');
+    break;
+  }
+  return tab == std::string::npos ? text : text + old.substr(tab);
+}
+
+void ReplaceText(HMENU popup, UINT id, const String& replacement) {
+  char old[256] = {};
+  GetMenuStringA(popup, id, old, sizeof old, MF_BYCOMMAND);
+  const std::string text = KeepMnemonicAndShortcut(old, replacement.c_str());
   MENUITEMINFOA item{};
   item.cbSize = sizeof item;
   item.fMask = MIIM_STRING;

@@ -2,6 +2,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "imaging/pixels/PixelFormat.h"
+#include "panels/lists/CtlLayer.h"
 
 namespace {
 
@@ -41,4 +42,37 @@ void FillDocumentSnapshot(Document* document, ImageWin* window, DocList& documen
     if (DocData* content = document->Data()) FillContent(*content, context);
   }
   if (window) FillWindow(*window, context);
+  DocData* content = document ? document->Data() : nullptr;
+  const RefPtr<ImageView> view = window ? window->GetImageView() : RefPtr<ImageView>();
+  if (content && view && view->CurrentLayer() < static_cast<uint32_t>(content->LayerCount())) {
+    context.currentLayerExclusive = (content->Layer(static_cast<int32_t>(view->CurrentLayer())).flags & kLayerExclusive) != 0;
+  }
+}
+
+void FillLayerListSnapshot(CtlLayer* list, const ImageWin* active, CommandContext& context) {
+  if (!list) return;
+  context.panelSelectedLayers = list->GetSelectedCount();
+  context.panelShowsActiveWindow = active && list->ShownWindow() == active;
+}
+
+std::vector<LayerMenuItem> LayerMenuItemsOf(DocData* content, uint32_t currentLayer, const LayerMenuList& list) {
+  std::vector<LayerMenuItem> items;
+  if (!content) return items;
+  content->Lock();
+  for (int32_t layer = content->LayerCount() - 1; layer >= 0; --layer) {
+    const LayerRecord& record = content->Layer(layer);
+    LayerMenuItem item;
+    item.index = static_cast<uint32_t>(layer);
+    item.name = record.name;
+    if (list.first == kLayerListMenu.first) {
+      item.checked = item.index == currentLayer;
+    } else if (list.first == kShownListMenu.first) {
+      item.checked = record.IsShown();
+    } else {
+      item.checked = (record.flags & kLayerExclusive) != 0;
+    }
+    items.push_back(item);
+  }
+  content->Unlock();
+  return items;
 }

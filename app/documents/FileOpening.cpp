@@ -1,5 +1,6 @@
 #include "app/documents/FileOpening.h"
 
+#include "app/documents/NewDocuments.h"
 #include "operations/base/AdoptRef.h"
 #include "operations/commands/FileCommands.h"
 #include "platform/kernel.h"
@@ -8,12 +9,6 @@ namespace {
 
 constexpr DWORD kThreadPollMs = 1;
 constexpr DWORD kThreadStopPollMs = 5;
-
-RefPtr<Document> MakeDocument(uint32_t kind) {
-  if (kind == kDocKindBitmap) return RefPtr<Document>(new DocBitmap);
-  if (kind == kDocKindAnimation) return RefPtr<Document>(new DocAnimation);
-  return RefPtr<Document>();
-}
 
 }  // namespace
 
@@ -50,7 +45,7 @@ void FileOpening::Stop() {
 
 RefPtr<Document> FileOpening::OnFileOpened(LoadJob* adopted) {
   const RefPtr<LoadJob> job = AdoptRef(adopted);
-  RefPtr<Document> document = job && job->content ? MakeDocument(job->docKind) : RefPtr<Document>();
+  RefPtr<Document> document = job && job->content ? MakePictureDocument(job->docKind) : RefPtr<Document>();
   if (!document) return document;
   document->Lock();
   m_frame.GetDocList().Add(document.Get());

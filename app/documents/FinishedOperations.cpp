@@ -1,8 +1,10 @@
 #include "app/documents/FinishedOperations.h"
 
 #include "app/documents/DocumentBridge.h"
+#include "app/documents/NewDocuments.h"
 #include "app/preferences/FrameSettings.h"
 #include "app/results/OperationResults.h"
+#include "imaging/document/OpParams.h"
 #include "framework/core/io/FileSystem.h"
 #include "operations/base/OperationStatus.h"
 #include "operations/commands/OperationCompletion.h"
@@ -75,6 +77,10 @@ void FinishedOperations::Redraw(uint32_t opcode, DocOpTask& task, const ImageInf
     document->InvalidateFrames(task.submitted);
     return;
   }
+  if (row.followUp == ResultFollowUp::OpenDroppedDocument) {
+    OpenDroppedDocument(task);
+    return;
+  }
   UndoState state;
   state.before = task.before;
   state.after = task.after;
@@ -85,6 +91,12 @@ void FinishedOperations::Redraw(uint32_t opcode, DocOpTask& task, const ImageInf
     const FrameSettings& settings = Preferences();
     bridge->Doc().FitWindows(settings.ImageWin_Resize_Resize != 0, settings.ImageWin_Resize_CalcZoom != 0);
   }
+}
+
+void FinishedOperations::OpenDroppedDocument(DocOpTask& task) {
+  auto* params = dynamic_cast<NewDocFromDropParams*>(task.params.Get());
+  if (!params || !params->source) return;
+  OpenNewDocument(m_frame, params->kind, *params->source, nullptr);
 }
 
 void FinishedOperations::EndSave(DocOpTask& task, const SaveJob& job, Status status, bool ran) {

@@ -27,6 +27,8 @@ class FinishedOperations {
  private:
   void Redraw(uint32_t opcode, DocOpTask& task, const ImageInfo& before);
   void EndSave(DocOpTask& task, const SaveJob& job, Status status, bool ran);
+  // The content built from dropped frames or layers becomes a document of its own.
+  void OpenDroppedDocument(DocOpTask& task);
 
   MDIFrame& m_frame;
   DocCommandProcessor& m_processor;

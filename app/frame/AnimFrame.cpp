@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "app/bars/FramePanels.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
 #include "app/preferences/FrameSettings.h"
@@ -91,6 +93,7 @@ AnimFrame::AnimFrame(FrameSettings& settings, PluginCatalog& catalog)
       m_tools(new ToolSet),
       m_colors(*this, FromStored(settings.CurrentColor_Outline), FromStored(settings.CurrentColor_Fill),
                settings.CurrentColor_Mode),
+      m_printer(std::make_unique<FramePrinter>()),
       m_services(std::make_unique<Services>(*this)),
       m_ticks(&GetTickCount),
       m_lastSwapWarning(GetTickCount() - kSwapWarningGapMs) {}
@@ -126,6 +129,8 @@ Status AnimFrame::Initialize() {
   if (app) app->SetSplashStatus(kTextSplashToolbars);
   if (const Status status = m_bars.CreateBars(*this, *this, m_progress.get())) return status;
   if (app) app->SetSplashStatus(kTextSplashPages);
+  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter);
+  m_bars.Panels().SetPanelSet(m_panelSet.get());
   m_bars.Panels().CreateDockPanels();
   m_colors.NotifyAllModes();
 
@@ -154,7 +159,7 @@ Status AnimFrame::StartThreads() {
   if (const Status status = m_buffers.StartSwapper()) return status;
   m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
-  InstallDocOpExecutors(m_tasks->Executors(), m_catalog, nullptr);
+  InstallDocOpExecutors(m_tasks->Executors(), m_catalog, m_printer.get());
   m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
   DocCommandProcessor& processor = m_services->processor;
   InstallLayerCommands(processor);

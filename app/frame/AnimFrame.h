@@ -32,6 +32,8 @@
 #include "views/options/PrefsChangeListener.h"
 
 class DocCommandProcessor;
+class FramePanels;
+class FramePrinter;
 class Document;
 class FrameDocuments;
 class FrameSaveAsDialog;
@@ -41,10 +43,6 @@ class RenderThread;
 class SwatchSlots;
 class TaskQueue;
 class TimerEngine;
-
-// The name of the n-th plug-in of the category (from 0) as its menu item
-// shows it; 0x40002 when there is none or the name is empty.
-Status GetPluginMenuName(const PluginCatalog& catalog, uint32_t n, uint32_t category, String& name);
 
 class AnimFrame : public MDIFrame,
                   public FrameServices,
@@ -195,17 +193,17 @@ class AnimFrame : public MDIFrame,
   void RefreshColorInfoPanes() override {}
   void FollowColorEditor() override {}
 
-  // CommandUISource: the document-level fields of the snapshot; the layer,
-  // plug-in and repeat lists stay empty and the tick refreshes nothing
-  // until the panels, the catalogue menus and the reels are the frame's.
+  // CommandUISource: the snapshot of the active document, its window and
+  // the Layers panel; the layer and plug-in lists. The repeat list stays
+  // empty, and the tick has no reels to follow.
   void Snapshot(CommandContext& context) override;
   bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
   String UndoText() override { return GetUndoText(); }
   String RedoText() override { return GetRedoText(); }
-  std::vector<LayerMenuItem> LayerItems(const LayerMenuList&) override { return {}; }
-  std::vector<PluginMenuItem> PluginItems(const PluginMenuList&) override { return {}; }
+  std::vector<LayerMenuItem> LayerItems(const LayerMenuList& list) override;
+  std::vector<PluginMenuItem> PluginItems(const PluginMenuList& list) override;
   std::vector<RepeatMenuItem> RepeatItems() override { return {}; }
-  void RefreshOnTick(uint32_t) override {}
+  void RefreshOnTick(uint32_t periodic) override;
 
  private:
   // The command processor with what it runs on.
@@ -235,11 +233,15 @@ class AnimFrame : public MDIFrame,
   BufferManager m_buffers;
   CurrentColors m_colors;
   RecentFilters m_recentFilters;
+  // Outlives the bars, which let the panels go through it.
+  std::unique_ptr<FramePanels> m_panelSet;
   FrameBars m_bars;
   FrameHostUI m_hostUI;
   GlyphImageList m_glyphs;
   PrefsChangeListener m_optionItems{*this};
   std::unique_ptr<ProgressManager> m_progress;
+  // Before the task queue, whose print operation uses it.
+  std::unique_ptr<FramePrinter> m_printer;
   std::unique_ptr<TaskQueue> m_tasks;
   std::unique_ptr<TimerEngine> m_timers;
   std::unique_ptr<Services> m_services;
@@ -254,6 +256,8 @@ class AnimFrame : public MDIFrame,
   DWORD (*m_ticks)();
   DWORD m_lastSwapWarning;
   uint32_t m_swapWarningShowing = 0;
+  // The status bar's selection icon as the last tick set it.
+  uint32_t m_selectionIcon = 0;
   DWORD m_uiThreadId = 0;
   UINT_PTR m_frameTimer = 0;
   uint32_t m_closing = 0;

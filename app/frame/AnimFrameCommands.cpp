@@ -1,7 +1,11 @@
 // Command dispatch: the id ranges first, then the exact ids of the handler
 // table, then the framework's frame procedure; and the texts of the
 // dynamic commands.
+#include <algorithm>
+
+#include "app/bars/FramePanels.h"
 #include "app/commands/CommandHandlers.h"
+#include "app/commands/PluginMenuItems.h"
 #include "app/commands/SubmittedCommands.h"
 #include "app/commands/WebCommands.h"
 #include "app/documents/DocumentSnapshot.h"
@@ -10,7 +14,6 @@
 #include "operations/base/OpDocument.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/PluginCategory.h"
-#include "pluginhost/contract/PluginInterfaces.h"
 #include "views/documents/Document.h"
 
 LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -37,6 +40,7 @@ bool AnimFrame::RunSiteCommand(uint32_t id) {
   CommandSite site{*Processor(), state};
   site.documentId = document ? static_cast<int32_t>(document->GetId()) : -1;
   site.window = window.Get();
+  if (window) site.currentLayer = static_cast<uint32_t>(std::max(0, window->CurrentLayer()));
   site.question = this;
   site.mainWindow = GetHandle();
   site.recentFilters = &m_recentFilters;
@@ -57,7 +61,56 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.recentFilters = m_recentFilters.Count();
   context.hasWindow = GetActiveChild() != nullptr;
   m_bars.Panels().PageVisibility(context.pageVisible);
-  FillDocumentSnapshot(GetActiveDocument(), dynamic_cast<ImageWin*>(GetActiveChild()), GetDocList(), context);
+  auto* window = dynamic_cast<ImageWin*>(GetActiveChild());
+  FillDocumentSnapshot(GetActiveDocument(), window, GetDocList(), context);
+  FillLayerListSnapshot(m_panelSet ? m_panelSet->LayerListControl() : nullptr, window, context);
+}
+
+std::vector<LayerMenuItem> AnimFrame::LayerItems(const LayerMenuList& list) {
+  Document* document = GetActiveDocument();
+  auto* window = dynamic_cast<ImageWin*>(GetActiveChild());
+  const RefPtr<ImageView> view = window ? window->GetImageView() : RefPtr<ImageView>();
+  if (!document || !view || (document->Kind() != DocKind::kBitmap && document->Kind() != DocKind::kAnimation)) {
+    return {};
+  }
+  return LayerMenuItemsOf(document->Data(), view->CurrentLayer(), list);
+}
+
+std::vector<PluginMenuItem> AnimFrame::PluginItems(const PluginMenuList& list) {
+  return MenuPluginItems(m_catalog, list, m_tools->tool, m_tools->toolMode);
+}
+
+namespace {
+
+// Depth first, a window before its children: what waits for a repaint is
+// painted now.
+void PaintPending(HWND window) {
+  RECT pending{};
+  if (GetUpdateRect(window, &pending, FALSE)) UpdateWindow(window);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) PaintPending(child);
+}
+
+}  // namespace
+
+void AnimFrame::RefreshOnTick(uint32_t periodic) {
+  uint32_t icon = 0;
+  Document* document = GetActiveDocument();
+  DocData* content = document ? document->Data() : nullptr;
+  if (content && (document->Kind() == DocKind::kBitmap || document->Kind() == DocKind::kAnimation)) {
+    BitmapSurface& selection = content->Selection();
+    if (selection.HasSelection()) {
+      icon = StatusTextMan::kMaskIcon;
+    } else if (selection.IsFloating()) {
+      icon = StatusTextMan::kFloatingIcon;
+    }
+  }
+  // Set only on a change: every setting redraws the pane.
+  StatusTextMan* texts = m_bars.Texts();
+  if (texts && icon != m_selectionIcon) {
+    texts->SetSelectionIcon(icon);
+    m_selectionIcon = icon;
+  }
+  if (periodic) PaintPending(GetHandle());
 }
 
 LRESULT AnimFrame::ForwardToolCommand(UINT id) {
@@ -90,26 +143,6 @@ constexpr CommandTextRange kCommandTexts[] = {
 };
 
 }  // namespace
-
-Status GetPluginMenuName(const PluginCatalog& catalog, uint32_t n, uint32_t category, String& name) {
-  name.Empty();
-  int32_t cursor = PluginCatalog::kNoEntry;
-  IPlugin* instance = nullptr;
-  for (uint32_t i = 0;; ++i) {
-    if (catalog.Next(&cursor, category, 0xFFFFFFFF, &instance)) return kStatusFailed;
-    if (i == n) break;
-    instance->Release();
-  }
-  PluginNames names{};
-  names.Clear();
-  const HRESULT result = instance->GetNames(&names);
-  instance->Release();
-  if (FAILED(result)) return kStatusFailed;
-  char text[MAX_PATH + 1] = {};
-  WideToMultiByte(text, names.NameFor(category), MAX_PATH);
-  name = text;
-  return name.IsEmpty() ? kStatusFailed : 0;
-}
 
 Status AnimFrame::GetCommandText(String& text, UINT id) {
   for (const CommandTextRange& range : kCommandTexts) {

@@ -1,5 +1,6 @@
 #include "app/frame/CommandRanges.h"
 
+#include "app/commands/PluginDialogCommands.h"
 #include "app/frame/AnimFrame.h"
 
 namespace {
@@ -30,12 +31,12 @@ constexpr CommandRange kRanges[] = {
     {14327, 14427, &SiteCommand},  // make a layer current
     {14223, 14323, &SiteCommand},  // toggle a layer's visibility
     {14455, 14555, &SiteCommand},  // toggle a layer's exclusivity
-    {16000, 16199, nullptr},  // Effect filters
-    {16200, 16399, nullptr},  // ColorAdjustment filters
-    {16400, 16599, nullptr},  // Deformation filters
-    {16600, 16799, nullptr},  // Render filters
+    {16000, 16199, &OnFilterMenuItem},  // Effect filters
+    {16200, 16399, &OnFilterMenuItem},  // ColorAdjustment filters
+    {16400, 16599, &OnFilterMenuItem},  // Deformation filters
+    {16600, 16799, &OnFilterMenuItem},  // Render filters
     {16800, 16999, &SiteCommand},  // repeat a recent filter
-    {17355, 17455, nullptr},  // selection modifiers
+    {17355, 17455, &OnModifySelectionItem},  // selection modifiers
     {kCaretCommandFirst, kCaretCommandLast, &CaretCommand},
     {15029, 15038, &StoreInSwatch<0>},
     {15039, 15048, &StoreInSwatch<1>},

@@ -12,6 +12,11 @@ int32_t Scaled(int64_t value, int64_t numerator, int64_t denominator) {
   return denominator == 0 ? 0 : static_cast<int32_t>(value * numerator / denominator);
 }
 
+// Rounded up: the first output row whose stretched source row is the value.
+int32_t ScaledUp(int64_t value, int64_t numerator, int64_t denominator) {
+  return denominator == 0 ? 0 : static_cast<int32_t>((value * numerator + denominator - 1) / denominator);
+}
+
 }  // namespace
 
 PrintableArea MeasurePrintableArea(const PrinterPage& page, const PageMargins& margins, int32_t titleHeight) {
@@ -52,8 +57,8 @@ Band BandAt(const BandPlan& plan, int32_t index, int32_t renderHeight, int32_t o
   Band band;
   band.firstRow = index * plan.rowsPerBand;
   band.rows = std::clamp(renderHeight - band.firstRow, 0, plan.rowsPerBand);
-  band.outputTop = Scaled(band.firstRow, outputHeight, renderHeight);
-  band.outputHeight = Scaled(band.firstRow + band.rows, outputHeight, renderHeight) - band.outputTop;
+  band.outputTop = ScaledUp(band.firstRow, outputHeight, renderHeight);
+  band.outputHeight = ScaledUp(band.firstRow + band.rows, outputHeight, renderHeight) - band.outputTop;
   return band;
 }
 

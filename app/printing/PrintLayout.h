@@ -57,8 +57,9 @@ PixelSize RenderSize(PixelSize output, PixelSize image);
 
 // Banded printing renders k image rows for every band of 210 output rows.
 // k is at least 1, so enlargements above 210 times still make progress; each
-// band's output rows are its share of the output height, so the last, shorter
-// band is scaled like the others and the bands join without a seam.
+// band's output rows are exactly those whose stretched source row lies in the
+// band, so the last, shorter band is scaled like the others and the bands
+// join without a seam.
 constexpr int32_t kBandOutputRows = 210;
 struct BandPlan {
   int32_t rowsPerBand = 1;

@@ -139,8 +139,12 @@ TEST_F(DynamicMenus, RepeatItemsAndUndoTexts) {
             (std::vector<Item>{{16800, "Repeat Blur", 0, false}, {16802, "Repeat Noise (varying)", 0, false}}));
   const std::vector<Item> undo = Items(Popup(bar, {"&Edit"}), 57643, 57644);
   ASSERT_EQ(undo.size(), 2u);
-  EXPECT_EQ(undo[0].text, "Undo Brush");
-  EXPECT_EQ(undo[1].text, "Can't redo");
+  // The items keep their mnemonics and the shortcut, update after update.
+  EXPECT_EQ(undo[0].text, "&Undo Brush\tCtrl-Z");
+  EXPECT_EQ(undo[1].text, "Can't &redo");
+  source.undo = "";
+  ui.UpdateMenu(bar);
+  EXPECT_EQ(Items(Popup(bar, {"&Edit"}), 57643, 57643)[0].text, "Can't &undo\tCtrl-Z");
 
   source.context.kind = 0;  // no picture document
   ui.UpdateMenu(bar);

@@ -195,4 +195,39 @@ TEST(CorvStartTest, AFreshStartShowsPagesAndStandardInTheTopRowAndTheStatusBarAl
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// The tool panels on a first start: Layers docked at the right edge, Brush
+// floating at (440, 100) with Tool as its second page.
+TEST(CorvStartTest, AFreshStartDocksLayersRightAndFloatsBrush) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  const auto frame = StartedFrame(corv);
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::string shot = folders.File("first-start.png");
+  EXPECT_EQ(corv.Ask("shot " + shot), "ok\n");
+  std::map<std::string, ListedWindow> panels;
+  std::map<uint32_t, ListedWindow> byHandle;
+  for (const ListedWindow& window : corv.Windows()) {
+    byHandle[window.handle] = window;
+    if (window.className == "#32770" && (!panels.count(window.text) || window.visible)) panels[window.text] = window;
+  }
+  ASSERT_TRUE(panels.count("Layers") && panels["Layers"].visible);
+  EXPECT_GT(panels["Layers"].left, kDesktopWidth / 2);
+  EXPECT_GE(panels["Layers"].right, kDesktopWidth - 20);
+  // Brush and Tool share a floating holder, a top-level window of its own.
+  ASSERT_TRUE(panels.count("Brush") && panels.count("Tool"));
+  EXPECT_EQ(panels["Brush"].parent, panels["Tool"].parent);
+  ListedWindow holder = panels["Brush"];
+  while (holder.parent != 0 && byHandle.count(holder.parent)) holder = byHandle[holder.parent];
+  EXPECT_EQ(holder.className, "#32770");
+  EXPECT_TRUE(holder.visible);
+  EXPECT_EQ(holder.left, 440);
+  EXPECT_EQ(holder.top, 100);
+  for (const char* hidden : {"Color Editor", "Outline", "Fill"}) {
+    EXPECT_FALSE(panels.count(hidden) && panels[hidden].visible) << hidden << " waits for a placement of its own";
+  }
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace

@@ -13,10 +13,16 @@ namespace corvtest {
 constexpr const char* kFrameClass = "Anim.Frame";
 constexpr unsigned kReturn = 13;
 
-// A box shows as a top-level window of the dialog class.
+// A box shows as a top-level window of the dialog class with buttons of its
+// own; a floating panel holder is of that class too, but its buttons belong
+// to its pages.
 inline std::optional<ListedWindow> ShownBox(CorvProcess& corv) {
-  for (const ListedWindow& window : corv.Windows()) {
-    if (window.parent == 0 && window.visible && window.className == "#32770") return window;
+  const std::vector<ListedWindow> windows = corv.Windows();
+  for (const ListedWindow& window : windows) {
+    if (window.parent != 0 || !window.visible || window.className != "#32770") continue;
+    for (const ListedWindow& child : windows) {
+      if (child.parent == window.handle && child.className == "Button") return window;
+    }
   }
   return std::nullopt;
 }

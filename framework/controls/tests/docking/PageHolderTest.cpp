@@ -123,6 +123,10 @@ TEST_F(PageHolderTest, ANewHolderFloatsWhereItsFirstToolWindowAsks) {
   EXPECT_EQ(placed.left, 440);
   EXPECT_EQ(placed.top, 100);
   EXPECT_EQ(first->GetHolder()->GetPlacement(0)->winRect.left, 440);
+  MakeTool("Tool", first);
+  const RECT afterSecond = WindowRect(first->GetHolder()->GetHandle());
+  EXPECT_EQ(afterSecond.left, 440) << "a second page leaves the holder where it is";
+  EXPECT_EQ(afterSecond.top, 100);
 }
 
 TEST_F(PageHolderTest, NextPageCyclesForwardAndBack) {
