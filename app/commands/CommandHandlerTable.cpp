@@ -2,6 +2,7 @@
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
+#include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 constexpr CommandHandlerRow kRows[] = {
     {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
+    {15921, OnOptionsPreferences},
 };
 
 }  // namespace
