@@ -2,6 +2,7 @@
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
+#include "app/dialogs/document/PropertiesCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
 
@@ -11,6 +12,7 @@ constexpr CommandHandlerRow kRows[] = {
     {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {15921, OnOptionsPreferences},
+    {14208, OnImageProperties},
 };
 
 }  // namespace
