@@ -3,6 +3,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/dialogs/document/PropertiesCommand.h"
+#include "app/dialogs/frames/FrameImportCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
 
@@ -13,6 +14,7 @@ constexpr CommandHandlerRow kRows[] = {
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
+    {14975, OnImportFrames},
 };
 
 }  // namespace
