@@ -4,6 +4,9 @@
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
+#include "app/dialogs/document/PropertiesCommand.h"
+#include "app/dialogs/frames/FrameImportCommand.h"
+#include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
 
 namespace {
@@ -14,6 +17,9 @@ constexpr CommandHandlerRow kRows[] = {
     {14194, OnImageResize},
     {14324, OnImageMove},
     {14961, OnSelectionModify},
+    {15921, OnOptionsPreferences},
+    {14208, OnImageProperties},
+    {14975, OnImportFrames},
 };
 
 }  // namespace

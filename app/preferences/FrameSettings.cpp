@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/preferences/CustomColors.h"
+#include "app/preferences/MouseActionPresets.h"
 #include "app/preferences/PreferenceKey.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
@@ -29,34 +30,18 @@ constexpr char kEMAILFeedback[] = "corvane-feedback@harrowmere.example";
 constexpr char kWEBProductNews[] = "www.harrowmere.example/corvane/news";
 constexpr char kWEBCorvaneHomePage[] = "www.harrowmere.example/corvane";
 
-constexpr int32_t kLeftUp = static_cast<int32_t>(WM_LBUTTONUP);
-constexpr int32_t kMiddleUp = static_cast<int32_t>(WM_MBUTTONUP);
 constexpr int32_t kShift = 4;
 constexpr int32_t kCtrl = 8;
 constexpr int32_t kAlt = 0x20;
 
-constexpr PickColorTable kDrBmpWinPickColorTable = {kEmptyBinding,
-                                                    kEmptyBinding,
-                                                    kEmptyBinding,
-                                                    KeyBinding{0, kAnyMessage, 0},
-                                                    KeyBinding{kAlt, kAnyMessage, 0},
-                                                    KeyBinding{kCtrl, kAnyMessage, 0}};
-constexpr PickColorTable kEyedropperPickColorTable = kDrBmpWinPickColorTable;
-constexpr PickColorTable kCtlColClMouseAction = {kEmptyBinding,
-                                                 kEmptyBinding,
-                                                 kEmptyBinding,
-                                                 KeyBinding{-1, kLeftUp, 0},
-                                                 KeyBinding{-1, kMiddleUp, 0},
-                                                 KeyBinding{kCtrl, kMiddleUp, 0}};
-constexpr PickColorTable kCtlPalMouseAction = {
-    kEmptyBinding, kEmptyBinding, kEmptyBinding, KeyBinding{-1, kLeftUp, 0}, KeyBinding{-1, kMiddleUp, 0},
-    kEmptyBinding};
+constexpr PickColorTable kDrBmpWinPickColorTable = mouse_presets::kEyedropperStandard;
+constexpr PickColorTable kEyedropperPickColorTable = mouse_presets::kEyedropperStandard;
+constexpr PickColorTable kCtlColClMouseAction = mouse_presets::kColorChooserStandard;
+constexpr PickColorTable kCtlPalMouseAction = mouse_presets::kSwatchesStandard;
 constexpr ZoomActionTable kDrBmpWinZoomActionTable = {KeyBinding{0, kAnyMessage, 0}, KeyBinding{kCtrl, kAnyMessage, 0},
                                                       KeyBinding{kShift, kAnyMessage, 1},
                                                       KeyBinding{kAlt, kAnyMessage, 1}, KeyBinding{-1, kAnyMessage, 1}};
-constexpr ZoomActionTable kZoomToolZoomActionTable = {KeyBinding{-1, kLeftUp, 0}, KeyBinding{kCtrl, kLeftUp, 0},
-                                                      KeyBinding{-1, kMiddleUp, 1}, KeyBinding{-1, kAnyMessage, 1},
-                                                      KeyBinding{-1, kAnyMessage, 1}};
+constexpr ZoomActionTable kZoomToolZoomActionTable = mouse_presets::kZoomStandard;
 
 constexpr ::WinState kWinState{};
 constexpr InsertOptions kCtlReelDragCopyFramesDefaults{0, 0, 100000000, 1, 0, 1, 0x101, 0};

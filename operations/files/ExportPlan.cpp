@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/core/io/FilePath.h"
 #include "framework/core/io/FileStatus.h"
 #include "framework/core/io/FileSystem.h"
 #include "operations/files/ReplaceTarget.h"
@@ -17,18 +18,15 @@ constexpr char kUnnamed[] = "Unnamed";
 }  // namespace
 
 String SafeFileName(const String& name) {
-  if (name.IsEmpty()) {
-    return kUnnamed;
-  }
-  if (name == "." || name == "..") {
-    return String("_");
-  }
+  bool dotsOnly = true;
   String safe;
   for (int i = 0; i < name.GetLength(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
-    safe += (c < 0x20 || c == 0x7f || c == '/' || c == '\\') ? '_' : name[i];
+    const char one[2] = {name[i], 0};
+    dotsOnly = dotsOnly && c == '.';
+    safe += (c < 0x20 || c == 0x7f || !IsValidFileName(one)) ? '_' : name[i];
   }
-  return safe;
+  return dotsOnly ? String(kUnnamed) : safe;
 }
 
 std::vector<ExportEntry> BuildExportPlan(const DocData& content, const FrameLayerSelection& selection,

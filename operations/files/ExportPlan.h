@@ -17,8 +17,9 @@
 constexpr uint32_t kExportBaseName = 0x1;
 constexpr uint32_t kExportNumbered = 0x2;
 
-// A name from data made a plain file name: separators, control characters,
-// "." and ".." replaced; an empty name becomes "Unnamed".
+// A name from data made one plain file name: control characters and the
+// characters file names refuse become '_'; an empty name or one of dots
+// only becomes "Unnamed".
 String SafeFileName(const String& name);
 
 // The base name holds the folder; with frame names the files go into that folder.

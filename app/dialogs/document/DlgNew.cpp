@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/dialogs/common/DialogKey.h"
+#include "app/dialogs/common/IconImageList.h"
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/format/FormatNumber.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
+#include "views/documents/DocKinds.h"
 
 namespace {
 
@@ -105,13 +107,19 @@ void DlgNew::OnInitDialog(HWND window) {
   header.cx = listClient.right - listClient.left;
   header.pszText = const_cast<char*>(column.c_str());
   SendMessageA(m_list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&header));
+  static constexpr UINT kIcons[2] = {kBitmapIconId, kAnimationIconId};
+  m_smallIcons = MakeIconImageList(16, kIcons);
+  m_largeIcons = MakeIconImageList(32, kIcons);
+  SendMessageA(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, static_cast<LPARAM>(m_smallIcons.value));
+  SendMessageA(m_list, LVM_SETIMAGELIST, LVSIL_NORMAL, static_cast<LPARAM>(m_largeIcons.value));
   const UINT names[2] = {kBitmapText, kAnimationText};
   for (uint32_t i = 0; i < 2; ++i) {
     m_pages[i] = std::make_unique<ImagePropertiesPage>(i);
     const String name = Loaded(names[i]);
     LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = static_cast<int>(i);
+    item.iImage = static_cast<int>(i);
     item.pszText = const_cast<char*>(name.c_str());
     item.lParam = static_cast<LPARAM>(i + 1);
     SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
@@ -252,6 +260,12 @@ INT_PTR DlgNew::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_DESTROY:
       KillTimer(window, kSwapTimer);
+      SendMessageA(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+      SendMessageA(m_list, LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
+      for (HIMAGELIST* icons : {&m_smallIcons, &m_largeIcons}) {
+        if (*icons) ImageList_Destroy(*icons);
+        *icons = HIMAGELIST{};
+      }
       break;
     default:
       break;

@@ -60,6 +60,9 @@ class DlgNew : public Dialog, public PresetOwner {
   ImagePropertiesPage* Page(int32_t index) const;
 
   HWND m_list{};
+  // The types' icons at 16 and 32 pixels; the list view only borrows them.
+  HIMAGELIST m_smallIcons{};
+  HIMAGELIST m_largeIcons{};
   std::unique_ptr<ImagePropertiesPage> m_pages[2];
   std::unique_ptr<PresetPane> m_presets[2];
   int32_t m_current = -1;

@@ -56,15 +56,19 @@ int32_t DocFileDlg::PluginOfType(uint32_t filterIndex) const {
 
 int32_t DocFileDlg::ChosenPlugin() const { return PluginOfType(GetFilterIndex()); }
 
-void DocFileDlg::LoadLastPath(int32_t kind) {
+void DocFileDlg::LoadLastPath(int32_t kind) { LoadLastPathFrom(LastPathKey(kind)); }
+
+void DocFileDlg::SaveLastPath(int32_t kind) const { SaveLastPathTo(LastPathKey(kind)); }
+
+void DocFileDlg::LoadLastPathFrom(const char* keyName) {
   String folder;
-  const DialogKey key(LastPathKey(kind), DialogKey::Access::kRead);
+  const DialogKey key(keyName, DialogKey::Access::kRead);
   if (!key.ReadText("LastPath", folder, kMaxPathBytes) || !IsFolder(folder)) folder.Empty();
   if (Preferences().DlgFile_RememberLastPath != 0) SetFolder(folder);
 }
 
-void DocFileDlg::SaveLastPath(int32_t kind) const {
-  DialogKey key(LastPathKey(kind), DialogKey::Access::kWrite);
+void DocFileDlg::SaveLastPathTo(const char* keyName) const {
+  DialogKey key(keyName, DialogKey::Access::kWrite);
   key.WriteText("LastPath", GetFolder(), false);
 }
 
@@ -86,7 +90,7 @@ int DocFileDlg::Run(int32_t kind, const char* initialName, uint32_t preselected)
   return result;
 }
 
-void DocFileDlg::PlaceTemplate(HWND hookWindow) {
+void DocFileDlg::PlaceTemplate(HWND hookWindow, bool alignOptions) {
   const HWND dialog = GetParent(hookWindow);
   RECT client{};
   GetClientRect(dialog, &client);
@@ -96,7 +100,7 @@ void DocFileDlg::PlaceTemplate(HWND hookWindow) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   const HWND options = GetDlgItem(hookWindow, kOptionsButton);
   const HWND ok = GetDlgItem(dialog, IDOK);
-  if (m_kind == kSaveKind && options != HWND{} && ok != HWND{}) {
+  if (alignOptions && options != HWND{} && ok != HWND{}) {
     RECT okRect{};
     GetWindowRect(ok, &okRect);
     RECT button{};
@@ -139,7 +143,7 @@ UINT_PTR DocFileDlg::OnNotify(HWND hookWindow, UINT message, WPARAM wParam, LPAR
   if (message == WM_INITDIALOG) {
     const auto* record = reinterpret_cast<const OPENFILENAMEA*>(lParam);
     m_shownType = record != nullptr ? record->nFilterIndex : 1;
-    if (GetDlgItem(hookWindow, kOptionsButton) != HWND{}) PlaceTemplate(hookWindow);
+    if (GetDlgItem(hookWindow, kOptionsButton) != HWND{}) PlaceTemplate(hookWindow, m_kind == kSaveKind);
   } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_TYPECHANGE) {
     const auto* notice = reinterpret_cast<const OFNOTIFYA*>(lParam);
     if (notice->lpOFN != nullptr) m_shownType = notice->lpOFN->nFilterIndex;

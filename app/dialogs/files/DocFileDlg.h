@@ -66,11 +66,18 @@ class DocFileDlg : public DlgFile {
   // user keeps it; a missing, over-long or vanished folder gives none.
   void LoadLastPath(int32_t kind);
   void SaveLastPath(int32_t kind) const;
+  // The same in the named key under "Dialogs".
+  void LoadLastPathFrom(const char* keyName);
+  void SaveLastPathTo(const char* keyName) const;
 
   UINT_PTR OnNotify(HWND hookWindow, UINT message, WPARAM wParam, LPARAM lParam) override;
 
+ protected:
+  // The template as wide as the system dialog, its Options button, when
+  // asked, below the system OK button at its width.
+  void PlaceTemplate(HWND hookWindow, bool alignOptions);
+
  private:
-  void PlaceTemplate(HWND hookWindow);
   void UpdateOptionsButton(HWND hookWindow);
   void RunOptions(HWND hookWindow);
   int32_t PluginOfType(uint32_t filterIndex) const;

@@ -19,6 +19,7 @@ constexpr uint32_t kStopBoxFlags = 9;
 constexpr uint32_t kFirstDepthCommand = 14150;
 constexpr int32_t kDepths[] = {1, 4, 8, 16, 24, 32, 64};
 constexpr uint32_t kClsidBytes = 260;
+constexpr uint32_t kEveryKind = 7;
 
 void SayNoSavePlugins() {
   AppServices* services = AppServices::Get();
@@ -32,24 +33,30 @@ void SayNoSavePlugins() {
 
 }  // namespace
 
+int32_t RememberedImportType(const PluginCatalog& catalog, const char* keyName) {
+  String clsid;
+  int32_t remembered = PluginCatalog::kNotFound;
+  const DialogKey key(keyName, DialogKey::Access::kRead);
+  if (key.ReadText("ClsId", clsid, kClsidBytes) && !clsid.IsEmpty() &&
+      catalog.FindByClsidString(clsid, kCategoryImport, &remembered) != kStatusOk) {
+    remembered = PluginCatalog::kNotFound;
+  }
+  return remembered;
+}
+
+void RememberImportType(const DocFileDlg& dialog, const PluginCatalog& catalog, const char* keyName) {
+  String chosen;
+  if (dialog.GetFilterIndex() > 1) catalog.ClsidString(dialog.ChosenPlugin(), chosen);
+  DialogKey key(keyName, DialogKey::Access::kWrite);
+  key.WriteText("ClsId", chosen, true);
+}
+
 Status ChooseFilesToOpen(PluginCatalog& catalog, std::vector<String>& paths) {
   paths.clear();
   DocFileDlg dialog(&catalog, nullptr);
-  String clsid;
-  int32_t remembered = PluginCatalog::kNotFound;
-  {
-    const DialogKey key("DlgFile", DialogKey::Access::kRead);
-    if (key.ReadText("ClsId", clsid, kClsidBytes) && !clsid.IsEmpty() &&
-        catalog.FindByClsidString(clsid, kCategoryImport, &remembered) != kStatusOk) {
-      remembered = PluginCatalog::kNotFound;
-    }
-  }
-  const uint32_t preselected = AddOpenTypes(dialog, catalog, remembered);
+  const uint32_t preselected = AddOpenTypes(dialog, catalog, RememberedImportType(catalog, "DlgFile"), kEveryKind);
   if (dialog.Run(DocFileDlg::kOpenKind, "", preselected) == 0) return kStatusFailed;
-  String chosen;
-  if (dialog.GetFilterIndex() > 1) catalog.ClsidString(dialog.ChosenPlugin(), chosen);
-  DialogKey key("DlgFile", DialogKey::Access::kWrite);
-  key.WriteText("ClsId", chosen, true);
+  RememberImportType(dialog, catalog, "DlgFile");
   paths = dialog.GetChosenNames();
   return kStatusOk;
 }

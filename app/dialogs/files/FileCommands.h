@@ -14,6 +14,12 @@
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/IHostUI.h"
 
+// The import plug-in whose type a dialog's key remembers in "ClsId";
+// PluginCatalog::kNotFound for none or an unknown one.
+int32_t RememberedImportType(const PluginCatalog& catalog, const char* keyName);
+// The confirmed type's plug-in, or an empty text for the first entry.
+void RememberImportType(const DocFileDlg& dialog, const PluginCatalog& catalog, const char* keyName);
+
 // The Open dialog over every import filter, remembering the chosen type in
 // "DlgFile\ClsId". 0 with the chosen paths, 0x40002 when cancelled.
 Status ChooseFilesToOpen(PluginCatalog& catalog, std::vector<String>& paths);

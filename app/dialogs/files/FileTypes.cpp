@@ -12,7 +12,6 @@ namespace {
 constexpr UINT kAllTypesText = 5263;
 constexpr UINT kAllTypesPattern = 5264;
 constexpr int kMaxTypeText = 100;
-constexpr uint32_t kEveryKind = 7;
 
 String Cut(const WCHAR* wide, size_t length) {
   WCHAR copy[PluginFileType::kDescriptionLength + 1] = {};
@@ -52,7 +51,7 @@ bool FilterFileTypeOf(const PluginCatalog& catalog, int32_t index, bool import, 
   return true;
 }
 
-uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t rememberedPlugin) {
+uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t rememberedPlugin, uint32_t docKinds) {
   struct Found {
     String description;
     String pattern;
@@ -62,7 +61,7 @@ uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t 
   String joined;
   int32_t cursor = PluginCatalog::kNoEntry;
   IPlugin* instance = nullptr;
-  while (catalog.Next(&cursor, kCategoryImport, kEveryKind, &instance) == kStatusOk) {
+  while (catalog.Next(&cursor, kCategoryImport, docKinds, &instance) == kStatusOk) {
     instance->Release();
     String description;
     String extension;

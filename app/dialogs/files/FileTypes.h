@@ -14,9 +14,9 @@ bool FilterFileTypeOf(const PluginCatalog& catalog, int32_t index, bool import, 
                       String& extension);
 
 // "All supported file types" with every pattern joined, then one type per
-// import filter. The 0-based position of the remembered plug-in's type, 0
-// when it is not listed.
-uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t rememberedPlugin);
+// import filter that reads one of the document kinds (a mask). The 0-based
+// position of the remembered plug-in's type, 0 when it is not listed.
+uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t rememberedPlugin, uint32_t docKinds);
 
 struct SaveTypes {
   uint32_t count = 0;

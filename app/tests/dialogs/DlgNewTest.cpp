@@ -8,6 +8,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/format/FormatNumber.h"
+#include "framework/controls/tests/helpers/ScreenPixels.h"
 #include "framework/controls/tests/helpers/TestApplication.h"
 #include "platform/commctrl_views.h"
 #include "platform/desktop.h"
@@ -68,6 +69,18 @@ int SelectedItem() {
       SendMessageA(GetDlgItem(Dialog(), DlgNew::kTypeList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
+// Pixels of the item's first 16 columns that are not the list's white.
+int IconPixels(int item) {
+  const HWND list = GetDlgItem(Dialog(), DlgNew::kTypeList);
+  RECT bounds{};
+  SendMessageA(list, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&bounds));
+  int drawn = 0;
+  for (int y = bounds.top; y < bounds.bottom; ++y) {
+    for (int x = bounds.left; x < bounds.left + 16; ++x) drawn += ClientPixel(list, x, y) != 0xFFFFFF ? 1 : 0;
+  }
+  return drawn;
+}
+
 std::string ByteSize(uint64_t bytes) {
   String text;
   FormatNumber(text, static_cast<double>(bytes), 0x50013, 0);
@@ -96,6 +109,7 @@ TEST_F(NewDialog, FirstStartIsA300By300TransparentBitmapAndOkStoresBothRecords) 
   int selected = -1;
   bool bitmapShown = false;
   bool animationShown = true;
+  int iconPixels = 0;
   const auto picture = std::filesystem::temp_directory_path() / "corv-new-dialog.png";
   ModalScript script({
       [&] {
@@ -107,12 +121,14 @@ TEST_F(NewDialog, FirstStartIsA300By300TransparentBitmapAndOkStoresBothRecords) 
         estimate = Text(Dialog(), DlgNew::kEstimate);
         RedrawWindow(Dialog(), nullptr, HRGN{}, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         EXPECT_TRUE(SaveDesktopPng(picture.c_str()));
+        iconPixels = IconPixels(1);
       },
       [] { PressKey(VK_RETURN); },
   });
   script.Start();
   DlgNew dialog;
   ASSERT_EQ(dialog.Run(HWND{}), 1);
+  EXPECT_GT(iconPixels, 0) << "the animation type shows its icon";
   EXPECT_EQ(selected, 0);
   EXPECT_TRUE(bitmapShown);
   EXPECT_FALSE(animationShown);

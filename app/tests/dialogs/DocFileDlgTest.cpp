@@ -115,7 +115,7 @@ class FileDialogs : public ::testing::Test {
 TEST_F(FileDialogs, OpenWithoutPlugInsOffersOnlyAllTypesAndRemembersTheFolder) {
   PluginCatalog catalog;
   DocFileDlg listed(&catalog, nullptr);
-  EXPECT_EQ(AddOpenTypes(listed, catalog, PluginCatalog::kNotFound), 0u);
+  EXPECT_EQ(AddOpenTypes(listed, catalog, PluginCatalog::kNotFound, 7), 0u);
   EXPECT_EQ(ShownTypes(listed), std::vector<std::string>{"All supported file types ()"});
 
   ModalScript script = Choose(root_ + "/a.png");
@@ -202,14 +202,14 @@ class ServerFileDialogs : public FileDialogs {
 
 TEST_F(ServerFileDialogs, OpenPreselectsTheRememberedTypeAndStoresTheChosenOne) {
   DocFileDlg listed(&catalog_, nullptr);
-  const uint32_t png = AddOpenTypes(listed, catalog_, pngImport_);
+  const uint32_t png = AddOpenTypes(listed, catalog_, pngImport_, 7);
   ASSERT_GT(png, 0u);
   const std::vector<std::string> shown = ShownTypes(listed);
   ASSERT_GT(shown.size(), png);
   EXPECT_NE(shown[0].find("*.png"), std::string::npos) << "the first entry joins every pattern";
   EXPECT_NE(shown[png].find("(*.png)"), std::string::npos) << shown[png];
   DocFileDlg unknown(&catalog_, nullptr);
-  EXPECT_EQ(AddOpenTypes(unknown, catalog_, PluginCatalog::kNotFound), 0u);
+  EXPECT_EQ(AddOpenTypes(unknown, catalog_, PluginCatalog::kNotFound, 7), 0u);
 
   struct Case {
     const char* what;

@@ -25,6 +25,8 @@ class DockingFactory : public IDockingFactory, public IDockPlacement {
   void SaveAll(const char* applicationKey) override { m_settings.Save(applicationKey); }
 
   const DockingSettings& Settings() const { return m_settings; }
+  // The Preferences sheet edits the status bar's docking switch.
+  DockingSettings& Settings() { return m_settings; }
 
  private:
   DockingSettings m_settings;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "operations/base/OverwriteQuestion.h"
@@ -43,8 +44,11 @@ TEST_F(ExportPlanTest, NamesStayFileNamesInTheChosenFolder) {
   two.AddFrame(4);
   EXPECT_EQ(Files(BuildExportPlan(content, two, "png", kExportBaseName | kExportNumbered, "/out/base", 3)),
             (std::vector<std::string>{"/out/base001.png", "/out/base005.png"}));
-  EXPECT_EQ(SafeFileName(".."), "_");
-  EXPECT_EQ(SafeFileName("a\x01" "b"), "a_b");
+  const std::pair<const char*, const char*> cases[] = {
+      {"..", "Unnamed"},  {".", "Unnamed"},   {"...", "Unnamed"},     {"", "Unnamed"},
+      {"a\x01" "b", "a_b"}, {"a\\b", "a_b"}, {"q\"*:<>?|", "q_______"}, {".x.", ".x."},
+  };
+  for (const auto& [name, safe] : cases) EXPECT_EQ(SafeFileName(name), safe) << name;
 }
 
 class ScriptedQuestion : public OverwriteQuestion {
