@@ -2,9 +2,12 @@
 
 #include "app/frame/AnimFrame.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/params/SelectionParams.h"
 #include "views/documents/Document.h"
 
 namespace {
+
+constexpr int32_t kPasteAsNewImage = 307;
 
 void RunOnActive(AnimFrame& frame, int32_t code) {
   const Document* document = frame.GetActiveDocument();
@@ -22,4 +25,10 @@ void OnFileSave(AnimFrame& frame) {
   Document* document = frame.GetActiveDocument();
   if (!document || document->ChooseSaveFormat() != Document::kFormatChosen) return;
   document->Save(0);
+}
+
+void OnEditPasteAsNewImage(AnimFrame& frame) {
+  RefPtr<ColorParams> record(new ColorParams);
+  CmdRecord command = MakeCommand(kPasteAsNewImage);
+  frame.Processor()->Execute(&command, 1, reinterpret_cast<uintptr_t>(record.Get()));
 }

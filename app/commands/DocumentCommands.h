@@ -1,4 +1,5 @@
-// The commands on the active document as a whole: Undo, Redo and Save.
+// The commands on the active document as a whole: Undo, Redo and Save; and
+// Paste As New Image, which makes a document of the clipboard's image.
 #pragma once
 
 class AnimFrame;
@@ -9,3 +10,4 @@ void OnEditRedo(AnimFrame& frame);
 // Saves with the content's own export plug-in, or asks Save As first; a
 // cancelled choice saves nothing.
 void OnFileSave(AnimFrame& frame);
+void OnEditPasteAsNewImage(AnimFrame& frame);

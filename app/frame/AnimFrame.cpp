@@ -4,6 +4,7 @@
 
 #include "app/bars/FramePanels.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/PasteNewImage.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
@@ -23,6 +24,7 @@
 #include "operations/executors/InstallExecutors.h"
 #include "operations/playback/TimerEngine.h"
 #include "operations/progress/ProgressManager.h"
+#include "operations/progress/ProgressTask.h"
 #include "operations/render/RenderThread.h"
 #include "operations/submission/DocOpSubmitter.h"
 #include "operations/tasks/TaskQueue.h"
@@ -158,6 +160,8 @@ Status AnimFrame::StartThreads() {
   if (m_renderer->Start()) return kStatusFailed;
   if (const Status status = m_buffers.StartSwapper()) return status;
   m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
+  // Where the threads' progress and the ends of file operations are posted.
+  SetProgressWindow(GetHandle());
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
   InstallDocOpExecutors(m_tasks->Executors(), m_catalog, m_printer.get());
   m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
@@ -173,6 +177,7 @@ Status AnimFrame::StartThreads() {
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
   if (const Status status = m_documents->Start()) return status;
+  InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;
@@ -223,6 +228,7 @@ Status AnimFrame::Shutdown() {
     if (m_renderer->IsRunning()) StopThread(*m_renderer);
     m_renderer.reset();
   }
+  SetProgressWindow(HWND());
   DropFilesTarget::DisableDropFiles(GetHandle());
   SetFocus(GetHandle());
   DrainQueue();

@@ -11,7 +11,9 @@
 #include "app/documents/DocumentSnapshot.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/CommandRanges.h"
+#include "imaging/pixels/ClipboardGuard.h"
 #include "operations/base/OpDocument.h"
+#include "platform/clipboard.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/PluginCategory.h"
 #include "views/documents/Document.h"
@@ -60,6 +62,8 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.redoText = !GetRedoText().IsEmpty();
   context.recentFilters = m_recentFilters.Count();
   context.hasWindow = GetActiveChild() != nullptr;
+  context.clipboardHasDib =
+      IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(GetClipboardFormatId(kClipDataDib));
   m_bars.Panels().PageVisibility(context.pageVisible);
   auto* window = dynamic_cast<ImageWin*>(GetActiveChild());
   FillDocumentSnapshot(GetActiveDocument(), window, GetDocList(), context);

@@ -196,21 +196,6 @@ Status CutSelection(DocOpThread& thread, DocOpTask& task, ColorParams& params) {
   return status == kStatusOk ? content.ReportProgress(1.0f) : status;
 }
 
-// The clipboard's image, read while the clipboard is held and no longer.
-Status ReadClipboard(HWND owner, Dib& image, bool& fromDataDib, Dib& mask, bool& hasMask) {
-  ClipboardGuard clipboard(ClipboardGuard::kOpenNow, owner);
-  if (!clipboard.IsOpen()) return kStatusFailed;
-  HANDLE data = nullptr;
-  fromDataDib = clipboard.GetData(data, kClipDataDib) == kStatusOk && data;
-  if (!fromDataDib && (clipboard.GetData(data, kClipDib) != kStatusOk || !data)) return kStatusFailed;
-  Status status = image.ImportPacked(static_cast<HGLOBAL>(data));
-  HANDLE maskData = nullptr;
-  hasMask = status == kStatusOk && clipboard.GetData(maskData, kClipMaskDib) == kStatusOk && maskData &&
-            mask.ImportPacked(static_cast<HGLOBAL>(maskData)) == kStatusOk;
-  clipboard.Close();
-  return status;
-}
-
 // The pasted image becomes the floating selection, fully selected, over the current layer.
 Status FloatImage(BitmapSurface& selection, TiledBitmap& image, int32_t layer) {
   const BufferDescriptor kept = selection.Geometry().descriptor;
@@ -267,7 +252,7 @@ Status PasteSelection(DocOpThread& thread, DocOpTask& task, const ColorParams& p
   Dib maskDib;
   bool fromDataDib = false;
   bool hasMask = false;
-  Status status = ReadClipboard(thread.MainWindow(), dib, fromDataDib, maskDib, hasMask);
+  Status status = ReadClipboardImage(thread.MainWindow(), dib, fromDataDib, maskDib, hasMask);
   if (status != kStatusOk) return status;
   DocData& content = *task.working;
   const bool wide = dib.Header()->biBitCount == 64;
@@ -302,4 +287,18 @@ void InstallClipboardExecutors(DocOpExecutors& executors) {
   for (UINT code : {kDocOpCutFramesToClip, kDocOpCopyFramesToClip, kDocOpPasteFramesFromClip}) {
     executors.Set(code, WithoutRecord([](DocOpTask& task) { return task.working->ReportProgress(1.0f); }));
   }
+}
+
+Status ReadClipboardImage(HWND owner, Dib& image, bool& fromDataDib, Dib& mask, bool& hasMask) {
+  ClipboardGuard clipboard(ClipboardGuard::kOpenNow, owner);
+  if (!clipboard.IsOpen()) return kStatusFailed;
+  HANDLE data = nullptr;
+  fromDataDib = clipboard.GetData(data, kClipDataDib) == kStatusOk && data;
+  if (!fromDataDib && (clipboard.GetData(data, kClipDib) != kStatusOk || !data)) return kStatusFailed;
+  Status status = image.ImportPacked(static_cast<HGLOBAL>(data));
+  HANDLE maskData = nullptr;
+  hasMask = status == kStatusOk && clipboard.GetData(maskData, kClipMaskDib) == kStatusOk && maskData &&
+            mask.ImportPacked(static_cast<HGLOBAL>(maskData)) == kStatusOk;
+  clipboard.Close();
+  return status;
 }

@@ -2,6 +2,7 @@
 // and the frame clipboard operations, whose work was done at submission.
 #pragma once
 
+#include "imaging/pixels/Dib.h"
 #include "operations/tasks/DocOpThread.h"
 
 constexpr UINT kDocOpCutSelection = 2364;
@@ -12,3 +13,9 @@ constexpr UINT kDocOpCopyFramesToClip = 2369;
 constexpr UINT kDocOpPasteFramesFromClip = 2370;
 
 void InstallClipboardExecutors(DocOpExecutors& executors);
+
+// The clipboard's image, read while the clipboard is held and no longer: the
+// program's own pixels (fromDataDib), else a standard DIB, and the selection
+// mask when one came with them. 0x40002 when the clipboard cannot be opened
+// or holds no image.
+Status ReadClipboardImage(HWND owner, Dib& image, bool& fromDataDib, Dib& mask, bool& hasMask);

@@ -88,6 +88,13 @@ TEST(CorvOpenSaveTest, APngNamedOnTheCommandLineOpensInAPictureWindow) {
   const int shown = CountInWindow(corv, folders, *window, kPink);
   EXPECT_GT(shown, kImageWidth * kImageHeight / 4);
   EXPECT_LE(shown, kImageWidth * kImageHeight);
+  // Once the file is open the status bar's progress strips are gone again.
+  ASSERT_TRUE(corv.WaitForIdle());
+  for (const ListedWindow& listed : corv.Windows()) {
+    EXPECT_FALSE(listed.visible && listed.className == "Button" && listed.text == "Cancel" &&
+                 listed.top > kDesktopHeight - 40)
+        << "a Cancel button left in the status bar";
+  }
   corv.Chord(kAlt, 115);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
