@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/docking/PageHld.h"
@@ -16,6 +17,7 @@
 #include "panels/dock/DockPanelSet.h"
 #include "panels/dock/ColorChooserPanel.h"
 #include "panels/dock/LayersPanel.h"
+#include "panels/dock/PluginPanel.h"
 #include "panels/tests/helpers/RecordingColorsHost.h"
 #include "platform/registry.h"
 
@@ -138,6 +140,16 @@ TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsResto
     run.colors.StoreOutline(ColorValue::From32(0xFF204060u));
     run.colors.Notify();
     EXPECT_EQ(chooser.Cylinders().Lower().BaseColor().Channels32(), 0xFF204060u);
+    // Each tool slot's panel holds the container its plug-in's page goes into.
+    const std::tuple<ToolSlots::Slot, PanelId, int> slots[] = {{ToolSlots::kTool, PanelId::kTool, 1113},
+                                                               {ToolSlots::kBrush, PanelId::kBrush, 1027},
+                                                               {ToolSlots::kOutline, PanelId::kOutline, 1043},
+                                                               {ToolSlots::kFill, PanelId::kFill, 1043}};
+    for (const auto& [slot, id, container] : slots) {
+      PluginPanel* panel = run.panels.ToolSlotPanel(slot);
+      ASSERT_EQ(static_cast<DockPanel*>(panel), &run.Panel(id)) << slot;
+      EXPECT_TRUE(GetDlgItem(panel->GetHandle(), container)) << slot;
+    }
     EXPECT_FALSE(run.Panel(PanelId::kOutline).IsShown());
     EXPECT_FALSE(run.Panel(PanelId::kFill).IsShown());
     // Shown now, they are stored shown.
@@ -159,6 +171,14 @@ TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsResto
     EXPECT_TRUE(run.Panel(PanelId::kFill).IsShown());
     EXPECT_TRUE(run.Panel(PanelId::kColorEditor).IsShown());
   }
+}
+
+TEST_F(DockPanelSetTest, ColoursChangingAfterThePanelsWentReachNoPanel) {
+  PanelRun run(app);
+  run.panels.Destroy();
+  run.colors.StoreOutline(ColorValue::From32(0xFF204060u));
+  run.colors.Notify();
+  EXPECT_EQ(run.panels.Get(PanelId::kOutline), nullptr);
 }
 
 }  // namespace
