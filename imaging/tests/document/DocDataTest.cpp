@@ -487,6 +487,13 @@ TEST_F(DocDataTest, CapturedPixelsFloatCutAndCommitBack) {
   ASSERT_EQ(selection.CommitFloat(*target), 0u);
   EXPECT_EQ(Pixel32(*target, 3, 2), before[0]);
   EXPECT_EQ(Pixel32(*target, 4, 2), 0u);
+
+  // Committed for good, the pixels are blended into the cell and the selection no longer floats.
+  ASSERT_EQ(selection.CommitImage(*cell), 0u);
+  EXPECT_NE(Pixel32(*cell, 3, 2), before[size_t(2 * 7 + 3)]);
+  EXPECT_EQ(Pixel32(*cell, 4, 2), before[size_t(2 * 7 + 4)]);
+  EXPECT_EQ(selection.IsFloating(), 0);
+  EXPECT_EQ(selection.HasSelection(), 1);
 }
 
 TEST_F(DocDataTest, APendingTransformRendersAndFlattensBack) {
