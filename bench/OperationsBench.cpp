@@ -74,7 +74,8 @@ void UndoRedoStep(benchmark::State& state) {
   }
   frame.document.Set(nullptr);
 }
-BENCHMARK(UndoRedoStep)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
+// Under a second a pair: the median of repetitions keeps a busy machine's noise out of the ratio.
+BENCHMARK(UndoRedoStep)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void CopyDocumentPeer(benchmark::State& state) {
   BufferManager manager;
@@ -85,7 +86,7 @@ void CopyDocumentPeer(benchmark::State& state) {
     benchmark::DoNotOptimize(copy.Get());
   }
 }
-BENCHMARK(CopyDocumentPeer)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyDocumentPeer)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 constexpr UINT kEmptyOperation = 2353;
 constexpr UINT kAnswer = 0x8400;

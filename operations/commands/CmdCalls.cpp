@@ -43,6 +43,11 @@ Status ExecuteSizeCommand(DocCommandProcessor& processor, int32_t code, int32_t 
   return processor.Execute(&record, 5, width, height, resolutionX, resolutionY, last);
 }
 
+Status SetViewSwitch(DocCommandProcessor& processor, int32_t code, int32_t documentId, bool on) {
+  CmdRecord record = MakeCommand(code, documentId);
+  return processor.Execute(&record, 1, static_cast<uintptr_t>(on ? 1 : 0));
+}
+
 Status ChangeColorDepth(DocCommandProcessor& processor, int32_t documentId, int32_t bitsPerPixel) {
   CmdRecord record = MakeCommand(CmdCode::ChangeColorDepth, documentId);
   return processor.Execute(&record, 1, bitsPerPixel);

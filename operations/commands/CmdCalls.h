@@ -35,6 +35,8 @@ Status ExecuteLayerCommand(DocCommandProcessor& processor, int32_t code, uint32_
 // Codes 202 and 206: the new size, the resolutions and the anchor (202) or resampling mode (206).
 Status ExecuteSizeCommand(DocCommandProcessor& processor, int32_t code, int32_t documentId, uint32_t width,
                           uint32_t height, double resolutionX, double resolutionY, uint32_t last);
+// Codes 178 and 195 to 199: a switch on or off.
+Status SetViewSwitch(DocCommandProcessor& processor, int32_t code, int32_t documentId, bool on);
 // Code 264.
 Status ChangeColorDepth(DocCommandProcessor& processor, int32_t documentId, int32_t bitsPerPixel);
 // The document commands that take one index: 226 a layer position, 270 a frame position.

@@ -4,6 +4,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "operations/commands/LayerCommands.h"
+#include "operations/commands/ViewCommands.h"
 #include "operations/history/UndoState.h"
 #include "operations/history/UndoSteps.h"
 
@@ -140,6 +141,7 @@ void DocCommandProcessor::InstallHandlers() {
   SetHandler(CmdCode::UndoDraw, recordStep);
   SetHandler(CmdCode::UndoOperation, recordStep);
   InstallLayerCommands(*this);
+  InstallViewCommands(*this);
 }
 
 int DocCommandProcessor::DescribeUndo(CmdRecord& record) {

@@ -2,9 +2,11 @@
 // test server's colour filter, cross-fade and inverting modifier.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "framework/core/base/Memory.h"
 #include "imaging/tests/helpers/TiledTestPixels.h"
 #include "operations/executors/PluginExecutors.h"
 #include "operations/params/PluginParams.h"
@@ -128,6 +130,32 @@ TEST_F(PluginExecutorsTest, AFilterInsideASelectionKeepsEveryTileOutsideIt) {
   ASSERT_EQ(ExecuteCommand(processor, kCmdUndo, 1), kStatusOk);
   content = document->Content();
   EXPECT_TRUE(BlockBytes(manager, *content->Cell(0, 0)) == beforeBytes);
+}
+
+// Only the filtered cell is new: the others stay shared with the step, and the undo copies nothing.
+TEST_F(PluginExecutorsTest, AFilterOnOneFrameOfAHundredAddsThatCellAlone) {
+  TestDocument* document = OpenPatterned(8, 1, 100, 256, 256);
+  RefPtr<DocData> content = document->Content();
+  int64_t cell = GetAllocatedBytes();
+  {
+    RefPtr<DocData> probe(new DocData(manager));
+    ASSERT_EQ(content->CopyTo(*probe, false), kStatusOk);
+    const int64_t copied = GetAllocatedBytes();
+    ASSERT_EQ(probe->DetachCell(0, 5, true), kStatusOk);
+    cell = GetAllocatedBytes() - copied;
+  }
+  ASSERT_GT(cell, 0);
+  const int64_t before = GetAllocatedBytes();
+  RefPtr<FilterParams> params = Filter(kRed);
+  ASSERT_EQ(Run(*document, kDocOpApplyFilter, params.Get(), Select({0}, 0, {5})), kStatusOk);
+  task.Set(nullptr);
+  params.Set(nullptr);
+  content.Set(nullptr);
+  const int64_t afterCommit = GetAllocatedBytes();
+  EXPECT_GE(afterCommit - before, cell * 9 / 10);
+  EXPECT_LT(afterCommit - before, cell * 3 / 2);
+  ASSERT_EQ(ExecuteCommand(processor, kCmdUndo, 1), kStatusOk);
+  EXPECT_LT(std::llabs(GetAllocatedBytes() - afterCommit), cell / 2);
 }
 
 TEST_F(PluginExecutorsTest, VaryMovesFromTheStartValuesToTheEndValues) {
