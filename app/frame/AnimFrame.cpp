@@ -16,6 +16,7 @@
 #include "operations/commands/CallCommands.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/DocCommandProcessor.h"
+#include "operations/commands/DrawSubmission.h"
 #include "operations/commands/FrameLayerCommands.h"
 #include "operations/commands/ImageCommands.h"
 #include "operations/commands/LayerCommands.h"
@@ -301,17 +302,8 @@ RefPtr<OpDocument> AnimFrame::FindDocumentById(uint32_t id) {
 Status AnimFrame::SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) {
   Doc* document = window.GetDoc();
   RefPtr<OpDocument> target = document ? FindDocumentById(document->GetId()) : RefPtr<OpDocument>();
-  if (!target || !params || !m_services->submitter) return kStatusFailed;
-  auto request = std::make_unique<DocOpRequest>();
-  request->document = target;
-  request->code = DrawOpParams::kDocOpDraw;
-  request->progressText = params->undoName;
-  request->undoName = params->undoName;
-  request->selection = params->selection;
-  // The request holds its own reference to the record.
-  params->AddRef();
-  request->params = params.Get();
-  return m_services->submitter->Submit(std::move(request));
+  if (!target || !m_services->submitter) return kStatusFailed;
+  return SubmitDrawOperation(*m_services->submitter, *target, params);
 }
 
 RefPtr<OpWindow> AnimFrame::ActiveWindow() {
