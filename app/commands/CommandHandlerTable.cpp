@@ -3,6 +3,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/dialogs/document/PropertiesCommand.h"
+#include "app/dialogs/files/FileMenuCommands.h"
 #include "app/dialogs/frames/FrameImportCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -15,6 +16,8 @@ constexpr CommandHandlerRow kRows[] = {
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {57613, OnFileSaveAll},
+    {57607, OnFilePrint},
 };
 
 }  // namespace
