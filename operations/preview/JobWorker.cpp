@@ -7,6 +7,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/base/FrameworkStatus.h"
 #include "framework/core/io/FileSystem.h"
+#include "imaging/base/ProgressReporter.h"
 #include "operations/base/AdoptRef.h"
 #include "operations/base/FreshPlugin.h"
 #include "operations/preview/PreviewContent.h"
@@ -50,6 +51,24 @@ bool ValidPositions(const FrameLayerSelection& selection, int32_t framePos, int3
   return framePos >= 0 && framePos < selection.Frames().Count() && layerPos >= 0 &&
          layerPos < selection.Layers().Count();
 }
+
+// The save preview's reports go to its job's task, which the dialog may cancel.
+class TaskReporter final : public ProgressReporter {
+ public:
+  explicit TaskReporter(ProgressTask* task) : m_task(task) {}
+  Status ReportProgress(float fraction) override {
+    if (!m_task) {
+      return kStatusOk;
+    }
+    if (!m_task->IsCanceled()) {
+      m_task->SetProgress(fraction);
+    }
+    return m_task->IsCanceled() ? kStatusCancelled : kStatusOk;
+  }
+
+ private:
+  ProgressTask* m_task;
+};
 
 }  // namespace
 
@@ -402,9 +421,16 @@ Status JobWorker::SavePreview(SavePreviewJob& job) {
   Status status;
   {
     ContentLock sourceLock(*job.source);
+    TaskReporter reporter(job.task.Get());
+    ProgressReporter* const owner = job.source->ProgressOwner();
+    job.source->SetProgressOwner(&reporter);
     status = job.source->SaveToWriter(writer.get());
+    job.source->SetProgressOwner(owner);
   }
   writer->Close();
+  if (job.task && job.task->IsCanceled()) {
+    return kStatusCancelled;
+  }
   if (status != kStatusOk) {
     return status;
   }
@@ -423,5 +449,9 @@ Status JobWorker::SavePreview(SavePreviewJob& job) {
     return kStatusFailed;
   }
   const bool animation = job.source->FrameCount() > 1 || job.source->Info().frameCount > 1;
-  return job.loaded->LoadFromReader(reader, animation ? kDocKindAnimationContent : 0);
+  const Status loaded = job.loaded->LoadFromReader(reader, animation ? kDocKindAnimationContent : 0);
+  if (loaded == kStatusOk) {
+    job.loaded->SetSourcePlugin(companion);
+  }
+  return loaded;
 }

@@ -12,6 +12,7 @@
 #include "imaging/tests/helpers/DocTestHelpers.h"
 #include "imaging/tests/helpers/TiledTestPixels.h"
 #include "operations/preview/JobWorker.h"
+#include "operations/progress/ProgressTask.h"
 #include "platform/com.h"
 #include "platform/messages.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
@@ -39,11 +40,13 @@ class SavePreviewTest : public ::testing::Test {
     settings_.TemporaryFolder = folder_.c_str();
     ASSERT_EQ(catalog_.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
     answers = &answers_;
+    task_.Set(new ProgressTask(ProgressTask::kModeOwner));
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = ReplyProc;
     windowClass.lpszClassName = "SaveReply";
     RegisterClassA(&windowClass);
     dialog_ = CreateWindowExA(0, "SaveReply", "", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), HINSTANCE(), nullptr);
+    SetProgressWindow(dialog_);
     worker_ = std::make_unique<JobWorker>(catalog_);
     ASSERT_EQ(worker_->Start(), 0);
     ASSERT_TRUE(WaitFor([&] { return worker_->IsRunning(); }));
@@ -64,6 +67,7 @@ class SavePreviewTest : public ::testing::Test {
     for (auto& [status, job] : answers_) reinterpret_cast<RefObject*>(job)->Release();
     answers = nullptr;
     worker_.reset();
+    SetProgressWindow(HWND());
     DestroyWindow(dialog_);
     source_.Set(nullptr);
     catalog_.Shutdown();
@@ -78,6 +82,7 @@ class SavePreviewTest : public ::testing::Test {
     RefPtr<SavePreviewJob> job(new SavePreviewJob);
     job->source = source_;
     job->name = exporter;
+    job->task = task_;
     job->AddRef();
     EXPECT_TRUE(PostThreadMessageA(worker_->GetThreadId(), MsgJobSavePreview, static_cast<WPARAM>(dialog_.raw()),
                                    reinterpret_cast<LPARAM>(job.Get())));
@@ -103,6 +108,7 @@ class SavePreviewTest : public ::testing::Test {
   PluginCatalog catalog_;
   BufferManager manager_;
   RefPtr<DocData> source_;
+  RefPtr<ProgressTask> task_;
   HWND dialog_{};
   std::unique_ptr<JobWorker> worker_;
   std::vector<std::pair<WPARAM, LPARAM>> answers_;
@@ -116,6 +122,13 @@ TEST_F(SavePreviewTest, APngPreviewReadsBackThePixelsAndItsFileGoesWithTheJob) {
   EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("PSO", 0), 0u);
   EXPECT_EQ(std::filesystem::path(path).extension(), ".png");
   EXPECT_TRUE(std::filesystem::exists(path));
+  int32_t exporter = -1;
+  ASSERT_EQ(catalog_.FindByName(&exporter, "PAVIX.PNGExport", kCategoryExport), kStatusOk);
+  EXPECT_EQ(job->loaded->SourcePlugin(), catalog_.CompanionIndex(exporter));
+  EXPECT_EQ(job->loaded->ImportPlugin(), catalog_.CompanionIndex(exporter));
+  EXPECT_EQ(job->loaded->FromFile(), 1u);
+  EXPECT_GT(task_->GetFraction(), 0.0f);
+  EXPECT_EQ(source_->ProgressOwner(), nullptr);
   ASSERT_EQ(job->loaded->Info().width, 17u);
   ASSERT_EQ(job->loaded->Info().height, 9u);
   RefPtr<TiledBitmap> original;
@@ -128,6 +141,15 @@ TEST_F(SavePreviewTest, APngPreviewReadsBackThePixelsAndItsFileGoesWithTheJob) {
   loaded.Set(nullptr);
   job.Set(nullptr);
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(FilesLeft(), 0u);
+}
+
+TEST_F(SavePreviewTest, ACancelledTaskStopsTheSaveAndLeavesNoFile) {
+  task_->Cancel();
+  auto [status, job] = Run("PAVIX.PNGExport");
+  EXPECT_EQ(status, kStatusCancelled);
+  EXPECT_FALSE(job->loaded && job->loaded->FromFile());
+  job.Set(nullptr);
   EXPECT_EQ(FilesLeft(), 0u);
 }
 
