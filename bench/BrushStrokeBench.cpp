@@ -4,6 +4,10 @@
 // 100 x 100, hardness 0, opacity 1, density 1, Step 1, into a 4096 x 4096
 // cell, with antialiasing off and on.
 //
+// Row B draws the same stroke through the host's DrawSurface on a document,
+// Solid Color as outline filter, as the canvas does (an edit that keeps the
+// cell); also at 16 bits and with Gaussian Blur as outline filter.
+//
 // The peer, pixman in the same run, composites the stroke's own stamps
 // (positions and strengths): an a8 mask of the tip scaled by each strength,
 // OVER of a solid colour onto an a8r8g8b8 cell.
@@ -13,9 +17,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
+#include "imaging/buffers/BufferManager.h"
+#include "imaging/document/DocData.h"
+#include "imaging/tests/helpers/DocTestHelpers.h"
+#include "plugins/server/module/ClassTable.h"
+#include "plugins/colorfilters/ColorFilterIds.h"
 #include "plugins/tools/brushes/BrushPlugin.h"
+#include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawSurface.h"
 
 namespace {
@@ -115,6 +126,61 @@ void StrokeAlone(benchmark::State& state) {
   surface.DeletePath(&path);
 }
 
+// Arguments: antialias word, pixel format (8 or 16 bits), outline filter.
+void StrokeThroughSurface(benchmark::State& state) {
+  const bool antialiased = state.range(0) != 0;
+  const bool sixteen = state.range(1) != 0;
+  const CLSID& filterClass = state.range(2) != 0 ? CLSID_BMPGaussianBlurCF : CLSID_BMPDrawCF;
+  BufferManager manager;
+  RefPtr<DocData> content(new DocData(manager));
+  ImageInfo info = SmallImage(1, 1, kCell, kCell);
+  info.pixelFormat = sixteen ? 9 : 8;
+  if (content->Create(info) != kStatusOk) {
+    state.SkipWithError("no document");
+    return;
+  }
+  RefPtr<ToolSet> tools(new ToolSet);
+  auto* brush = new (std::nothrow) BMPRoundPF(nullptr);
+  SetBrush(*brush);
+  tools->brushInstance.Adopt(brush);
+  IColorFilter* filter = nullptr;
+  ClassTable::CreateObject(*ClassTable::Find(filterClass), nullptr, IID_IColorFilter, reinterpret_cast<void**>(&filter));
+  tools->outlineInstance.Adopt(filter);
+  tools->outline = ColorValue::From32(0xFF2040C0u);
+  tools->prefs.antialias = antialiased ? 1 : 0;
+  DrawSurface surface;
+  surface.Bind(content.Get());
+  surface.SetCell(0, 0);
+  surface.SetToolSet(tools);
+  PathHandle path = MakeStroke(surface);
+  brush->PrepareTip(&surface);
+  int64_t stamps = 0;
+  for (auto _ : state) {
+    if (surface.BeginEdit(FALSE, DrawSurface::kEditKeepCell) != kStatusOk) {
+      state.SkipWithError("no edit");
+      break;
+    }
+    RECT dirty{};
+    if (FAILED(surface.StrokePath(&path, 0, &dirty))) state.SkipWithError("the stroke failed");
+    surface.FreeBackup();
+    ++stamps;
+  }
+  surface.DeletePath(&path);
+  surface.Bind(nullptr);
+  // Strokes per second times the stamps a stroke makes (row A's count).
+  CountingSurface counter(antialiased);
+  PathHandle counted = MakeStroke(counter);
+  BMPRoundPF countingBrush(nullptr);
+  SetBrush(countingBrush);
+  countingBrush.PrepareTip(&counter);
+  RECT ignored{};
+  countingBrush.StrokePath(&counter, &counted, &ignored);
+  counter.DeletePath(&counted);
+  state.counters["stamps"] = static_cast<double>(counter.stamps);
+  state.counters["stamps/s"] =
+      benchmark::Counter(static_cast<double>(counter.stamps * stamps), benchmark::Counter::kIsRate);
+}
+
 void CompositePeer(benchmark::State& state) {
   const bool antialiased = state.range(0) != 0;
   BMPRoundPF brush(nullptr);
@@ -156,5 +222,11 @@ void CompositePeer(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(StrokeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StrokeThroughSurface)
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(CompositePeer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -74,6 +74,14 @@ int CALLBACK AddTrueTypeFont(const LOGFONTA* font, const TEXTMETRICA* metrics, D
   return 1;
 }
 
+// A face missing from the list (a substituted one) shows no selection rather
+// than leaving the previous family on view.
+void ShowFace(HWND fonts, const char* face) {
+  if (SendMessageA(fonts, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)) == CB_ERR) {
+    SendMessageA(fonts, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  }
+}
+
 CHARFORMAT2W NewCharFormat(DWORD mask) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
@@ -193,7 +201,7 @@ void RichTextPanel::OnInitDialog(HWND window) {
   format.yHeight = 160;
   CopyFace(format.szFaceName, "Arial");
   SendMessageA(editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-  SendMessageA(fonts, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Arial"));
+  ShowFace(fonts, "Arial");
   SetButtonState(Toolbar(), kAlignLeft, kChecked);
 }
 
@@ -289,8 +297,7 @@ void RichTextPanel::UpdateControls() {
   SendMessageA(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   HWND fonts = Item(kFontList);
   if (format.dwMask & CFM_FACE) {
-    SendMessageA(fonts, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(FaceText(format.szFaceName).c_str()));
+    ShowFace(fonts, FaceText(format.szFaceName).c_str());
   } else {
     SendMessageA(fonts, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   }

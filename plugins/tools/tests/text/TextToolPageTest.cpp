@@ -198,6 +198,24 @@ TEST_F(TextToolPageTest, StoredValuesShowAndComeBackUnchanged) {
   EXPECT_EQ(NarrowTextParam(Values()[2]), first);
 }
 
+TEST_F(TextToolPageTest, TheFontListShowsTheSelectedFaceOrNoneWhenItIsNotInstalled) {
+  HWND fonts = Item(kFontList);
+  ASSERT_GT(SendMessageA(fonts, CB_GETCOUNT, 0, 0), 1);
+  char listed[LF_FACESIZE * 2] = {};
+  SendMessageA(fonts, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(listed));
+  ParamValue copy[5];
+  ParamValue* values = Values();
+  for (int n = 0; n < 5; ++n) copy[n].Assign(values[n]);
+  StoreTextParam(copy[2], std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 ") + listed +
+                              ";}{\\f1\\fnil\\fcharset0 No Such Face;}}\\f0 ab\\f1 cd}");
+  ASSERT_EQ(tool_->SetParams(copy, 5, TRUE), S_OK);
+  Pump();
+  Select(0, 1);
+  EXPECT_EQ(SendMessageA(fonts, CB_GETCURSEL, 0, 0), 1);
+  Select(2, 3);
+  EXPECT_EQ(SendMessageA(fonts, CB_GETCURSEL, 0, 0), CB_ERR);
+}
+
 RECT RectIn(HWND window, HWND within) {
   RECT rect{};
   GetWindowRect(window, &rect);
