@@ -5,6 +5,7 @@
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
 #include "app/dialogs/document/PropertiesCommand.h"
+#include "app/dialogs/files/FileMenuCommands.h"
 #include "app/dialogs/frames/FrameImportCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -20,6 +21,8 @@ constexpr CommandHandlerRow kRows[] = {
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {57613, OnFileSaveAll},
+    {57607, OnFilePrint},
 };
 
 }  // namespace

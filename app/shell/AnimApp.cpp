@@ -113,7 +113,11 @@ AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
   AddClassRegistrar(RegistrarStage::kApplication, {&RegisterDocumentWindowClasses, &UnregisterDocumentWindowClasses});
 }
 
-AnimApp::~AnimApp() = default;
+AnimApp::~AnimApp() {
+  // The printer's blocks came from the print dialog.
+  if (m_printer.devMode) GlobalFree(m_printer.devMode);
+  if (m_printer.devNames) GlobalFree(m_printer.devNames);
+}
 
 Status AnimApp::InitApplication(HINSTANCE instance) {
   if (const Status status = Application::InitApplication(instance)) return status;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/dialogs/files/PrintChoice.h"
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/commands/CmdLineParser.h"
@@ -62,6 +63,8 @@ class AnimApp : public Application, public CmdLineParser {
 
   FrameSettings& Settings() { return m_settings; }
   PluginCatalog& Catalog() { return m_catalog; }
+  // The printer chosen last, for the next print.
+  PrinterHandles& Printer() { return m_printer; }
   AnimFrame* Frame() { return m_frame; }
   // Whether this instance found a running one and handed over to it.
   bool HandedOver() const { return m_handedOver; }
@@ -77,6 +80,7 @@ class AnimApp : public Application, public CmdLineParser {
   Status CreateFrame();
 
   PluginCatalog m_catalog;
+  PrinterHandles m_printer;
   FrameSettings m_settings;
   SplashWin m_splash;
   AppHelp m_help;

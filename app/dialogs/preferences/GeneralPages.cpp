@@ -11,7 +11,6 @@ namespace {
 constexpr UINT kKeyFolderTitle = 5454;
 constexpr UINT kPresetFolderTitle = 5455;
 constexpr UINT kTempFolderTitle = 5456;
-constexpr DWORD kFieldStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
 constexpr int kSliderStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 // The thumbnail slider's positions are hundredths of a reel width.
 constexpr float kOutsideScale = 100.0f;
@@ -27,8 +26,6 @@ void Browse(HWND page, UINT titleId, int field) {
   FolderBrowser browser;
   if (browser.Browse(page, titleId, folder) == 0) SetDlgItemTextA(page, field, folder);
 }
-
-uint32_t Whole(const NumEdit& field) { return static_cast<uint32_t>(field.GetValue()); }
 
 }  // namespace
 
@@ -47,9 +44,9 @@ void PPGeneral::Fill() {
                                     {"Store current directory for each file dialog", &frame.DlgFile_RememberLastPath},
                                     {"Show selection during playback", &frame.DrBmpWin_Selection_ShowWhilePlaying},
                                     {"Ignore gamma settings in PNG files", &frame.IgnoreGamma}});
-  m_recentFiles.CreateInPlace(kRecentFiles, page, kFieldStyle);
+  m_recentFiles.CreateInPlace(kRecentFiles, page, kValueFieldStyle);
   m_recentFiles.SetValue(kernel.maxRecentFiles, FALSE);
-  m_recentFilters.CreateInPlace(kRecentFilters, page, kFieldStyle);
+  m_recentFilters.CreateInPlace(kRecentFilters, page, kValueFieldStyle);
   m_recentFilters.SetValue(frame.MaxNumLastFilters, FALSE);
   SetCheck(kUserKeyFile, kernel.userKeyFile != 0);
   SetCheck(kUserPresetFile, kernel.userPresetFile != 0);
@@ -75,8 +72,8 @@ void PPGeneral::UpdateEnabling() {
 void PPGeneral::OnApply() {
   KernelSettings& kernel = *m_targets.kernel;
   m_options.Store();
-  kernel.maxRecentFiles = Whole(m_recentFiles);
-  m_targets.frame->MaxNumLastFilters = Whole(m_recentFilters);
+  kernel.maxRecentFiles = WholeValue(m_recentFiles);
+  m_targets.frame->MaxNumLastFilters = WholeValue(m_recentFilters);
   kernel.userKeyFile = IsChecked(kUserKeyFile) ? 1 : 0;
   kernel.userPresetFile = IsChecked(kUserPresetFile) ? 1 : 0;
   kernel.keyFileFolder = TextOf(GetHandle(), kKeyFolder);
@@ -96,7 +93,7 @@ void PPPerformance::Fill() {
   m_caching.SetValue(static_cast<int32_t>(frame.LayerMan_CachingPercentage), TRUE, FALSE);
   m_outside.CreateInPlace(page, kOutside, kSliderStyle);
   m_outside.SetValue(static_cast<int32_t>(frame.CtlReel_GenImagesBefore * kOutsideScale), TRUE, FALSE);
-  m_seconds.CreateInPlace(kFreeSeconds, page, kFieldStyle);
+  m_seconds.CreateInPlace(kFreeSeconds, page, kValueFieldStyle);
   m_seconds.SetValue(frame.Delay_FreeOldMemoryDelay / 1000, FALSE);
   m_folder = frame.TemporaryFolder;
   SetCheck(kOverrideTemp, frame.OverrideDefaultTempFolder != 0);
@@ -145,7 +142,7 @@ void PPPerformance::OnApply() {
   frame.CtlReel_GenImagesBefore = static_cast<float>(m_outside.GetValue()) / kOutsideScale;
   frame.CtlReel_GenImagesAfter = frame.CtlReel_GenImagesBefore;
   frame.Delay_FreeOldMemory = IsChecked(kFreeThumbnails) ? 1 : 0;
-  frame.Delay_FreeOldMemoryDelay = Whole(m_seconds) * 1000;
+  frame.Delay_FreeOldMemoryDelay = WholeValue(m_seconds) * 1000;
 }
 
 PPUndo::PPUndo(const PreferenceTargets& targets)
@@ -153,7 +150,7 @@ PPUndo::PPUndo(const PreferenceTargets& targets)
 
 void PPUndo::Fill() {
   const FrameSettings& frame = *m_targets.frame;
-  m_levels.CreateInPlace(kLevels, GetHandle(), kFieldStyle);
+  m_levels.CreateInPlace(kLevels, GetHandle(), kValueFieldStyle);
   m_levels.SetValue(frame.Undo_Levels, FALSE);
   SetCheck(kEnable, frame.Undo_Enable != 0);
   SetCheck(kLimited, frame.Undo_Limited != 0);
@@ -171,7 +168,7 @@ void PPUndo::OnApply() {
   FrameSettings& frame = *m_targets.frame;
   frame.Undo_Enable = IsChecked(kEnable) ? 1 : 0;
   frame.Undo_Limited = IsChecked(kLimited) ? 1 : 0;
-  frame.Undo_Levels = Whole(m_levels);
+  frame.Undo_Levels = WholeValue(m_levels);
   frame.Undo_KeepUndoAfterSave = IsChecked(kKeepAfterSave) ? 1 : 0;
   frame.Undo_DeleteFilesStartup = IsChecked(kDeleteOnStartup) ? 1 : 0;
 }

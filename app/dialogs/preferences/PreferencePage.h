@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/preferences/FrameSettings.h"
+#include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/docking/DockingSettings.h"
 #include "framework/core/dialogs/CheckListView.h"
 #include "framework/core/dialogs/PropSheet.h"
 #include "framework/core/settings/DisplaySettings.h"
 #include "framework/core/settings/KernelSettings.h"
 #include "pluginhost/catalog/PluginCatalog.h"
+#include "platform/window.h"
 
 // Everything the sheet writes on OK; nothing is written elsewhere.
 struct PreferenceTargets {
@@ -23,6 +25,11 @@ struct PreferenceTargets {
   // The import filters the file associations page lists; none leaves it out.
   const PluginCatalog* catalog = nullptr;
 };
+
+// The pages' value fields.
+constexpr DWORD kValueFieldStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
+// A value field's number, cut to a whole one.
+inline uint32_t WholeValue(const NumEdit& field) { return static_cast<uint32_t>(field.GetValue()); }
 
 class PreferencePage : public PropPage {
  public:

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr UINT kTitleText = 5033;
-constexpr DWORD kFieldStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
 constexpr DWORD kSwatchStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CtlSwatch::kStyleFocusable;
 // Zoom type bit 1: a fixed zoom without a fixed window size.
 constexpr uint32_t kZoomFreeSize = 2;
@@ -26,8 +25,6 @@ void CheckCode(HWND page, const std::array<int, 6>& radios, uint32_t code) {
   const auto [first, last] = std::minmax_element(radios.begin(), radios.end());
   if (code < radios.size()) CheckRadioButton(page, *first, *last, radios[code]);
 }
-
-uint32_t Whole(const NumEdit& field) { return static_cast<uint32_t>(field.GetValue()); }
 
 ColorValue FromArgb(uint32_t argb) { return ColorValue::From32(argb, ColorType::Rgba8); }
 
@@ -86,11 +83,11 @@ PPZoom::PPZoom(const PreferenceTargets& targets)
 void PPZoom::Fill() {
   const HWND page = GetHandle();
   FrameSettings& frame = *m_targets.frame;
-  m_percent.CreateInPlace(kPercent, page, kFieldStyle);
+  m_percent.CreateInPlace(kPercent, page, kValueFieldStyle);
   m_percent.SetValue(static_cast<double>(frame.ImageWin_Zoom) * 100.0, FALSE);
-  m_width.CreateInPlace(kWidth, page, kFieldStyle);
+  m_width.CreateInPlace(kWidth, page, kValueFieldStyle);
   m_width.SetValue(frame.ImageWin_WinSize.right - frame.ImageWin_WinSize.left, FALSE);
-  m_height.CreateInPlace(kHeight, page, kFieldStyle);
+  m_height.CreateInPlace(kHeight, page, kValueFieldStyle);
   m_height.SetValue(frame.ImageWin_WinSize.bottom - frame.ImageWin_WinSize.top, FALSE);
   const uint32_t type = frame.ImageWin_ZoomType;
   CheckRadioButton(page, kAutomatic, kFixed, type == 0 ? kAutomatic : kFixed);
@@ -114,7 +111,7 @@ void PPZoom::OnApply() {
   FrameSettings& frame = *m_targets.frame;
   frame.ImageWin_ZoomType = IsChecked(kAutomatic) ? 0 : IsChecked(kSameSize) ? 1 : 3;
   frame.ImageWin_Zoom = static_cast<float>(m_percent.GetValue() / 100.0);
-  frame.ImageWin_WinSize = RECT{0, 0, static_cast<LONG>(Whole(m_width)), static_cast<LONG>(Whole(m_height))};
+  frame.ImageWin_WinSize = RECT{0, 0, static_cast<LONG>(WholeValue(m_width)), static_cast<LONG>(WholeValue(m_height))};
   m_options.Store();
 }
 
@@ -135,9 +132,9 @@ void PPDisplay::Fill() {
   // The checkerboard colours are the framework's colour words.
   m_swatches[4].SetColor(ColorValue::FromColorRef16(display.checkerLightBlock, 0xFFFF), FALSE);
   m_swatches[5].SetColor(ColorValue::FromColorRef16(display.checkerDarkBlock, 0xFFFF), FALSE);
-  m_checkerWidth.CreateInPlace(kCheckerWidth, page, kFieldStyle);
+  m_checkerWidth.CreateInPlace(kCheckerWidth, page, kValueFieldStyle);
   m_checkerWidth.SetValue(frame.Transparency_BlockWidth, FALSE);
-  m_checkerHeight.CreateInPlace(kCheckerHeight, page, kFieldStyle);
+  m_checkerHeight.CreateInPlace(kCheckerHeight, page, kValueFieldStyle);
   m_checkerHeight.SetValue(frame.Transparency_BlockHeight, FALSE);
 }
 
@@ -156,6 +153,6 @@ void PPDisplay::OnApply() {
   frame.Selection_Color2 = ToArgb(m_swatches[3]);
   display.checkerLightBlock = m_swatches[4].GetColor().ToColorRef();
   display.checkerDarkBlock = m_swatches[5].GetColor().ToColorRef();
-  frame.Transparency_BlockWidth = Whole(m_checkerWidth);
-  frame.Transparency_BlockHeight = Whole(m_checkerHeight);
+  frame.Transparency_BlockWidth = WholeValue(m_checkerWidth);
+  frame.Transparency_BlockHeight = WholeValue(m_checkerHeight);
 }

@@ -1,0 +1,19 @@
+// The print dialog as the Print command runs it: over the printer chosen
+// last, giving back the device context to print on.
+#pragma once
+
+#include "platform/common_dialogs.h"
+#include "platform/types.h"
+
+// The printer's device mode and names, kept between prints.
+struct PrinterHandles {
+  HGLOBAL devMode{};
+  HGLOBAL devNames{};
+};
+
+using PrintDialog = BOOL (*)(PRINTDLGA* print);
+
+// Whole-document printing of one copy; the handles the dialog gives back are
+// kept whatever the answer. The printer's device context, null when the
+// user cancelled or the dialog failed.
+HDC ChoosePrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog);
