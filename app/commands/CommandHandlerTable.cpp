@@ -21,6 +21,7 @@ constexpr CommandHandlerRow kRows[] = {
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {57600, OnFileNew},
     {57613, OnFileSaveAll},
     {57607, OnFilePrint},
 };
