@@ -1,6 +1,7 @@
 #include "app/commands/ClearCommand.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/commands/InsertFramesCommand.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
@@ -17,6 +18,7 @@ constexpr CommandHandlerRow kRows[] = {
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {14194, OnImageResize},
     {14324, OnImageMove},
+    {14157, OnInsertFrames},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
