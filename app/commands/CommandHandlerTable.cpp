@@ -1,6 +1,7 @@
 #include "app/commands/ClearCommand.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/commands/FrameScopeCommands.h"
 #include "app/commands/InsertFramesCommand.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
@@ -19,6 +20,8 @@ constexpr CommandHandlerRow kRows[] = {
     {14194, OnImageResize},
     {14324, OnImageMove},
     {14157, OnInsertFrames},
+    {14557, OnChangeFrameDelays},
+    {14993, OnChangeFrameName},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
