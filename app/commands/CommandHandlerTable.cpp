@@ -3,6 +3,7 @@
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/FrameScopeCommands.h"
 #include "app/commands/InsertFramesCommand.h"
+#include "app/commands/LayerSlideCommand.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
@@ -22,6 +23,7 @@ constexpr CommandHandlerRow kRows[] = {
     {14157, OnInsertFrames},
     {14557, OnChangeFrameDelays},
     {14993, OnChangeFrameName},
+    {14977, OnSlideLayers},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
