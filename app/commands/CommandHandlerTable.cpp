@@ -1,6 +1,9 @@
 #include "app/commands/ClearCommand.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/commands/FrameScopeCommands.h"
+#include "app/commands/InsertFramesCommand.h"
+#include "app/commands/LayerSlideCommand.h"
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
@@ -18,10 +21,15 @@ constexpr CommandHandlerRow kRows[] = {
     {14173, OnEditPasteAsNewImage},
     {14194, OnImageResize},
     {14324, OnImageMove},
+    {14157, OnInsertFrames},
+    {14557, OnChangeFrameDelays},
+    {14993, OnChangeFrameName},
+    {14977, OnSlideLayers},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {57600, OnFileNew},
     {57613, OnFileSaveAll},
     {57607, OnFilePrint},
 };

@@ -8,7 +8,8 @@ RefPtr<Document> MakePictureDocument(uint32_t kind) {
   return RefPtr<Document>();
 }
 
-RefPtr<Document> OpenNewDocument(MDIFrame& frame, uint32_t kind, DocData& content, const RECT* placement) {
+RefPtr<Document> OpenNewDocument(MDIFrame& frame, uint32_t kind, DocData& content, const RECT* placement,
+                                 bool modified) {
   RefPtr<Document> document = MakePictureDocument(kind);
   if (!document) return document;
   document->Lock();
@@ -20,7 +21,7 @@ RefPtr<Document> OpenNewDocument(MDIFrame& frame, uint32_t kind, DocData& conten
     document->Unlock();
     return RefPtr<Document>();
   }
-  document->SetModified(1);
+  if (modified) document->SetModified(1);
   document->Unlock();
   document->UpdateWindowTitles();
   return document;

@@ -2,13 +2,21 @@
 
 #include <new>
 
+#include "app/dialogs/document/DlgNew.h"
 #include "app/dialogs/files/PrintChoice.h"
+#include "app/documents/NewImage.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/AnimApp.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/params/PrinterDcParams.h"
 #include "platform/gdi.h"
 #include "views/documents/Document.h"
+
+void OnFileNew(AnimFrame& frame) {
+  NewDocRecord record;
+  if (ChooseNewDocument(frame.GetHandle(), record) != kStatusOk) return;
+  OpenNewImage(frame, frame.Buffers(), record);
+}
 
 void OnFileSaveAll(AnimFrame& frame) {
   // The references are taken at once, so a Save As dialog runs with the

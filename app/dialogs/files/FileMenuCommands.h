@@ -1,9 +1,11 @@
-// "Save A&ll" and "&Print...": the file commands that act on every document
-// or ask for a printer first.
+// "&New...", "Save A&ll" and "&Print...": the file commands that make a
+// document, act on every document or ask for a printer first.
 #pragma once
 
 class AnimFrame;
 
+// The New dialog, then the described document in its first window.
+void OnFileNew(AnimFrame& frame);
 // Every listed document is saved in list order; one never saved asks Save As.
 void OnFileSaveAll(AnimFrame& frame);
 // The print dialog, then the print operation for the active document.
