@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pluginhost/ui/panes/ColorOpacityPane.h"
+#include "pluginhost/ui/panes/DlgColorOptions.h"
 #include "pluginhost/ui/panes/FillModePane.h"
 #include "pluginhost/ui/panes/FramesToModifyPane.h"
 #include "pluginhost/ui/panes/TimeValuePane.h"
@@ -65,6 +66,15 @@ TEST_F(PaneLayoutTest, TheStretchedControlTakesTheNewWidthAndTheOneAtTheRightMov
          return std::unique_ptr<ValuePane>(std::move(pane));
        },
        1139, 0},
+      {"colour reduction",
+       [](HWND holder) {
+         auto pane = std::make_unique<DlgColorOptions>(nullptr);
+         uint32_t formats[DlgColorOptions::kFormatCount] = {};
+         formats[8] = 0x10 | 0x5;
+         pane->Create(holder, kPlaceholderId, formats, 0);
+         return std::unique_ptr<ValuePane>(std::move(pane));
+       },
+       DlgColorOptions::kDitherSliderId, DlgColorOptions::kDitherLabelId},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pane);
