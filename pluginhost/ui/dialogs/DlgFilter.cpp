@@ -529,9 +529,7 @@ void DlgFilter::FailPreview() {
 
 void DlgFilter::PostPendingStep() {
   if (!m_pendingStep || m_closing) return;
-  RefPtr<FilterStepJob> step = m_pendingStep;
-  m_pendingStep.Set(nullptr);
-  if (!m_jobs.Post(MsgJobFilterBlock, GetHandle(), step.Get())) FailPreview();
+  if (!m_jobs.PostHeld(MsgJobFilterBlock, GetHandle(), m_pendingStep)) FailPreview();
 }
 
 void DlgFilter::OnJobResult(FilterStepResult* result) {

@@ -388,9 +388,7 @@ void DlgTransition::FailPreview() {
 
 void DlgTransition::PostPendingStep() {
   if (!m_pendingStep || m_closing) return;
-  RefPtr<TransitionStepResult> step = m_pendingStep;
-  m_pendingStep.Set(nullptr);
-  if (!m_jobs.Post(MsgJobRenderItem, GetHandle(), step.Get())) FailPreview();
+  if (!m_jobs.PostHeld(MsgJobRenderItem, GetHandle(), m_pendingStep)) FailPreview();
 }
 
 void DlgTransition::OnJobResult(TransitionStepResult* result) {

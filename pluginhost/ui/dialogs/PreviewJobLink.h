@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/core/base/RefObject.h"
+#include "framework/core/base/RefPtr.h"
 #include "operations/preview/JobWorker.h"
 
 class PreviewJobLink {
@@ -23,6 +24,13 @@ class PreviewJobLink {
   // post failed, and the record is then the sender's alone.
   bool Post(UINT message, HWND dialog, RefObject* record);
   void PostFlush(UINT message);
+  // Hands a held step over and lets go of the hold; false when the post failed.
+  template <typename Record>
+  bool PostHeld(UINT message, HWND dialog, RefPtr<Record>& held) {
+    RefPtr<Record> step = held;
+    held.Set(nullptr);
+    return Post(message, dialog, step.Get());
+  }
   // Quits the thread and waits for it to end.
   void Stop();
   // The dialog's queued messages: those not input are dispatched (their

@@ -4,6 +4,7 @@
 #include "framework/controls/format/NumberFormatCode.h"
 #include "platform/dialogs.h"
 #include "platform/notify.h"
+#include "pluginhost/ui/panes/PaneLayout.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ constexpr uint32_t kFullAlpha = 65535;
 constexpr uint16_t kOpaqueRed[4] = {0, 0, 0xFFFF, 0xFFFF};
 
 }  // namespace
+
+// The slider takes the room a wider pane gives; the percentage stays at its right.
+ColorOpacityPane::ColorOpacityPane(uint32_t compact) : m_compact(compact ? 1 : 0) {
+  SetLayout({StretchedTo(kSliderId, kPercentId), AtRight(kPercentId)});
+}
 
 Status ColorOpacityPane::Create(HWND parent, UINT placeholderId) {
   return CreateInPlace(m_compact ? kCompactTemplate : kFullTemplate, parent, placeholderId);

@@ -17,7 +17,7 @@ class ColorOpacityPane : public ValuePane {
   static constexpr int kSliderId = 1072;
   static constexpr int kPercentId = 1073;
 
-  explicit ColorOpacityPane(uint32_t compact) : m_compact(compact ? 1 : 0) {}
+  explicit ColorOpacityPane(uint32_t compact);
 
   Status Create(HWND parent, UINT placeholderId);
   // Blue, green, red, alpha; silent.

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
 #include "platform/notify.h"
+#include "pluginhost/ui/panes/PaneLayout.h"
 
 namespace {
 
@@ -66,6 +67,14 @@ double DoubleOf(const ParamValue& value) {
 }
 
 }  // namespace
+
+// The lists, the rules and the dither slider take the pane's width; the
+// slider's percentage stays at its right.
+DlgColorOptions::DlgColorOptions(IHostUI* listener) : m_listener(listener) {
+  constexpr int kFirstRuleId = 1286, kSecondRuleId = 1287;
+  SetLayout({Stretched(kModeComboId), Stretched(kAlphaComboId), Stretched(kPaletteComboId), Stretched(kFirstRuleId),
+             Stretched(kSecondRuleId), StretchedTo(kDitherSliderId, kDitherLabelId), AtRight(kDitherLabelId)});
+}
 
 DlgColorOptions::~DlgColorOptions() { SaveData(); }
 

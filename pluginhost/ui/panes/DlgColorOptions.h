@@ -31,7 +31,7 @@ class DlgColorOptions : public ValuePane {
   static constexpr uint32_t kPerFrameOption = 0x2;
   static constexpr uint32_t kParamCount = IHostUI::kColorReductionParamCount;
 
-  explicit DlgColorOptions(IHostUI* listener) : m_listener(listener) {}
+  explicit DlgColorOptions(IHostUI* listener);
   ~DlgColorOptions() override;
 
   Status Create(HWND parent, UINT placeholderId, const uint32_t formatFlags[kFormatCount], uint32_t options);

@@ -8,6 +8,7 @@
 
 #include "framework/controls/buttons/MenuButton.h"
 #include "framework/controls/fields/NumEdit.h"
+#include "pluginhost/ui/panes/PaneLayout.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 struct FieldUnitLayout {
@@ -21,7 +22,9 @@ class FieldUnitPane : public ValuePane {
  protected:
   FieldUnitPane(const FieldUnitLayout& layout, double minimum, double maximum, double value, uint32_t formatCode,
                 int decimals, double smallStep, double largeStep, uint32_t fieldFlags)
-      : m_layout(layout), m_field(minimum, maximum, value, formatCode, decimals, smallStep, largeStep, fieldFlags) {}
+      : m_layout(layout), m_field(minimum, maximum, value, formatCode, decimals, smallStep, largeStep, fieldFlags) {
+    SetLayout({StretchedTo(layout.fieldId, layout.buttonId), AtRight(layout.buttonId)});
+  }
 
   BOOL OnPaneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR* result) override;
   void EnableControls(BOOL enable) override;

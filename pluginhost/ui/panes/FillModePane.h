@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pluginhost/ui/panes/ColorOpacityPane.h"
+#include "pluginhost/ui/panes/PaneLayout.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 class FillModePane : public ValuePane {
@@ -17,7 +18,8 @@ class FillModePane : public ValuePane {
   static constexpr uint32_t kModesEnabled = 1;
   static constexpr uint32_t kColorEnabled = 2;
 
-  FillModePane() = default;
+  // The combo box and the colour pane take the pane's width.
+  FillModePane() { SetLayout({Stretched(kComboId), Stretched(kColorPaneId)}); }
 
   Status Create(HWND parent, UINT placeholderId, uint32_t offeredModes, DWORD style);
   void SetMode(uint32_t mode);

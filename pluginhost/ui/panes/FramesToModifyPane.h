@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pluginhost/ui/panes/PaneLayout.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 struct ChoicePaneIds {
@@ -14,7 +15,8 @@ struct ChoicePaneIds {
 
 class ThreeChoicePane : public ValuePane {
  public:
-  explicit ThreeChoicePane(const ChoicePaneIds& ids) : m_ids(ids) {}
+  // The group box takes the pane's width.
+  explicit ThreeChoicePane(const ChoicePaneIds& ids) : m_ids(ids) { SetLayout({Stretched(ids.groupId)}); }
 
   Status Create(HWND parent, UINT placeholderId) { return CreateInPlace(m_ids.templateId, parent, placeholderId); }
   // 0, 1 or 2; silent.

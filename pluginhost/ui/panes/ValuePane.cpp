@@ -9,6 +9,7 @@ Status ValuePane::CreateInPlace(UINT templateId, HWND parent, UINT placeholderId
   RECT rect{};
   const HWND placeholder = FindPlaceholder(parent, placeholderId, &rect);
   if (!placeholder) rect = RECT{};
+  m_templateId = templateId;
   if (CreateModeless(templateId, parent, placeholderId) != 0 || !GetHandle()) {
     return kStatusFailed;
   }
@@ -25,7 +26,13 @@ Status ValuePane::CreateInPlace(UINT templateId, HWND parent, UINT placeholderId
 
 INT_PTR ValuePane::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   INT_PTR result = 0;
+  // The layout sees every message first, its own being the resizes.
+  LRESULT laidOut = 0;
+  m_paneLayout.OnMessage(window, message, wParam, lParam, &laidOut, m_templateId);
   if (OnPaneMessage(window, message, wParam, lParam, &result)) {
+    if (message == WM_INITDIALOG) {
+      m_paneLayout.AddItems(m_layoutRows.data(), static_cast<int>(m_layoutRows.size()));
+    }
     return result;
   }
   if (message == WM_ENABLE) {

@@ -1,11 +1,14 @@
 // What every value pane shares: a modeless child dialog made in place of a
 // placeholder control of its parent, silent while it sets its own controls,
 // telling its parent of each user edit (WM_NOTIFY code -1), enabling all its
-// controls together and passing Escape on to the dialog that holds it.
+// controls together, re-arranging them from its layout table when resized
+// and passing Escape on to the dialog that holds it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "framework/controls/layout/DlgLayout.h"
 #include "framework/core/dialogs/Dialog.h"
 
 // Change notice codes of the panes.
@@ -27,10 +30,18 @@ class ValuePane : public Dialog {
   // WM_ENABLE: the base enables every control of the pane.
   virtual void EnableControls(BOOL enable);
 
+  // The pane's layout table, applied on every resize once the pane's own
+  // controls are made.
+  void SetLayout(std::vector<DlgLayoutItem> rows) { m_layoutRows = std::move(rows); }
   void NotifyChange(UINT code = kPaneChanged);
   HWND Item(int controlId) const;
 
   uint32_t m_updating = 1;
+
+ private:
+  std::vector<DlgLayoutItem> m_layoutRows;
+  DlgLayout m_paneLayout;
+  UINT m_templateId = 0;
 };
 
 // Escape inside a pane or page frame reaches the dialog holding it.

@@ -36,15 +36,6 @@ class DlgTransitionTest : public FilterDialogFixture {
   std::unique_ptr<DlgTransition> MakeTransition() {
     return std::make_unique<DlgTransition>(catalog_, *document_, caller_);
   }
-  INT_PTR RunTransition(DlgTransition& dialog, std::deque<StepScript::Step> steps) {
-    StepScript script(std::move(steps), [&dialog] {
-      if (dialog.GetHandle()) PostMessageA(dialog.GetHandle(), WM_COMMAND, IDCANCEL, 0);
-    });
-    script.Start();
-    const INT_PTR result = dialog.Run(HWND());
-    EXPECT_TRUE(script.Finished());
-    return result;
-  }
   // The transition window's centre as the screen shows it.
   static COLORREF TransitionPixel(DlgTransition& dialog) {
     const HWND window = dialog.Pane().Window(1).GetHandle();
@@ -85,7 +76,7 @@ TEST_F(DlgTransitionTest, ATypedLevelPreviewsTheNewFramesAndOkStoresItsSetAndThe
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
   const int32_t flash = IndexOf(CLSID_TestLevelFlash, DlgTransition::kCategory);
-  const INT_PTR result = RunTransition(d, {
+  const INT_PTR result = Run(d, {
       [&] { return ShowsSecondFrame(d, LevelColor(kTestLevelDefault)); },
       [&] {
         // All layers by default: one second at 0.1 s makes ten new frames.
@@ -147,7 +138,7 @@ TEST_F(DlgTransitionTest, TheCurrentLayerKeepsTheExistingFramesAndTheirSummedDel
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
   const auto lengthField = [&] { return GetDlgItem(d.LengthPane().GetHandle(), LengthDelayPane::kLengthId); };
-  const INT_PTR result = RunTransition(d, {
+  const INT_PTR result = Run(d, {
       [&] { return Previewed(d); },
       [&] {
         ChooseLayers(d, DlgTransition::kCurrentLayer);
@@ -197,7 +188,7 @@ TEST_F(DlgTransitionTest, TheCurrentLayerKeepsTheExistingFramesAndTheirSummedDel
 TEST_F(DlgTransitionTest, ATypedDelayRecountsTheNewFramesAndDelaysThePreview) {
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
-  const INT_PTR result = RunTransition(d, {
+  const INT_PTR result = Run(d, {
       [&] { return Previewed(d); },
       [&] {
         const HWND delayPane = GetDlgItem(d.LengthPane().GetHandle(), LengthDelayPane::kDelayId);
@@ -240,7 +231,7 @@ TEST_F(DlgTransitionTest, ASingleSelectedFrameForcesAllLayers) {
   caller_.AddLayer(0);
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
-  RunTransition(d, {
+  Run(d, {
       [&] { return Previewed(d); },
       [&] {
         EXPECT_EQ(d.LayersPane().GetValue(), DlgTransition::kAllLayers);
@@ -260,7 +251,7 @@ TEST_F(DlgTransitionTest, CancelAndClosingStoreNothing) {
     SCOPED_TRACE(close);
     auto dialog = MakeTransition();
     DlgTransition& d = *dialog;
-    const INT_PTR result = RunTransition(d, {
+    const INT_PTR result = Run(d, {
         [&] { return Previewed(d); },
         [&] {
           TypeLevel("9");
@@ -322,7 +313,7 @@ TEST_F(DlgTransitionTest, StoredValuesThatDoNotFitKeepTheirDefaults) {
     SetValue(HKEY_CURRENT_USER, RecordKey(), c.name, c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
     auto dialog = MakeTransition();
     DlgTransition& d = *dialog;
-    RunTransition(d, {[&] {
+    Run(d, {[&] {
       if (!d.IsIdle()) return false;
       EXPECT_EQ(ItemText(d, DlgTransition::kPluginComboId), "Test Flash");
       EXPECT_EQ(d.LengthPane().GetDelay().nanoseconds, 100 * kMs);
@@ -342,7 +333,7 @@ TEST_F(DlgTransitionTest, AChangeDuringASlowFrameRestartsAndTheOldLevelNeverShow
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
   bool staleSeen = false;
-  const INT_PTR result = RunTransition(d, {
+  const INT_PTR result = Run(d, {
       [&] { return Log().waiting > 0; },
       [&] {
         TypeLevel("120");
@@ -377,7 +368,7 @@ TEST_F(DlgTransitionTest, AFailingTransitionReturnsToIdleAndTheNextChangePreview
   const int before = Log().applies;
   auto dialog = MakeTransition();
   DlgTransition& d = *dialog;
-  const INT_PTR result = RunTransition(d, {
+  const INT_PTR result = Run(d, {
       [&] { return Log().applies > before && d.IsIdle(); },
       [&] {
         EXPECT_EQ(d.PreviewContent(), nullptr);
@@ -406,7 +397,7 @@ TEST_F(DlgTransitionTest, ClosingWhileTheWorkerIsBusyStopsItAndLetsEverythingGo)
       while (!d.IsClosing()) std::this_thread::yield();
       release_();
     });
-    const INT_PTR result = RunTransition(d, {
+    const INT_PTR result = Run(d, {
         [&] { return Log().waiting > 0; },
         [&] {
           PostMessageA(d.GetHandle(), WM_CLOSE, 0, 0);

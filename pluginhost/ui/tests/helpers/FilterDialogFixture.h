@@ -77,7 +77,8 @@ class FilterDialogFixture : public ::testing::Test {
   }
 
   // Runs the dialog modally while the steps run; answers DoModal's result.
-  INT_PTR Run(DlgFilter& dialog, std::deque<StepScript::Step> steps) {
+  template <typename PluginDialog>
+  INT_PTR Run(PluginDialog& dialog, std::deque<StepScript::Step> steps) {
     StepScript script(std::move(steps), [&dialog] {
       if (dialog.GetHandle()) PostMessageA(dialog.GetHandle(), WM_COMMAND, IDCANCEL, 0);
     });
