@@ -32,6 +32,7 @@
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
+#include "views/documents/DocumentServices.h"
 
 namespace {
 
@@ -146,6 +147,10 @@ Status AnimFrame::Initialize() {
                                      MB_ICONEXCLAMATION, 5, 0);
     return status;
   }
+  // Picture windows play through the frame's engine; without it none has a transport.
+  DocumentServices services = GetDocumentServices();
+  services.timers = m_timers.get();
+  SetDocumentServices(services);
   m_frameTimer = SetTimer(GetHandle(), kFrameOwnTimerId, kFrameTimerPeriodMs, nullptr);
   RecalcLayout();
   SetHidden(FALSE);
@@ -214,7 +219,14 @@ LRESULT AnimFrame::OnClose(HWND, uint32_t force) {
 }
 
 Status AnimFrame::Shutdown() {
-  if (m_timers) m_timers->Stop();
+  if (m_timers) {
+    DocumentServices services = GetDocumentServices();
+    if (services.timers == m_timers.get()) {
+      services.timers = nullptr;
+      SetDocumentServices(services);
+    }
+    m_timers->Stop();
+  }
   if (m_frameTimer) {
     KillTimer(GetHandle(), kFrameOwnTimerId);
     m_frameTimer = 0;

@@ -21,6 +21,7 @@ using corvtest::StartedFrame;
 constexpr unsigned kAlt = 18;
 constexpr unsigned kControl = 17;
 constexpr unsigned kDown = 40;
+constexpr unsigned kF5 = 116;
 constexpr int kDesktopWidth = 1280;
 constexpr int kDesktopHeight = 800;
 constexpr int kImageWidth = 40;
@@ -149,6 +150,28 @@ TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
   const std::string saved = MagickPixels(file);
   ASSERT_EQ(saved.size(), size_t(frame) * 3) << "one frame saved";
   EXPECT_EQ(Rgb({uint8_t(saved[0]), uint8_t(saved[1]), uint8_t(saved[2])}), kBlue);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// F5 plays an animation in its window: the second frame comes up on its own.
+TEST(CorvOpenSaveTest, AnAnimationPlaysInItsWindow) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(window) << "no animation window";
+  ASSERT_GT(CountInWindow(corv, folders, *window, kPink), kImageWidth * kImageHeight / 4);
+  ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), 0);
+  corv.Key(kF5);
+  bool played = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!played && std::chrono::steady_clock::now() < until) {
+    played = CountInWindow(corv, folders, *window, kBlue) > kImageWidth * kImageHeight / 4;
+  }
+  EXPECT_TRUE(played) << "the second frame never showed";
   corv.Chord(kAlt, 115);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
