@@ -198,4 +198,38 @@ TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// The zoom field in the picture window's status strip, in per cent.
+std::string ZoomField(CorvProcess& corv, const ListedWindow& window) {
+  for (const ListedWindow& listed : corv.Windows()) {
+    // The field may reach past the small window's edge.
+    if (listed.visible && listed.className == "Edit" && listed.left >= window.left && listed.left < window.right &&
+        listed.top >= window.top && listed.top < window.bottom) {
+      return listed.text;
+    }
+  }
+  return {};
+}
+
+// A turn of the wheel over the picture zooms in one step, the next turn back out.
+TEST(CorvOpenSaveTest, TheWheelOverThePictureZoomsInAndOut) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Bitmap");
+  ASSERT_TRUE(window);
+  ASSERT_EQ(ZoomField(corv, *window), "100.0");
+  corv.Ask("move " + std::to_string((window->left + window->right) / 2) + " " +
+           std::to_string((window->top + window->bottom) / 2));
+  corv.Ask("wheel 120");
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(ZoomField(corv, *window), "200.0");
+  corv.Ask("wheel -120");
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(ZoomField(corv, *window), "100.0");
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace
