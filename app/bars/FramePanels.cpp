@@ -5,6 +5,7 @@
 #include "operations/executors/LayerExecutors.h"
 #include "operations/params/LayerParams.h"
 #include "panels/dock/LayersPanel.h"
+#include "panels/dock/PluginPanels.h"
 #include "views/documents/Document.h"
 
 namespace {
@@ -68,6 +69,29 @@ LayerPanel* FramePanels::LayerList() { return m_layerList.get(); }
 CtlLayer* FramePanels::LayerListControl() {
   auto* layers = dynamic_cast<LayersPanel*>(m_panels.Get(PanelId::kLayers));
   return layers ? &layers->List() : nullptr;
+}
+
+void FramePanels::ShowSolidChoice(Slot slot) {
+  if (auto* panel = dynamic_cast<OutlineFillPanel*>(m_panels.ToolSlotPanel(slot))) panel->ShowSolidChoice();
+}
+
+HWND FramePanels::Panel(Slot slot) {
+  PluginPanel* panel = m_panels.ToolSlotPanel(slot);
+  return panel ? panel->GetHandle() : HWND();
+}
+
+IHostUI* FramePanels::PanelSite(Slot slot) { return m_panels.ToolSlotPanel(slot); }
+
+void FramePanels::ShowTool() {
+  if (auto* panel = dynamic_cast<ToolPanel*>(m_panels.ToolSlotPanel(kTool))) {
+    panel->ShowTool(m_choice.tool, m_choice.toolMode);
+  }
+}
+
+void FramePanels::RefreshOutlineFill() {
+  for (const Slot slot : {kOutline, kFill}) {
+    if (PluginPanel* panel = m_panels.ToolSlotPanel(slot)) panel->RefreshPreview();
+  }
 }
 
 void FramePanels::SubmitLayerAttributes(Document& document, LayerAttributesParams* params, UINT progressText,

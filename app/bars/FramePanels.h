@@ -1,11 +1,12 @@
 // The main frame's panel set: the tool panels' own set made and let go
 // through the frame's seam, the Layers panel's list standing for the active
-// window's layer selection, and the layer attribute changes submitted as
-// document operations.
+// window's layer selection, the layer attribute changes submitted as
+// document operations, and the four plug-in slots shown in their panels.
 #pragma once
 
 #include "app/bars/DockPanelHost.h"
 #include "operations/base/FrameServices.h"
+#include "operations/base/ToolSlots.h"
 #include "panels/dock/DockPanelSet.h"
 
 class CtlLayer;
@@ -28,10 +29,10 @@ class LayersPanelList final : public LayerPanel {
   LayersPanel& m_panel;
 };
 
-class FramePanels final : public FramePanelSet, private LayerAttributesSubmitter {
+class FramePanels final : public FramePanelSet, public ToolSlots, private LayerAttributesSubmitter {
  public:
-  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter)
-      : m_colors(colors), m_frame(frame), m_submitter(submitter) {}
+  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice)
+      : m_colors(colors), m_frame(frame), m_submitter(submitter), m_choice(choice) {}
 
   void CreateDockPanels() override;
   void DestroyDockPanels() override;
@@ -39,6 +40,19 @@ class FramePanels final : public FramePanelSet, private LayerAttributesSubmitter
   LayerPanel* LayerList() override;
   // The Layers panel's list control; null without the panel.
   CtlLayer* LayerListControl();
+  // The Outline or Fill panel shows the solid colour filter the frame made current.
+  void ShowSolidChoice(Slot slot);
+  void RefreshColorInfoPanes() { m_panels.RefreshColorInfoPanes(); }
+  void FollowColorEditor() { m_panels.FollowColorEditor(); }
+
+  // ToolSlots
+  ToolChoice& Choice() override { return m_choice; }
+  HWND Panel(Slot slot) override;
+  IHostUI* PanelSite(Slot slot) override;
+  // The draw tools bar shows the chosen tool through the command states.
+  HWND ToolBar() override { return HWND(); }
+  void ShowTool() override;
+  void RefreshOutlineFill() override;
 
  private:
   void SubmitLayerAttributes(Document& document, LayerAttributesParams* params, UINT progressText,
@@ -48,6 +62,7 @@ class FramePanels final : public FramePanelSet, private LayerAttributesSubmitter
   CurrentColors& m_colors;
   FrameServices& m_frame;
   DocOpSubmitter& m_submitter;
+  ToolChoice& m_choice;
   DockPanelSet m_panels;
   std::unique_ptr<LayersPanelList> m_layerList;
 };

@@ -22,6 +22,7 @@
 #include "operations/commands/LayerCommands.h"
 #include "operations/commands/OperationCommands.h"
 #include "operations/commands/PluginCommands.h"
+#include "operations/commands/ToolCommands.h"
 #include "operations/executors/InstallExecutors.h"
 #include "operations/playback/TimerEngine.h"
 #include "operations/progress/ProgressManager.h"
@@ -29,7 +30,9 @@
 #include "operations/render/RenderThread.h"
 #include "operations/submission/DocOpSubmitter.h"
 #include "operations/tasks/TaskQueue.h"
+#include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
+#include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
 #include "views/documents/DocumentServices.h"
@@ -133,7 +136,9 @@ Status AnimFrame::Initialize() {
   if (app) app->SetSplashStatus(kTextSplashToolbars);
   if (const Status status = m_bars.CreateBars(*this, *this, m_progress.get())) return status;
   if (app) app->SetSplashStatus(kTextSplashPages);
-  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter);
+  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter, *m_tools);
+  // Before the panels, whose first choices arrive as these commands.
+  InstallToolCommands(m_services->processor, m_catalog, *m_panelSet);
   m_bars.Panels().SetPanelSet(m_panelSet.get());
   m_bars.Panels().CreateDockPanels();
   m_colors.NotifyAllModes();
@@ -179,6 +184,7 @@ Status AnimFrame::StartThreads() {
   InstallOperationCommands(processor, *m_services->submitter);
   InstallPluginCommands(processor, *m_services->submitter);
   InstallCanvasCommands(processor);
+  InstallZoomCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
@@ -353,7 +359,13 @@ void AnimFrame::ExecuteColorCommand(uint32_t command, const ColorValue& color) {
   m_services->processor.Execute(&record, 1, &color);
 }
 
-void AnimFrame::SelectSolidFilter(uint32_t) {}
+void AnimFrame::SelectSolidFilter(uint32_t which) {
+  int32_t index = -1;
+  if (m_catalog.FindByClsid(&index, CLSID_BMPDrawCF, ~0u) != kStatusOk) return;
+  const bool outline = which == CurrentColors::kOutline;
+  if (SelectPlugin(m_services->processor, outline ? 259 : 260, m_catalog.entry(index)->name) != kStatusOk) return;
+  if (m_panelSet) m_panelSet->ShowSolidChoice(outline ? ToolSlots::kOutline : ToolSlots::kFill);
+}
 
 DocData* AnimFrame::ActiveContent() {
   Document* document = GetActiveDocument();
@@ -366,6 +378,16 @@ void AnimFrame::SaveColors(const ColorValue& outline, const ColorValue& fill, ui
   m_settings.CurrentColor_Outline = ToStored(outline);
   m_settings.CurrentColor_Fill = ToStored(fill);
   m_settings.CurrentColor_Mode = mode;
+}
+
+// ColorPanelRefresh
+
+void AnimFrame::RefreshColorInfoPanes() {
+  if (m_panelSet) m_panelSet->RefreshColorInfoPanes();
+}
+
+void AnimFrame::FollowColorEditor() {
+  if (m_panelSet) m_panelSet->FollowColorEditor();
 }
 
 // ProgressStatusBar

@@ -189,9 +189,9 @@ class AnimFrame : public MDIFrame,
   IHostUI* HostUI() override { return &m_hostUI; }
   bool ActiveWindowPrefs(WindowDrawPrefs& prefs) override;
 
-  // ColorPanelRefresh: the colour panels are not built yet.
-  void RefreshColorInfoPanes() override {}
-  void FollowColorEditor() override {}
+  // ColorPanelRefresh: nothing before the panels exist.
+  void RefreshColorInfoPanes() override;
+  void FollowColorEditor() override;
 
   // CommandUISource: the snapshot of the active document, its window and
   // the Layers panel; the layer and plug-in lists. The repeat list stays

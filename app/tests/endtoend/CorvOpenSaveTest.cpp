@@ -172,6 +172,82 @@ TEST(CorvOpenSaveTest, AnAnimationPlaysInItsWindow) {
     played = CountInWindow(corv, folders, *window, kBlue) > kImageWidth * kImageHeight / 4;
   }
   EXPECT_TRUE(played) << "the second frame never showed";
+
+// A drag across the picture draws with the chosen tool: the pixels under the
+// stroke change, and Undo takes the stroke back.
+TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Bitmap");
+  ASSERT_TRUE(window);
+  const std::string shot = (folders.Root() / "shot.png").string();
+  ASSERT_EQ(corv.Ask("shot " + shot), "ok\n");
+  const std::string pixels = MagickPixels(shot);
+  ASSERT_EQ(pixels.size(), size_t{kDesktopWidth} * kDesktopHeight * 3);
+  struct {
+    int left, top, right, bottom;
+  } pink{kDesktopWidth, kDesktopHeight, 0, 0};
+  for (int y = std::max(0, window->top); y < std::min(kDesktopHeight, window->bottom); ++y) {
+    for (int x = std::max(0, window->left); x < std::min(kDesktopWidth, window->right); ++x) {
+      const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
+      if (Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} != kPink) continue;
+      pink = {std::min(pink.left, x), std::min(pink.top, y), std::max(pink.right, x), std::max(pink.bottom, y)};
+    }
+  }
+  ASSERT_GT(pink.right - pink.left, kImageWidth / 2) << "the picture does not show";
+  const int before = CountInWindow(corv, folders, *window, kPink);
+  const int row = (pink.top + pink.bottom) / 2;
+  corv.Ask("move " + std::to_string(pink.left + 4) + " " + std::to_string(row));
+  corv.Ask("button left down");
+  for (int x = pink.left + 8; x <= pink.right - 4; x += 4) corv.Ask("move " + std::to_string(x) + " " + std::to_string(row));
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+  const int drawn = CountInWindow(corv, folders, *window, kPink);
+  EXPECT_LT(drawn, before - kImageWidth / 4) << "the stroke left the picture as it was";
+  corv.Chord(kControl, 'Z');
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), before) << "after Undo";
+  corv.Chord(kAlt, 115);
+  // The changed picture asks whether to save: no.
+  for (int answer = 0; answer < 3 && !corv.WaitForExit(std::chrono::seconds(5)); ++answer) {
+    if (ShownBox(corv)) corv.Key('N');
+  }
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// The zoom field in the picture window's status strip, in per cent.
+std::string ZoomField(CorvProcess& corv, const ListedWindow& window) {
+  for (const ListedWindow& listed : corv.Windows()) {
+    // The field may reach past the small window's edge.
+    if (listed.visible && listed.className == "Edit" && listed.left >= window.left && listed.left < window.right &&
+        listed.top >= window.top && listed.top < window.bottom) {
+      return listed.text;
+    }
+  }
+  return {};
+}
+
+// A turn of the wheel over the picture zooms in one step, the next turn back out.
+TEST(CorvOpenSaveTest, TheWheelOverThePictureZoomsInAndOut) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Bitmap");
+  ASSERT_TRUE(window);
+  ASSERT_EQ(ZoomField(corv, *window), "100.0");
+  corv.Ask("move " + std::to_string((window->left + window->right) / 2) + " " +
+           std::to_string((window->top + window->bottom) / 2));
+  corv.Ask("wheel 120");
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(ZoomField(corv, *window), "200.0");
+  corv.Ask("wheel -120");
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_EQ(ZoomField(corv, *window), "100.0");
   corv.Chord(kAlt, 115);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }

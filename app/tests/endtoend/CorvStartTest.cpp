@@ -1,6 +1,7 @@
 // The real program, started on the headless desktop and driven by input only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -225,6 +226,47 @@ TEST(CorvStartTest, AFreshStartDocksLayersRightAndFloatsBrush) {
   EXPECT_EQ(holder.top, 100);
   for (const char* hidden : {"Color Editor", "Outline", "Fill"}) {
     EXPECT_FALSE(panels.count(hidden) && panels[hidden].visible) << hidden << " waits for a placement of its own";
+  }
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The windows below a top-level or child window, at any depth.
+std::vector<ListedWindow> Below(const std::vector<ListedWindow>& windows, uint32_t ancestor) {
+  std::vector<ListedWindow> found;
+  std::vector<uint32_t> parents = {ancestor};
+  for (size_t n = 0; n < parents.size(); ++n) {
+    for (const ListedWindow& window : windows) {
+      if (window.parent == parents[n]) {
+        found.push_back(window);
+        parents.push_back(window.handle);
+      }
+    }
+  }
+  return found;
+}
+
+// The first choices of the Tool and Brush panels reach the frame as commands;
+// the plug-ins chosen put their settings pages into the panels.
+TEST(CorvStartTest, AFreshStartShowsTheChosenToolAndBrushPagesInTheirPanels) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::vector<ListedWindow> windows = corv.Windows();
+  const std::map<std::string, std::string> pageTexts = {{"Tool", "No settings to configure"}, {"Brush", "Width:"}};
+  for (const auto& [name, text] : pageTexts) {
+    const auto panel = std::find_if(windows.begin(), windows.end(), [&](const ListedWindow& window) {
+      return window.className == "#32770" && window.text == name;
+    });
+    ASSERT_NE(panel, windows.end()) << name;
+    const std::vector<ListedWindow> inside = Below(windows, panel->handle);
+    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(), [&](const ListedWindow& w) { return w.text == text; }))
+        << name << " shows no page";
   }
   CloseWithAltF4(corv);
   EXPECT_EQ(corv.WaitForExit(), 0);
