@@ -32,6 +32,7 @@
 #include "operations/tasks/TaskQueue.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
+#include "views/actions/TransportCommands.h"
 #include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
@@ -185,6 +186,7 @@ Status AnimFrame::StartThreads() {
   InstallPluginCommands(processor, *m_services->submitter);
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
+  InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});

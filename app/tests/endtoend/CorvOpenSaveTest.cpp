@@ -21,7 +21,6 @@ using corvtest::StartedFrame;
 constexpr unsigned kAlt = 18;
 constexpr unsigned kControl = 17;
 constexpr unsigned kDown = 40;
-constexpr unsigned kF5 = 116;
 constexpr int kDesktopWidth = 1280;
 constexpr int kDesktopHeight = 800;
 constexpr int kImageWidth = 40;
@@ -154,24 +153,29 @@ TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
-// F5 plays an animation in its window: the second frame comes up on its own.
+// Animation > Transport > Play plays an animation in its window: the second
+// frame comes up on its own.
 TEST(CorvOpenSaveTest, AnAnimationPlaysInItsWindow) {
   CorvFolders folders;
   const std::string file = folders.File("two.gif");
-  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  ASSERT_EQ(std::system(("convert -delay 20 -size 40x30 xc:'#c81e64' xc:'#1e64c8' '" + file + "'").c_str()), 0);
   CorvProcess corv(folders, {file});
   ASSERT_TRUE(StartedFrame(corv));
   const auto window = OpenedWindow(corv, "Doc.Animation");
   ASSERT_TRUE(window) << "no animation window";
   ASSERT_GT(CountInWindow(corv, folders, *window, kPink), kImageWidth * kImageHeight / 4);
   ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), 0);
-  corv.Key(kF5);
+  ChooseFromMenu(corv, 'A', 'R');
+  corv.Key('P');
   bool played = false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!played && std::chrono::steady_clock::now() < until) {
     played = CountInWindow(corv, folders, *window, kBlue) > kImageWidth * kImageHeight / 4;
   }
   EXPECT_TRUE(played) << "the second frame never showed";
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
 
 // A drag across the picture draws with the chosen tool: the pixels under the
 // stroke change, and Undo takes the stroke back.
