@@ -32,7 +32,7 @@
 #include "operations/tasks/TaskQueue.h"
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
-#include "views/actions/TransportCommands.h"
+#include "views/windows/TransportCommands.h"
 #include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"

@@ -1,4 +1,4 @@
-#include "views/actions/TransportCommands.h"
+#include "views/windows/TransportCommands.h"
 
 #include "operations/commands/DocCommandProcessor.h"
 #include "views/frame/MainViewFrame.h"
