@@ -9,6 +9,7 @@
 #include "window/Activation.h"
 #include "window/InputState.h"
 #include "window/WindowEvents.h"
+#include "window/WindowHit.h"
 #include "window/WindowTree.h"
 
 using platform::InputState;
@@ -31,7 +32,9 @@ POINT CursorNow() {
 Target FindTarget(POINT at) {
   HWND capture = GetCapture();
   if (capture) return Target{capture, HTCLIENT};
-  HWND window = WindowFromPoint(at);
+  // Input may come from another thread than the windows': the hit test walks
+  // as the receiving thread would.
+  HWND window = platform::WindowUnderPoint(at, 0);
   if (!window) return Target{nullptr, HTNOWHERE};
   LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
   return Target{window, hit};
@@ -251,7 +254,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   }
   // A mouse already elsewhere has left at once.
   POINT at = CursorNow();
-  Target target = GetCapture() ? Target{GetCapture(), HTCLIENT} : Target{WindowFromPoint(at), HTCLIENT};
+  Target target = GetCapture() ? Target{GetCapture(), HTCLIENT} : Target{platform::WindowUnderPoint(at, 0), HTCLIENT};
   if (target.window == track->hwndTrack) {
     RECT client;
     GetClientRect(target.window, &client);

@@ -5,6 +5,7 @@
 
 #include "platform/kernel.h"
 #include "window/WindowFrame.h"
+#include "window/WindowHit.h"
 #include "window/WindowTree.h"
 
 using platform::Window;
@@ -104,9 +105,11 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
-HWND WindowFromPoint(POINT point) {
-  // A window of this thread that answers HTTRANSPARENT (a group box) lets
-  // the hit through to what lies beneath it.
+namespace platform {
+
+HWND WindowUnderPoint(POINT point, DWORD askingThread) {
+  // A window of the asking thread that answers HTTRANSPARENT (a group box)
+  // lets the hit through to what lies beneath it.
   constexpr size_t kMostPassed = 64;
   std::vector<HWND> passed;
   while (true) {
@@ -118,7 +121,8 @@ HWND WindowFromPoint(POINT point) {
       found = DeepestAt(*desktop, point, passed);
       if (found == desktop->handle) return nullptr;
       auto window = WindowTree::Find(found);
-      ours = window != nullptr && window->threadId == GetCurrentThreadId();
+      if (window != nullptr && askingThread == 0) askingThread = window->threadId;
+      ours = window != nullptr && window->threadId == askingThread;
     }
     if (!ours || passed.size() == kMostPassed ||
         SendMessageA(found, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y))) !=
@@ -127,6 +131,10 @@ HWND WindowFromPoint(POINT point) {
     passed.push_back(found);
   }
 }
+
+}  // namespace platform
+
+HWND WindowFromPoint(POINT point) { return platform::WindowUnderPoint(point, GetCurrentThreadId()); }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {
   std::lock_guard lock(WindowTree::Lock());

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "platform/tests/helpers/ControlTestParent.h"
 #include "platform/resources.h"
 
@@ -52,6 +55,20 @@ TEST_F(Button, GroupBoxTakesNoClicksAndLetsThemThroughToTheControlsInside) {
   ClickAt(50, 50);
   EXPECT_EQ(commands, (std::vector<Command>{{4, BN_CLICKED, radio}}));
   EXPECT_EQ(SendMessageA(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Input from another thread (a test driver) is hit-tested as the windows' own thread would.
+  SendMessageA(radio, BM_SETCHECK, BST_UNCHECKED, 0);
+  commands.clear();
+  std::atomic<bool> injected = false;
+  std::thread driver([&] {
+    InjectMouseMove(kOrigin + 50, kOrigin + 50);
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+    injected = true;
+  });
+  while (!injected) Pump();
+  driver.join();
+  Pump();
+  EXPECT_EQ(commands, (std::vector<Command>{{4, BN_CLICKED, radio}}));
 }
 
 TEST_F(Button, ReleaseOutsideIsNoClick) {

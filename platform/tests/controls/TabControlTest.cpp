@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "platform/tests/helpers/NotifyTestParent.h"
@@ -314,6 +315,61 @@ TEST_F(TabControl, SelectedTabOpensIntoThePanel) {
     EXPECT_EQ(ScreenPixel(kOrigin + 10 + 30, kOrigin + 10 + below), face);
     EXPECT_NE(ScreenPixel(kOrigin + 10 + 90, kOrigin + 10 + below), face);
   }
+}
+
+// A page is a sibling below the control in Z order, lying over its display
+// area: what only touches the tabs must not paint over it.
+TEST_F(TabControl, TabChangesLeaveThePageOverTheDisplayAreaShowing) {
+  WNDCLASSA pageClass{};
+  pageClass.lpfnWndProc = DefWindowProcA;
+  pageClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  pageClass.lpszClassName = "TabTestPage";
+  RegisterClassA(&pageClass);
+  HWND tabs = MakeTabs(TCS_HOTTRACK, 3);
+  HWND page = Make("TabTestPage", "", 0, 28333, {30, 60, 200, 150});
+  UpdateWindow(parent);
+  const COLORREF black = RGB(0, 0, 0);
+  ASSERT_EQ(ScreenPixel(kOrigin + 100, kOrigin + 100), black);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"focus in", [&] { SetFocus(tabs); }},
+      {"focus out", [&] { SetFocus(parent); }},
+      {"hot tab", [&] { InjectMouseMove(kOrigin + 10 + 90, kOrigin + 10 + 10); }},
+      {"hot tab left", [&] { InjectMouseMove(kOrigin + 100, kOrigin + 100); }},
+      {"selection set", [&] { SendMessageA(tabs, TCM_SETCURSEL, 2, 0); }},
+      {"selection clicked", [&] { ClickTab(tabs, 1); }},
+      {"focus moved", [&] { SendMessageA(tabs, TCM_SETCURFOCUS, 0, 0); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    Pump();
+    EXPECT_EQ(ScreenPixel(kOrigin + 100, kOrigin + 100), black);
+  }
+  DestroyWindow(page);
+}
+
+LRESULT CALLBACK ClickedPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_USERDATA) + 1);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Clicks away from the tabs go to the window beneath, such as a page.
+TEST_F(TabControl, AClickAwayFromTheTabsReachesThePageBeneath) {
+  WNDCLASSA pageClass{};
+  pageClass.lpfnWndProc = ClickedPage;
+  pageClass.lpszClassName = "TabTestClickedPage";
+  RegisterClassA(&pageClass);
+  HWND tabs = MakeTabs(0, 2);
+  HWND page = Make("TabTestClickedPage", "", 0, 28333, {30, 60, 200, 150});
+  EXPECT_EQ(WindowFromPoint(POINT{kOrigin + 100, kOrigin + 100}), page);
+  ClickAt(100, 100);
+  EXPECT_EQ(GetWindowLongPtrA(page, GWLP_USERDATA), 1);
+  EXPECT_EQ(WindowFromPoint(POINT{kOrigin + 10 + 90, kOrigin + 10 + 10}), tabs);
+  DestroyWindow(page);
 }
 
 }  // namespace

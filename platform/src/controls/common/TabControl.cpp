@@ -162,6 +162,16 @@ void UpdateTools(HWND window, const TabState& state) {
   }
 }
 
+// A change of selection, focus or hot tab repaints the strip alone: pages are
+// siblings lying over the display area below it, and repainting the area would
+// cover them.
+void InvalidateStrip(HWND window, const TabState& state) {
+  RECT client{};
+  GetClientRect(window, &client);
+  client.bottom = std::min(client.bottom, static_cast<LONG>(StripHeight(window, Arrange(window, state).rowHeight)));
+  InvalidateRect(window, &client, FALSE);
+}
+
 void LayoutChanged(HWND window, const TabState& state) {
   InvalidateRect(window, nullptr, TRUE);
   UpdateTools(window, state);
@@ -172,7 +182,7 @@ void SelectByUser(HWND window, int index) {
   TabState* state = State(window);
   if (index == state->selected) {
     state->focused = index;
-    InvalidateRect(window, nullptr, FALSE);
+    InvalidateStrip(window, *state);
     return;
   }
   NMHDR header{};
@@ -181,7 +191,7 @@ void SelectByUser(HWND window, int index) {
   if (state == nullptr || !ValidIndex(*state, static_cast<WPARAM>(index))) return;
   state->selected = index;
   state->focused = index;
-  InvalidateRect(window, nullptr, FALSE);
+  InvalidateStrip(window, *state);
   NotifyParent(window, TCN_SELCHANGE, header);
 }
 
@@ -303,7 +313,7 @@ void Paint(HWND window, const TabState& state) {
 void SetHot(HWND window, TabState& state, int hot) {
   if (state.hot == hot) return;
   state.hot = hot;
-  InvalidateRect(window, nullptr, FALSE);
+  InvalidateStrip(window, state);
   if (hot < 0) return;
   TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
   TrackMouseEvent(&track);
@@ -373,6 +383,13 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_NOTIFY:
       return PassTooltipNotice(window, state->tooltip, wParam, lParam);
+    case WM_NCHITTEST: {
+      // Away from the tabs the pointer belongs to the pages lying over the display area.
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(window, &point);
+      if (HitTest(window, *state, point).index < 0) return HTTRANSPARENT;
+      return DefWindowProcA(window, message, wParam, lParam);
+    }
     case WM_PAINT:
       Paint(window, *state);
       return 0;
@@ -389,7 +406,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_KILLFOCUS:
       state->hasFocus = message == WM_SETFOCUS;
       if (state->hasFocus && state->focused < 0) state->focused = state->selected;
-      InvalidateRect(window, nullptr, FALSE);
+      InvalidateStrip(window, *state);
       return 0;
     case WM_LBUTTONDOWN: {
       Hit hit = HitTest(window, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -433,7 +450,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (static_cast<int>(wParam) != -1 && !ValidIndex(*state, wParam)) return -1;
       state->selected = static_cast<int>(wParam);
       state->focused = state->selected;
-      InvalidateRect(window, nullptr, FALSE);
+      InvalidateStrip(window, *state);
       return old;
     }
     case TCM_HITTEST: {
@@ -464,7 +481,7 @@ LRESULT CALLBACK TabControlProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (static_cast<int>(wParam) != -1 && !ValidIndex(*state, wParam)) return 0;
       if (Buttons(window) || static_cast<int>(wParam) == -1) {
         state->focused = static_cast<int>(wParam);
-        InvalidateRect(window, nullptr, FALSE);
+        InvalidateStrip(window, *state);
       } else {
         SelectByUser(window, static_cast<int>(wParam));
       }
