@@ -61,8 +61,22 @@ class CorvFolders {
   std::string Socket(int n) const { return (Root() / "sockets" / ("driver" + std::to_string(n))).string(); }
   std::string RegistryFolder() const { return folders_.Folder("registry"); }
 
+  // The files a set-up puts beside the program (key file, colour palette,
+  // sample animation, help), as a new user finds them.
+  void InstallBesideProgram() {
+    const auto bin = Root() / "bin";
+    for (const char* name : {"Corv.key", "Corv.cps", "startup.gif", "corv.chm"}) {
+      std::filesystem::copy_file(std::filesystem::path(buildBin_) / name, bin / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::copy(std::filesystem::path(buildBin_) / "help", bin / "help",
+                          std::filesystem::copy_options::recursive);
+  }
+  void SetDesktopSize(int width, int height) { desktopSize_ = std::to_string(width) + "x" + std::to_string(height); }
+
   std::vector<std::string> Environment(const std::string& socket) const {
-    return EnvironmentWith({{"XDG_RUNTIME_DIR", folders_.Folder("runtime")},
+    return EnvironmentWith({{"CORV_DESKTOP_SIZE", desktopSize_},
+                            {"XDG_RUNTIME_DIR", folders_.Folder("runtime")},
                             {"XDG_DATA_HOME", folders_.Folder("data")},
                             {"CORV_REGISTRY_DIR", RegistryFolder()},
                             {"TMPDIR", folders_.Folder("tmp")},
@@ -76,6 +90,7 @@ class CorvFolders {
  private:
   ProgramFolders folders_{"corv-e2e", {"runtime", "data", "registry", "tmp", "print", "bin", "files", "sockets"}};
   std::string buildBin_;
+  std::string desktopSize_ = "1280x800";
 };
 
 class CorvProcess {

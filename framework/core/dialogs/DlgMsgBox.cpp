@@ -200,8 +200,11 @@ BOOL DlgMsgBox::OnInitDialog(HWND window) {
     const int y = (workArea.top + workArea.bottom) / 2 - height / 2;
     frame = RECT{x, y, x + width, y + height};
   }
+  const POINT corner{frame.left, frame.top};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+  // The window's corner, not its client's, goes there: a box at (0, 0) keeps its caption on the screen.
+  OffsetRect(&frame, corner.x - frame.left, corner.y - frame.top);
   const HWND after = (m_request.flags & kMsgBoxTopmost) ? HWND_TOPMOST : HWND();
   SetWindowPos(window, after, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
                (after ? 0 : SWP_NOZORDER) | (m_modalBox ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));

@@ -104,6 +104,12 @@ HWND SetFocus(HWND window) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
+    // A disabled window, or one inside a disabled window (a frame under a
+    // modal box), takes no focus and activates nothing.
+    for (HWND at = window; at; at = GetAncestor(at, GA_PARENT)) {
+      if (at == GetDesktopWindow()) break;
+      if (!IsWindowEnabled(at)) return nullptr;
+    }
     HWND top = GetAncestor(window, GA_ROOT);
     if (GetActiveWindow() != top) Activation::Activate(top, WA_ACTIVE);
   }

@@ -15,6 +15,44 @@ HandleTable& Table() {
 }
 
 bool IsTopmost(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0; }
+
+// Whether the window is owned by `owner`, directly or through its owner's owners.
+bool OwnedBy(const Window& window, HWND owner) {
+  constexpr int kMostLinks = 64;
+  HWND link = window.owner;
+  for (int step = 0; link && step < kMostLinks; ++step) {
+    if (link == owner) return true;
+    auto next = WindowTree::Find(link);
+    link = next ? next->owner : HWND();
+  }
+  return false;
+}
+
+// An owned window lies above its owner, as a dialog above its frame: a
+// window placed below its owner goes just above it, and the windows a
+// raised window owns come up with it, keeping their order. Topmost windows
+// keep to their own band.
+void KeepOwnedAbove(std::vector<HWND>& siblings, const Window& placed) {
+  const auto placedAt = [&] { return std::find(siblings.begin(), siblings.end(), placed.handle); };
+  if (auto owner = WindowTree::Find(placed.owner); owner && IsTopmost(*owner) == IsTopmost(placed)) {
+    auto ownerAt = std::find(siblings.begin(), siblings.end(), placed.owner);
+    if (ownerAt != siblings.end() && ownerAt < placedAt()) {
+      siblings.erase(placedAt());
+      siblings.insert(std::find(siblings.begin(), siblings.end(), placed.owner), placed.handle);
+    }
+  }
+  std::vector<HWND> owned;
+  for (auto at = placedAt() + 1; at != siblings.end();) {
+    auto sibling = WindowTree::Find(*at);
+    if (sibling && IsTopmost(*sibling) == IsTopmost(placed) && OwnedBy(*sibling, placed.handle)) {
+      owned.push_back(*at);
+      at = siblings.erase(at);
+    } else {
+      ++at;
+    }
+  }
+  siblings.insert(placedAt(), owned.begin(), owned.end());
+}
 }  // namespace
 
 std::recursive_mutex& WindowTree::Lock() {
@@ -81,6 +119,7 @@ void WindowTree::Link(Window& window, HWND parent, HWND insertAfter) {
     if (after != upperEnd) position = after + 1;
   }
   siblings.insert(position, window.handle);
+  if (topLevel) KeepOwnedAbove(siblings, window);
 }
 
 void WindowTree::Unlink(Window& window) {

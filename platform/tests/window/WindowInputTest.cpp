@@ -255,6 +255,25 @@ TEST_F(WindowInput, FocusAndActivationTransitions) {
   EXPECT_EQ(GetActiveWindow(), frame);
 }
 
+// While a modal box has disabled the frame, nothing inside the frame takes
+// the focus away from the box, nor activates the frame.
+TEST_F(WindowInput, ADisabledWindowAndItsChildrenTakeNoFocus) {
+  HWND box = CreateWindowExA(0, "Plain", "Box", WS_POPUP | WS_VISIBLE, 600, 100, 200, 100, frame, nullptr, nullptr,
+                             nullptr);
+  SetFocus(box);
+  EnableWindow(frame, FALSE);
+  for (HWND target : {frame, left}) {
+    EXPECT_FALSE(SetFocus(target));
+    EXPECT_EQ(GetFocus(), box);
+    EXPECT_EQ(GetActiveWindow(), box);
+  }
+  EnableWindow(frame, TRUE);
+  SetFocus(left);
+  EXPECT_EQ(GetFocus(), left);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  DestroyWindow(box);
+}
+
 TEST_F(WindowInput, KeysCarryTheirDataAndTranslateToCharacters) {
   SetFocus(left);
   seen.clear();

@@ -162,6 +162,30 @@ TEST_F(WindowTree, OwnedWindowsGoWithTheirOwner) {
   EXPECT_FALSE(IsWindow(owned));
 }
 
+// A box owned by the frame stays above it, whatever raises the frame.
+TEST_F(WindowTree, OwnedWindowsStayAboveTheirOwner) {
+  HWND owner = TopLevel();
+  HWND other = TopLevel();
+  HWND owned = CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
+  HWND ownedByOwned = CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 10, 10, owned, nullptr, nullptr, nullptr);
+  // The order from the top, as far as these four windows go.
+  const auto order = [&] {
+    std::vector<HWND> found;
+    for (HWND at = GetWindow(owner, GW_HWNDFIRST); at; at = GetWindow(at, GW_HWNDNEXT)) {
+      if (at == owner || at == other || at == owned || at == ownedByOwned) found.push_back(at);
+    }
+    return found;
+  };
+  SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{ownedByOwned, owned, owner, other}));
+  SetWindowPos(owned, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{ownedByOwned, owned, owner, other})) << "sent below its owner";
+  SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{other, ownedByOwned, owned, owner}));
+  DestroyWindow(owner);
+  DestroyWindow(other);
+}
+
 TEST_F(WindowTree, ChildrenKeepCreationOrderAndMoveInZOrder) {
   HWND parent = TopLevel();
   HWND first = Child(parent, 1);

@@ -154,6 +154,31 @@ TEST(MsgBoxTest, AWideOneLineBoxIsCutToTheWorkAreaAndGrowsALineTaller) {
   EXPECT_GT(wideClient.bottom, narrowClient.bottom);
 }
 
+// The box's window corner, caption and frame included, lies at the place
+// worked out for its client area.
+TEST(MsgBoxTest, TheBoxsCornerIsAtTheScreensOriginOrItIsCentredInTheWorkArea) {
+  TestModule module;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  RECT plain{};
+  RECT centred{};
+  RECT client{};
+  ShowAnswered("Plain", MB_OK, 0, [&](HWND box) {
+    GetWindowRect(box, &plain);
+    Click(box, DlgMsgBox::kFirstButton);
+  });
+  ShowAnswered("Centred", MB_OK, kMsgBoxCentre, [&](HWND box) {
+    GetWindowRect(box, &centred);
+    GetClientRect(box, &client);
+    Click(box, DlgMsgBox::kFirstButton);
+  });
+  EXPECT_EQ(plain.left, 0);
+  EXPECT_EQ(plain.top, 0);
+  // Where a client of that size would be centred.
+  EXPECT_EQ(centred.left, (work.left + work.right) / 2 - client.right / 2);
+  EXPECT_EQ(centred.top, (work.top + work.bottom) / 2 - client.bottom / 2);
+}
+
 TEST(MsgBoxTest, ButtonSetsAndIcons) {
   struct Case {
     uint32_t type;

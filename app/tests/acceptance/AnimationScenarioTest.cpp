@@ -1,0 +1,83 @@
+// A new user's session with an animation: dropped on the workspace with a
+// damaged copy, which is reported while the rest goes on, then converted to
+// 32 bits and played through its frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/tests/helpers/UserSession.h"
+
+namespace {
+
+using corvtest::ListedWindow;
+using corvtest::Rgb;
+using corvtest::RunTool;
+using corvtest::UserSession;
+
+constexpr int kSide = 48;
+constexpr Rgb kFrameColours[] = {{220, 40, 40}, {40, 180, 60}, {40, 60, 220}, {230, 200, 40}};
+
+// The first bytes of a file, as a download cut short leaves it.
+void WriteTruncatedCopy(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(to, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+}
+
+TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReported) {
+  UserSession user("animation");
+  const std::string animation = user.File("frames.gif");
+  const std::string damaged = user.File("damaged.gif");
+  ASSERT_EQ(RunTool({"convert", "-size", "48x48", "-delay", "10", "xc:#dc2828", "-delay", "20", "xc:#28b43c", "-delay",
+                     "30", "xc:#283cdc", "-delay", "40", "xc:#e6c828", animation})
+                .exitCode,
+            0);
+  WriteTruncatedCopy(animation, damaged);
+  ASSERT_TRUE(user.Start());
+
+  // 1. Both files dropped on the workspace: the damaged one is reported by a
+  // box naming it, answered with Enter; the good one opens.
+  std::optional<ListedWindow> workspace;
+  for (const ListedWindow& window : user.Windows()) {
+    if (window.visible && window.className == "MDIClient") workspace = window;
+  }
+  ASSERT_TRUE(workspace);
+  user.MoveTo((workspace->left + workspace->right) / 2, (workspace->top + workspace->bottom) / 2);
+  ASSERT_EQ(user.Corv().Ask("drop " + animation + "\t" + damaged), "ok\n");
+  std::vector<std::string> reported;
+  std::optional<ListedWindow> window;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < until && (!window || reported.empty())) {
+    user.Idle();
+    if (const auto box = corvtest::ShownBox(user.Corv())) {
+      user.Shot("damaged-reported");
+      reported.push_back(corvtest::BoxText(user.Corv(), *box));
+      user.Key(corvtest::kReturn);
+      continue;
+    }
+    for (const ListedWindow& listed : user.Windows()) {
+      if (listed.visible && listed.className == "Doc.Animation" && listed.text == "frames.gif") window = listed;
+    }
+  }
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("damaged.gif"), std::string::npos) << reported[0];
+  ASSERT_TRUE(window) << "the good file did not open";
+  const auto shown = user.PictureIn(*window, kSide, kSide);
+  ASSERT_TRUE(shown);
+  const auto desktop = user.Shot("dropped");
+  EXPECT_EQ(desktop.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
+
+  // 5. Image > Color Depth > 16M Colors (32-bit) keeps what shows.
+  user.Menu('I', {'D', '3'});
+  const auto converted = user.Shot("converted");
+  EXPECT_EQ(converted.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
+
+  user.Chord(corvtest::kAltKey, 115);
+  for (int answer = 0; answer < 3 && !user.Corv().WaitForExit(std::chrono::seconds(5)); ++answer) {
+    if (corvtest::ShownBox(user.Corv())) user.Key('N');
+  }
+  EXPECT_EQ(user.Corv().WaitForExit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// A new user's session with the real Corv: a fresh install in folders of the
+// test's own on a 1600 x 1000 desktop, acted on by input only, with the
+// desktop saved as a picture after every step into the test's output folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/helpers/CorvProcess.h"
+#include "app/tests/helpers/CorvStart.h"
+#include "app/tests/helpers/OutsideTools.h"
+
+namespace corvtest {
+
+constexpr int kSessionWidth = 1600;
+constexpr int kSessionHeight = 1000;
+constexpr unsigned kAltKey = 18;
+constexpr unsigned kControlKey = 17;
+constexpr unsigned kShiftKey = 16;
+constexpr unsigned kEscapeKey = 27;
+constexpr unsigned kTabKey = 9;
+constexpr unsigned kLeftKey = 37;
+constexpr unsigned kUpKey = 38;
+constexpr unsigned kRightKey = 39;
+constexpr unsigned kDownKey = 40;
+constexpr const char* kPopupMenuClass = "#32768";
+constexpr const char* kDialogClass = "#32770";
+
+using Rgb = std::array<uint8_t, 3>;
+
+// What the desktop showed, as RGB rows.
+class DesktopPicture {
+ public:
+  DesktopPicture() = default;
+  explicit DesktopPicture(std::string bytes) : bytes_(std::move(bytes)) {}
+  bool Whole() const { return bytes_.size() == size_t{kSessionWidth} * kSessionHeight * 3; }
+  Rgb At(int x, int y) const {
+    const size_t at = (size_t(y) * kSessionWidth + size_t(x)) * 3;
+    return {uint8_t(bytes_[at]), uint8_t(bytes_[at + 1]), uint8_t(bytes_[at + 2])};
+  }
+
+ private:
+  std::string bytes_;
+};
+
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+inline ScreenRect RectOf(const ListedWindow& window) { return {window.left, window.top, window.right, window.bottom}; }
+
+class UserSession {
+ public:
+  explicit UserSession(const std::string& name)
+      : output_(std::filesystem::current_path() / "acceptance" / name) {
+    folders_.InstallBesideProgram();
+    folders_.SetDesktopSize(kSessionWidth, kSessionHeight);
+    std::filesystem::remove_all(output_);
+    std::filesystem::create_directories(output_);
+  }
+
+  const CorvFolders& Folders() const { return folders_; }
+  std::string File(const std::string& name) const { return folders_.File(name.c_str()); }
+  CorvProcess& Corv() { return *corv_; }
+
+  // Starts the program and waits for its frame; false when it never showed.
+  bool Start(std::vector<std::string> arguments = {}) {
+    corv_ = std::make_unique<CorvProcess>(folders_, std::move(arguments), starts_++);
+    return StartedFrame(*corv_, &startBoxes_).has_value();
+  }
+  // The texts of the boxes answered while the frame came up.
+  const std::vector<std::string>& StartBoxes() const { return startBoxes_; }
+  void Forget() { corv_.reset(); }
+
+  // Saves the desktop as <nn>-<step>.png in the output folder and reads it back.
+  DesktopPicture Shot(const std::string& step) {
+    Idle();
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", ++shots_);
+    const std::string path = (output_ / (number + step + ".png")).string();
+    if (corv_->Ask("shot " + path) != "ok\n") return {};
+    return DesktopPicture(MagickBytes(path));
+  }
+
+  bool Idle() { return corv_->WaitForIdle(); }
+  void Key(unsigned key) {
+    corv_->Key(key);
+    Idle();
+  }
+  void Chord(unsigned held, unsigned key) {
+    corv_->Chord(held, key);
+    Idle();
+  }
+  void Type(const std::string& text) {
+    corv_->Ask("text " + text);
+    Idle();
+  }
+  void MoveTo(int x, int y) { corv_->Ask("move " + std::to_string(x) + " " + std::to_string(y)); }
+  void Click(int x, int y) {
+    corv_->Click(x, y);
+    Idle();
+  }
+  void ClickCentre(const ListedWindow& window) { Click((window.left + window.right) / 2, (window.top + window.bottom) / 2); }
+  // A press, moves in steps of a few pixels, and the release.
+  void Drag(int fromX, int fromY, int toX, int toY) {
+    MoveTo(fromX, fromY);
+    corv_->Ask("button left down");
+    const int steps = std::max(1, std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 4);
+    for (int step = 1; step <= steps; ++step) {
+      MoveTo(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+    }
+    corv_->Ask("button left up");
+    Idle();
+  }
+
+  // Alt and the menu's mnemonic, then each key once the program is idle.
+  void Menu(unsigned menu, std::initializer_list<unsigned> keys) {
+    Chord(kAltKey, menu);
+    EXPECT_TRUE(corv_->WaitForWindow(kPopupMenuClass)) << "the menu did not open";
+    for (unsigned key : keys) Key(key);
+  }
+
+  std::vector<ListedWindow> Windows() { return corv_->Windows(); }
+  std::vector<ListedWindow> ChildrenOf(const ListedWindow& parent) {
+    std::vector<ListedWindow> children;
+    for (const ListedWindow& window : Windows()) {
+      if (window.parent == parent.handle) children.push_back(window);
+    }
+    return children;
+  }
+  // The first visible window of the class (and text) anywhere below the parent.
+  std::optional<ListedWindow> Inside(const ListedWindow& parent, const std::string& className,
+                                     const char* text = nullptr) {
+    const std::vector<ListedWindow> windows = Windows();
+    std::vector<uint32_t> below{parent.handle};
+    for (size_t at = 0; at < below.size(); ++at) {
+      for (const ListedWindow& window : windows) {
+        if (window.parent != below[at] || !window.visible) continue;
+        if (window.className == className && (!text || window.text == text)) return window;
+        below.push_back(window.handle);
+      }
+    }
+    return std::nullopt;
+  }
+  // A top-level dialog with the caption, once it shows.
+  std::optional<ListedWindow> WaitForDialog(const char* caption) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      Idle();
+      for (const ListedWindow& window : Windows()) {
+        if (window.parent == 0 && window.visible && window.className == kDialogClass && window.text == caption) {
+          return window;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+  // A top-level window of the class with the title, once it shows.
+  std::optional<ListedWindow> WaitForTitled(const std::string& className, const std::string& title) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+      Idle();
+      for (const ListedWindow& window : Windows()) {
+        if (window.visible && window.className == className && window.text == title) return window;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  // Where the picture of a document window shows at 100 %: centred in its
+  // canvas, the widest of the view's parts.
+  std::optional<ScreenRect> PictureIn(const ListedWindow& documentWindow, int width, int height) {
+    std::optional<ListedWindow> canvas;
+    for (const ListedWindow& window : Windows()) {
+      if (!window.visible || window.className != "Anim.RedrawVH") continue;
+      if (window.left < documentWindow.left || window.right > documentWindow.right ||
+          window.top < documentWindow.top || window.bottom > documentWindow.bottom) {
+        continue;
+      }
+      if (!canvas || (window.right - window.left) * (window.bottom - window.top) >
+                         (canvas->right - canvas->left) * (canvas->bottom - canvas->top)) {
+        canvas = window;
+      }
+    }
+    if (!canvas) return std::nullopt;
+    const int marginX = std::max(0, (canvas->right - canvas->left - width + 1) / 2);
+    const int marginY = std::max(0, (canvas->bottom - canvas->top - height + 1) / 2);
+    return ScreenRect{canvas->left + marginX, canvas->top + marginY, canvas->left + marginX + width,
+                      canvas->top + marginY + height};
+  }
+
+ private:
+  CorvFolders folders_;
+  std::filesystem::path output_;
+  std::unique_ptr<CorvProcess> corv_;
+  std::vector<std::string> startBoxes_;
+  int starts_ = 0;
+  int shots_ = 0;
+};
+
+}  // namespace corvtest
