@@ -68,8 +68,10 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   const auto desktop = user.Shot("dropped");
   EXPECT_EQ(desktop.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
 
-  // 5. Image > Color Depth > 16M Colors (32-bit) keeps what shows.
+  // 5. Image > Color Depth > 16M Colors (32-bit) keeps what shows (a GIF may
+  // open at that depth already, and the item is then greyed).
   user.Menu('I', {'D', '3'});
+  user.CloseMenus();
   const auto converted = user.Shot("converted");
   EXPECT_EQ(converted.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
 

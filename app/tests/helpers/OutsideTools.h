@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/tests/helpers/ProgramFolders.h"
+#include "platform/tests/helpers/XServer.h"
 
 namespace corvtest {
 
@@ -46,17 +46,7 @@ inline ToolResult RunTool(std::vector<std::string> arguments) {
   return result;
 }
 
-inline bool HaveTool(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "";
-  for (size_t from = 0; from <= folders.size();) {
-    size_t end = folders.find(':', from);
-    if (end == std::string::npos) end = folders.size();
-    if (access((folders.substr(from, end - from) + "/" + name).c_str(), X_OK) == 0) return true;
-    from = end + 1;
-  }
-  return false;
-}
+inline bool HaveTool(const char* name) { return !FindOnPath(name).empty(); }
 
 // Every frame of a file as ImageMagick reads it, as 8-bit RGB or RGBA bytes.
 inline std::string MagickBytes(const std::string& path, const char* channels = "rgb") {

@@ -72,6 +72,7 @@ class UserSession {
   }
 
   const CorvFolders& Folders() const { return folders_; }
+  const std::filesystem::path& OutputFolder() const { return output_; }
   std::string File(const std::string& name) const { return folders_.File(name.c_str()); }
   CorvProcess& Corv() { return *corv_; }
 
@@ -130,6 +131,17 @@ class UserSession {
     Chord(kAltKey, menu);
     EXPECT_TRUE(corv_->WaitForWindow(kPopupMenuClass)) << "the menu did not open";
     for (unsigned key : keys) Key(key);
+  }
+
+  // Escape until no menu is open, as after an item that was greyed.
+  void CloseMenus() {
+    for (int press = 0; press < 5 && MenuOpen(); ++press) Key(kEscapeKey);
+  }
+  bool MenuOpen() {
+    for (const ListedWindow& window : Windows()) {
+      if (window.visible && window.className == kPopupMenuClass) return true;
+    }
+    return false;
   }
 
   std::vector<ListedWindow> Windows() { return corv_->Windows(); }
