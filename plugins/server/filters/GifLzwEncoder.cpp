@@ -40,7 +40,18 @@ bool GifLzwEncoder::PutCode(uint32_t code) {
   return true;
 }
 
-int GifLzwEncoder::Encode(const uint8_t* pixels, size_t count, uint32_t codeSize, uint8_t* out, size_t* length) {
+int32_t GifLzwEncoder::Find(int32_t prefix, uint8_t c, uint32_t* slot) const {
+  *slot = ((uint32_t{c} << 8) ^ static_cast<uint32_t>(prefix)) % kHashSize;
+  while (hash_[*slot] != kEmpty) {
+    const uint16_t code = hash_[*slot];
+    if (prefix_[code] == prefix && suffix_[code] == c) return code;
+    *slot = (*slot + kHashStep) % kHashSize;
+  }
+  return -1;
+}
+
+int GifLzwEncoder::Encode(const uint8_t* pixels, size_t count, uint32_t codeSize, uint8_t* out, size_t* length,
+                          const uint8_t* alternates) {
   suffix_.reset(new (std::nothrow) uint8_t[kTableSize]);
   prefix_.reset(new (std::nothrow) uint16_t[kTableSize]);
   hash_.reset(new (std::nothrow) uint16_t[kHashSize]);
@@ -58,24 +69,30 @@ int GifLzwEncoder::Encode(const uint8_t* pixels, size_t count, uint32_t codeSize
   uint32_t limit = (1u << width_) - 1;
   bool ok = PutCode(clear);
   int32_t prefix = -1;
+  uint32_t unused = 0;
+  // Whether the pixel after n extends the string `from`.
+  auto continues = [&](int32_t from, size_t n) {
+    if (alternates == nullptr || n + 1 >= count) return false;
+    return Find(from, pixels[n + 1], &unused) >= 0 ||
+           (alternates[n + 1] != pixels[n + 1] && Find(from, alternates[n + 1], &unused) >= 0);
+  };
   for (size_t n = 0; n < count && ok; ++n) {
     const uint8_t c = pixels[n];
     if (prefix < 0) {
       prefix = c;
       continue;
     }
-    uint32_t slot = ((uint32_t{c} << 8) ^ static_cast<uint32_t>(prefix)) % kHashSize;
-    bool found = false;
-    while (hash_[slot] != kEmpty) {
-      const uint16_t code = hash_[slot];
-      if (prefix_[code] == prefix && suffix_[code] == c) {
-        prefix = code;
-        found = true;
-        break;
-      }
-      slot = (slot + kHashStep) % kHashSize;
+    uint32_t slot = 0;
+    int32_t code = Find(prefix, c, &slot);
+    if (alternates != nullptr && alternates[n] != c) {
+      const int32_t other = Find(prefix, alternates[n], &unused);
+      // With both held, the one the next pixel continues.
+      if (code < 0 || (other >= 0 && !continues(code, n) && continues(other, n))) code = other;
     }
-    if (found) continue;
+    if (code >= 0) {
+      prefix = code;
+      continue;
+    }
     ok = PutCode(static_cast<uint32_t>(prefix));
     // A full table counts as passing the limit.
     uint32_t added = kTableSize;

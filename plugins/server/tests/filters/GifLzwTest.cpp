@@ -71,6 +71,58 @@ TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
   }
 }
 
+// Where a pixel may take either of two values, the data decodes to one of
+// them at every position, across table resets, and codes the runs the
+// alternates allow in fewer bytes.
+TEST(GifLzwTest, AlternatesDecodeToEitherValue) {
+  TemporaryFolder folder;
+  uint32_t seed = 7;
+  for (uint16_t side : {16, 512}) {
+    for (uint32_t codeSize : {2u, 8u}) {
+      SCOPED_TRACE(testing::Message() << side << " px, code size " << codeSize);
+      const auto top = static_cast<uint8_t>((1u << codeSize) - 1);
+      // Runs of the top value with holes that may be 0 or the run's value,
+      // and between the runs noise of the same few values with no choice.
+      std::vector<uint8_t> pixels(size_t{side} * side), alternates(pixels.size());
+      for (size_t n = 0; n < pixels.size(); ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const bool run = (n / 37) % 2 == 0;
+        const uint8_t few[3] = {0, 1, top};
+        pixels[n] = run ? ((seed >> 16) % 3 == 0 ? 0 : top) : few[(seed >> 16) % 3];
+        alternates[n] = run && pixels[n] == 0 ? top : pixels[n];
+      }
+      std::vector<uint8_t> plain(pixels.size() * 2 + 100), either(plain.size());
+      size_t plainLength = plain.size(), eitherLength = either.size();
+      GifLzwEncoder encoder;
+      ASSERT_EQ(encoder.Encode(pixels.data(), pixels.size(), codeSize, plain.data(), &plainLength), kGifLzwOk);
+      ASSERT_EQ(encoder.Encode(pixels.data(), pixels.size(), codeSize, either.data(), &eitherLength,
+                               alternates.data()),
+                kGifLzwOk);
+      EXPECT_LT(eitherLength, plainLength);
+      GifBuilder gif = OneImage(side, codeSize, pixels);
+      either.resize(eitherLength);
+      either.push_back(0);
+      gif.images[0].data = either;
+      const std::string path = folder.Path("either.gif");
+      WriteWholeFile(path, gif.Bytes());
+      IImportReader* reader = MakeImport(CLSID_GIFImport);
+      ImportedFrames frames;
+      ASSERT_EQ(ImportAllFrames(reader, path, frames), S_OK);
+      reader->Release();
+      const std::vector<uint8_t> rgba = frames.frames.at(0).Rgba();
+      ASSERT_EQ(rgba.size(), pixels.size() * 4);
+      size_t wrong = 0;
+      for (size_t n = 0; n < pixels.size(); ++n) {
+        const uint32_t shown = uint32_t{rgba[n * 4]} << 16 | uint32_t{rgba[n * 4 + 1]} << 8 | rgba[n * 4 + 2];
+        if (shown != (gif.globalTable[pixels[n]] & 0xFFFFFF) && shown != (gif.globalTable[alternates[n]] & 0xFFFFFF)) {
+          ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+}
+
 TEST(GifLzwTest, TheOutputStaysInsideItsCapacity) {
   // Clear, one pixel and end take 27 bits at code size 8: four bytes and the length byte.
   const uint8_t pixel = 200;
