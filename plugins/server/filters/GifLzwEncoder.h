@@ -29,6 +29,7 @@ class GifLzwEncoder {
   static constexpr uint16_t kEmpty = 0xFFFF;
   static constexpr uint32_t kMaxWidth = 12;
   static constexpr size_t kBlockBytes = 255;
+  static constexpr size_t kLookAhead = 8;
 
   void ResetTable();
   // The code of (prefix, c), or -1 with slot at the empty slot it would take.
