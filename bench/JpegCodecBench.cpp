@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunFolder.h"
 #include "pluginhost/contract/IDocumentSource.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/IProgressSink.h"
@@ -63,14 +64,7 @@ const std::vector<uint8_t>& Rgb() {
   return rgb;
 }
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-jpegbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return RunFolder("corv-jpegbench"); }
 
 // The image as the host hands it to an export writer: 24-bit rows, bottom row first.
 class ImageSource : public IDocumentSource {
