@@ -219,7 +219,14 @@ void OrderByUse(std::vector<FrameData>& frames, size_t first, size_t end, size_t
   std::array<uint8_t, 256> order{};
   for (uint32_t n = 0; n < count; ++n) order[n] = static_cast<uint8_t>(n);
   std::swap(order[0], order[pinned]);
-  std::stable_sort(order.begin() + 1, order.begin() + count, [&](uint8_t a, uint8_t b) { return uses[a] > uses[b]; });
+  // An insertion sort, stable: the library's sorts would export their
+  // template code from the module.
+  for (uint32_t n = 2; n < count; ++n) {
+    const uint8_t entry = order[n];
+    uint32_t at = n;
+    for (; at > 1 && uses[order[at - 1]] < uses[entry]; --at) order[at] = order[at - 1];
+    order[at] = entry;
+  }
   std::array<uint8_t, 256> position{};
   GifPalette ordered = palette;
   for (uint32_t n = 0; n < count; ++n) {

@@ -3,6 +3,7 @@
 // capacity it is given.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "plugins/server/filters/FileFilterIds.h"
@@ -37,6 +38,17 @@ GifBuilder OneImage(uint16_t side, uint32_t codeSize, const std::vector<uint8_t>
   return gif;
 }
 
+// Frame 0 of the file written at path, as our import reads it.
+std::vector<uint8_t> ImportedRgba(const GifBuilder& gif, const std::string& path) {
+  WriteWholeFile(path, gif.Bytes());
+  IImportReader* reader = MakeImport(CLSID_GIFImport);
+  ImportedFrames frames;
+  const HRESULT read = ImportAllFrames(reader, path, frames);
+  reader->Release();
+  EXPECT_EQ(read, S_OK);
+  return read == S_OK && !frames.frames.empty() ? frames.frames[0].Rgba() : std::vector<uint8_t>();
+}
+
 TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
   const bool tools = ToolAvailable(kImageMagick) && RunTool({"gifsicle", "--version"}) == 0;
   TemporaryFolder folder;
@@ -51,17 +63,13 @@ TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
         }
         const GifBuilder gif = OneImage(side, codeSize, pixels);
         const std::string path = folder.Path("lzw.gif");
-        WriteWholeFile(path, gif.Bytes());
-        IImportReader* reader = MakeImport(CLSID_GIFImport);
-        ImportedFrames frames;
-        ASSERT_EQ(ImportAllFrames(reader, path, frames), S_OK);
-        reader->Release();
+        const std::vector<uint8_t> ours = ImportedRgba(gif, path);
         std::vector<uint8_t> expected;
         for (uint8_t p : pixels) {
           const uint32_t rgb = gif.globalTable[p];
           expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
         }
-        EXPECT_EQ(frames.frames.at(0).Rgba(), expected);
+        EXPECT_EQ(ours, expected);
         if (!tools || (side == 512 && !noise)) continue;
         EXPECT_EQ(MagickRgba(path), expected);
         EXPECT_EQ(RunTool({"gifsicle", "--no-warnings", "--careful", path, "-o", folder.Path("copy.gif")}), 0);
@@ -103,13 +111,7 @@ TEST(GifLzwTest, AlternatesDecodeToEitherValue) {
       either.resize(eitherLength);
       either.push_back(0);
       gif.images[0].data = either;
-      const std::string path = folder.Path("either.gif");
-      WriteWholeFile(path, gif.Bytes());
-      IImportReader* reader = MakeImport(CLSID_GIFImport);
-      ImportedFrames frames;
-      ASSERT_EQ(ImportAllFrames(reader, path, frames), S_OK);
-      reader->Release();
-      const std::vector<uint8_t> rgba = frames.frames.at(0).Rgba();
+      const std::vector<uint8_t> rgba = ImportedRgba(gif, folder.Path("either.gif"));
       ASSERT_EQ(rgba.size(), pixels.size() * 4);
       size_t wrong = 0;
       for (size_t n = 0; n < pixels.size(); ++n) {
