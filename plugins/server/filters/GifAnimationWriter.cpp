@@ -312,10 +312,8 @@ HRESULT WriteGifAnimation(IDocumentSource* source, const ImageInfo& info, const 
       data.delay = static_cast<uint32_t>(std::clamp<int64_t>(frameInfo.delayNs / kNsPerHundredth, 0, 65535));
     }
   }
-  // Each frame's uses are counted against the frame before as fetched, so
-  // the orders are settled from the last frame back.
   if (options.palettePerFrame) {
-    for (size_t frame = count; frame-- > 0;) OrderByUse(frames, frame, frame + 1, size_t{info.width} * info.height);
+    for (size_t frame = 0; frame < count; ++frame) OrderByUse(frames, frame, frame + 1, size_t{info.width} * info.height);
   } else {
     OrderByUse(frames, 0, count, size_t{info.width} * info.height);
   }

@@ -286,14 +286,18 @@ std::vector<uint32_t> CodeSizes(const std::vector<uint8_t>& file) {
 }
 
 // A frame drawing a few colours of a large palette codes them with a small
-// code size, wherever the palette keeps its transparent entry, and every
-// frame still reads back as it was.
+// code size, wherever the palette keeps its transparent entry and whether
+// the frames share one table or each has its own, and every frame still
+// reads back as it was.
 TEST_F(GifExportTest, FramesOfFewColoursUseSmallCodes) {
+  constexpr int kPalettePerFrame = 3;
   struct Case {
     const char* what;
     int transparentAt;  // -1: the palette has no transparent entry
+    int32_t perFrame;
   };
-  for (const Case& c : {Case{"transparent first", 0}, Case{"transparent last", 127}, Case{"no transparent", -1}}) {
+  for (const Case& c : {Case{"transparent first", 0, 0}, Case{"transparent last", 127, 0},
+                        Case{"no transparent", -1, 0}, Case{"own tables, transparent last", 127, 1}}) {
     SCOPED_TRACE(c.what);
     std::vector<std::vector<uint8_t>> frames{Noise(128, 9)};
     frames.push_back(frames.back());
@@ -312,7 +316,7 @@ TEST_F(GifExportTest, FramesOfFewColoursUseSmallCodes) {
       }
     }
     const std::string path = folder_.Path("few.gif");
-    ASSERT_EQ(Export(source, path, {}), S_OK);
+    ASSERT_EQ(Export(source, path, {{kPalettePerFrame, c.perFrame}}), S_OK);
     ImportedFrames ours;
     ExpectFrames(path, source, ours);
     const std::vector<uint32_t> sizes = CodeSizes(ReadWholeFile(path));
