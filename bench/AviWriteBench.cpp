@@ -1,11 +1,13 @@
 // AVISaveVA of the benchmarks' uncompressed clip against write() of the
 // clip's bytes a megabyte at a time, both into the clip's folder, in the
-// same run.
+// same run. The peer replaces its file as safely as the save does: a new
+// file, synced, renamed over the target, and the folder synced.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,18 +52,22 @@ const Clip& TheClip() {
 void BM_WriteFile(benchmark::State& state) {
   const Clip& clip = TheClip();
   std::string target = clip.folder + "/written.avi";
+  std::string temporary = clip.folder + "/written.tmp";
   for (auto _ : state) {
-    // A new file each time, as the save makes one: cutting back a file
-    // with pages not yet written makes the file system flush it first.
-    unlink(target.c_str());
-    int file = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     size_t done = 0;
     while (done < clip.bytes.size()) {
       ssize_t put = write(file, clip.bytes.data() + done, std::min(kBlock, clip.bytes.size() - done));
       if (put <= 0) break;
       done += static_cast<size_t>(put);
     }
-    close(file);
+    bool written = done == clip.bytes.size() && fsync(file) == 0;
+    written = close(file) == 0 && written;
+    int folder = open(clip.folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!written || rename(temporary.c_str(), target.c_str()) != 0 || fsync(folder) != 0) {
+      state.SkipWithError("the write fails");
+    }
+    close(folder);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(clip.bytes.size()));
 }
@@ -90,8 +96,9 @@ void BM_AviSave(benchmark::State& state) {
 
 }  // namespace
 
-// The first pass of each side fills the page cache and the allocator.
-BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
-BENCHMARK(BM_AviSave)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+// The first pass of each side fills the page cache and the allocator; both
+// wait for the disk, so the rates are taken over real time.
+BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->UseRealTime();
+BENCHMARK(BM_AviSave)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->UseRealTime();
 
 BENCHMARK_MAIN();

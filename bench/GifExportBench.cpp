@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunFolder.h"
 #include "pluginhost/contract/IDocumentSource.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "plugins/server/filters/FileFilterIds.h"
@@ -98,14 +99,7 @@ const Animation& Frames() {
   return animation;
 }
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-gifbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return RunFolder("corv-gifbench"); }
 
 // The document as the host hands it to the export: 8-bit indices, bottom row first.
 class FrameSource : public IDocumentSource {

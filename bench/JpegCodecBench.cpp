@@ -1,10 +1,13 @@
 // JPEG export and import of a 4096 x 4096 image at quality 90 through the
 // plug-in server's filters, each iteration also timing bare libjpeg-turbo on
 // the same pixels and settings (4:2:0, islow, no Huffman optimisation,
-// baseline tables) writing into the same folder. The counter vs_libjpeg is
+// baseline tables) writing into the same folder; the library's file is put
+// in place as safely as the export puts its own. The counter vs_libjpeg is
 // our time over the library's, taken in the same iteration. The pixels are
 // $PEERS_IN/img4096.bgra when present, else fixed-seed ones.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunFolder.h"
 #include "pluginhost/contract/IDocumentSource.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/IProgressSink.h"
@@ -60,14 +64,7 @@ const std::vector<uint8_t>& Rgb() {
   return rgb;
 }
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-jpegbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return RunFolder("corv-jpegbench"); }
 
 // The image as the host hands it to an export writer: 24-bit rows, bottom row first.
 class ImageSource : public IDocumentSource {
@@ -136,7 +133,7 @@ double Seconds(Work&& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void LibjpegEncode(const std::string& path) {
+void LibjpegEncode(const std::string& path, bool sync = false) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -156,7 +153,21 @@ void LibjpegEncode(const std::string& path) {
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
+  if (sync) {
+    std::fflush(file);
+    fsync(fileno(file));
+  }
   std::fclose(file);
+}
+
+// Written beside the target, synced, renamed over it, and the folder synced.
+void LibjpegReplace(const std::string& target) {
+  const std::string temporary = target + ".tmp";
+  LibjpegEncode(temporary, true);
+  std::rename(temporary.c_str(), target.c_str());
+  const int folder = open(Folder().c_str(), O_RDONLY | O_DIRECTORY);
+  fsync(folder);
+  close(folder);
 }
 
 void LibjpegDecode(const std::string& path, std::vector<uint8_t>& rgb) {
@@ -191,7 +202,7 @@ void BM_JpegExport(benchmark::State& state) {
   writer->Open(&source, wide.c_str());
   writer->Write(&source);
   writer->Close();
-  LibjpegEncode(peer);
+  LibjpegReplace(peer);
   double oursTotal = 0, peerTotal = 0;
   for (auto _ : state) {
     bool failed = false;
@@ -202,7 +213,7 @@ void BM_JpegExport(benchmark::State& state) {
     if (failed) state.SkipWithError("export failed");
     state.SetIterationTime(seconds);
     oursTotal += seconds;
-    peerTotal += Seconds([&] { LibjpegEncode(peer); });
+    peerTotal += Seconds([&] { LibjpegReplace(peer); });
   }
   writer->Release();
   state.counters["vs_libjpeg"] = oursTotal / peerTotal;

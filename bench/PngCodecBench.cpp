@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RunFolder.h"
 #include "pluginhost/contract/IDocumentSource.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/IProgressSink.h"
@@ -51,14 +52,7 @@ const std::vector<uint8_t>& Pixels() {
   return pixels;
 }
 
-std::string Folder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corv-pngbench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+const std::string& Folder() { return RunFolder("corv-pngbench"); }
 
 // The image as an export writer's source; rows bottom row first, as the host gives them.
 class ImageSource : public IDocumentSource {

@@ -6,10 +6,14 @@
 #include "platform/kernel.h"
 
 bool FitsInMemory(int64_t bytes) {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!GlobalMemoryStatusEx(&status)) return true;
-  return static_cast<uint64_t>(bytes) <= status.ullTotalPhys;
+  // Measured once: filters allocate a buffer a block, and the measure reads
+  // the system's memory table.
+  static const uint64_t total = [] {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : UINT64_MAX;
+  }();
+  return static_cast<uint64_t>(bytes) <= total;
 }
 
 PixelBuffer::~PixelBuffer() { MemFree(block_); }

@@ -1,5 +1,7 @@
 #include "video/AviWriter.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@ constexpr uint32_t kHasIndex = 0x10;
 constexpr uint32_t kInterleaved = 0x100;
 // RIFF sizes are 32 bits; the file stops short of where they would wrap.
 constexpr uint64_t kLargestFile = 0xFFFF0000u;
+// Written pages go to the disk in steps this large while the file grows, so
+// the sync before the rename has little left to wait for.
+constexpr uint64_t kWritebackStep = 8u << 20;
 
 uint32_t Id(const char* text) { return mmioFOURCC(text[0], text[1], text[2], text[3]); }
 
@@ -48,6 +53,33 @@ AviWriter::AviWriter(int file, std::vector<AviWriterStream> streams, uint32_t mi
 bool AviWriter::Put(const void* data, size_t size) {
   if (!PutAt(at_, data, size)) return false;
   at_ += size;
+  return true;
+}
+
+// A chunk's header, body and pad in one call, however the kernel splits it.
+bool AviWriter::PutChunk(const uint32_t (&header)[2], const void* data, uint32_t size) {
+  static const uint8_t pad = 0;
+  iovec pieces[3] = {{const_cast<uint32_t*>(header), sizeof header},
+                     {const_cast<void*>(data), size},
+                     {const_cast<uint8_t*>(&pad), size % 2}};
+  iovec* next = pieces;
+  int left = 3;
+  while (left > 0) {
+    ssize_t put = pwritev(file_, next, left, static_cast<off_t>(at_));
+    if (put <= 0) return false;
+    at_ += static_cast<uint64_t>(put);
+    auto done = static_cast<size_t>(put);
+    for (; left > 0 && done >= next->iov_len; --left, ++next) done -= next->iov_len;
+    if (left > 0) {
+      next->iov_base = static_cast<uint8_t*>(next->iov_base) + done;
+      next->iov_len -= done;
+    }
+  }
+  if (at_ - writtenBack_ >= kWritebackStep) {
+    sync_file_range(file_, static_cast<off_t>(writtenBack_), static_cast<off_t>(at_ - writtenBack_),
+                    SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = at_;
+  }
   return true;
 }
 
@@ -103,9 +135,8 @@ HRESULT AviWriter::Add(size_t stream, const void* data, uint32_t size, bool key,
   if (needed > kLargestFile) return AVIERR_FILEWRITE;
   uint32_t id = ChunkId(stream, streams_[stream].header.type, CompressionOf(streams_[stream]));
   index_.push_back(AviIndexEntry{id, key ? kAviKeyFrame : 0, static_cast<uint32_t>(at_ - movieStart_), size});
-  uint32_t header[2] = {id, size};
-  uint8_t pad = 0;
-  if (!Put(header, sizeof header) || !Put(data, size) || (size % 2 != 0 && !Put(&pad, 1))) {
+  const uint32_t header[2] = {id, size};
+  if (!PutChunk(header, data, size)) {
     failed_ = true;
     return AVIERR_FILEWRITE;
   }

@@ -29,6 +29,7 @@ class AviWriter {
  private:
   bool Put(const void* data, size_t size);
   bool PutAt(uint64_t offset, const void* data, size_t size);
+  bool PutChunk(const uint32_t (&header)[2], const void* data, uint32_t size);
   HRESULT WriteHeaders();
 
   int file_;
@@ -37,6 +38,7 @@ class AviWriter {
   uint32_t microSecondsPerFrame_;
   uint64_t at_ = 0;
   uint64_t movieStart_ = 0;  // of the movie list's type
+  uint64_t writtenBack_ = 0;
   std::vector<AviIndexEntry> index_;
   uint32_t largestChunk_ = 0;
   bool failed_ = false;

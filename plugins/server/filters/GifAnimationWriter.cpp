@@ -1,6 +1,7 @@
 #include "plugins/server/filters/GifAnimationWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -66,7 +67,9 @@ bool Animation::Choose(uint32_t frame, const std::vector<uint32_t>& canvas, Code
   }
   Rect rect;
   if (any) rect = {left, top, right - left + 1, bottom - top + 1};
-  std::vector<uint8_t> rows(size_t{rect.width} * rect.height);
+  // A pixel the canvas already shows is transparent, or keeps its own index
+  // where that continues a coded string.
+  std::vector<uint8_t> rows(size_t{rect.width} * rect.height), own(rows.size());
   for (uint32_t y = 0; y < rect.height; ++y) {
     for (uint32_t x = 0; x < rect.width; ++x) {
       const size_t at = size_t{rect.top + y} * w + rect.left + x;
@@ -74,14 +77,22 @@ bool Animation::Choose(uint32_t frame, const std::vector<uint32_t>& canvas, Code
       // A transparent pixel cannot clear what the canvas already shows.
       if ((color >> 24) == 0 && (canvas[at] >> 24) != 0) return false;
       uint8_t index = data.indices[at];
+      own[size_t{y} * rect.width + x] = index;
       if (data.palette.transparent >= 0 && color == canvas[at]) index = static_cast<uint8_t>(data.palette.transparent);
       rows[size_t{y} * rect.width + x] = index;
     }
   }
   coded.rect = rect;
   coded.data.clear();
-  return SUCCEEDED(GifPutImageData(coded.data, rows.data(), rect.width, rect.height, data.palette.bits,
-                                   options_.interlaced));
+  // Codes start one bit wider than the largest index shown, not the table's;
+  // an own index too wide for them stays transparent.
+  const uint8_t largest = *std::max_element(rows.begin(), rows.end());
+  const uint32_t bits = std::min(data.palette.bits, GifBitsForColors(uint32_t{largest} + 1));
+  for (size_t n = 0; n < own.size(); ++n) {
+    if (own[n] >> bits != 0) own[n] = rows[n];
+  }
+  return SUCCEEDED(GifPutImageData(coded.data, rows.data(), rect.width, rect.height, bits, options_.interlaced,
+                                   own.data()));
 }
 
 void Animation::Draw(uint32_t frame, const Rect& rect) {
@@ -181,6 +192,56 @@ HRESULT Animation::Run(IDocumentSource* source, std::vector<uint8_t>& out) {
   return SUCCEEDED(source->Progress(1.0f)) ? S_OK : E_FAIL;
 }
 
+// How often each entry of a frame's palette is drawn where the picture
+// changes: every pixel of the first frame, then those whose colour differs
+// from the frame before.
+void CountChangedUses(const std::vector<FrameData>& frames, size_t frame, size_t pixels, uint32_t (&uses)[256]) {
+  const FrameData& data = frames[frame];
+  auto color = [](const FrameData& of, size_t at) {
+    const uint8_t index = of.indices[at];
+    return index < of.palette.count ? of.palette.entries[index] : of.palette.entries[0];
+  };
+  for (size_t at = 0; at < pixels; ++at) {
+    if (frame == 0 || color(data, at) != color(frames[frame - 1], at)) ++uses[data.indices[at]];
+  }
+}
+
+// Reorders the palette shared by frames [first, end): the transparent entry
+// (or, without one, entry 0, the background) first, the rest by use, so
+// that frames drawing few colours use only low indices.
+void OrderByUse(std::vector<FrameData>& frames, size_t first, size_t end, size_t pixels) {
+  const GifPalette& palette = frames[first].palette;
+  const uint32_t count = std::min<uint32_t>(palette.count, 256);
+  if (count < 2) return;
+  uint32_t uses[256] = {};
+  for (size_t frame = first; frame < end; ++frame) CountChangedUses(frames, frame, pixels, uses);
+  const uint32_t pinned = palette.transparent >= 0 ? static_cast<uint32_t>(palette.transparent) : 0;
+  std::array<uint8_t, 256> order{};
+  for (uint32_t n = 0; n < count; ++n) order[n] = static_cast<uint8_t>(n);
+  std::swap(order[0], order[pinned]);
+  // An insertion sort, stable: the library's sorts would export their
+  // template code from the module.
+  for (uint32_t n = 2; n < count; ++n) {
+    const uint8_t entry = order[n];
+    uint32_t at = n;
+    for (; at > 1 && uses[order[at - 1]] < uses[entry]; --at) order[at] = order[at - 1];
+    order[at] = entry;
+  }
+  std::array<uint8_t, 256> position{};
+  GifPalette ordered = palette;
+  for (uint32_t n = 0; n < count; ++n) {
+    position[order[n]] = static_cast<uint8_t>(n);
+    ordered.entries[n] = palette.entries[order[n]];
+  }
+  // Indices past the table show entry 0, as Color reads them.
+  std::fill(position.begin() + count, position.end(), position[0]);
+  if (ordered.transparent >= 0) ordered.transparent = 0;
+  for (size_t frame = first; frame < end; ++frame) {
+    frames[frame].palette = ordered;
+    for (uint8_t& index : frames[frame].indices) index = position[index];
+  }
+}
+
 }  // namespace
 
 HRESULT FetchGifPalette(IDocumentSource* source, uint32_t first, uint32_t last, uint32_t colors, uint32_t method,
@@ -250,6 +311,11 @@ HRESULT WriteGifAnimation(IDocumentSource* source, const ImageInfo& info, const 
     if (SUCCEEDED(source->GetFrameInfo(frame, &frameInfo))) {
       data.delay = static_cast<uint32_t>(std::clamp<int64_t>(frameInfo.delayNs / kNsPerHundredth, 0, 65535));
     }
+  }
+  if (options.palettePerFrame) {
+    for (size_t frame = 0; frame < count; ++frame) OrderByUse(frames, frame, frame + 1, size_t{info.width} * info.height);
+  } else {
+    OrderByUse(frames, 0, count, size_t{info.width} * info.height);
   }
   Animation animation(info, options, frames);
   return animation.Run(source, out);

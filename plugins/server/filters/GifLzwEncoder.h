@@ -17,7 +17,10 @@ enum GifLzwStatus : int {
 class GifLzwEncoder {
  public:
   // length: the output's capacity on entry, the bytes written on return.
-  int Encode(const uint8_t* pixels, size_t count, uint32_t codeSize, uint8_t* out, size_t* length);
+  // Where alternates (when given) differs from pixels, either value shows
+  // the same, and a string continues with whichever the table holds.
+  int Encode(const uint8_t* pixels, size_t count, uint32_t codeSize, uint8_t* out, size_t* length,
+             const uint8_t* alternates = nullptr);
 
  private:
   static constexpr uint32_t kTableSize = 4096;
@@ -26,8 +29,11 @@ class GifLzwEncoder {
   static constexpr uint16_t kEmpty = 0xFFFF;
   static constexpr uint32_t kMaxWidth = 12;
   static constexpr size_t kBlockBytes = 255;
+  static constexpr size_t kLookAhead = 8;
 
   void ResetTable();
+  // The code of (prefix, c), or -1 with slot at the empty slot it would take.
+  int32_t Find(int32_t prefix, uint8_t c, uint32_t* slot) const;
   bool PutCode(uint32_t code);
   bool PutByte(uint8_t byte);
   bool Flush();

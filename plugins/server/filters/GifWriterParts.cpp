@@ -66,20 +66,24 @@ uint32_t InterlacedPosition(uint32_t i, uint32_t h) {
 }  // namespace
 
 HRESULT GifPutImageData(std::vector<uint8_t>& out, const uint8_t* rows, uint32_t width, uint32_t height,
-                        uint32_t bits, bool interlaced) {
+                        uint32_t bits, bool interlaced, const uint8_t* alternates) {
   const size_t count = size_t{width} * height;
-  std::vector<uint8_t> ordered;
-  if (interlaced) {
-    ordered.resize(count);
+  std::vector<uint8_t> ordered, orderedAlternates;
+  auto interlace = [&](const uint8_t* from, std::vector<uint8_t>& to) {
+    to.resize(count);
     for (uint32_t y = 0; y < height; ++y) {
-      std::memcpy(ordered.data() + size_t{InterlacedPosition(y, height)} * width, rows + size_t{y} * width, width);
+      std::memcpy(to.data() + size_t{InterlacedPosition(y, height)} * width, from + size_t{y} * width, width);
     }
-    rows = ordered.data();
+    return to.data();
+  };
+  if (interlaced) {
+    rows = interlace(rows, ordered);
+    if (alternates != nullptr) alternates = interlace(alternates, orderedAlternates);
   }
   std::vector<uint8_t> coded(2 * count + 100);
   size_t length = coded.size();
   GifLzwEncoder encoder;
-  if (encoder.Encode(rows, count, bits, coded.data(), &length) != kGifLzwOk) return E_OUTOFMEMORY;
+  if (encoder.Encode(rows, count, bits, coded.data(), &length, alternates) != kGifLzwOk) return E_OUTOFMEMORY;
   out.push_back(static_cast<uint8_t>(bits));
   GifPutBytes(out, coded.data(), length);
   out.push_back(0);

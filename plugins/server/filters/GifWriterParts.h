@@ -28,5 +28,7 @@ void GifPutImageDescriptor(std::vector<uint8_t>& out, uint32_t left, uint32_t to
                            uint32_t height, bool interlaced, const GifPalette* localTable);
 // Code-size byte, the coded sub-blocks of the top-down rows and the
 // terminator; E_OUTOFMEMORY when the coder cannot work.
+// alternates, when given, are other indices showing the same (see
+// GifLzwEncoder::Encode).
 HRESULT GifPutImageData(std::vector<uint8_t>& out, const uint8_t* rows, uint32_t width, uint32_t height,
-                        uint32_t bits, bool interlaced);
+                        uint32_t bits, bool interlaced, const uint8_t* alternates = nullptr);

@@ -261,6 +261,71 @@ TEST_F(GifExportTest, OnlyTheChangedRectangleIsStored) {
   EXPECT_NE(info.find("+ image #2 1x1 transparent 0"), std::string::npos) << info;
 }
 
+// The LZW code size of each image in a GIF file.
+std::vector<uint32_t> CodeSizes(const std::vector<uint8_t>& file) {
+  std::vector<uint32_t> sizes;
+  auto skipSubBlocks = [&](size_t at) {
+    while (at < file.size() && file[at] != 0) at += file[at] + 1u;
+    return at + 1;
+  };
+  size_t at = 13;
+  if (file.size() > 10 && (file[10] & 0x80) != 0) at += 3u << ((file[10] & 7) + 1);
+  while (at < file.size() && file[at] != 0x3B) {
+    if (file[at] == 0x21) {
+      at = skipSubBlocks(at + 2);
+    } else if (file[at] == 0x2C && at + 10 < file.size()) {
+      const uint8_t packed = file[at + 9];
+      at += 10 + ((packed & 0x80) != 0 ? 3u << ((packed & 7) + 1) : 0u);
+      sizes.push_back(file[at]);
+      at = skipSubBlocks(at + 1);
+    } else {
+      break;
+    }
+  }
+  return sizes;
+}
+
+// A frame drawing a few colours of a large palette codes them with a small
+// code size, wherever the palette keeps its transparent entry and whether
+// the frames share one table or each has its own, and every frame still
+// reads back as it was.
+TEST_F(GifExportTest, FramesOfFewColoursUseSmallCodes) {
+  constexpr int kPalettePerFrame = 3;
+  struct Case {
+    const char* what;
+    int transparentAt;  // -1: the palette has no transparent entry
+    int32_t perFrame;
+  };
+  for (const Case& c : {Case{"transparent first", 0, 0}, Case{"transparent last", 127, 0},
+                        Case{"no transparent", -1, 0}, Case{"own tables, transparent last", 127, 1}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<uint8_t>> frames{Noise(128, 9)};
+    frames.push_back(frames.back());
+    for (uint32_t y = 8; y < 18; ++y) {
+      for (uint32_t x = 20; x < 30; ++x) frames.back()[y * kWidth + x] = static_cast<uint8_t>(100 + (x + y) % 3);
+    }
+    frames.push_back(frames.back());
+    MemorySource source = IndexedSource(frames, 128, {});
+    if (c.transparentAt < 0) {
+      source.palette[0] = 0xFF102030u;
+    } else {
+      const auto moved = static_cast<uint8_t>(c.transparentAt);
+      std::swap(source.palette[0], source.palette[moved]);
+      for (auto& [key, cell] : source.cells) {
+        for (uint8_t& index : cell) index = index == moved ? 0 : index == 0 ? moved : index;
+      }
+    }
+    const std::string path = folder_.Path("few.gif");
+    ASSERT_EQ(Export(source, path, {{kPalettePerFrame, c.perFrame}}), S_OK);
+    ImportedFrames ours;
+    ExpectFrames(path, source, ours);
+    const std::vector<uint32_t> sizes = CodeSizes(ReadWholeFile(path));
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[0], 7u);
+    EXPECT_EQ(sizes[1], 2u);
+  }
+}
+
 TEST_F(GifExportTest, AFailedWriteLeavesTheTargetAsItWas) {
   const std::string path = folder_.Path("kept.gif");
   const std::vector<uint8_t> before{'o', 'l', 'd'};

@@ -3,6 +3,7 @@
 // capacity it is given.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "plugins/server/filters/FileFilterIds.h"
@@ -37,6 +38,17 @@ GifBuilder OneImage(uint16_t side, uint32_t codeSize, const std::vector<uint8_t>
   return gif;
 }
 
+// Frame 0 of the file written at path, as our import reads it.
+std::vector<uint8_t> ImportedRgba(const GifBuilder& gif, const std::string& path) {
+  WriteWholeFile(path, gif.Bytes());
+  IImportReader* reader = MakeImport(CLSID_GIFImport);
+  ImportedFrames frames;
+  const HRESULT read = ImportAllFrames(reader, path, frames);
+  reader->Release();
+  EXPECT_EQ(read, S_OK);
+  return read == S_OK && !frames.frames.empty() ? frames.frames[0].Rgba() : std::vector<uint8_t>();
+}
+
 TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
   const bool tools = ToolAvailable(kImageMagick) && RunTool({"gifsicle", "--version"}) == 0;
   TemporaryFolder folder;
@@ -51,22 +63,64 @@ TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
         }
         const GifBuilder gif = OneImage(side, codeSize, pixels);
         const std::string path = folder.Path("lzw.gif");
-        WriteWholeFile(path, gif.Bytes());
-        IImportReader* reader = MakeImport(CLSID_GIFImport);
-        ImportedFrames frames;
-        ASSERT_EQ(ImportAllFrames(reader, path, frames), S_OK);
-        reader->Release();
+        const std::vector<uint8_t> ours = ImportedRgba(gif, path);
         std::vector<uint8_t> expected;
         for (uint8_t p : pixels) {
           const uint32_t rgb = gif.globalTable[p];
           expected.insert(expected.end(), {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255});
         }
-        EXPECT_EQ(frames.frames.at(0).Rgba(), expected);
+        EXPECT_EQ(ours, expected);
         if (!tools || (side == 512 && !noise)) continue;
         EXPECT_EQ(MagickRgba(path), expected);
         EXPECT_EQ(RunTool({"gifsicle", "--no-warnings", "--careful", path, "-o", folder.Path("copy.gif")}), 0);
         EXPECT_EQ(MagickRgba(folder.Path("copy.gif")), expected);
       }
+    }
+  }
+}
+
+// Where a pixel may take either of two values, the data decodes to one of
+// them at every position, across table resets, and codes the runs the
+// alternates allow in fewer bytes.
+TEST(GifLzwTest, AlternatesDecodeToEitherValue) {
+  TemporaryFolder folder;
+  uint32_t seed = 7;
+  for (uint16_t side : {16, 512}) {
+    for (uint32_t codeSize : {2u, 8u}) {
+      SCOPED_TRACE(testing::Message() << side << " px, code size " << codeSize);
+      const auto top = static_cast<uint8_t>((1u << codeSize) - 1);
+      // Runs of the top value with holes that may be 0 or the run's value,
+      // and between the runs noise of the same few values with no choice.
+      std::vector<uint8_t> pixels(size_t{side} * side), alternates(pixels.size());
+      for (size_t n = 0; n < pixels.size(); ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const bool run = (n / 37) % 2 == 0;
+        const uint8_t few[3] = {0, 1, top};
+        pixels[n] = run ? ((seed >> 16) % 3 == 0 ? 0 : top) : few[(seed >> 16) % 3];
+        alternates[n] = run && pixels[n] == 0 ? top : pixels[n];
+      }
+      std::vector<uint8_t> plain(pixels.size() * 2 + 100), either(plain.size());
+      size_t plainLength = plain.size(), eitherLength = either.size();
+      GifLzwEncoder encoder;
+      ASSERT_EQ(encoder.Encode(pixels.data(), pixels.size(), codeSize, plain.data(), &plainLength), kGifLzwOk);
+      ASSERT_EQ(encoder.Encode(pixels.data(), pixels.size(), codeSize, either.data(), &eitherLength,
+                               alternates.data()),
+                kGifLzwOk);
+      EXPECT_LT(eitherLength, plainLength);
+      GifBuilder gif = OneImage(side, codeSize, pixels);
+      either.resize(eitherLength);
+      either.push_back(0);
+      gif.images[0].data = either;
+      const std::vector<uint8_t> rgba = ImportedRgba(gif, folder.Path("either.gif"));
+      ASSERT_EQ(rgba.size(), pixels.size() * 4);
+      size_t wrong = 0;
+      for (size_t n = 0; n < pixels.size(); ++n) {
+        const uint32_t shown = uint32_t{rgba[n * 4]} << 16 | uint32_t{rgba[n * 4 + 1]} << 8 | rgba[n * 4 + 2];
+        if (shown != (gif.globalTable[pixels[n]] & 0xFFFFFF) && shown != (gif.globalTable[alternates[n]] & 0xFFFFFF)) {
+          ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
     }
   }
 }
