@@ -7,6 +7,7 @@
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
+#include "app/commands/ViewDialogCommands.h"
 #include "app/dialogs/document/PropertiesCommand.h"
 #include "app/dialogs/files/FileMenuCommands.h"
 #include "app/dialogs/frames/FrameImportCommand.h"
@@ -25,6 +26,8 @@ constexpr CommandHandlerRow kRows[] = {
     {14557, OnChangeFrameDelays},
     {14993, OnChangeFrameName},
     {14977, OnSlideLayers},
+    {14981, OnGridSettings},
+    {14172, OnGoTo},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},

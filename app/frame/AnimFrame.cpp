@@ -33,6 +33,7 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/windows/TransportCommands.h"
+#include "views/actions/ViewStateCommands.h"
 #include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
@@ -186,6 +187,7 @@ Status AnimFrame::StartThreads() {
   InstallPluginCommands(processor, *m_services->submitter);
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
+  InstallViewStateCommands(processor);
   InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
