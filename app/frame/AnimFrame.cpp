@@ -4,6 +4,7 @@
 
 #include "app/bars/FramePanels.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -194,6 +195,7 @@ Status AnimFrame::StartThreads() {
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
   if (const Status status = m_documents->Start()) return status;
   InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
+  InstallNewDocument(processor, *this, m_buffers);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;
