@@ -17,7 +17,7 @@
 namespace {
 
 constexpr CommandHandlerRow kRows[] = {
-    {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
+    {57601, OnFileOpen}, {57603, OnFileSave}, {57604, OnFileSaveAs}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {14173, OnEditPasteAsNewImage},
     {14194, OnImageResize},
