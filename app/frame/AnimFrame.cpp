@@ -35,6 +35,7 @@
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/windows/TransportCommands.h"
 #include "views/actions/ViewStateCommands.h"
+#include "views/actions/WindowCommands.h"
 #include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
@@ -189,6 +190,7 @@ Status AnimFrame::StartThreads() {
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
   InstallViewStateCommands(processor);
+  InstallWindowCommands(processor);
   InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
