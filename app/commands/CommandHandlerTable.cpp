@@ -10,6 +10,7 @@
 #include "app/commands/ViewDialogCommands.h"
 #include "app/dialogs/document/PropertiesCommand.h"
 #include "app/dialogs/files/FileMenuCommands.h"
+#include "app/dialogs/frames/FrameExportCommand.h"
 #include "app/dialogs/frames/FrameImportCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -32,6 +33,7 @@ constexpr CommandHandlerRow kRows[] = {
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {14976, OnExportFrames},
     {57600, OnFileNew},
     {57613, OnFileSaveAll},
     {57607, OnFilePrint},
