@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "imaging/document/CurrentColors.h"
-#include "views/windows/PictureWindows.h"
+#include "views/documents/PictureWindows.h"
 
 Status PrefsChangeListener::InstallOptionItems(FrameSettings& s) {
   using namespace PrefsRefresh;

@@ -1,7 +1,8 @@
 #include "views/windows/TransportCommands.h"
 
 #include "operations/commands/DocCommandProcessor.h"
-#include "views/windows/PictureWindows.h"
+#include "views/frame/MainViewFrame.h"
+#include "views/windows/ImageWin.h"
 
 namespace {
 
@@ -10,7 +11,8 @@ constexpr int32_t kCmdPlaySelection = 218;
 constexpr uint32_t kAnimationKind = 2;
 
 Status Transport(int32_t code) {
-  ImageWin* window = ActiveImageWin();
+  ViewFrame* frame = MainViewFrame();
+  auto* window = frame ? dynamic_cast<ImageWin*>(frame->GetActiveChild()) : nullptr;
   if (!window || window->GetDocKind() != kAnimationKind) return kStatusFailed;
   window->TransportCommand(static_cast<uint32_t>(code - kCmdFirstFrame) + TransportController::kCmdFirstFrame, 0);
   return kStatusOk;

@@ -4,19 +4,16 @@
 #include "app/dialogs/frames/DlgExportFrames.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/dialogs/files/FileTypes.h"
 #include "app/dialogs/frames/ExportFramesSettings.h"
-#include "app/preferences/FrameSettings.h"
+#include "app/tests/helpers/ServerDialogFixture.h"
 #include "app/tests/helpers/SheetInput.h"
-#include "framework/controls/tests/helpers/TestApplication.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
-#include "platform/com.h"
 #include "pluginhost/contract/PluginCategory.h"
 
 namespace {
@@ -35,21 +32,11 @@ void TypeBaseName(const char* text) {
 }
 
 // Three frames named Walk, Run and Walk, of which the first and the last are selected.
-class ExportFramesDialog : public ::testing::Test {
+class ExportFramesDialog : public ServerDialogFixture {
  protected:
   void SetUp() override {
-    SetDesktopSize(1024, 768);
-    char pattern[] = "/tmp/corv-frameexport-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    root_ = pattern;
-    char buffer[4096] = "";
-    ASSERT_TRUE(getcwd(buffer, sizeof buffer));
-    home_ = buffer;
-    settings_.Load("CorvTest");
-    settings_.DlgFile_RememberLastPath = 1;
+    ServerDialogFixture::SetUp();
     settings_.ExportFrames_MinFrameNumChars = 3;
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    ASSERT_EQ(catalog_.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
     ASSERT_EQ(catalog_.FindByName(&png_, "PAVIX.PNGExport", kCategoryExport), kStatusOk);
     content_.Set(new DocData(manager_));
     ASSERT_EQ(content_->Create(SmallImage(1, 3, 8, 8)), kStatusOk);
@@ -70,21 +57,13 @@ class ExportFramesDialog : public ::testing::Test {
   }
   void TearDown() override {
     content_.Set(nullptr);
-    catalog_.Shutdown();
-    CoUninitialize();
-    ASSERT_EQ(chdir(home_.c_str()), 0);
-    std::filesystem::remove_all(root_);
+    ServerDialogFixture::TearDown();
   }
 
-  TestApplication app_;
-  FrameSettings settings_;
-  PluginCatalog catalog_;
   BufferManager manager_;
   RefPtr<DocData> content_;
   FrameLayerSelection selection_;
   int32_t png_ = -1;
-  std::string root_;
-  std::string home_;
 };
 
 TEST_F(ExportFramesDialog, ABaseNameGoesOutInTheChosenFolderOnceItIsAFileName) {

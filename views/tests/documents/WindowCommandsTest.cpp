@@ -1,4 +1,4 @@
-#include "views/actions/WindowCommands.h"
+#include "views/documents/WindowCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/actions/ViewStateCommands.h"
+#include "views/documents/ViewStateCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "operations/commands/DocCommandProcessor.h"
 #include "views/windows/ImageWinUpdate.h"
-#include "views/windows/PictureWindows.h"
+#include "views/documents/PictureWindows.h"
 
 namespace {
 

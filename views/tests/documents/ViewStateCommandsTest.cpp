@@ -1,4 +1,4 @@
-#include "views/actions/ViewStateCommands.h"
+#include "views/documents/ViewStateCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "views/actions/WindowCommands.h"
+#include "views/documents/WindowCommands.h"
 
 #include "framework/core/app/Application.h"
 #include "operations/commands/DocCommandProcessor.h"
-#include "views/windows/PictureWindows.h"
+#include "views/documents/PictureWindows.h"
 
 namespace {
 
