@@ -79,11 +79,12 @@ int DlgExportFrames::Run() {
   const String dummy = DummyName();
   const int result = RunRestarting(kSaveWithoutPrompt, dummy.c_str(), kTemplateId, PositionOfPlugin(m_record.filterIndex),
                                    OFN_NOVALIDATE, title.c_str());
-  // Kept whether or not the user confirmed.
+  // Kept whether or not the user confirmed, with the type the dialog ended on.
+  if (ChosenPlugin() >= 0) m_record.filterIndex = ChosenPlugin();
   SaveExportFramesRecord(m_record);
   SaveLastPathTo(kKeyName);
   if (result == 0) return 0;
-  m_committed.filterIndex = ChosenPlugin();
+  m_committed.filterIndex = m_record.filterIndex;
   return PlaceBaseNameInFolder(m_committed, GetFolder()) ? result : 0;
 }
 
@@ -122,8 +123,6 @@ void DlgExportFrames::ReadControls(HWND hookWindow) {
   m_record.useFrameNames = IsDlgButtonChecked(hookWindow, kFrameNames) == BST_CHECKED ? 1 : 0;
   m_record.framesMode = static_cast<int32_t>(m_frames.GetValue());
   SetBaseName(m_record, ItemText(hookWindow, kBaseName));
-  const int32_t plugin = ShownType() ? ChosenPlugin() : m_record.filterIndex;
-  if (plugin >= 0) m_record.filterIndex = plugin;
 }
 
 void DlgExportFrames::Refresh(HWND hookWindow) {

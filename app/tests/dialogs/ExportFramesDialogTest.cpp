@@ -105,6 +105,7 @@ TEST_F(ExportFramesDialog, ABaseNameGoesOutInTheChosenFolderOnceItIsAFileName) {
   EXPECT_EQ(std::string(BaseNameOf(choice)), root_ + "/Step");
   // What is remembered is the base name alone.
   EXPECT_EQ(std::string(BaseNameOf(LoadExportFramesRecord())), "Step");
+  EXPECT_EQ(LoadExportFramesRecord().filterIndex, png_);
 }
 
 TEST_F(ExportFramesDialog, ACancelledDialogStillRemembersItsState) {
