@@ -7,8 +7,10 @@
 #include "app/commands/PluginApplyCommands.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/ResizeCommand.h"
+#include "app/commands/ViewDialogCommands.h"
 #include "app/dialogs/document/PropertiesCommand.h"
 #include "app/dialogs/files/FileMenuCommands.h"
+#include "app/dialogs/frames/FrameExportCommand.h"
 #include "app/dialogs/frames/FrameImportCommand.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -16,7 +18,7 @@
 namespace {
 
 constexpr CommandHandlerRow kRows[] = {
-    {57601, OnFileOpen}, {57603, OnFileSave}, {57643, OnEditUndo},   {57644, OnEditRedo},
+    {57601, OnFileOpen}, {57603, OnFileSave}, {57604, OnFileSaveAs}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {14173, OnEditPasteAsNewImage},
     {14194, OnImageResize},
@@ -25,10 +27,13 @@ constexpr CommandHandlerRow kRows[] = {
     {14557, OnChangeFrameDelays},
     {14993, OnChangeFrameName},
     {14977, OnSlideLayers},
+    {14981, OnGridSettings},
+    {14172, OnGoTo},
     {14961, OnSelectionModify},
     {15921, OnOptionsPreferences},
     {14208, OnImageProperties},
     {14975, OnImportFrames},
+    {14976, OnExportFrames},
     {57600, OnFileNew},
     {57613, OnFileSaveAll},
     {57607, OnFilePrint},

@@ -27,6 +27,12 @@ void OnFileSave(AnimFrame& frame) {
   document->Save(0);
 }
 
+void OnFileSaveAs(AnimFrame& frame) {
+  Document* document = frame.GetActiveDocument();
+  if (!document || document->ChooseSaveFormat(true) != Document::kFormatChosen) return;
+  document->Save(0);
+}
+
 void OnEditPasteAsNewImage(AnimFrame& frame) {
   RefPtr<ColorParams> record(new ColorParams);
   CmdRecord command = MakeCommand(kPasteAsNewImage);

@@ -10,4 +10,6 @@ void OnEditRedo(AnimFrame& frame);
 // Saves with the content's own export plug-in, or asks Save As first; a
 // cancelled choice saves nothing.
 void OnFileSave(AnimFrame& frame);
+// The Save As dialog whatever format the document has.
+void OnFileSaveAs(AnimFrame& frame);
 void OnEditPasteAsNewImage(AnimFrame& frame);

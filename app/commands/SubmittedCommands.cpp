@@ -55,7 +55,7 @@ constexpr PlainRow kPlainRows[] = {
     {14184, 189, Needs::Window, false},   {14185, 190, Needs::Window, false},
     {14440, 193, Needs::Window, false},   {57648, 170, Needs::Document, true},
     {17336, 172, Needs::Document, false}, {17337, 173, Needs::Document, false},
-    {17338, 174, Needs::Document, false},
+    {17338, 174, Needs::Document, false}, {57602, 171, Needs::Window, false},
     {14196, 210, Needs::PictureWindow, true}, {14197, 211, Needs::PictureWindow, true},
 };
 

@@ -1,6 +1,7 @@
 #include "app/documents/NewImage.h"
 
 #include <new>
+#include <vector>
 
 #include "app/documents/NewDocuments.h"
 #include "imaging/document/DocData.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kDefaultDpi = 75;
+constexpr int32_t kNewDocument = 163;
 
 }  // namespace
 
@@ -40,4 +42,13 @@ Status OpenNewImage(MDIFrame& frame, BufferManager& buffers, const NewDocRecord&
   const Status status = content->Create(NewImageHeader(record));
   if (status != kStatusOk) return status;
   return OpenNewDocument(frame, record.kind, *content, nullptr, false) ? kStatusOk : kStatusFailed;
+}
+
+void InstallNewDocument(DocCommandProcessor& processor, MDIFrame& frame, BufferManager& buffers) {
+  processor.SetHandler(kNewDocument, [&frame, &buffers](CmdContext& context) {
+    NewDocRecord record;
+    const std::vector<uint8_t>& bytes = context.args[0].bytes;
+    if (!record.Unpack(bytes.data(), bytes.size())) return kStatusInvalidArgument;
+    return OpenNewImage(frame, buffers, record);
+  });
 }

@@ -4,6 +4,7 @@
 
 #include "app/bars/FramePanels.h"
 #include "app/documents/FrameDocuments.h"
+#include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
@@ -33,6 +34,8 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/windows/TransportCommands.h"
+#include "views/documents/ViewStateCommands.h"
+#include "views/documents/WindowCommands.h"
 #include "views/actions/ZoomCommands.h"
 #include "views/canvas/CanvasCommands.h"
 #include "views/documents/Document.h"
@@ -186,12 +189,15 @@ Status AnimFrame::StartThreads() {
   InstallPluginCommands(processor, *m_services->submitter);
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
+  InstallViewStateCommands(processor);
+  InstallWindowCommands(processor);
   InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
       FrameDocuments::Services{*this, processor, *m_services->submitter, *m_progress, *this, m_catalog, m_buffers,
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
   if (const Status status = m_documents->Start()) return status;
   InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
+  InstallNewDocument(processor, *this, m_buffers);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;

@@ -43,6 +43,11 @@ Status ExecuteSizeCommand(DocCommandProcessor& processor, int32_t code, int32_t 
   return processor.Execute(&record, 5, width, height, resolutionX, resolutionY, last);
 }
 
+Status NewDocument(DocCommandProcessor& processor, const uint8_t* record, size_t size) {
+  CmdRecord command = MakeCommand(163);
+  return processor.Execute(&command, 1, static_cast<const void*>(record), size);
+}
+
 Status SetViewSwitch(DocCommandProcessor& processor, int32_t code, int32_t documentId, bool on) {
   CmdRecord record = MakeCommand(code, documentId);
   return processor.Execute(&record, 1, static_cast<uintptr_t>(on ? 1 : 0));

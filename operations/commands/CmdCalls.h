@@ -3,6 +3,7 @@
 // DocCommandProcessor::Execute by hand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "operations/commands/DocCommandProcessor.h"
@@ -23,6 +24,8 @@ struct SelTransformState;
 // A record as a caller fills it: keys -1, arguments with the call.
 CmdRecord MakeCommand(int32_t code, int32_t documentId = kCmdAnyKey);
 
+// Code 163: the New dialog's record, its bytes as they are stored.
+Status NewDocument(DocCommandProcessor& processor, const uint8_t* record, size_t size);
 // Codes 0 to 7 of the history, and the commands without arguments.
 Status ExecuteCommand(DocCommandProcessor& processor, int32_t code, int32_t documentId);
 // Codes 8 and 9: the number of steps, or of undone steps, of all documents.

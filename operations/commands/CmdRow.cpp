@@ -59,6 +59,14 @@ struct CmdTable {
     }
     Range(203, 209, [](CmdRow& row) { row.passesResult = true; });
     Range(266, 278, [](CmdRow& row) { row.passesResult = true; });
+    // The window and view commands tell a caller that found no window, or
+    // the wrong kind, that nothing changed.
+    for (int32_t code : {170, 171, 178, 179, 180, 182, 183, 184, 186, 187, 188, 265, 303, 308, 315}) {
+      Row(code).passesResult = true;
+    }
+    Range(191, 201, [](CmdRow& row) { row.passesResult = true; });
+    Range(282, 284, [](CmdRow& row) { row.passesResult = true; });
+    Range(286, 288, [](CmdRow& row) { row.passesResult = true; });
 
     for (int32_t code : {166, 167, 168, 169, 175, 176, 177, 254, 268, 271, 272, 274, 275, 276, 277, 278, 279, 280,
                          281, 285, 289, 291, 293, 294, 296, 300, 301, 302, 304, 305, 306, 307, 309, 310, 314, 327}) {

@@ -434,12 +434,13 @@ int32_t Document::CanClose() {
   return MDIDoc::QueryClose();
 }
 
-int32_t Document::ChooseSaveFormat() {
+int32_t Document::ChooseSaveFormat(bool askAlways) {
+  m_saveFormatAsked = false;
   ViewFrame* frame = MainViewFrame();
   if (!frame || !m_data) return kFormatCancelled;
   PluginCatalog& catalog = frame->GetCommandProcessor().Frame().Catalog();
   const int32_t own = m_data->ExportPlugin();
-  if (own != DocDataBase::kNoPlugin) {
+  if (own != DocDataBase::kNoPlugin && !askAlways) {
     m_saveFormatName = String();
     m_savePlugin = DocDataBase::kNoPlugin;
     catalog.LoadSaveOptions(*m_data, own, Preferences().Save_TransferImportParams == 0, nullptr, m_saveOptions);
@@ -457,6 +458,7 @@ int32_t Document::ChooseSaveFormat() {
   }
   m_saveFormatName = name;
   m_savePlugin = plugin;
+  m_saveFormatAsked = askAlways;
   // A plug-in without settings saves with none.
   m_saveOptions.Clear();
   catalog.CurrentParams(plugin, nullptr, m_saveOptions);
@@ -467,7 +469,7 @@ Status Document::Save(uint32_t arg) {
   DocumentSaving* saving = GetDocumentServices().saving;
   if (!saving || !m_data) return kStatusFailed;
   const int32_t own = m_data->ExportPlugin();
-  const bool hasOwn = own != DocDataBase::kNoPlugin;
+  const bool hasOwn = own != DocDataBase::kNoPlugin && !m_saveFormatAsked;
   const String name = hasOwn ? GetPath() : m_saveFormatName;
   ParameterSet options;
   Status status = options.CopyFrom(m_saveOptions);

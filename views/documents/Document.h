@@ -59,11 +59,12 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   // canvas, or both; nothing when neither is asked.
   void FitWindows(bool resize, bool fitZoom);
   // The export format of the next save: the content's own export filter with
-  // its save options, or else the user's choice in the Save As dialog.
+  // its save options, or else the user's choice in the Save As dialog, which
+  // Save As asks for whatever filter the content has.
   // kFormatChosen when a format is set, kFormatCancelled otherwise.
   static constexpr int32_t kFormatCancelled = 1;
   static constexpr int32_t kFormatChosen = 2;
-  int32_t ChooseSaveFormat();
+  int32_t ChooseSaveFormat(bool askAlways = false);
   // Submits the save command with the chosen format; a failed save clears
   // the main frame's pending close. The command's status.
   Status Save(uint32_t arg);
@@ -116,6 +117,8 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   String m_saveFormatName;
   int32_t m_savePlugin = DocDataBase::kNoPlugin;
   ParameterSet m_saveOptions;
+  // The dialog's choice stands over the content's own filter.
+  bool m_saveFormatAsked = false;
 };
 
 class DocBitmap : public Document {

@@ -2,29 +2,8 @@
 
 #include <iterator>
 
-#include "framework/core/mdi/MDIFrame.h"
 #include "imaging/document/CurrentColors.h"
-#include "views/documents/Document.h"
-#include "views/frame/MainViewFrame.h"
-#include "views/windows/ImageWin.h"
-
-namespace {
-
-template <typename Visit>
-void ForEachPictureWindow(Visit visit) {
-  MDIFrame* frame = MDIFrame::GetMain();
-  if (!frame) return;
-  for (const RefPtr<Doc>& held : frame->GetDocList().Snapshot()) {
-    auto* document = dynamic_cast<Document*>(held.Get());
-    if (!document || document->Kind() == DocKind::kNone) continue;
-    for (int32_t i = 0; i < document->GetViewCount(); ++i) {
-      RefPtr<MDIChildWin> view = document->GetViewAt(i);
-      if (auto* window = dynamic_cast<ImageWin*>(view.Get())) visit(*window);
-    }
-  }
-}
-
-}  // namespace
+#include "views/documents/PictureWindows.h"
 
 Status PrefsChangeListener::InstallOptionItems(FrameSettings& s) {
   using namespace PrefsRefresh;

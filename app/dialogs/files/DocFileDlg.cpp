@@ -56,6 +56,13 @@ int32_t DocFileDlg::PluginOfType(uint32_t filterIndex) const {
 
 int32_t DocFileDlg::ChosenPlugin() const { return PluginOfType(GetFilterIndex()); }
 
+uint32_t DocFileDlg::PositionOfPlugin(int32_t plugin) const {
+  for (size_t type = 0; type < m_typePlugins.size(); ++type) {
+    if (m_typePlugins[type] == plugin) return static_cast<uint32_t>(type);
+  }
+  return 0;
+}
+
 void DocFileDlg::LoadLastPath(int32_t kind) { LoadLastPathFrom(LastPathKey(kind)); }
 
 void DocFileDlg::SaveLastPath(int32_t kind) const { SaveLastPathTo(LastPathKey(kind)); }
@@ -73,20 +80,26 @@ void DocFileDlg::SaveLastPathTo(const char* keyName) const {
 }
 
 int DocFileDlg::Run(int32_t kind, const char* initialName, uint32_t preselected) {
-  m_kind = kind;
   LoadLastPath(kind);
   const int32_t templateId = kind == kSaveKind || kind == 3 ? kOptionsTemplate : -1;
+  const int result = RunRestarting(kind, initialName, templateId, preselected, 0, nullptr);
+  if (result != 0) SaveLastPath(kind);
+  return result;
+}
+
+int DocFileDlg::RunRestarting(int32_t kind, const char* initialName, int32_t templateId, uint32_t preselected,
+                              DWORD extraFlags, const char* title) {
+  m_kind = kind;
   uint32_t index = preselected;
   int result = 0;
   for (;;) {
     m_restart = 0;
-    result = DlgFile::Run(kind, initialName, templateId, index, 0, nullptr);
+    result = DlgFile::Run(kind, initialName, templateId, index, extraFlags, title);
     m_shownType = 0;
     if (m_restart == 0) break;
     index = m_restartIndex;
   }
   m_restart = 0;
-  if (result != 0) SaveLastPath(kind);
   return result;
 }
 

@@ -60,6 +60,8 @@ class DocFileDlg : public DlgFile {
   // The catalogue index of the confirmed type, FileTypeTag::kAllTypes for
   // the first entry of an Open dialog, -1 when there is none.
   int32_t ChosenPlugin() const;
+  // The 0-based position of the plug-in's type, 0 when it has none.
+  uint32_t PositionOfPlugin(int32_t plugin) const;
   std::vector<ParameterSet>& Sets() { return m_sets; }
 
   // The folder of the kind's last choice becomes the initial folder when the
@@ -76,6 +78,12 @@ class DocFileDlg : public DlgFile {
   // The template as wide as the system dialog, its Options button, when
   // asked, below the system OK button at its width.
   void PlaceTemplate(HWND hookWindow, bool alignOptions);
+  // Runs the system dialog again on the type an Options sheet switched to,
+  // until it closes without such a switch.
+  int RunRestarting(int32_t kind, const char* initialName, int32_t templateId, uint32_t preselected,
+                    DWORD extraFlags, const char* title);
+  // The 1-based type the running dialog shows; 0 while none runs.
+  uint32_t ShownType() const { return m_shownType; }
 
  private:
   void UpdateOptionsButton(HWND hookWindow);

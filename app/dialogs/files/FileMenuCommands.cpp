@@ -4,7 +4,6 @@
 
 #include "app/dialogs/document/DlgNew.h"
 #include "app/dialogs/files/PrintChoice.h"
-#include "app/documents/NewImage.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/AnimApp.h"
 #include "operations/commands/CmdCalls.h"
@@ -15,7 +14,8 @@
 void OnFileNew(AnimFrame& frame) {
   NewDocRecord record;
   if (ChooseNewDocument(frame.GetHandle(), record) != kStatusOk) return;
-  OpenNewImage(frame, frame.Buffers(), record);
+  const NewDocRecord::Bytes bytes = record.Pack();
+  NewDocument(*frame.Processor(), bytes.data(), bytes.size());
 }
 
 void OnFileSaveAll(AnimFrame& frame) {

@@ -3,19 +3,15 @@
 #include "app/dialogs/frames/DlgFrameImport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/dialogs/files/FileCommands.h"
 #include "app/dialogs/files/FileTypes.h"
 #include "app/dialogs/frames/ImportOptionsSheet.h"
-#include "app/preferences/FrameSettings.h"
+#include "app/tests/helpers/ServerDialogFixture.h"
 #include "app/tests/helpers/SheetInput.h"
-#include "framework/controls/tests/helpers/TestApplication.h"
-#include "platform/com.h"
 #include "pluginhost/contract/PluginCategory.h"
 
 namespace {
@@ -24,35 +20,13 @@ using namespace sheet_input;
 
 constexpr int kFileNameField = 1152;
 
-class FrameImportDialog : public ::testing::Test {
+class FrameImportDialog : public ServerDialogFixture {
  protected:
   void SetUp() override {
-    SetDesktopSize(1024, 768);
-    char pattern[] = "/tmp/corv-frameimport-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    root_ = pattern;
+    ServerDialogFixture::SetUp();
     std::ofstream(root_ + "/a.png") << "x";
     std::ofstream(root_ + "/b.png") << "x";
-    char buffer[4096] = "";
-    ASSERT_TRUE(getcwd(buffer, sizeof buffer));
-    home_ = buffer;
-    settings_.Load("CorvTest");
-    settings_.DlgFile_RememberLastPath = 1;
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    ASSERT_EQ(catalog_.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
   }
-  void TearDown() override {
-    catalog_.Shutdown();
-    CoUninitialize();
-    ASSERT_EQ(chdir(home_.c_str()), 0);
-    std::filesystem::remove_all(root_);
-  }
-
-  TestApplication app_;
-  FrameSettings settings_;
-  PluginCatalog catalog_;
-  std::string root_;
-  std::string home_;
 };
 
 TEST_F(FrameImportDialog, TheOptionsInEffectAreTheConfirmedSheetsOnly) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "imaging/tests/helpers/TiledTestPixels.h"
+#include "operations/commands/CmdCalls.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -71,6 +72,36 @@ TEST_F(NewImageTest, TheRecordBecomesAnUnmodifiedDocumentOnItsBackground) {
 TEST_F(NewImageTest, AnUnknownKindMakesNothing) {
   EXPECT_EQ(OpenNewImage(frame, manager, Record(3, 1, 75.0)), kStatusInvalidArgument);
   EXPECT_EQ(frame.GetDocList().GetCount(), 0);
+}
+
+// File > New hands the dialog's stored bytes to the command processor.
+TEST_F(NewImageTest, TheNewCommandMakesTheDocumentItsBytesDescribe) {
+  InstallNewDocument(processor, frame, manager);
+  const NewDocRecord::Bytes good = Record(kDocKindBitmap, 5, 0.0).Pack();
+  const NewDocRecord::Bytes otherKind = Record(3, 1, 75.0).Pack();
+  const struct {
+    const uint8_t* bytes;
+    size_t size;
+    Status expected;
+  } refused[] = {
+      {good.data(), good.size() - 1, kStatusInvalidArgument},
+      {nullptr, 0, kStatusInvalidArgument},
+      {otherKind.data(), otherKind.size(), kStatusInvalidArgument},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(NewDocument(processor, c.bytes, c.size), c.expected) << c.size;
+    EXPECT_EQ(frame.GetDocList().GetCount(), 0);
+  }
+  ASSERT_EQ(NewDocument(processor, good.data(), good.size()), kStatusOk);
+  PumpMessages();
+  ASSERT_EQ(frame.GetDocList().GetCount(), 1);
+  auto* document = dynamic_cast<Document*>(frame.GetDocList().Snapshot()[0].Get());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->Kind(), DocKind::kBitmap);
+  EXPECT_EQ(document->Data()->FrameCount(), 1) << "a bitmap has one frame";
+  EXPECT_EQ(document->Data()->Info().xDpi, 75u);
+  EXPECT_EQ(document->Data()->Info().width, 30u);
+  EXPECT_EQ(processor.GetRecordCount(), 0) << "nothing to undo";
 }
 
 }  // namespace

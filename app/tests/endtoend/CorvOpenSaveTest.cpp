@@ -256,4 +256,32 @@ TEST(CorvOpenSaveTest, TheWheelOverThePictureZoomsInAndOut) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// Save As asks for a file even for a picture that has its own format, and
+// writes the copy there; the file it came from stays as it was.
+TEST(CorvOpenSaveTest, SaveAsWritesTheChosenFileBesideTheOpenedOne) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  const std::string copy = folders.File("copy.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  const std::string before = MagickPixels(file);
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap"));
+
+  ChooseFromMenu(corv, 'F', 'A');
+  const auto dialog = ShownBox(corv);
+  ASSERT_TRUE(dialog) << "no dialog";
+  ASSERT_EQ(dialog->text, "Save As") << corvtest::BoxText(corv, *dialog);
+  corv.Ask("text " + copy);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  ASSERT_FALSE(ShownBox(corv)) << "the save showed a box";
+  const std::string saved = MagickPixels(copy);
+  ASSERT_EQ(saved.size(), size_t(kImageWidth) * kImageHeight * 3) << "no copy written";
+  EXPECT_EQ(Rgb({uint8_t(saved[0]), uint8_t(saved[1]), uint8_t(saved[2])}), kPink);
+  EXPECT_EQ(MagickPixels(file), before);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace

@@ -66,6 +66,8 @@ TEST_F(DocCommandProcessorTest, RowsDecideWhatIsStoredAndWhatIsPassedOn) {
       {170, true, 0, 0, 0},                            // new window: not stored
       {210, true, kStatusFailed, 0, 0},                // failed: answers 0, not stored
       {273, true, kStatusFailed, kStatusFailed, 0},    // result row passes its failure
+      {193, true, kStatusFailed, kStatusFailed, 0},    // a view row tells that it found no window
+      {212, true, kStatusFailed, 0, 0},                // the transport answers 0 without an animation
       {273, true, kStatusPending, kStatusPending, 0},  // waiting for its turn: not stored yet
       {229, false, 0, kStatusNotHandled, 0},           // a handler not built yet
       {CmdCode::SizeReserved203, false, 0, kStatusNotHandled, 0},

@@ -1,6 +1,6 @@
 // The View menu's switches and the undo switch: their checks of the active
-// window and its document's kind, and what they set. Their rows answer 0
-// whatever the handler says, so the effects tell.
+// window and its document's kind, what they set, and the caller told when
+// nothing was set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +40,7 @@ TEST_F(ViewCommandsTest, DrawingSwitchesNeedAPictureWindow) {
       SCOPED_TRACE(std::to_string(c.code) + " kind " + std::to_string(kind));
       for (bool on : {true, false}) {
         settings.*c.preference = on ? 0 : 1;
-        SetViewSwitch(processor, c.code, kCmdAnyKey, on);
+        EXPECT_EQ(SetViewSwitch(processor, c.code, kCmdAnyKey, on), picture ? kStatusOk : kStatusInvalidArgument);
         EXPECT_EQ(settings.*c.preference, picture == on ? 1u : 0u);
       }
     }
@@ -55,20 +55,20 @@ TEST_F(ViewCommandsTest, EditOnFramesNeedsAnAnimationWindow) {
     for (int32_t setting = 0; setting < 3; ++setting) {
       SCOPED_TRACE(std::to_string(setting) + " kind " + std::to_string(kind));
       settings.View_MultiFrameDraw = 7;
-      ExecuteCommand(processor, 286 + setting, kCmdAnyKey);
+      EXPECT_EQ(ExecuteCommand(processor, 286 + setting, kCmdAnyKey), kind == 2 ? kStatusOk : kStatusFailed);
       EXPECT_EQ(settings.View_MultiFrameDraw, kind == 2 ? static_cast<uint32_t>(setting) : 7u);
     }
   }
 }
 
 TEST_F(ViewCommandsTest, DisablingUndoIsTheDocumentsAndRefreshesItsTitles) {
-  // Without the document nothing happens.
-  SetViewSwitch(processor, 178, 1, true);
+  // Without the document nothing happens, and the caller hears so.
+  EXPECT_EQ(SetViewSwitch(processor, 178, 1, true), kStatusInvalidArgument);
   OpenKind(2);
   TestDocument& document = *frame.documents[0];
   for (bool on : {true, false}) {
     const int refreshes = document.titleRefreshes;
-    SetViewSwitch(processor, 178, 1, on);
+    EXPECT_EQ(SetViewSwitch(processor, 178, 1, on), kStatusOk);
     EXPECT_EQ(document.UndoDisabled(), on);
     EXPECT_EQ(document.titleRefreshes, refreshes + 1);
   }

@@ -162,3 +162,26 @@ TEST_F(DocumentSaveTest, ClosingStopsThePlaybackOfItsContentOnly) {
   EXPECT_EQ(timers.ClientCount(), 1u);
   timers.Stop();
 }
+
+TEST_F(DocumentSaveTest, SaveAsAsksEvenWhenTheContentHasItsOwnFilter) {
+  RefPtr<DocData> data = Plain(1);
+  data->SetExportPlugin(3);
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  // Cancelled: nothing is chosen, and nothing is saved.
+  EXPECT_EQ(document->ChooseSaveFormat(true), Document::kFormatCancelled);
+  EXPECT_EQ(saving.dialogs, 1);
+
+  DialogChooses("Other.png", 4);
+  ASSERT_EQ(document->ChooseSaveFormat(true), Document::kFormatChosen);
+  EXPECT_EQ(saving.dialogs, 2);
+  ASSERT_EQ(document->Save(0), kStatusOk);
+  // A plain save afterwards writes the content's own file with its own filter.
+  ASSERT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
+  EXPECT_EQ(saving.dialogs, 2);
+  ASSERT_EQ(document->Save(0), kStatusOk);
+  ASSERT_EQ(saving.saves.size(), 2u);
+  EXPECT_EQ(saving.saves[0].name, "Other.png");
+  EXPECT_EQ(saving.saves[0].plugin, 4);
+  EXPECT_EQ(saving.saves[1].name, document->GetPath().c_str());
+  EXPECT_EQ(saving.saves[1].plugin, 3);
+}

@@ -1,0 +1,28 @@
+// The picture windows of the main frame: the active one, and every window of
+// every open picture document.
+#pragma once
+
+#include "framework/core/mdi/MDIFrame.h"
+#include "views/documents/Document.h"
+#include "views/frame/MainViewFrame.h"
+#include "views/windows/ImageWin.h"
+
+// Null without an active document window.
+inline ImageWin* ActiveImageWin() {
+  ViewFrame* frame = MainViewFrame();
+  return frame ? dynamic_cast<ImageWin*>(frame->GetActiveChild()) : nullptr;
+}
+
+template <typename Visit>
+void ForEachPictureWindow(Visit visit) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame) return;
+  for (const RefPtr<Doc>& held : frame->GetDocList().Snapshot()) {
+    auto* document = dynamic_cast<Document*>(held.Get());
+    if (!document || document->Kind() == DocKind::kNone) continue;
+    for (int32_t i = 0; i < document->GetViewCount(); ++i) {
+      RefPtr<MDIChildWin> view = document->GetViewAt(i);
+      if (auto* window = dynamic_cast<ImageWin*>(view.Get())) visit(*window);
+    }
+  }
+}

@@ -1,0 +1,200 @@
+#include "views/documents/ViewStateCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "operations/commands/CmdCalls.h"
+#include "operations/playback/TimerEngine.h"
+#include "views/documents/DocumentServices.h"
+#include "views/tests/helpers/SilentTimer.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+// A bitmap and a five-frame animation, each in its window; the test makes
+// one of them, or none, the active window.
+class ViewStateCommandsTest : public ViewFrameFixture {
+ protected:
+  void SetUp() override {
+    ViewFrameFixture::SetUp();
+    SetDocumentServices({&timers, nullptr});
+    ASSERT_EQ(timers.Start(), kStatusOk);
+    InstallViewStateCommands(processor);
+    const auto paint = [](int32_t, int64_t frame, int32_t, int32_t) {
+      return 0xFF000000u | static_cast<uint32_t>(frame * 40);
+    };
+    animationContent = Content(1, 5, 40, 30, paint);
+    bitmap = Open<DocBitmap>(Content(1, 1, 40, 30, paint).Get(), RECT{0, 0, 300, 240});
+    animation = Open<DocAnimation>(animationContent.Get(), RECT{20, 20, 320, 260});
+  }
+  void TearDown() override {
+    frame.activeChild = nullptr;
+    bitmap.Set(nullptr);
+    animation.Set(nullptr);
+    ViewFrameFixture::TearDown();
+    timers.Stop();
+    SetDocumentServices({});
+  }
+
+  Status Switch(int32_t code, bool on) { return SetViewSwitch(processor, code, kCmdAnyKey, on); }
+  Status Zoom(double zoom) {
+    CmdRecord record = MakeCommand(188);
+    return processor.Execute(&record, 1, zoom);
+  }
+  Status Grid(uintptr_t spacingX, uintptr_t spacingY, uintptr_t offsetX, uintptr_t offsetY, uint32_t color) {
+    CmdRecord record = MakeCommand(181);
+    return processor.Execute(&record, 5, spacingX, spacingY, offsetX, offsetY, color);
+  }
+  Status Channels(uintptr_t red, uintptr_t green, uintptr_t blue, uintptr_t alpha) {
+    CmdRecord record = MakeCommand(201);
+    return processor.Execute(&record, 4, red, green, blue, alpha);
+  }
+
+  SilentTimer timer;
+  TimerEngine timers{HWND(), timer};
+  RefPtr<DocData> animationContent;
+  RefPtr<Document> bitmap;
+  RefPtr<Document> animation;
+};
+
+struct SwitchCase {
+  int32_t code;
+  BOOL (*shown)(ImageWin& window);
+};
+
+const SwitchCase kSwitches[] = {
+    {179, [](ImageWin& w) { return w.IsGridShown(); }},
+    {180, [](ImageWin& w) { return w.IsSnapToGrid(); }},
+    {182, [](ImageWin& w) { return w.IsHorzRulerShown(); }},
+    {183, [](ImageWin& w) { return w.IsVertRulerShown(); }},
+    {187, [](ImageWin& w) { return w.IsStatusStripShown(); }},
+    {303, [](ImageWin& w) { return w.IsSelectionShown(); }},
+};
+
+TEST_F(ViewStateCommandsTest, SwitchesActOnTheActiveWindowOnly) {
+  ImageWin& active = WindowOf(*animation);
+  ImageWin& other = WindowOf(*bitmap);
+  for (const SwitchCase& c : kSwitches) {
+    SCOPED_TRACE(std::to_string(c.code));
+    frame.activeChild = nullptr;
+    const BOOL before = c.shown(active);
+    EXPECT_EQ(Switch(c.code, !before), kStatusInvalidArgument) << "no window";
+    EXPECT_EQ(c.shown(active), before);
+
+    frame.activeChild = &active;
+    const BOOL otherBefore = c.shown(other);
+    for (bool on : {true, false, true}) {
+      ASSERT_EQ(Switch(c.code, on), kStatusOk);
+      EXPECT_EQ(c.shown(active) != FALSE, on);
+    }
+    EXPECT_EQ(c.shown(other), otherBefore);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, SelectionHandlesSwitchInEveryWindow) {
+  for (bool on : {false, true}) {
+    ASSERT_EQ(Switch(185, on), kStatusOk);
+    EXPECT_EQ(WindowOf(*bitmap).IsSelectionGrabShown() != FALSE, on);
+    EXPECT_EQ(WindowOf(*animation).IsSelectionGrabShown() != FALSE, on);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, ZoomSetsTheFactorAndRefusesWhatIsNoFactor) {
+  ImageWin& window = WindowOf(*bitmap);
+  EXPECT_EQ(Zoom(2.0), kStatusInvalidArgument) << "no window";
+  EXPECT_EQ(window.GetImageView()->zoom, 1.0f);
+  frame.activeChild = &window;
+  ASSERT_EQ(Zoom(2.0), kStatusOk);
+  EXPECT_EQ(window.GetImageView()->zoom, 2.0f);
+  EXPECT_EQ(window.GetImageView()->zoomedWidth, 80);
+  for (double bad : {0.0, -1.0, std::nan(""), double{INFINITY}}) {
+    EXPECT_EQ(Zoom(bad), kStatusInvalidArgument) << bad;
+    EXPECT_EQ(window.GetImageView()->zoom, 2.0f);
+  }
+  ASSERT_EQ(Zoom(1.0), kStatusOk);
+  EXPECT_EQ(window.GetImageView()->zoom, 1.0f);
+}
+
+TEST_F(ViewStateCommandsTest, GridTakesTheDialogsValuesWithinTheImage) {
+  ImageWin& window = WindowOf(*bitmap);
+  const SnapGrid& grid = window.GetImageView()->grid;
+  frame.activeChild = &window;
+  const struct {
+    uintptr_t values[4];
+    int32_t expected[4];
+  } cases[] = {
+      {{10, 6, 3, 5}, {10, 6, 3, 5}},
+      // Offsets stay below the step, steps within the 40 x 30 image.
+      {{10, 6, 12, 9}, {10, 6, 9, 5}},
+      {{100, 100, 0, 0}, {40, 30, 0, 0}},
+      // A step of 0 would snap nothing: it becomes 2 with no offset.
+      {{0, 0, 1, 1}, {2, 2, 0, 0}},
+      // Beyond what a pixel position holds.
+      {{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}, {40, 30, 39, 29}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Grid(c.values[0], c.values[1], c.values[2], c.values[3], 0x80FF0000u), kStatusOk);
+    EXPECT_EQ(grid.spacingX, c.expected[0]);
+    EXPECT_EQ(grid.spacingY, c.expected[1]);
+    EXPECT_EQ(grid.offsetX, c.expected[2]);
+    EXPECT_EQ(grid.offsetY, c.expected[3]);
+    EXPECT_EQ(grid.color, 0x80FF0000u);
+  }
+  // Showing and snapping are the switches' own.
+  EXPECT_EQ(grid.flags, 0u);
+}
+
+TEST_F(ViewStateCommandsTest, ViewChannelsNeedAPictureWindow) {
+  ImageWin& window = WindowOf(*bitmap);
+  const uint32_t* shown = window.GetImageView()->viewChannels;
+  EXPECT_EQ(Channels(0, 1, 0, 1), kStatusInvalidArgument);
+  EXPECT_EQ(shown[0], 1u);
+  frame.activeChild = &window;
+  ASSERT_EQ(Channels(0, 1, 0, 1), kStatusOk);
+  EXPECT_EQ((std::vector<uint32_t>(shown, shown + 4)), (std::vector<uint32_t>{0, 1, 0, 1}));
+  ASSERT_EQ(Channels(1, 1, 1, 1), kStatusOk);
+}
+
+TEST_F(ViewStateCommandsTest, GoToAndLoopingNeedAnAnimationWindow) {
+  ImageWin& bitmapWindow = WindowOf(*bitmap);
+  ImageWin& window = WindowOf(*animation);
+  const auto current = [&] { return window.GetImageView()->CurrentFrame(); };
+  const auto goToFrame = [&](uintptr_t index) {
+    CmdRecord record = MakeCommand(221);
+    return processor.Execute(&record, 1, index);
+  };
+  const auto goToTime = [&](int64_t ns) {
+    CmdRecord record = MakeCommand(222);
+    return processor.Execute(&record, 1, ns);
+  };
+  // Without an animation window nothing moves, and the rows answer 0.
+  for (MDIChildWin* active : {static_cast<MDIChildWin*>(nullptr), static_cast<MDIChildWin*>(&bitmapWindow)}) {
+    frame.activeChild = active;
+    EXPECT_EQ(goToFrame(3), kStatusOk);
+    EXPECT_EQ(Switch(219, true), kStatusOk);
+    EXPECT_EQ(current(), 0u);
+    EXPECT_FALSE(window.GetLoop());
+  }
+
+  frame.activeChild = &window;
+  ASSERT_EQ(goToFrame(3), kStatusOk);
+  EXPECT_EQ(current(), 3u);
+  ASSERT_EQ(goToFrame(99), kStatusOk);
+  EXPECT_EQ(current(), 4u) << "the last frame";
+  const int64_t delay = animationContent->Frame(0).delay.nanoseconds;
+  ASSERT_GT(delay, 0);
+  ASSERT_EQ(goToTime(delay * 2 + delay / 2), kStatusOk);
+  EXPECT_EQ(current(), 2u);
+  ASSERT_EQ(goToTime(0), kStatusOk);
+  EXPECT_EQ(current(), 0u);
+
+  for (bool on : {true, false}) {
+    ASSERT_EQ(Switch(219, on), kStatusOk);
+    EXPECT_EQ(window.GetLoop() != FALSE, on);
+  }
+}
+
+}  // namespace
