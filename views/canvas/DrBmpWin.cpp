@@ -98,6 +98,7 @@ void DrBmpWin::StrokeUp(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void DrBmpWin::CancelTracking() {
+  StopAutoScroll();
   if (GetHandle() && GetCapture() == GetHandle()) ReleaseCapture();
   m_tracker.DropStroke();
 }
@@ -173,11 +174,13 @@ LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
   // A keyboard nudge holds the selection until its key goes up.
   if (m_tracker.IsNudging()) return 0;
-  if (OnHandleMouse(window, message, POINT{x, y}, keys)) return 0;
-  // The canvas keeps the pointer for the whole press.
-  if (down) SetCapture(window);
-  m_tracker.OnMouse(window, message, x, y, keys);
-  if (up && (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) ReleaseCapture();
+  if (!OnHandleMouse(window, message, POINT{x, y}, keys)) {
+    // The canvas keeps the pointer for the whole press.
+    if (down) SetCapture(window);
+    m_tracker.OnMouse(window, message, x, y, keys);
+    if (up && (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) ReleaseCapture();
+  }
+  FollowDrag(window, message, POINT{x, y}, wParam);
   return 0;
 }
 
@@ -407,6 +410,10 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case MsgRender:
       OnRenderDone(window, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kAutoScrollTimer) break;
+      OnAutoScrollTick(window);
       return 0;
     case WM_CONTEXTMENU: {
       // Only a point inside the canvas; the keyboard's menu key gives none.

@@ -29,6 +29,9 @@ constexpr int64_t kDeferredPaintPixels = 3000;
 // The zoom commands the wheel runs through the command processor.
 constexpr int32_t kCmdZoomIn = 189;
 constexpr int32_t kCmdZoomOut = 190;
+// While a drag lies past an edge, the canvas scrolls toward it each tick.
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollInterval = 112;
 
 class DrBmpWin : public Window {
  public:
@@ -102,6 +105,7 @@ class DrBmpWin : public Window {
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
+  bool IsAutoScrolling() const { return m_autoScrolling; }
 
  private:
   void OnPaint(HWND window);
@@ -122,6 +126,13 @@ class DrBmpWin : public Window {
   bool ShowHandleCursor(HWND window);
   // For a selection tool, whether the point lies on a selected pixel.
   bool IsInsideBody(POINT client) const;
+  // A drag that leaves the client starts the ticks, unless the canvas
+  // cannot scroll toward the pointer; one that comes back stops them.
+  void FollowDrag(HWND window, UINT message, POINT client, WPARAM keys);
+  bool WantsAutoScroll(HWND window, POINT client) const;
+  // One step toward the pointer, which the drag then follows as a move.
+  void OnAutoScrollTick(HWND window);
+  void StopAutoScroll();
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
@@ -129,6 +140,9 @@ class DrBmpWin : public Window {
   RulerBase* m_horizontalRuler = nullptr;
   RulerBase* m_verticalRuler = nullptr;
   bool m_noDragScroll;
+  bool m_autoScrolling = false;
+  POINT m_autoScrollPoint{};
+  WPARAM m_autoScrollKeys = 0;
   bool m_selectionShown;
   CanvasOverlay m_overlay;
   DrawSurface m_surface;
