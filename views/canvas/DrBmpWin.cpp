@@ -127,7 +127,15 @@ void DrBmpWin::RefreshSelectionTracker() {
   } else {
     m_selTracker.ClearGeometry();
   }
+  // The arrow keys move the selection while its handles show, so the caret goes.
+  m_tracker.SetCaretMode(IsGrabActive() || m_tracker.IsMovingBody() ? kCaretOff : kCaretRestore);
   m_tracker.RefreshCursorStatus();
+}
+
+void DrBmpWin::HideHandlesForMove(bool hide) {
+  InvalidateSelectionHandles();
+  m_selTracker.SetShown(!hide && m_showGrabHandles != 0);
+  InvalidateSelectionHandles();
 }
 
 void DrBmpWin::InvalidateSelectionHandles() {

@@ -101,6 +101,8 @@ class DrBmpWin : public Window {
   void InvalidateSelection();
   // The handles are shown around a selection, and not hidden by playback.
   bool IsGrabActive() const;
+  // A drag of the selection's body hides the handles until its release.
+  void HideHandlesForMove(bool hide);
 
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }

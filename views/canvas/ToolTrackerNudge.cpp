@@ -225,6 +225,7 @@ void ToolTracker::DragSelectionBody(POINT client, uint32_t keys) {
     if (still) return;
     m_bodyMoved = true;
     m_nudgeSelOnly = keys & Preferences().Selection_Dragging_SelOnlyModifier;
+    m_canvas.HideHandlesForMove(true);
   }
   // A failed lift is tried again at the next move.
   if (!m_canvas.Surface().InEdit() && !LiftForMove()) return;
@@ -253,6 +254,7 @@ bool ToolTracker::ReleaseSelectionBody(bool cancelled) {
     m_nudgeCopy.Set(nullptr);
     return false;
   }
+  m_canvas.HideHandlesForMove(false);
   FinishMove(cancelled);
   return true;
 }

@@ -334,7 +334,10 @@ TEST_F(ToolStrokeStepsTest, ASelectionToolDragsTheSelectionByItsBody) {
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(7, 5));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(9, 6));
   EXPECT_EQ(document->Data()->Selection().Geometry().offset.x, 4);
+  // The handles keep out of the way until the release.
+  EXPECT_FALSE(canvas.IsGrabActive());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(9, 6));
+  EXPECT_TRUE(canvas.IsGrabActive());
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].x, 4.0);
   EXPECT_EQ(targets[0].y, 1.0);
