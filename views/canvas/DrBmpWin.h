@@ -124,6 +124,8 @@ class DrBmpWin : public Window {
   // True when the selection handles took the message.
   bool OnHandleMouse(HWND window, UINT message, POINT client, uint32_t keys);
   void FinishHandleDrag(POINT client, uint32_t keys, bool cancelled);
+  // The held handle's rubber band, dotted while the selection-only key is held.
+  void ShowHandleBand(POINT client, uint32_t keys);
   // The cursor of the handle under the pointer; false when none answers.
   bool ShowHandleCursor(HWND window);
   // For a selection tool, whether the point lies on a selected pixel.

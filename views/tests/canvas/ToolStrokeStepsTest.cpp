@@ -229,12 +229,16 @@ TEST_F(ToolStrokeStepsTest, SelectionHandlesTakeTheLeftButtonBeforeTheTool) {
   auto at = [](POINT p) { return MAKELPARAM(p.x, p.y); };
   SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
+  // The drag shows the stretched rectangle as a rubber band until the release.
+  EXPECT_FALSE(canvas.Overlay().IsEmpty());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
   EXPECT_EQ(transforms, std::vector<int32_t>{293});
-  // Escape in the middle of a drag submits nothing.
+  EXPECT_TRUE(canvas.Overlay().IsEmpty());
+  // Escape in the middle of a drag submits nothing and takes the band away.
   SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
   SendMessageA(this->canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(canvas.Overlay().IsEmpty());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
   EXPECT_EQ(transforms.size(), 1u);
   // A click without a drag switches to the rotate and skew handles.
