@@ -146,6 +146,8 @@ class ToolTracker {
   bool TakeMoveCopy(uint32_t selectionOnly);
   bool LiftForMove();
   void MoveSelectionTo(POINT position);
+  // Scrolls the edge a nudge moved out of the client back into view.
+  void KeepNudgedEdgeInView(POINT delta);
   void FinishMove(bool cancelled);
 
   void MoveCaretTo(POINT point);

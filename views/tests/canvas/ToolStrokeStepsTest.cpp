@@ -365,3 +365,28 @@ TEST_F(ToolStrokeStepsTest, ASelectionToolDragsTheSelectionByItsBody) {
   EXPECT_FALSE(document->Data()->Selection().IsFloating());
   EXPECT_TRUE(tool.calls.empty());
 }
+
+TEST_F(ToolStrokeStepsTest, ANudgeScrollsTheEdgeItMovesOutOfViewBackIn) {
+  RefPtr<DocData> wide = Content(1, 1, 400, 30, [](int32_t, int64_t, int32_t, int32_t) { return kBase; });
+  RefPtr<Document> other = Open<DocBitmap>(wide.Get(), {0, 0, 200, 160});
+  ImageWin& window = WindowOf(*other);
+  frame.activeChild = &window;
+  DrBmpWin& canvas = *window.GetCanvas();
+  ASSERT_EQ(other->Data()->Selection().SelectAll(), 0u);
+  canvas.SetShowGrabHandles(1);
+  RECT client{};
+  GetClientRect(canvas.GetHandle(), &client);
+  ASSERT_LT(client.right, 400);
+  ASSERT_EQ(canvas.View().scrollX, 0);
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_RIGHT, 0);
+  // A step that keeps its edge in view leaves the scroll alone.
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_DOWN, 0);
+  EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(canvas.View().scrollX, 0);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_LEFT, 0);
+  frame.activeChild = &WindowOf(*document);
+}
