@@ -388,8 +388,7 @@ void DrBmpWin::OnPaint(HWND window) {
   if (deferred) m_view->DrawBackground(dc, client, rect, true);
   if (!deferred || !PostDeferred(window, rect)) {
     m_view->DrawBackground(dc, client, rect, false);
-    ComposedImage image;
-    if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
+    if (m_view->ComposeImage(rect, m_paintImage) == kStatusOk) m_view->Present(dc, m_paintImage, 0, 0);
   }
   ViewFrame* frame = MainViewFrame();
   if (frame && frame->GetActiveChild() == m_owner && IsGrabActive()) m_selTracker.DrawHandles(dc, *m_view, *frame);

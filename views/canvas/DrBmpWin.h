@@ -156,5 +156,7 @@ class DrBmpWin : public Window {
   RefPtr<DocData> m_strokeStart;
   SelTracker m_selTracker;
   uint32_t m_showGrabHandles;
+  // Kept from paint to paint, so that a repaint reuses its pages.
+  ComposedImage m_paintImage;
   ToolTracker m_tracker{*this};
 };
