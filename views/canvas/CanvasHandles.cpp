@@ -48,6 +48,7 @@ bool DrBmpWin::OnHandleMouse(HWND window, UINT message, POINT client, uint32_t k
       }
       if (!m_selTracker.OnButtonDown(client, *m_view)) return false;
       SetCapture(window);
+      ShowHandleBand(client, keys);
       if (frame) frame->ShowStatusMessage(SelTracker::HandleHint(hit), 0);
       return true;
     }
@@ -56,7 +57,11 @@ bool DrBmpWin::OnHandleMouse(HWND window, UINT message, POINT client, uint32_t k
         m_tracker.DragSelectionBody(client, keys);
         return true;
       }
-      if (dragging) return m_selTracker.OnMouseMove(client, keys, *m_view, frame);
+      if (dragging) {
+        const bool taken = m_selTracker.OnMouseMove(client, keys, *m_view, frame);
+        if (m_selTracker.GetState() == SelTracker::kHandleDragged) ShowHandleBand(client, keys);
+        return taken;
+      }
       if (frame && IsSelectionToolCurrent()) {
         const String hint = FormatGestureHint(m_selTracker.HitTest(client, *m_view, IsInsideBody(client)),
                                               prefs.Selection_Dragging_SelOnlyModifier);
@@ -84,9 +89,21 @@ bool DrBmpWin::OnHandleMouse(HWND window, UINT message, POINT client, uint32_t k
   }
 }
 
+void DrBmpWin::ShowHandleBand(POINT client, uint32_t keys) {
+  ClearOverlay();
+  OutlinePath band;
+  if (!m_selTracker.BuildPreviewOutline(client, keys, *m_view, band)) return;
+  const bool outlineOnly = (keys & Preferences().Selection_Dragging_SelOnlyModifier) != 0;
+  m_overlay.SetPen(outlineOnly ? CanvasOverlay::kDottedPen : CanvasOverlay::kSolidPen);
+  AddOverlay(band);
+}
+
 void DrBmpWin::FinishHandleDrag(POINT client, uint32_t keys, bool cancelled) {
   ViewFrame* frame = MainViewFrame();
   HWND window = GetHandle();
+  ClearOverlay();
+  // The tools draw their bands solid again.
+  m_overlay.SetPen(CanvasOverlay::kSolidPen);
   if (frame) {
     // The pixels lifted off the bottom layer leave the background colour, elsewhere transparency.
     const ColorValue fill =

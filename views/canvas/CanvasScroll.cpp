@@ -38,6 +38,22 @@ ScrollBarNeeds NeedScrollBars(int32_t clientWidth, int32_t clientHeight, bool ho
   return needs;
 }
 
+int32_t LastScrollPosition(const SCROLLINFO& bar) {
+  const int64_t last = static_cast<int64_t>(bar.nMax) - std::max<int64_t>(static_cast<int64_t>(bar.nPage) - 1, 0);
+  return static_cast<int32_t>(std::max<int64_t>(bar.nMin, last));
+}
+
+int32_t AutoScrollStep(int32_t pointer, int32_t clientLength) {
+  if (pointer < 0) return pointer;
+  if (pointer >= clientLength) return pointer - clientLength + 1;
+  return 0;
+}
+
+bool CanScrollToward(int32_t pointer, int32_t clientLength, const SCROLLINFO& bar) {
+  if (pointer <= 0 && bar.nPos <= bar.nMin) return false;
+  return pointer < clientLength || bar.nPos < LastScrollPosition(bar);
+}
+
 int32_t TakeWheelStep(int32_t& accumulator, int32_t delta) {
   accumulator += delta;
   if (accumulator >= 120) {

@@ -34,6 +34,15 @@ ScrollSteps ViewScrollSteps(const ImageView& view, bool horizontal, const RECT& 
 // needed, the empty range otherwise; the scroll position is clamped to it.
 void SetScrollBar(HWND window, int bar, bool needed, int32_t zoomedLength, int32_t page, int32_t& scroll);
 
+// The last position of a bar; nMin for a bar that is not there.
+int32_t LastScrollPosition(const SCROLLINFO& bar);
+// A drag past an edge scrolls toward the pointer by its distance beyond the
+// client each tick; 0 while it lies inside.
+int32_t AutoScrollStep(int32_t pointer, int32_t clientLength);
+// False when the pointer lies at or beyond an edge toward which the bar
+// cannot move any further.
+bool CanScrollToward(int32_t pointer, int32_t clientLength, const SCROLLINFO& bar);
+
 // Adds the wheel delta; +1 zooms in, -1 zooms out, 0 nothing; at most one
 // step a message, the rest kept for the next.
 int32_t TakeWheelStep(int32_t& accumulator, int32_t delta);

@@ -98,6 +98,7 @@ void DrBmpWin::StrokeUp(int32_t x, int32_t y, uint32_t flags) {
 }
 
 void DrBmpWin::CancelTracking() {
+  StopAutoScroll();
   if (GetHandle() && GetCapture() == GetHandle()) ReleaseCapture();
   m_tracker.DropStroke();
 }
@@ -126,7 +127,15 @@ void DrBmpWin::RefreshSelectionTracker() {
   } else {
     m_selTracker.ClearGeometry();
   }
+  // The arrow keys move the selection while its handles show, so the caret goes.
+  m_tracker.SetCaretMode(IsGrabActive() || m_tracker.IsMovingBody() ? kCaretOff : kCaretRestore);
   m_tracker.RefreshCursorStatus();
+}
+
+void DrBmpWin::HideHandlesForMove(bool hide) {
+  InvalidateSelectionHandles();
+  m_selTracker.SetShown(!hide && m_showGrabHandles != 0);
+  InvalidateSelectionHandles();
 }
 
 void DrBmpWin::InvalidateSelectionHandles() {
@@ -173,11 +182,13 @@ LRESULT DrBmpWin::OnMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   const bool up = message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
   // A keyboard nudge holds the selection until its key goes up.
   if (m_tracker.IsNudging()) return 0;
-  if (OnHandleMouse(window, message, POINT{x, y}, keys)) return 0;
-  // The canvas keeps the pointer for the whole press.
-  if (down) SetCapture(window);
-  m_tracker.OnMouse(window, message, x, y, keys);
-  if (up && (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) ReleaseCapture();
+  if (!OnHandleMouse(window, message, POINT{x, y}, keys)) {
+    // The canvas keeps the pointer for the whole press.
+    if (down) SetCapture(window);
+    m_tracker.OnMouse(window, message, x, y, keys);
+    if (up && (keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && GetCapture() == window) ReleaseCapture();
+  }
+  FollowDrag(window, message, POINT{x, y}, wParam);
   return 0;
 }
 
@@ -377,8 +388,7 @@ void DrBmpWin::OnPaint(HWND window) {
   if (deferred) m_view->DrawBackground(dc, client, rect, true);
   if (!deferred || !PostDeferred(window, rect)) {
     m_view->DrawBackground(dc, client, rect, false);
-    ComposedImage image;
-    if (m_view->ComposeImage(rect, image) == kStatusOk) m_view->Present(dc, image, 0, 0);
+    if (m_view->ComposeImage(rect, m_paintImage) == kStatusOk) m_view->Present(dc, m_paintImage, 0, 0);
   }
   ViewFrame* frame = MainViewFrame();
   if (frame && frame->GetActiveChild() == m_owner && IsGrabActive()) m_selTracker.DrawHandles(dc, *m_view, *frame);
@@ -407,6 +417,10 @@ LRESULT DrBmpWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case MsgRender:
       OnRenderDone(window, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kAutoScrollTimer) break;
+      OnAutoScrollTick(window);
       return 0;
     case WM_CONTEXTMENU: {
       // Only a point inside the canvas; the keyboard's menu key gives none.

@@ -29,6 +29,9 @@ constexpr int64_t kDeferredPaintPixels = 3000;
 // The zoom commands the wheel runs through the command processor.
 constexpr int32_t kCmdZoomIn = 189;
 constexpr int32_t kCmdZoomOut = 190;
+// While a drag lies past an edge, the canvas scrolls toward it each tick.
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollInterval = 112;
 
 class DrBmpWin : public Window {
  public:
@@ -98,10 +101,13 @@ class DrBmpWin : public Window {
   void InvalidateSelection();
   // The handles are shown around a selection, and not hidden by playback.
   bool IsGrabActive() const;
+  // A drag of the selection's body hides the handles until its release.
+  void HideHandlesForMove(bool hide);
 
   // The negation of "DrBmpWin.DragScroll", taken when the preference changes.
   void SetNoDragScroll(bool on) { m_noDragScroll = on; }
   bool NoDragScroll() const { return m_noDragScroll; }
+  bool IsAutoScrolling() const { return m_autoScrolling; }
 
  private:
   void OnPaint(HWND window);
@@ -118,10 +124,19 @@ class DrBmpWin : public Window {
   // True when the selection handles took the message.
   bool OnHandleMouse(HWND window, UINT message, POINT client, uint32_t keys);
   void FinishHandleDrag(POINT client, uint32_t keys, bool cancelled);
+  // The held handle's rubber band, dotted while the selection-only key is held.
+  void ShowHandleBand(POINT client, uint32_t keys);
   // The cursor of the handle under the pointer; false when none answers.
   bool ShowHandleCursor(HWND window);
   // For a selection tool, whether the point lies on a selected pixel.
   bool IsInsideBody(POINT client) const;
+  // A drag that leaves the client starts the ticks, unless the canvas
+  // cannot scroll toward the pointer; one that comes back stops them.
+  void FollowDrag(HWND window, UINT message, POINT client, WPARAM keys);
+  bool WantsAutoScroll(HWND window, POINT client) const;
+  // One step toward the pointer, which the drag then follows as a move.
+  void OnAutoScrollTick(HWND window);
+  void StopAutoScroll();
 
   RefPtr<ImageView> m_view;
   MDIChildWin* m_owner;
@@ -129,6 +144,9 @@ class DrBmpWin : public Window {
   RulerBase* m_horizontalRuler = nullptr;
   RulerBase* m_verticalRuler = nullptr;
   bool m_noDragScroll;
+  bool m_autoScrolling = false;
+  POINT m_autoScrollPoint{};
+  WPARAM m_autoScrollKeys = 0;
   bool m_selectionShown;
   CanvasOverlay m_overlay;
   DrawSurface m_surface;
@@ -138,5 +156,7 @@ class DrBmpWin : public Window {
   RefPtr<DocData> m_strokeStart;
   SelTracker m_selTracker;
   uint32_t m_showGrabHandles;
+  // Kept from paint to paint, so that a repaint reuses its pages.
+  ComposedImage m_paintImage;
   ToolTracker m_tracker{*this};
 };

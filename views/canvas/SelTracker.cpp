@@ -1,5 +1,9 @@
 #include "views/canvas/SelTracker.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "app/preferences/FrameSettings.h"
 #include "operations/commands/CmdCalls.h"
 #include "views/selection/HandleHints.h"
@@ -217,6 +221,35 @@ SelTracker::Transform SelTracker::TransformAt(FixedPoint point, uint32_t keys) c
   Shifted(result, skew.shiftX, skew.shiftY, kSkewCommand, kSkewIcon);
   result.figure = Formatted(kSkewFigureId, skew.shearX, skew.shearY);
   return result;
+}
+
+bool SelTracker::BuildPreviewOutline(POINT client, uint32_t keys, const ViewZoom& view, OutlinePath& band) const {
+  band.Points().Clear();
+  if ((m_state != kHandlePressed && m_state != kHandleDragged) || m_handleIndex < 0) return false;
+  const FixedPoint point = ToFixed(client, view);
+  const Transform transform = TransformAt({point.x + m_grabOffset.x, point.y + m_grabOffset.y}, keys);
+  const double centreX = static_cast<double>(m_bounds.x0 + m_bounds.x1) / 2.0;
+  const double centreY = static_cast<double>(m_bounds.y0 + m_bounds.y1) / 2.0;
+  // The record moves the selection by the shift of its centre.
+  const double shiftX = (transform.state.target.x - m_position.x) * kFixedOne;
+  const double shiftY = (transform.state.target.y - m_position.y) * kFixedOne;
+  const FixedPoint corners[4] = {{m_bounds.x0, m_bounds.y1}, {m_bounds.x0, m_bounds.y0}, {m_bounds.x1, m_bounds.y0},
+                                 {m_bounds.x1, m_bounds.y1}};
+  // A wild skew must not overflow the path's 32-bit points.
+  auto toPath = [](double value) {
+    return static_cast<int32_t>(std::clamp(std::round(value), double{INT32_MIN}, double{INT32_MAX}));
+  };
+  POINT moved[4]{};
+  for (size_t i = 0; i < 4; ++i) {
+    const PointD p = transform.state.transform.TransformPoint(
+        {static_cast<double>(corners[i].x) - centreX, static_cast<double>(corners[i].y) - centreY});
+    moved[i] = {toPath(p.x + centreX + shiftX), toPath(p.y + centreY + shiftY)};
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    const POINT& to = moved[(i + 1) % 4];
+    if (band.AddLine(moved[i].x, moved[i].y, to.x, to.y) != kStatusOk) return false;
+  }
+  return true;
 }
 
 void SelTracker::ShowSizeStatus(ViewFrame& frame, uint32_t icon) const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "imaging/document/OutlinePath.h"
 #include "imaging/pixels/ColorValue.h"
 #include "operations/params/SelectionParams.h"
 #include "platform/types.h"
@@ -75,6 +76,10 @@ class SelTracker {
     uint32_t icon;
   };
   Transform TransformAt(FixedPoint point, uint32_t keys) const;
+  // The rubber band of the held handle at the point: the selection's
+  // rectangle as the drag's record would transform it about its centre, in
+  // image coordinates (rows from the bottom, 18.14); false without a handle.
+  bool BuildPreviewOutline(POINT client, uint32_t keys, const ViewZoom& view, OutlinePath& band) const;
   // The selection's first and last pixel, its size and aspect in the tool
   // pane with the icon; an empty text with the no-selection icon without one.
   void ShowSizeStatus(ViewFrame& frame, uint32_t icon) const;

@@ -45,6 +45,12 @@ constexpr uint32_t kOutlineOrFillRequired = 5421;
 constexpr uint32_t kFillRequired = 5503;
 constexpr uint32_t kSelectionFillRequired = 5504;
 
+// Caret modes: off, on, or back to the saved mode; kCaretSave also saves the new one.
+constexpr uint32_t kCaretOff = 0;
+constexpr uint32_t kCaretOn = 1;
+constexpr uint32_t kCaretRestore = 2;
+constexpr uint32_t kCaretSave = 4;
+
 class ToolTracker {
  public:
   static constexpr uint32_t kNoStroke = 0, kStrokePending = 1, kStrokeActive = 2;
@@ -72,7 +78,6 @@ class ToolTracker {
   // The pixel caret lives while the canvas has the focus and it is shown.
   void OnFocusGained(HWND window);
   void OnFocusLost(HWND window);
-  // Bits 0-1: 0 off, 1 on, 2 the saved mode; 4 also saves the new mode.
   void SetCaretMode(uint32_t mode);
   bool IsCaretShown() const { return m_caretShown != 0; }
   // After a zoom or a scroll.
@@ -141,6 +146,8 @@ class ToolTracker {
   bool TakeMoveCopy(uint32_t selectionOnly);
   bool LiftForMove();
   void MoveSelectionTo(POINT position);
+  // Scrolls the edge a nudge moved out of the client back into view.
+  void KeepNudgedEdgeInView(POINT delta);
   void FinishMove(bool cancelled);
 
   void MoveCaretTo(POINT point);

@@ -22,10 +22,6 @@ constexpr UINT kCaretLastColumn = 14024;
 constexpr UINT kCaretFirstRow = 14025;
 constexpr UINT kCaretLastRow = 14026;
 
-constexpr uint32_t kCaretOn = 1;
-constexpr uint32_t kCaretRestore = 2;
-constexpr uint32_t kCaretSave = 4;
-
 constexpr UINT kOutsideImageText = 5390;
 constexpr UINT kPointText = 5391;
 constexpr uint32_t kCaretIcon = 427;

@@ -151,7 +151,31 @@ LRESULT ToolTracker::KeyNudge(UINT key, LPARAM lParam) {
   }
   const POINT at = PositionOf(selection);
   MoveSelectionTo(POINT{at.x + delta.x, at.y + delta.y});
+  KeepNudgedEdgeInView(delta);
   return 1;
+}
+
+void ToolTracker::KeepNudgedEdgeInView(POINT delta) {
+  const ImageView& view = m_canvas.View();
+  RECT bounds{};
+  if ((delta.x == 0 && delta.y == 0) || view.Data()->Selection().ReadBounds(&bounds, true) != kStatusOk) return;
+  HWND window = m_canvas.GetHandle();
+  RECT client{};
+  GetClientRect(window, &client);
+  // The edge the selection moves toward, rows from the top.
+  const POINT leading = view.ImageToClientTopDown(
+      POINT{delta.x > 0 ? bounds.right : bounds.left, delta.y > 0 ? bounds.bottom : bounds.top});
+  auto excess = [](int32_t step, int32_t edge, int32_t length) {
+    if (step > 0 && edge > length) return edge - length;
+    if (step < 0 && edge < 0) return edge;
+    return 0;
+  };
+  const int32_t byX = excess(delta.x, leading.x, client.right);
+  const int32_t byY = excess(delta.y, leading.y, client.bottom);
+  if (byX == 0 && byY == 0) return;
+  if (byX != 0) m_canvas.ScrollToX(view.scrollX + byX, FALSE);
+  if (byY != 0) m_canvas.ScrollToY(view.scrollY + byY, FALSE);
+  UpdateWindow(window);
 }
 
 LRESULT ToolTracker::EndKeyNudge(UINT key) {
@@ -225,6 +249,7 @@ void ToolTracker::DragSelectionBody(POINT client, uint32_t keys) {
     if (still) return;
     m_bodyMoved = true;
     m_nudgeSelOnly = keys & Preferences().Selection_Dragging_SelOnlyModifier;
+    m_canvas.HideHandlesForMove(true);
   }
   // A failed lift is tried again at the next move.
   if (!m_canvas.Surface().InEdit() && !LiftForMove()) return;
@@ -253,6 +278,7 @@ bool ToolTracker::ReleaseSelectionBody(bool cancelled) {
     m_nudgeCopy.Set(nullptr);
     return false;
   }
+  m_canvas.HideHandlesForMove(false);
   FinishMove(cancelled);
   return true;
 }

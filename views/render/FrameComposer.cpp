@@ -14,26 +14,49 @@ constexpr int32_t kMaxRun = 256;
 // The layers' 32-bit BGRA straight format.
 constexpr uint32_t kWorkFormat = 8;
 
+// Where the composed pixels are sampled: the source columns and rows of the
+// rectangle's entries and, for each output column and row, its entry. A
+// zoom above 1 repeats source pixels; shared, each is composed once.
+struct SamplePlan {
+  std::vector<int32_t> columns;
+  std::vector<int32_t> rows;
+  std::vector<int32_t> columnOf;
+  std::vector<int32_t> rowOf;
+  size_t Size() const { return columns.size() * rows.size(); }
+};
+
+void PlanAxis(const AxisMapping& map, int32_t from, int32_t to, int32_t length, bool share, std::vector<int32_t>& sources,
+              std::vector<int32_t>& entryOf) {
+  for (int32_t i = from; i < to; ++i) {
+    const int32_t source = std::clamp(map.ClientToImage(i), 0, length - 1);
+    if (!share || sources.empty() || sources.back() != source) sources.push_back(source);
+    entryOf.push_back(static_cast<int32_t>(sources.size()) - 1);
+  }
+}
+
+SamplePlan MakePlan(const ComposeRequest& request, int32_t imageWidth, int32_t imageHeight, bool share) {
+  SamplePlan plan;
+  PlanAxis(AxisMapping{imageWidth, request.zoomedWidth, 0, 0}, request.rect.left, request.rect.right, imageWidth,
+           share, plan.columns, plan.columnOf);
+  PlanAxis(AxisMapping{imageHeight, request.zoomedHeight, 0, 0}, request.rect.top, request.rect.bottom, imageHeight,
+           share, plan.rows, plan.rowOf);
+  return plan;
+}
+
 struct Sampling {
-  int32_t columns = 0;
-  std::vector<int32_t> sourceX;
   std::vector<uint32_t> offsets;
   std::vector<int32_t> runs;
 };
 
-Sampling SampleColumns(const ComposeRequest& request, int32_t imageWidth, int32_t tileSize) {
+// Within a run the columns lie in one tile.
+Sampling SampleColumns(const std::vector<int32_t>& sourceX, int32_t tileSize) {
   Sampling s;
-  s.columns = request.rect.right - request.rect.left;
-  AxisMapping map{imageWidth, request.zoomedWidth, 0, 0};
-  s.sourceX.resize(static_cast<size_t>(s.columns));
-  s.offsets.resize(static_cast<size_t>(s.columns));
-  s.runs.resize(static_cast<size_t>(s.columns));
-  for (int32_t c = 0; c < s.columns; ++c) {
-    s.sourceX[c] = std::clamp(map.ClientToImage(request.rect.left + c), 0, imageWidth - 1);
-    s.offsets[c] = static_cast<uint32_t>(s.sourceX[c] & (tileSize - 1));
-  }
-  for (int32_t c = s.columns - 1; c >= 0; --c) {
-    bool sameTile = c + 1 < s.columns && s.sourceX[c] / tileSize == s.sourceX[c + 1] / tileSize;
+  const auto columns = static_cast<int32_t>(sourceX.size());
+  s.offsets.resize(sourceX.size());
+  s.runs.resize(sourceX.size());
+  for (int32_t c = 0; c < columns; ++c) s.offsets[c] = static_cast<uint32_t>(sourceX[c] & (tileSize - 1));
+  for (int32_t c = columns - 1; c >= 0; --c) {
+    bool sameTile = c + 1 < columns && sourceX[c] / tileSize == sourceX[c + 1] / tileSize;
     s.runs[c] = sameTile && s.runs[c + 1] < kMaxRun ? s.runs[c + 1] + 1 : 1;
   }
   return s;
@@ -63,7 +86,7 @@ void BlendKeeping(const SpanCompositor& to, uint32_t keep, uint32_t* dst, const 
 }
 
 Status BlendLayer(const TiledBitmap& cell, const BlendDesc& desc, const ComposeRequest& request,
-                  std::vector<uint32_t>& work) {
+                  const SamplePlan& plan, std::vector<uint32_t>& work) {
   SpanCompositor from, to;
   if (Status status = from.Setup(static_cast<uint32_t>(cell.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
       status != kStatusOk) {
@@ -73,17 +96,16 @@ Status BlendLayer(const TiledBitmap& cell, const BlendDesc& desc, const ComposeR
     return status;
   }
   const uint32_t keep = KeptChannels(request.channelMask);
-  Sampling s = SampleColumns(request, cell.Width(), cell.TileSize());
-  AxisMapping rows{cell.Height(), request.zoomedHeight, 0, 0};
+  const Sampling s = SampleColumns(plan.columns, cell.TileSize());
+  const auto columns = static_cast<int32_t>(plan.columns.size());
   uint32_t span[kMaxRun];
-  for (int32_t r = request.rect.top; r < request.rect.bottom; ++r) {
-    int32_t sy = std::clamp(rows.ClientToImage(r), 0, cell.Height() - 1);
-    uint32_t* row = work.data() + static_cast<size_t>(r - request.rect.top) * static_cast<size_t>(s.columns);
-    for (int32_t c = 0; c < s.columns;) {
-      int32_t n = std::min(s.runs[c], s.columns - c);
+  for (size_t r = 0; r < plan.rows.size(); ++r) {
+    uint32_t* row = work.data() + r * plan.columns.size();
+    for (int32_t c = 0; c < columns;) {
+      int32_t n = std::min(s.runs[c], columns - c);
       // An absent tile writes nothing and reads as transparent.
       std::fill_n(span, n, 0u);
-      cell.GatherRun(s.sourceX[c], sy, n, from, span, &s.offsets[c]);
+      cell.GatherRun(plan.columns[c], plan.rows[r], n, from, span, &s.offsets[c]);
       to.n = static_cast<uint32_t>(n);
       BlendKeeping(to, keep, row + c, span, n);
       c += n;
@@ -114,8 +136,8 @@ bool LockFloating(DocData& data, Floating& floating) {
   return true;
 }
 
-Status BlendFloating(const Floating& floating, const BlendDesc& desc, int32_t imageWidth, int32_t imageHeight,
-                     const ComposeRequest& request, std::vector<uint32_t>& work) {
+Status BlendFloating(const Floating& floating, const BlendDesc& desc, const ComposeRequest& request,
+                     const SamplePlan& plan, std::vector<uint32_t>& work) {
   const TiledBitmap& pixels = *floating.pixels;
   const TiledBitmap& mask = *floating.mask;
   SpanCompositor from, gate, to;
@@ -130,17 +152,14 @@ Status BlendFloating(const Floating& floating, const BlendDesc& desc, int32_t im
   if (Status status = to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) return status;
   to.n = 1;
   const uint32_t keep = KeptChannels(request.channelMask);
-  const int32_t columns = request.rect.right - request.rect.left;
-  const AxisMapping across{imageWidth, request.zoomedWidth, 0, 0};
-  const AxisMapping down{imageHeight, request.zoomedHeight, 0, 0};
   const int32_t width = std::min(pixels.Width(), mask.Width());
   const int32_t height = std::min(pixels.Height(), mask.Height());
-  for (int32_t r = request.rect.top; r < request.rect.bottom; ++r) {
-    const int32_t fy = std::clamp(down.ClientToImage(r), 0, imageHeight - 1) - floating.offset.y;
+  for (size_t r = 0; r < plan.rows.size(); ++r) {
+    const int32_t fy = plan.rows[r] - floating.offset.y;
     if (fy < 0 || fy >= height) continue;
-    uint32_t* row = work.data() + static_cast<size_t>(r - request.rect.top) * static_cast<size_t>(columns);
-    for (int32_t c = 0; c < columns; ++c) {
-      const int32_t fx = std::clamp(across.ClientToImage(request.rect.left + c), 0, imageWidth - 1) - floating.offset.x;
+    uint32_t* row = work.data() + r * plan.columns.size();
+    for (size_t c = 0; c < plan.columns.size(); ++c) {
+      const int32_t fx = plan.columns[c] - floating.offset.x;
       if (fx < 0 || fx >= width) continue;
       uint32_t coverage = 0, pixel = 0;
       mask.FetchRun(fx, fy, 1, gate, &coverage);
@@ -152,6 +171,15 @@ Status BlendFloating(const Floating& floating, const BlendDesc& desc, int32_t im
     }
   }
   return kStatusOk;
+}
+
+// Every output pixel takes its entry's composed pixel.
+void Expand(const SamplePlan& plan, const std::vector<uint32_t>& composed, std::vector<uint32_t>& out) {
+  uint32_t* to = out.data();
+  for (const int32_t r : plan.rowOf) {
+    const uint32_t* from = composed.data() + static_cast<size_t>(r) * plan.columns.size();
+    for (const int32_t c : plan.columnOf) *to++ = from[c];
+  }
 }
 
 // The checkerboard is anchored at the zoomed image's left edge and bottom
@@ -204,25 +232,25 @@ void DrawGrid(const ComposeRequest& request, int32_t imageWidth, int32_t imageHe
   }
 }
 
-void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& work, ComposedImage& out) {
+// The composed layers go over the checkerboard, in place.
+void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& pixels) {
   int32_t width = request.rect.right - request.rect.left;
   SpanCompositor over;
   BlendDesc normal = FullOpacityBlend(kBlendNormal);
   over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
+  over.n = static_cast<uint32_t>(width);
   std::vector<uint32_t> background(static_cast<size_t>(width));
   for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
     for (int32_t x = 0; x < width; ++x) background[x] = Background(request, request.rect.left + x, y);
-    uint32_t* row = work.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
-    over.n = static_cast<uint32_t>(width);
+    uint32_t* row = pixels.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
     over.blend(over, background.data(), row);
-    std::copy(background.begin(), background.end(),
-              out.pixels.begin() + static_cast<ptrdiff_t>(y - request.rect.top) * width);
+    std::copy(background.begin(), background.end(), row);
   }
 }
 
-}  // namespace
-
-Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out) {
+// share: repeated source pixels are composed once (the fast path); without
+// it every output pixel is composed on its own (the plain reference).
+Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out, bool share) {
   RECT rect = request.rect;
   rect.left = std::max<LONG>(rect.left, 0);
   rect.top = std::max<LONG>(rect.top, 0);
@@ -233,31 +261,40 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
   if (request.layer >= data.LayerCount()) return kStatusFailed;
   ComposeRequest clipped = request;
   clipped.rect = rect;
-  int32_t width = rect.right - rect.left;
-  int32_t height = rect.bottom - rect.top;
-  std::vector<uint32_t> work(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  // Every cell of a frame has the image's size.
+  RefPtr<TiledBitmap> base;
+  if (data.LockCell(base, 0, request.frame) != kStatusOk || !base) return kStatusFailed;
+  const SamplePlan plan = MakePlan(clipped, base->Width(), base->Height(), share);
+  const size_t outputSize = plan.columnOf.size() * plan.rowOf.size();
+  // Where nothing is shared the layers go straight into the output, whose
+  // buffer a caller may keep from paint to paint: fresh pages cost more
+  // than composing them.
+  std::vector<uint32_t> compact;
+  const bool direct = plan.Size() == outputSize;
+  out.pixels.assign(outputSize, 0u);
+  if (!direct) compact.assign(plan.Size(), 0u);
+  std::vector<uint32_t>& work = direct ? out.pixels : compact;
 
   bool single = request.layer >= 0;
   bool first = true;
   Floating floating;
   const bool withFloating = request.layer == ComposeRequest::kWithFloating && LockFloating(data, floating);
-  RefPtr<TiledBitmap> base;
-  if (withFloating && (data.LockCell(base, 0, request.frame) != kStatusOk || !base)) return kStatusFailed;
   auto drawFloating = [&]() -> Status {
     BlendDesc desc = floating.blend;
     if (desc.mode == 1 || first) desc.mode = kBlendNormal;
     first = false;
-    return BlendFloating(floating, desc, base->Width(), base->Height(), clipped, work);
+    return BlendFloating(floating, desc, clipped, plan, work);
   };
   for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
     const LayerRecord& record = data.Layer(i);
     if (single || record.IsShown()) {
       RefPtr<TiledBitmap> cell;
       if (data.LockCell(cell, i, request.frame) != kStatusOk || !cell) return kStatusFailed;
+      if (cell->Width() != base->Width() || cell->Height() != base->Height()) return kStatusFailed;
       BlendDesc desc = record.blend;
       // The bottom layer drawn has nothing to blend with but transparency.
       if (desc.mode == 1 || first) desc.mode = kBlendNormal;
-      if (Status status = BlendLayer(*cell, desc, clipped, work); status != kStatusOk) return status;
+      if (Status status = BlendLayer(*cell, desc, clipped, plan, work); status != kStatusOk) return status;
       first = false;
     }
     if (withFloating && i == floating.layer) {
@@ -269,15 +306,23 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
   if (withFloating && floating.layer >= data.LayerCount()) {
     if (Status status = drawFloating(); status != kStatusOk) return status;
   }
+  if (!direct) Expand(plan, compact, out.pixels);
   out.rect = rect;
-  out.pixels.assign(work.size(), 0u);
-  BlendUnderBackground(clipped, work, out);
+  BlendUnderBackground(clipped, out.pixels);
   if ((request.options & ComposeRequest::kGrid) && request.grid && (request.grid->flags & SnapGrid::kShown)) {
-    RefPtr<TiledBitmap> cell;
-    if (data.LockCell(cell, 0, request.frame) != kStatusOk || !cell) return kStatusFailed;
-    DrawGrid(clipped, cell->Width(), cell->Height(), out);
+    DrawGrid(clipped, base->Width(), base->Height(), out);
   }
   return kStatusOk;
+}
+
+}  // namespace
+
+Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out) {
+  return Compose(data, request, out, true);
+}
+
+Status ComposeFramePlain(DocData& data, const ComposeRequest& request, ComposedImage& out) {
+  return Compose(data, request, out, false);
 }
 
 void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y) {

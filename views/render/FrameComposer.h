@@ -44,6 +44,9 @@ struct ComposedImage {
 };
 
 // 0x40002 for an empty rectangle, a frame past the last or a cell that does not lock.
+// A source pixel that the zoom repeats is composed once.
 Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage& out);
+// The plain reference of the same: every output pixel composed on its own.
+Status ComposeFramePlain(DocData& data, const ComposeRequest& request, ComposedImage& out);
 // The composed pixels with their top left at (x, y) of the device; nothing when empty.
 void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y);

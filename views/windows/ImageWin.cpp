@@ -171,7 +171,7 @@ LRESULT ImageWin::ToolCommand(UINT command) {
 
 void ImageWin::ShowPixelCaret(BOOL on) {
   // Switching also remembers the choice.
-  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().SetCaretMode(on ? 5 : 4);
+  if (DrBmpWin* canvas = GetCanvas()) canvas->Tracker().SetCaretMode(kCaretSave | (on ? kCaretOn : kCaretOff));
 }
 
 BOOL ImageWin::IsPixelCaretOn() {

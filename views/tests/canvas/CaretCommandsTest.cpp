@@ -76,6 +76,27 @@ TEST_F(CaretCommandsTest, ACaretThatLeavesTheCanvasScrollsItIntoView) {
   EXPECT_LT(shown.x, client.right);
 }
 
+TEST_F(CaretCommandsTest, TheCaretGoesWhileTheSelectionHandlesShow) {
+  RefPtr<Document> document = OpenPicture();
+  ImageWin& window = WindowOf(*document);
+  DrBmpWin& canvas = *window.GetCanvas();
+  window.ShowPixelCaret(TRUE);
+  SetFocus(canvas.GetHandle());
+  ASSERT_EQ(document->Data()->Selection().SelectAll(), 0u);
+  canvas.SetShowGrabHandles(1);
+  ASSERT_TRUE(canvas.IsGrabActive());
+  EXPECT_FALSE(canvas.Tracker().IsCaretShown());
+  // The keys move the selection then, not the caret.
+  EXPECT_EQ(window.ToolCommand(14018), 0);
+  canvas.SetShowGrabHandles(0);
+  EXPECT_TRUE(canvas.Tracker().IsCaretShown());
+  // The user's choice of no caret outlasts the handles.
+  canvas.SetShowGrabHandles(1);
+  window.ShowPixelCaret(FALSE);
+  canvas.SetShowGrabHandles(0);
+  EXPECT_FALSE(canvas.Tracker().IsCaretShown());
+}
+
 TEST_F(CaretCommandsTest, TabLeavesTheCanvasForTheZoomField) {
   RefPtr<Document> document = OpenPicture();
   ImageWin& window = WindowOf(*document);

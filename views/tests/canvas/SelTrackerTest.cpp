@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdarg>
 #include <vector>
 
@@ -129,6 +130,46 @@ TEST_F(SelTrackerTest, ADragSubmitsItsGroupsTransformAndACancelledOneNothing) {
   EXPECT_EQ(submitted[2].code, 301);
   EXPECT_EQ(submitted[3].code, 302);
   EXPECT_NE(submitted[3].unit.x, 1.0);
+}
+
+TEST_F(SelTrackerTest, TheRubberBandIsTheRectangleAsTheDragWouldTransformIt) {
+  // Image pixels of the band's corners, rows from the bottom: the selection
+  // spans x 10 .. 30 and y 80 .. 90, its centre at (20, 85).
+  auto corners = [this](POINT at, uint32_t keys) {
+    OutlinePath band;
+    EXPECT_TRUE(tracker.BuildPreviewOutline(at, keys, view, band));
+    std::vector<PointD> points;
+    uint32_t cursor = 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    while (band.NextFlatSegment(cursor, x0, y0, x1, y1) == kStatusOk) {
+      points.push_back({x0 / 16384.0, y0 / 16384.0});
+    }
+    return points;
+  };
+  auto expectCorners = [](const std::vector<PointD>& points, std::vector<PointD> expected, const char* what) {
+    ASSERT_EQ(points.size(), 4u) << what;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(points[i].x, expected[i].x, 0.2) << what << " corner " << i;
+      EXPECT_NEAR(points[i].y, expected[i].y, 0.2) << what << " corner " << i;
+    }
+  };
+  OutlinePath none;
+  EXPECT_FALSE(tracker.BuildPreviewOutline({35, 15}, 0, view, none));
+  // The right edge's handle: pressed, the band is the selection; dragged
+  // ten pixels out, only the right edge follows.
+  ASSERT_TRUE(tracker.OnButtonDown({35, 15}, view));
+  expectCorners(corners({35, 15}, 0), {{10, 90}, {10, 80}, {30, 80}, {30, 90}}, "pressed");
+  expectCorners(corners({45, 15}, 0), {{10, 90}, {10, 80}, {40, 80}, {40, 90}}, "stretched");
+  ASSERT_TRUE(tracker.OnButtonUp({35, 15}, 0, view, true, processor, kDocumentId, fill, HWND()));
+  // A corner turned a quarter around the centre.
+  tracker.SetMode(SelTracker::kModeDeform, HWND(), view);
+  ASSERT_TRUE(tracker.OnButtonDown({35, 25}, view));
+  const std::vector<PointD> turned = corners({5, 25}, 0);
+  ASSERT_EQ(turned.size(), 4u);
+  for (const PointD& p : turned) EXPECT_NEAR(std::hypot(p.x - 20, p.y - 85), std::hypot(10, 5), 0.3);
+  EXPECT_GT(std::abs(turned[0].x - 10), 1.0);
+  tracker.OnButtonUp({35, 25}, 0, view, true, processor, kDocumentId, fill, HWND());
+  EXPECT_FALSE(tracker.BuildPreviewOutline({35, 25}, 0, view, none));
 }
 
 TEST_F(SelTrackerTest, SizeStatusNamesTheFirstAndLastPixel) {

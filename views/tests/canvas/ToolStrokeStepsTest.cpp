@@ -229,12 +229,16 @@ TEST_F(ToolStrokeStepsTest, SelectionHandlesTakeTheLeftButtonBeforeTheTool) {
   auto at = [](POINT p) { return MAKELPARAM(p.x, p.y); };
   SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
+  // The drag shows the stretched rectangle as a rubber band until the release.
+  EXPECT_FALSE(canvas.Overlay().IsEmpty());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
   EXPECT_EQ(transforms, std::vector<int32_t>{293});
-  // Escape in the middle of a drag submits nothing.
+  EXPECT_TRUE(canvas.Overlay().IsEmpty());
+  // Escape in the middle of a drag submits nothing and takes the band away.
   SendMessageA(this->canvas, WM_LBUTTONDOWN, MK_LBUTTON, at(handle));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, at(POINT{handle.x + 10, handle.y}));
   SendMessageA(this->canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(canvas.Overlay().IsEmpty());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, at(POINT{handle.x + 10, handle.y}));
   EXPECT_EQ(transforms.size(), 1u);
   // A click without a drag switches to the rotate and skew handles.
@@ -334,7 +338,10 @@ TEST_F(ToolStrokeStepsTest, ASelectionToolDragsTheSelectionByItsBody) {
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(7, 5));
   SendMessageA(this->canvas, WM_MOUSEMOVE, MK_LBUTTON, At(9, 6));
   EXPECT_EQ(document->Data()->Selection().Geometry().offset.x, 4);
+  // The handles keep out of the way until the release.
+  EXPECT_FALSE(canvas.IsGrabActive());
   SendMessageA(this->canvas, WM_LBUTTONUP, 0, At(9, 6));
+  EXPECT_TRUE(canvas.IsGrabActive());
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].x, 4.0);
   EXPECT_EQ(targets[0].y, 1.0);
@@ -357,4 +364,29 @@ TEST_F(ToolStrokeStepsTest, ASelectionToolDragsTheSelectionByItsBody) {
   EXPECT_EQ(document->Data()->Selection().Geometry().offset.x, startX);
   EXPECT_FALSE(document->Data()->Selection().IsFloating());
   EXPECT_TRUE(tool.calls.empty());
+}
+
+TEST_F(ToolStrokeStepsTest, ANudgeScrollsTheEdgeItMovesOutOfViewBackIn) {
+  RefPtr<DocData> wide = Content(1, 1, 400, 30, [](int32_t, int64_t, int32_t, int32_t) { return kBase; });
+  RefPtr<Document> other = Open<DocBitmap>(wide.Get(), {0, 0, 200, 160});
+  ImageWin& window = WindowOf(*other);
+  frame.activeChild = &window;
+  DrBmpWin& canvas = *window.GetCanvas();
+  ASSERT_EQ(other->Data()->Selection().SelectAll(), 0u);
+  canvas.SetShowGrabHandles(1);
+  RECT client{};
+  GetClientRect(canvas.GetHandle(), &client);
+  ASSERT_LT(client.right, 400);
+  ASSERT_EQ(canvas.View().scrollX, 0);
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
+  EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_RIGHT, 0);
+  // A step that keeps its edge in view leaves the scroll alone.
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_DOWN, 0);
+  EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_LEFT, 1);
+  EXPECT_EQ(canvas.View().scrollX, 0);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_LEFT, 0);
+  frame.activeChild = &WindowOf(*document);
 }

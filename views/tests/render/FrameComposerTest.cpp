@@ -232,3 +232,60 @@ TEST_F(FloatingSelectionTest, TheMaskScalesTheFloatsAlphaRoundedDown) {
   EXPECT_NE(masked.At(7, 4), kRed);
   EXPECT_NE(above.At(7, 4), plain.At(7, 4));
 }
+
+namespace {
+
+// Three 150 x 70 layers of random straight-alpha pixels in cells of one tile
+// size, blended Normal, Difference and Lighten, a floating selection from the
+// middle layer and the grid shown.
+class ComposerPairTest : public FloatingSelectionTest {
+ protected:
+  void Randomize(int32_t tileSize) {
+    data.Set(new DocData(manager));
+    ASSERT_EQ(data->Create(SmallImage(3, 1, kWidth, kHeight)), 0u);
+    const uint32_t blends[3] = {kBlendNormal, kBlendDifference, kBlendLighten};
+    for (int32_t layer = 0; layer < 3; ++layer) {
+      RefPtr<TiledBitmap> cell;
+      ASSERT_EQ(data->LockCell(cell, layer, 0), 0u);
+      MakeRandom32(*cell, kWidth, kHeight, tileSize, 17u + static_cast<uint32_t>(layer));
+      data->Layer(layer).blend = FullOpacityBlend(blends[layer]);
+      data->Layer(layer).flags |= kLayerVisible;
+    }
+    Float(0x80336699u, 200, POINT{3, 2});
+    data->Selection().Geometry().sourceLayer = 1;
+    grid.flags = SnapGrid::kShown;
+    grid.spacingX = 7;
+    grid.spacingY = 5;
+    grid.color = 0x80FF0000u;
+  }
+
+  static constexpr int32_t kWidth = 150;
+  static constexpr int32_t kHeight = 70;
+  SnapGrid grid;
+};
+
+}  // namespace
+
+TEST_F(ComposerPairTest, TheFastComposerMatchesThePlainOneAtEveryZoomAndTileSize) {
+  for (int32_t tileSize : {16, 64, 128}) {
+    Randomize(tileSize);
+    for (float zoom : {0.05f, 0.3f, 1.0f, 1.5f, 3.0f, 4.0f, 7.3f, 64.0f}) {
+      ComposeRequest request;
+      request.layer = ComposeRequest::kWithFloating;
+      request.options = ComposeRequest::kGrid | ComposeRequest::kCheckerboard;
+      request.grid = &grid;
+      request.zoomedWidth = std::max(1, static_cast<int32_t>(kWidth * zoom));
+      request.zoomedHeight = std::max(1, static_cast<int32_t>(kHeight * zoom));
+      // A part that starts inside a zoomed pixel, small enough at 64x.
+      request.rect = RECT{request.zoomedWidth / 3, request.zoomedHeight / 4,
+                          std::min(request.zoomedWidth, request.zoomedWidth / 3 + 301),
+                          std::min(request.zoomedHeight, request.zoomedHeight / 4 + 173)};
+      ComposedImage fast, plain;
+      ASSERT_EQ(ComposeFrame(*data, request, fast), kStatusOk) << zoom;
+      ASSERT_EQ(ComposeFramePlain(*data, request, plain), kStatusOk) << zoom;
+      EXPECT_EQ(fast.rect.left, plain.rect.left);
+      EXPECT_EQ(fast.rect.bottom, plain.rect.bottom);
+      EXPECT_TRUE(fast.pixels == plain.pixels) << "tiles " << tileSize << ", zoom " << zoom;
+    }
+  }
+}
