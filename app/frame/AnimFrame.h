@@ -152,6 +152,8 @@ class AnimFrame : public MDIFrame,
   // CurrentColorsHost
   void ExecuteColorCommand(uint32_t command, const ColorValue& color) override;
   void SelectSolidFilter(uint32_t which) override;
+  // No outline (or fill) filter is current any more; its panel shows "None".
+  void ClearOutlineFillFilter(bool outline);
   DocData* ActiveContent() override;
   void UpdateColorWells() override;
   void SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) override;
@@ -176,6 +178,7 @@ class AnimFrame : public MDIFrame,
   CurrentColors& GetCurrentColors() override { return m_colors; }
   Status DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) override;
   LayerPanel* GetLayerList() override;
+  void FillLayerList(MDIChildWin* window) override;
   uint32_t GetCommandState(uint32_t command, uint32_t source) override;
   MDIChildWin* GetActiveChild() override;
   RecentFilters& GetRecentFilters() override { return m_recentFilters; }

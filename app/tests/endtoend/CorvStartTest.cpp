@@ -265,8 +265,10 @@ TEST(CorvStartTest, AFreshStartShowsTheChosenToolAndBrushPagesInTheirPanels) {
     });
     ASSERT_NE(panel, windows.end()) << name;
     const std::vector<ListedWindow> inside = Below(windows, panel->handle);
-    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(), [&](const ListedWindow& w) { return w.text == text; }))
-        << name << " shows no page";
+    const auto shown = std::find_if(inside.begin(), inside.end(), [&](const ListedWindow& w) { return w.text == text; });
+    ASSERT_NE(shown, inside.end()) << name << " shows no page";
+    // The page fills its place in the panel and no more, so its text is not cut off.
+    EXPECT_LE(shown->right, panel->right) << name;
   }
   CloseWithAltF4(corv);
   EXPECT_EQ(corv.WaitForExit(), 0);
