@@ -197,15 +197,15 @@ class AnimFrame : public MDIFrame,
   void FollowColorEditor() override;
 
   // CommandUISource: the snapshot of the active document, its window and
-  // the Layers panel; the layer and plug-in lists. The repeat list stays
-  // empty, and the tick has no reels to follow.
+  // the Layers panel; the layer, plug-in and repeat lists. The tick has no
+  // reels to follow.
   void Snapshot(CommandContext& context) override;
   bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
   String UndoText() override { return GetUndoText(); }
   String RedoText() override { return GetRedoText(); }
   std::vector<LayerMenuItem> LayerItems(const LayerMenuList& list) override;
   std::vector<PluginMenuItem> PluginItems(const PluginMenuList& list) override;
-  std::vector<RepeatMenuItem> RepeatItems() override { return {}; }
+  std::vector<RepeatMenuItem> RepeatItems() override;
   void RefreshOnTick(uint32_t periodic) override;
 
  private:

@@ -11,6 +11,7 @@
 #include "framework/core/keys/ShortcutInstall.h"
 #include "framework/core/presets/UserFiles.h"
 #include "framework/core/windows/WindowClass.h"
+#include "panels/colors/CtlColCl.h"
 #include "platform/commctrl_bars.h"
 #include "platform/kernel.h"
 #include "platform/menus.h"
@@ -18,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/timers.h"
 #include "platform/version.h"
+#include "pluginhost/ui/colors/CtlSwatch.h"
 
 namespace {
 
@@ -108,6 +110,9 @@ AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
   // frame's hidden print preview are of the controls' classes.
   AddClassRegistrar(RegistrarStage::kApplication,
                     {[] { return RegisterControlClasses(TRUE); }, &UnregisterControlClasses});
+  // The colour wells and the Color Chooser's cylinder.
+  AddClassRegistrar(RegistrarStage::kApplication, {&CtlSwatch::RegisterClass, [] { CtlSwatch::UnregisterClass(); }});
+  AddClassRegistrar(RegistrarStage::kApplication, {&CtlColCl::RegisterClass, [] { CtlColCl::UnregisterClass(); }});
   AddClassRegistrar(RegistrarStage::kApplication, {&RegisterDocumentWindowClasses, &UnregisterDocumentWindowClasses});
 }
 
