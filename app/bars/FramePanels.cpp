@@ -75,6 +75,10 @@ void FramePanels::ShowSolidChoice(Slot slot) {
   if (auto* panel = dynamic_cast<OutlineFillPanel*>(m_panels.ToolSlotPanel(slot))) panel->ShowSolidChoice();
 }
 
+void FramePanels::ShowNoneChoice(Slot slot) {
+  if (auto* panel = dynamic_cast<OutlineFillPanel*>(m_panels.ToolSlotPanel(slot))) panel->ShowNoneChoice();
+}
+
 HWND FramePanels::Panel(Slot slot) {
   PluginPanel* panel = m_panels.ToolSlotPanel(slot);
   return panel ? panel->GetHandle() : HWND();

@@ -42,6 +42,7 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   CtlLayer* LayerListControl();
   // The Outline or Fill panel shows the solid colour filter the frame made current.
   void ShowSolidChoice(Slot slot);
+  void ShowNoneChoice(Slot slot);
   void RefreshColorInfoPanes() { m_panels.RefreshColorInfoPanes(); }
   void FollowColorEditor() { m_panels.FollowColorEditor(); }
 

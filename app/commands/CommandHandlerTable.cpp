@@ -1,4 +1,5 @@
 #include "app/commands/ClearCommand.h"
+#include "app/commands/ColorFilterCommands.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
 #include "app/commands/FrameScopeCommands.h"
@@ -21,8 +22,11 @@ constexpr CommandHandlerRow kRows[] = {
     {57601, OnFileOpen}, {57603, OnFileSave}, {57604, OnFileSaveAs}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {14173, OnEditPasteAsNewImage},
+    {17343, OnColorSetOutlineToNone}, {17344, OnColorSetOutlineToSolidColor},
+    {17345, OnColorSetFillToNone}, {17346, OnColorSetFillToSolidColor},
     {14194, OnImageResize},
     {14324, OnImageMove},
+    {14161, OnAnimationTransition},
     {14157, OnInsertFrames},
     {14557, OnChangeFrameDelays},
     {14993, OnChangeFrameName},

@@ -11,10 +11,11 @@ CommandUI::~CommandUI() {
   m_application->SetTickHandler(nullptr);
 }
 
-Status CommandUI::Install(Application& application, const char* keyFileName) {
+Status CommandUI::Install(Application& application, const char* keyFileName, DocCommandProcessor& processor) {
   if (const Status status = SetCommandTable(kCommandNames); status != 0) return status;
+  m_shortcutRecords = std::make_unique<ProcessorShortcuts>(processor);
   // A warning (the installed key file used for the user's) still installs.
-  const Status shortcuts = InstallShortcuts(application, keyFileName, this);
+  const Status shortcuts = InstallShortcuts(application, keyFileName, this, m_shortcutRecords.get());
   if (shortcuts & 3) return shortcuts;
   m_application = &application;
   application.SetCommandStates(this);

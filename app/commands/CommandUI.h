@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app/commands/CommandStates.h"
 #include "app/commands/DynamicMenus.h"
+#include "app/commands/ProcessorShortcuts.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/commands/CmdTarget.h"
 
@@ -36,10 +38,11 @@ class CommandUI : public CmdTarget, public TickHandler {
   explicit CommandUI(CommandUISource& source) : m_source(source) {}
   ~CommandUI() override;
 
-  // Registers the named commands, installs the shortcuts of the key file
-  // and becomes the application's state provider and tick handler. Answers
-  // the shortcut installation's status (a warning included).
-  Status Install(Application& application, const char* keyFileName);
+  // Registers the named commands, installs the shortcuts of the key file,
+  // run as records of the processor, and becomes the application's state
+  // provider and tick handler. Answers the shortcut installation's status
+  // (a warning included).
+  Status Install(Application& application, const char* keyFileName, DocCommandProcessor& processor);
 
   int32_t QueryState(uint32_t command, uint32_t queryFlags) override;
   // The dynamic parts of every popup, then every item's state.
@@ -52,4 +55,5 @@ class CommandUI : public CmdTarget, public TickHandler {
 
   CommandUISource& m_source;
   Application* m_application = nullptr;
+  std::unique_ptr<ProcessorShortcuts> m_shortcutRecords;
 };

@@ -10,6 +10,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "pluginhost/ui/dialogs/DlgFilter.h"
 #include "pluginhost/ui/dialogs/DlgModifySelection.h"
+#include "pluginhost/ui/dialogs/DlgTransition.h"
 #include "views/documents/Document.h"
 
 namespace {
@@ -37,6 +38,12 @@ void MakeFirstCurrent(FrameLayerSelection& selection) {
   if (selection.Frames().Count() > 0) selection.SetCurrentFrame(static_cast<int32_t>(selection.Frames().At(0)));
 }
 
+// The window's frame selection with the layers its layer list (or its view) has chosen.
+void ReadWindowSelection(AnimFrame& frame, OpWindow& window, FrameLayerSelection& selection) {
+  window.GetFrameSelection(selection);
+  if (LayerCmds(frame).GetWindowFrameSelection(&window, selection) != kStatusOk) window.GetViewSelection(selection);
+}
+
 }  // namespace
 
 void RunFilterDialog(AnimFrame& frame, uint32_t kind, const CLSID* preselect) {
@@ -44,10 +51,7 @@ void RunFilterDialog(AnimFrame& frame, uint32_t kind, const CLSID* preselect) {
   Document* document = frame.GetActiveDocument();
   if (!window || !document || !document->Data() || kind >= kFilterKinds) return;
   FrameLayerSelection selection;
-  window->GetFrameSelection(selection);
-  if (LayerCmds(frame).GetWindowFrameSelection(window.Get(), selection) != kStatusOk) {
-    window->GetViewSelection(selection);
-  }
+  ReadWindowSelection(frame, *window, selection);
   MakeFirstCurrent(selection);
   const RefPtr<DocData> content(document->Data());
   RefPtr<ToolSet> tools(new ToolSet);
@@ -109,3 +113,29 @@ LRESULT OnModifySelectionItem(AnimFrame& frame, uint32_t, uint32_t n) {
 void OnImageMove(AnimFrame& frame) { RunFilterDialog(frame, kDeformationsKind, &CLSID_BMPMoveCF); }
 
 void OnSelectionModify(AnimFrame& frame) { RunModifySelection(frame, nullptr); }
+
+void MakeTransitionSelection(FrameLayerSelection& selection) {
+  // The command is enabled only when the frame after a single one exists.
+  if (selection.Frames().Count() == 1) selection.AddFrame(selection.Frames().At(0) + 1);
+  MakeFirstCurrent(selection);
+}
+
+void OnAnimationTransition(AnimFrame& frame) {
+  const RefPtr<OpWindow> window = frame.ActiveWindow();
+  Document* document = frame.GetActiveDocument();
+  if (!window || !document || !document->Data()) return;
+  FrameLayerSelection selection;
+  ReadWindowSelection(frame, *window, selection);
+  MakeTransitionSelection(selection);
+  const RefPtr<DocData> content(document->Data());
+  DlgTransition dialog(frame.Catalog(), *content, selection);
+  if (dialog.Run(frame.GetHandle()) != IDOK) return;
+  FrameLayerSelection chosen;
+  chosen = dialog.GetSelection();
+  MakeFirstCurrent(chosen);
+  const PluginEntry* entry = frame.Catalog().entry(dialog.Current());
+  if (!entry) return;
+  ApplyTransition(*frame.Processor(), static_cast<int32_t>(document->GetId()), entry->name, &chosen,
+                  entry->StartParams.values(), entry->StartParams.count(), dialog.AllLayers(), dialog.FrameCount(),
+                  dialog.FrameDelay().nanoseconds);
+}

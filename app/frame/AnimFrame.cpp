@@ -375,6 +375,11 @@ void AnimFrame::SelectSolidFilter(uint32_t which) {
   if (m_panelSet) m_panelSet->ShowSolidChoice(outline ? ToolSlots::kOutline : ToolSlots::kFill);
 }
 
+void AnimFrame::ClearOutlineFillFilter(bool outline) {
+  if (SelectPlugin(m_services->processor, outline ? 259 : 260, "") != kStatusOk) return;
+  if (m_panelSet) m_panelSet->ShowNoneChoice(outline ? ToolSlots::kOutline : ToolSlots::kFill);
+}
+
 DocData* AnimFrame::ActiveContent() {
   Document* document = GetActiveDocument();
   return document ? document->Data() : nullptr;
@@ -439,6 +444,13 @@ void AnimFrame::SetToolText(const String& text, uint32_t icon) {
 Status AnimFrame::DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) { return m_glyphs.Draw(params, glyph); }
 
 LayerPanel* AnimFrame::GetLayerList() { return m_bars.Panels().LayerList(); }
+
+void AnimFrame::FillLayerList(MDIChildWin* window) {
+  LayerPanel* list = GetLayerList();
+  if (!list) return;
+  const RefPtr<OpWindow> shown = window && m_documents ? m_documents->WindowOf(window) : RefPtr<OpWindow>();
+  list->Fill(shown.Get(), false);
+}
 
 uint32_t AnimFrame::GetCommandState(uint32_t command, uint32_t source) {
   CmdTarget* states = AnimApp::Get() ? AnimApp::Get()->GetCommandStates() : nullptr;

@@ -152,6 +152,8 @@ class AnimFrame : public MDIFrame,
   // CurrentColorsHost
   void ExecuteColorCommand(uint32_t command, const ColorValue& color) override;
   void SelectSolidFilter(uint32_t which) override;
+  // No outline (or fill) filter is current any more; its panel shows "None".
+  void ClearOutlineFillFilter(bool outline);
   DocData* ActiveContent() override;
   void UpdateColorWells() override;
   void SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) override;
@@ -176,6 +178,7 @@ class AnimFrame : public MDIFrame,
   CurrentColors& GetCurrentColors() override { return m_colors; }
   Status DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) override;
   LayerPanel* GetLayerList() override;
+  void FillLayerList(MDIChildWin* window) override;
   uint32_t GetCommandState(uint32_t command, uint32_t source) override;
   MDIChildWin* GetActiveChild() override;
   RecentFilters& GetRecentFilters() override { return m_recentFilters; }
@@ -194,15 +197,15 @@ class AnimFrame : public MDIFrame,
   void FollowColorEditor() override;
 
   // CommandUISource: the snapshot of the active document, its window and
-  // the Layers panel; the layer and plug-in lists. The repeat list stays
-  // empty, and the tick has no reels to follow.
+  // the Layers panel; the layer, plug-in and repeat lists. The tick has no
+  // reels to follow.
   void Snapshot(CommandContext& context) override;
   bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
   String UndoText() override { return GetUndoText(); }
   String RedoText() override { return GetRedoText(); }
   std::vector<LayerMenuItem> LayerItems(const LayerMenuList& list) override;
   std::vector<PluginMenuItem> PluginItems(const PluginMenuList& list) override;
-  std::vector<RepeatMenuItem> RepeatItems() override { return {}; }
+  std::vector<RepeatMenuItem> RepeatItems() override;
   void RefreshOnTick(uint32_t periodic) override;
 
  private:

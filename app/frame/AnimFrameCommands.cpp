@@ -80,6 +80,19 @@ std::vector<LayerMenuItem> AnimFrame::LayerItems(const LayerMenuList& list) {
   return LayerMenuItemsOf(document->Data(), view->CurrentLayer(), list);
 }
 
+std::vector<RepeatMenuItem> AnimFrame::RepeatItems() {
+  std::vector<RepeatMenuItem> items;
+  for (int32_t k = 0; k < m_recentFilters.Count(); ++k) {
+    const RecentFilterEntry* entry = m_recentFilters.Entry(k);
+    RepeatMenuItem item;
+    // A plug-in gone from the catalogue keeps its place but gets no item.
+    item.found = m_catalog.DisplayName(item.displayName, entry->name.c_str()) == kStatusOk;
+    item.vary = entry->vary != 0;
+    items.push_back(item);
+  }
+  return items;
+}
+
 std::vector<PluginMenuItem> AnimFrame::PluginItems(const PluginMenuList& list) {
   return MenuPluginItems(m_catalog, list, m_tools->tool, m_tools->toolMode);
 }

@@ -1,7 +1,11 @@
 #include "app/frame/CommandRanges.h"
 
 #include "app/commands/PluginDialogCommands.h"
+#include "app/commands/PluginMenuItems.h"
 #include "app/frame/AnimFrame.h"
+#include "operations/commands/CmdCalls.h"
+#include "pluginhost/catalog/PluginCatalog.h"
+#include "pluginhost/contract/PluginCategory.h"
 
 namespace {
 
@@ -10,6 +14,16 @@ LRESULT CaretCommand(AnimFrame& frame, uint32_t id, uint32_t) { return frame.For
 // The layer lists and Repeat submit records for the active document.
 LRESULT SiteCommand(AnimFrame& frame, uint32_t id, uint32_t) {
   frame.RunSiteCommand(id);
+  return 1;
+}
+
+// Item n of a tool list chooses the n-th tool the list counted.
+template <int32_t kCode, uint32_t kCategory>
+LRESULT SelectTool(AnimFrame& frame, uint32_t, uint32_t n) {
+  int32_t index = PluginCatalog::kNoEntry;
+  if (NthMenuPlugin(frame.Catalog(), n, kCategory, index) == kStatusOk) {
+    SelectPlugin(*frame.Processor(), kCode, frame.Catalog().entry(index)->name);
+  }
   return 1;
 }
 
@@ -26,8 +40,8 @@ LRESULT TakeFromSwatch(AnimFrame& frame, uint32_t, uint32_t n) {
 }
 
 constexpr CommandRange kRanges[] = {
-    {9000, 9999, nullptr},    // draw tools
-    {10000, 10999, nullptr},  // selection tools
+    {9000, 9999, &SelectTool<255, kCategoryTool>},         // draw tools
+    {10000, 10999, &SelectTool<256, kCategorySelection>},  // selection tools
     {14327, 14427, &SiteCommand},  // make a layer current
     {14223, 14323, &SiteCommand},  // toggle a layer's visibility
     {14455, 14555, &SiteCommand},  // toggle a layer's exclusivity

@@ -6,12 +6,12 @@
 #include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
 #include "app/shell/ShellTexts.h"
-#include "framework/controls/small/PrintPreview.h"
-#include "framework/controls/small/StaticImageCtl.h"
+#include "framework/controls/classes/ControlClasses.h"
 #include "framework/core/help/RichEditLibrary.h"
 #include "framework/core/keys/ShortcutInstall.h"
 #include "framework/core/presets/UserFiles.h"
 #include "framework/core/windows/WindowClass.h"
+#include "panels/colors/CtlColCl.h"
 #include "platform/commctrl_bars.h"
 #include "platform/kernel.h"
 #include "platform/menus.h"
@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/timers.h"
 #include "platform/version.h"
+#include "pluginhost/ui/colors/CtlSwatch.h"
 
 namespace {
 
@@ -105,11 +106,13 @@ HRESULT GetCommonControlsVersion(uint32_t& major, uint32_t& minor) {
 }
 
 AnimApp::AnimApp() : m_clock(&MultimediaClock), m_lastTrim(MultimediaClock()) {
-  // The frame's hidden print preview is of the controls' class.
-  AddClassRegistrar(RegistrarStage::kApplication, {&PrintPreview::RegisterClass, [] { PrintPreview::UnregisterClass(); }});
-  // The status bar's pane container is a static image control.
+  // The status bar's pane container, the layer and palette lists and the
+  // frame's hidden print preview are of the controls' classes.
   AddClassRegistrar(RegistrarStage::kApplication,
-                    {[] { return StaticImageCtl::RegisterClass(TRUE); }, [] { StaticImageCtl::UnregisterClass(); }});
+                    {[] { return RegisterControlClasses(TRUE); }, &UnregisterControlClasses});
+  // The colour wells and the Color Chooser's cylinder.
+  AddClassRegistrar(RegistrarStage::kApplication, {&CtlSwatch::RegisterClass, [] { CtlSwatch::UnregisterClass(); }});
+  AddClassRegistrar(RegistrarStage::kApplication, {&CtlColCl::RegisterClass, [] { CtlColCl::UnregisterClass(); }});
   AddClassRegistrar(RegistrarStage::kApplication, {&RegisterDocumentWindowClasses, &UnregisterDocumentWindowClasses});
 }
 
@@ -266,7 +269,7 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
   m_catalog.ResendHostInfo(m_frame->GetHandle());
   // The command states and the shortcuts need the frame as their source.
   m_commandUI = std::make_unique<CommandUI>(*m_frame);
-  if (const Status status = m_commandUI->Install(*this, m_keyFile.c_str()); status & 3) {
+  if (const Status status = m_commandUI->Install(*this, m_keyFile.c_str(), *m_frame->Processor()); status & 3) {
     m_splash.Close();
     AppMessageBox(HWND(), kTextKeysUnusable, kTextTitle, MB_ICONEXCLAMATION, kBoxFlagsWarn);
     return status;
@@ -278,7 +281,8 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
   }
   SetSplashStatus(kTextSplashDone);
   m_splash.StartCloseTimer();
-  Parse(GetCommandLineA());
+  // The sample opens first, so that a file named on the command line opens
+  // above it and is the active one.
   if (m_settings.ShowSampleFile != 0) {
     m_splash.Close();
     m_settings.ShowSampleFile = 0;
@@ -291,6 +295,7 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
       m_frame->OpenDocument(folder + (slash ? slash + 1 : name), 1);
     }
   }
+  Parse(GetCommandLineA());
   return 0;
 }
 

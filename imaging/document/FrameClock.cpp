@@ -9,6 +9,15 @@ namespace {
 
 uint32_t PlatformMilliseconds() { return timeGetTime(); }
 
+// Frames of 10 ms or less (many files store 0) would all pass at once and
+// leave the last one showing: they play for 100 ms, as viewers show them.
+constexpr int64_t kShortestPlayedNs = 10 * TimeSpan::kNsPerMillisecond;
+constexpr int64_t kShortFramePlayedNs = 100 * TimeSpan::kNsPerMillisecond;
+
+TimeSpan PlayedDelay(const TimeSpan& delay) {
+  return delay.nanoseconds <= kShortestPlayedNs ? TimeSpan(kShortFramePlayedNs) : delay;
+}
+
 std::atomic<FrameClock::MillisecondSource> g_source{PlatformMilliseconds};
 // The latest extended reading, starting from the first one.
 std::atomic<uint64_t>& LastMilliseconds() {
@@ -54,10 +63,10 @@ Status FrameClock::StartTime(uint32_t frame, TimeSpan* time) {
     m_cacheValid = 1;
   }
   for (; m_cachedFrame < frame; ++m_cachedFrame) {
-    m_cachedTime += content.Frame(m_cachedFrame).delay;
+    m_cachedTime += PlayedDelay(content.Frame(m_cachedFrame).delay);
   }
   while (m_cachedFrame > frame) {
-    m_cachedTime -= content.Frame(--m_cachedFrame).delay;
+    m_cachedTime -= PlayedDelay(content.Frame(--m_cachedFrame).delay);
   }
   *time = m_cachedTime;
   content.Unlock();
@@ -86,8 +95,8 @@ uint32_t FrameClock::FrameAtTime(DocData* content, TimeSpan* time) {
   content->Lock();
   const int64_t count = content->FrameCount();
   int64_t frame = 0;
-  while (frame < count && *time >= content->Frame(frame).delay) {
-    *time -= content->Frame(frame).delay;
+  while (frame < count && *time >= PlayedDelay(content->Frame(frame).delay)) {
+    *time -= PlayedDelay(content->Frame(frame).delay);
     ++frame;
   }
   content->Unlock();

@@ -141,13 +141,14 @@ class ToolSelection {
       return kStatusOk;
     }
     current = index;
-    const HWND panel = slots_.Panel(slot);
-    found->CreatePage(slots_.PanelSite(slot), GetDlgItem(panel, PageParentItem(slot)));
+    const HWND container = GetDlgItem(slots_.Panel(slot), PageParentItem(slot));
+    found->CreatePage(slots_.PanelSite(slot), container);
     if (entry->StartParams.count() > 0 &&
         FAILED(found->SetParams(entry->StartParams.values(), entry->StartParams.count(), TRUE))) {
       return kStatusFailed;
     }
-    ResendClientSize(panel);
+    // The page is made at its template's size; the container's size moves it to fill it.
+    ResendClientSize(container);
     return kStatusOk;
   }
 

@@ -58,6 +58,8 @@ class ViewFrame {
   virtual Status DrawGlyph(IMAGELISTDRAWPARAMS& params, uint32_t glyph) = 0;
   // Null when the frame has no layer list.
   virtual LayerPanel* GetLayerList() = 0;
+  // The layer list shows the window's layers (none: it empties).
+  virtual void FillLayerList(MDIChildWin* window) = 0;
   // kCommandNoAnswer when no command-state provider is registered.
   virtual uint32_t GetCommandState(uint32_t command, uint32_t source) = 0;
   // The active MDI child, whichever kind it is; null without one.

@@ -6,7 +6,10 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/base/TextMeasure.h"
+#include "operations/base/FrameServices.h"
 #include "operations/progress/ProgressOwner.h"
+#include "platform/mdi.h"
+#include "views/frame/MainViewFrame.h"
 #include "views/strip/ZoomFieldValue.h"
 
 namespace {
@@ -312,6 +315,26 @@ void ImageWin::SetLoop(BOOL loop) {
   m_view->loop = loop ? 1 : 0;
 }
 
+void ImageWin::FollowLayerList(bool losing, bool gaining) {
+  ViewFrame* frame = MainViewFrame();
+  LayerPanel* list = frame ? frame->GetLayerList() : nullptr;
+  if (!list) return;
+  FrameLayerSelection selection;
+  m_view->GetSelection(selection);
+  if (losing) {
+    FrameLayerSelection shown;
+    if (list->GetLayerSelection(shown) == kStatusOk) {
+      selection.AssignLayers(shown);
+      selection.SetCurrentLayer(shown.CurrentLayer());
+      m_view->SetSelection(selection);
+    }
+  }
+  if (gaining) {
+    frame->FillLayerList(this);
+    list->SetLayerSelection(selection);
+  }
+}
+
 LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT handled = 0;
   if (m_transport && m_transport->HandleMessage(message, wParam, lParam, &handled)) return handled;
@@ -321,6 +344,9 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_SETFOCUS:
       if (m_container) SetFocus(m_container->GetHandle());
+      break;
+    case WM_MDIACTIVATE:
+      FollowLayerList(HWND(static_cast<uint32_t>(wParam)) == window, HWND(static_cast<uint32_t>(lParam)) == window);
       break;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);

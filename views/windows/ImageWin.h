@@ -103,6 +103,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void RepaintStrip() override;
 
  private:
+  // The frame's layer list keeps the active window's layer selection: the
+  // window losing activation takes it back, the one gaining it shows its own.
+  void FollowLayerList(bool losing, bool gaining);
+
   RefPtr<ImageView> m_view;
   RefPtr<DocStatusStrip> m_strip;
   int32_t m_stripHeight = 0;

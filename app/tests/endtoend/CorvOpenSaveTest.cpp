@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 #include "app/tests/helpers/CorvProcess.h"
 #include "app/tests/helpers/CorvStart.h"
@@ -153,26 +155,84 @@ TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
-// Animation > Transport > Play plays an animation in its window: the second
-// frame comes up on its own.
+// Play, from the menu or by its shortcut, plays an animation in its window:
+// the later frames come up on their own, also when the file gives them no
+// delay at all.
 TEST(CorvOpenSaveTest, AnAnimationPlaysInItsWindow) {
+  constexpr unsigned kF5 = 116;
+  // Blue frames enough to show for a second or more, however slowly the
+  // desktop is read back.
+  struct Case {
+    const char* delay;
+    int blueFrames;
+    bool byShortcut;
+  } cases[] = {{"100", 2, false}, {"0", 10, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.byShortcut ? "F5" : "Animation > Transport > Play");
+    CorvFolders folders;
+    std::ofstream(folders.Root() / "bin" / "Corv.key") << "[KeyboardLayout]\n<F5>=AnimationTransportPlay()\n";
+    const std::string file = folders.File("played.gif");
+    std::string frames = " xc:'#c81e64'";
+    for (int n = 0; n < c.blueFrames; ++n) frames += " xc:'#1e64c8'";
+    ASSERT_EQ(std::system(("convert -delay " + std::string(c.delay) + " -size 40x30" + frames + " '" + file + "'").c_str()),
+              0);
+    CorvProcess corv(folders, {file});
+    ASSERT_TRUE(StartedFrame(corv));
+    const auto window = OpenedWindow(corv, "Doc.Animation");
+    ASSERT_TRUE(window) << "no animation window";
+    ASSERT_GT(CountInWindow(corv, folders, *window, kPink), kImageWidth * kImageHeight / 4);
+    ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), 0);
+    if (c.byShortcut) {
+      corv.Key(kF5);
+    } else {
+      ChooseFromMenu(corv, 'A', 'R');
+      corv.Key('P');
+    }
+    bool played = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!played && std::chrono::steady_clock::now() < until) {
+      played = CountInWindow(corv, folders, *window, kBlue) > kImageWidth * kImageHeight / 4;
+    }
+    EXPECT_TRUE(played) << "the later frames never showed";
+    corv.Chord(kAlt, 115);
+    EXPECT_EQ(corv.WaitForExit(), 0);
+  }
+}
+
+// The sample the first start opens goes below a file named on the command
+// line, which is the active window: its caption has the active colour.
+TEST(CorvOpenSaveTest, AFileNamedOnTheCommandLineOpensAboveTheSample) {
   CorvFolders folders;
-  const std::string file = folders.File("two.gif");
-  ASSERT_EQ(std::system(("convert -delay 20 -size 40x30 xc:'#c81e64' xc:'#1e64c8' '" + file + "'").c_str()), 0);
+  const char* built = std::getenv("CORV_BIN_DIR");
+  ASSERT_TRUE(built);
+  std::filesystem::copy_file(std::filesystem::path(built) / "startup.gif", folders.Root() / "bin" / "startup.gif");
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
   CorvProcess corv(folders, {file});
   ASSERT_TRUE(StartedFrame(corv));
-  const auto window = OpenedWindow(corv, "Doc.Animation");
-  ASSERT_TRUE(window) << "no animation window";
-  ASSERT_GT(CountInWindow(corv, folders, *window, kPink), kImageWidth * kImageHeight / 4);
-  ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), 0);
-  ChooseFromMenu(corv, 'A', 'R');
-  corv.Key('P');
-  bool played = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!played && std::chrono::steady_clock::now() < until) {
-    played = CountInWindow(corv, folders, *window, kBlue) > kImageWidth * kImageHeight / 4;
-  }
-  EXPECT_TRUE(played) << "the second frame never showed";
+  const auto sample = OpenedWindow(corv, "Doc.Animation");
+  const auto named = OpenedWindow(corv, "Doc.Bitmap");
+  ASSERT_TRUE(sample && named);
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::string shot = (folders.Root() / "shot.png").string();
+  ASSERT_EQ(corv.Ask("shot " + shot), "ok\n");
+  const std::string pixels = MagickPixels(shot);
+  ASSERT_EQ(pixels.size(), size_t{kDesktopWidth} * kDesktopHeight * 3);
+  const auto pixel = [&](int x, int y) {
+    const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
+    return Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])};
+  };
+  // The main frame is active; its caption shows the colour.
+  const Rgb active = pixel(kDesktopWidth / 2, 8);
+  const auto activeInCaption = [&](const ListedWindow& window) {
+    int count = 0;
+    for (int y = std::max(0, window.top); y < std::min(window.bottom, window.top + 24); ++y) {
+      for (int x = std::max(0, window.left); x < std::min(kDesktopWidth, window.right); ++x) count += pixel(x, y) == active;
+    }
+    return count;
+  };
+  EXPECT_GT(activeInCaption(*named), 0) << "the named file is not the active window";
+  EXPECT_EQ(activeInCaption(*sample), 0) << "the sample is the active window";
   corv.Chord(kAlt, 115);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }

@@ -251,22 +251,37 @@ std::vector<ListedWindow> Below(const std::vector<ListedWindow>& windows, uint32
 }
 
 // The first choices of the Tool and Brush panels reach the frame as commands;
-// the plug-ins chosen put their settings pages into the panels.
+// the plug-ins chosen put their settings pages into the panels. The other
+// panels hold their lists and pickers.
 TEST(CorvStartTest, AFreshStartShowsTheChosenToolAndBrushPagesInTheirPanels) {
   CorvFolders folders;
   CorvProcess corv(folders, {});
   ASSERT_TRUE(StartedFrame(corv));
   ASSERT_TRUE(corv.WaitForIdle());
   const std::vector<ListedWindow> windows = corv.Windows();
-  const std::map<std::string, std::string> pageTexts = {{"Tool", "No settings to configure"}, {"Brush", "Width:"}};
-  for (const auto& [name, text] : pageTexts) {
+  struct Shown {
+    const char* panel;
+    const char* className;  // null: any
+    const char* text;       // null: any
+  } shown[] = {{"Tool", nullptr, "No settings to configure"},
+               {"Brush", nullptr, "Width:"},
+               {"Layers", "Pavix.Tools.Grid", nullptr},
+               {"Swatches", "Pavix.Tools.Grid", nullptr},
+               {"Color Chooser", "Pavix.Tools.ColorCylinder", nullptr}};
+  for (const Shown& s : shown) {
     const auto panel = std::find_if(windows.begin(), windows.end(), [&](const ListedWindow& window) {
-      return window.className == "#32770" && window.text == name;
+      return window.className == "#32770" && window.text == s.panel;
     });
-    ASSERT_NE(panel, windows.end()) << name;
+    ASSERT_NE(panel, windows.end()) << s.panel;
     const std::vector<ListedWindow> inside = Below(windows, panel->handle);
-    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(), [&](const ListedWindow& w) { return w.text == text; }))
-        << name << " shows no page";
+    const auto found = std::find_if(inside.begin(), inside.end(), [&](const ListedWindow& w) {
+      return (!s.className || w.className == s.className) && (!s.text || w.text == s.text);
+    });
+    ASSERT_NE(found, inside.end()) << s.panel << " lacks what it shows";
+    // A page fills its place in the panel and no more, so its text is not cut off.
+    if (s.text) {
+      EXPECT_LE(found->right, panel->right) << s.panel;
+    }
   }
   CloseWithAltF4(corv);
   EXPECT_EQ(corv.WaitForExit(), 0);

@@ -13,7 +13,7 @@ TEST(CommandRangesTest, EachIdFindsItsRangeAndItsOffset) {
     bool handled;
   };
   const Case cases[] = {
-      {9000, 9000, false},   {9999, 9000, false},   {10000, 10000, false}, {14300, 14223, true},
+      {9000, 9000, true},    {9999, 9000, true},    {10000, 10000, true},  {14300, 14223, true},
       {14327, 14327, true},  {14555, 14455, true},  {16203, 16200, true}, {16809, 16800, true},
       {17455, 17355, true},
       {14017, 14017, true},  {14032, 14017, true},  {15029, 15029, true},  {15058, 15049, true},

@@ -69,6 +69,7 @@ class RecordingViewFrame : public ViewFrame {
     return glyphStatus;
   }
   LayerPanel* GetLayerList() override { return layerList; }
+  void FillLayerList(MDIChildWin* window) override { filledLayerLists.push_back(window); }
   uint32_t GetCommandState(uint32_t command, uint32_t source) override {
     stateSources.push_back(source);
     auto found = commandStates.find(command);
@@ -102,6 +103,7 @@ class RecordingViewFrame : public ViewFrame {
   };
   std::vector<Glyph> glyphs;
   std::vector<uint32_t> stateSources;
+  std::vector<MDIChildWin*> filledLayerLists;
   struct DrawOp {
     MDIChildWin* window;
     RefPtr<DrawOpParams> params;

@@ -111,3 +111,40 @@ TEST_F(ImageWinTest, TheGridShowsOverTheImage) {
   EXPECT_EQ(CanvasPixel(window, view.marginX + 4 * 4, view.marginY + 2), kScreenGreen);
   EXPECT_EQ(CanvasPixel(window, view.marginX + 5 * 4 + 1, view.marginY + 2), kScreenRed);
 }
+
+// The frame's layer list follows the active window: the window losing
+// activation keeps the layers chosen in the list, the one gaining it shows
+// its own.
+TEST_F(ImageWinTest, TheLayerListFollowsTheActiveWindow) {
+  TestLayerPanel list;
+  frame.layerList = &list;
+  const auto twoLayers = [](int32_t, int64_t, int32_t, int32_t) { return kRed; };
+  RefPtr<Document> first = Open<DocBitmap>(Content(2, 1, 8, 6, twoLayers).Get(), RECT{0, 0, 200, 200});
+  RefPtr<Document> second = Open<DocBitmap>(Content(2, 1, 8, 6, twoLayers).Get(), RECT{40, 40, 240, 240});
+  ImageWin& firstWindow = WindowOf(*first);
+  ImageWin& secondWindow = WindowOf(*second);
+  ASSERT_FALSE(frame.filledLayerLists.empty());
+  EXPECT_EQ(frame.filledLayerLists.back(), &secondWindow);
+
+  FrameLayerSelection chosen;
+  chosen.AddLayer(1);
+  chosen.SetCurrentLayer(1);
+  list.selection = chosen;
+  ActivateMDIChild(firstWindow.GetHandle());
+  PumpMessages();
+  EXPECT_EQ(frame.filledLayerLists.back(), &firstWindow);
+  FrameLayerSelection kept;
+  secondWindow.GetImageView()->GetSelection(kept);
+  ASSERT_EQ(kept.Layers().Count(), 1);
+  EXPECT_EQ(kept.Layers().At(0), 1u);
+  EXPECT_EQ(kept.CurrentLayer(), 1);
+  EXPECT_EQ(list.selection.Layers().Count(), 0) << "the first window's own selection";
+
+  ActivateMDIChild(secondWindow.GetHandle());
+  PumpMessages();
+  EXPECT_EQ(frame.filledLayerLists.back(), &secondWindow);
+  EXPECT_EQ(list.selection.CurrentLayer(), 1);
+  ASSERT_EQ(list.selection.Layers().Count(), 1);
+  EXPECT_EQ(list.selection.Layers().At(0), 1u);
+  frame.layerList = nullptr;
+}
