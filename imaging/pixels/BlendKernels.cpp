@@ -400,6 +400,33 @@ struct Layer64 {
     return hn::IfThenElse(hn::MaskFromVec(keep), dp, result);
   }
 
+  // Apply on two vectors with their weights taken once: the pixels' alphas
+  // gathered into one vector, and the weights spread back to the pixels.
+  static HWY_INLINE void Apply2(V32 dp0, V32 sp0, V32 dp1, V32 sp1, V32 o, V32& r0, V32& r1) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto dA = hn::ShiftRight<16>(hn::ConcatOdd(du, dp1, dp0));
+    const auto coverage = hn::Mul(hn::ShiftRight<16>(hn::ConcatOdd(du, sp1, sp0)), o);
+    const auto w = Div65535(coverage);
+    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
+    const auto t = hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M);
+    const size_t lanes = hn::Lanes(du);
+    HWY_ALIGN int32_t lower[HWY_MAX_BYTES / 4];
+    HWY_ALIGN int32_t upper[HWY_MAX_BYTES / 4];
+    for (size_t i = 0; i < lanes; ++i) {
+      lower[i] = static_cast<int32_t>(i / 2);
+      upper[i] = static_cast<int32_t>((lanes + i) / 2);
+    }
+    const auto spread = [&](V32 v, const int32_t* at) { return hn::TableLookupLanes(v, hn::SetTableIndices(du, at)); };
+    const auto finish = [&](V32 dp, V32 sp, const int32_t* at) {
+      const auto pa = spread(a, at);
+      const auto result = Compose(dp, sp, spread(t, at), kSetsAlpha ? pa : hn::ShiftRight<16>(dp));
+      return hn::IfThenElse(hn::Eq(pa, hn::Zero(du)), dp, result);
+    };
+    r0 = finish(dp0, sp0, lower);
+    r1 = finish(dp1, sp1, upper);
+  }
+
   // Every destination alpha 65535: the new alpha is 65535 and the weight the
   // coverage over 65535, with no division.
   static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
@@ -450,6 +477,36 @@ HWY_INLINE void Step(uint32_t* d, V32 sp, V32 o, bool fullOpacity) {
   else hn::StoreU(Op::Apply(dp, sp, o), du, d);
 }
 
+// Whether a vector of pixels takes the whole arithmetic in Step.
+template <class Op>
+HWY_INLINE bool NeedsWhole(const uint32_t* d, V32 sp, bool fullOpacity) {
+  const D32 du;
+  const auto alpha = AlphaBits<Op>();
+  const auto sA = hn::And(sp, alpha);
+  if (hn::AllTrue(du, hn::Eq(sA, hn::Zero(du)))) return false;
+  if (fullOpacity && hn::AllTrue(du, hn::Eq(sA, alpha))) return false;
+  return !hn::AllTrue(du, hn::Eq(hn::And(hn::LoadU(du, d), alpha), alpha));
+}
+
+// Two vectors of pixels as two Steps; at 16 bits two that both take the
+// whole arithmetic share the work of their weights.
+template <class Op>
+HWY_INLINE void Step2(uint32_t* d, V32 s0, V32 s1, V32 o, bool fullOpacity) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  if constexpr (Op::kWordsPerPixel == 2) {
+    if (NeedsWhole<Op>(d, s0, fullOpacity) && NeedsWhole<Op>(d + lanes, s1, fullOpacity)) {
+      V32 r0, r1;
+      Op::Apply2(hn::LoadU(du, d), s0, hn::LoadU(du, d + lanes), s1, o, r0, r1);
+      hn::StoreU(r0, du, d);
+      hn::StoreU(r1, du, d + lanes);
+      return;
+    }
+  }
+  Step<Op>(d, s0, o, fullOpacity);
+  Step<Op>(d + lanes, s1, o, fullOpacity);
+}
+
 // n 32-bit words of dst and src through Op. Four vectors at a time are
 // first looked at whole, so long clear and opaque stretches cost a test per
 // four; the tail goes through a vector's worth of scratch so every target
@@ -479,10 +536,8 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
       continue;
     }
-    Step<Op>(d + i, s0, o, full);
-    Step<Op>(d + i + lanes, s1, o, full);
-    Step<Op>(d + i + 2 * lanes, s2, o, full);
-    Step<Op>(d + i + 3 * lanes, s3, o, full);
+    Step2<Op>(d + i, s0, s1, o, full);
+    Step2<Op>(d + i + 2 * lanes, s2, s3, o, full);
   }
   for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
   if (i < n) {
