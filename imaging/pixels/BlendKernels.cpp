@@ -300,9 +300,40 @@ HWY_INLINE V32 Channel16(V32 d, V32 s) {
   }
 }
 
+// Dodge and Burn at 16 bits (Direct16 in BlendPixel.h), channels of 0 to
+// 65535 in 32-bit lanes, worked in double lanes: the quotient's numerator is
+// below 2^32 and its divisor at most 131071, so the correctly rounded double
+// quotient (error below 2^-21) never crosses the next integer (at least
+// 1/131071 away) and truncates to the integer one; its product with t stays
+// below 2^48, exact, and the shift by 16 is a scale by 2^-16.
+template <uint32_t Mode>
+HWY_INLINE V32 Direct16(V32 d, V32 s, V32 t) {
+  const D32 du;
+  const hn::Half<D32> dh;
+  const hn::Half<DI32> dhi;
+  const hn::Rebind<double, decltype(dhi)> dd;
+  const auto M = hn::Set(du, 65535);
+  const bool dodge = Mode == kBlendDodge;
+  const auto n = dodge ? hn::Mul(d, s) : hn::Mul(hn::Sub(M, d), hn::Sub(M, s));
+  const auto den = dodge ? hn::Sub(hn::Set(du, 131071), hn::Add(t, s)) : hn::Add(hn::Sub(hn::Add(s, M), t), hn::Set(du, 1));
+  const auto wide = [&](hn::Vec<decltype(dh)> v) { return hn::PromoteTo(dd, hn::BitCast(dhi, v)); };
+  const auto half = [&](hn::Vec<decltype(dh)> nh, hn::Vec<decltype(dh)> denh, hn::Vec<decltype(dh)> th,
+                        hn::Vec<decltype(dh)> ch) {
+    // n through the signed conversion, moved down by 2^31 and back up.
+    const auto nd = hn::Add(wide(hn::Xor(nh, hn::Set(dh, 0x80000000u))), hn::Set(dd, 2147483648.0));
+    const auto q = hn::Trunc(hn::Div(nd, wide(denh)));
+    const auto r = hn::Trunc(hn::Mul(hn::Mul(q, wide(th)), hn::Set(dd, 1.0 / 65536)));
+    const auto out = dodge ? hn::Min(hn::Add(wide(ch), r), hn::Set(dd, 65535.0)) : hn::Max(hn::Sub(wide(ch), r), hn::Zero(dd));
+    return hn::BitCast(dh, hn::DemoteTo(dhi, out));
+  };
+  return hn::Combine(du, half(hn::UpperHalf(dh, n), hn::UpperHalf(dh, den), hn::UpperHalf(dh, t), hn::UpperHalf(dh, d)),
+                     half(hn::LowerHalf(dh, n), hn::LowerHalf(dh, den), hn::LowerHalf(dh, t), hn::LowerHalf(dh, d)));
+}
+
 template <uint32_t Mode>
 struct Layer64 {
   static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn;
   static constexpr int kWordsPerPixel = 2;
 
   // The alpha bits of a pixel: the high half of its odd lane.
@@ -323,6 +354,11 @@ struct Layer64 {
     const auto dHigh = hn::ShiftRight<16>(dp);
     const auto sLow = hn::And(sp, M);
     const auto sHigh = hn::ShiftRight<16>(sp);
+    if constexpr (kDirect) {
+      const auto low = Direct16<Mode>(dLow, sLow, tt);
+      const auto high = Direct16<Mode>(dHigh, sHigh, tt);
+      return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+    }
     const auto low = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dLow, sLow), tt), hn::Mul(dLow, tc)));
     const auto high = Div65535(hn::Add(hn::Mul(Channel16<Mode>(dHigh, sHigh), tt), hn::Mul(dHigh, tc)));
     return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
@@ -364,6 +400,33 @@ struct Layer64 {
     return hn::IfThenElse(hn::MaskFromVec(keep), dp, result);
   }
 
+  // Apply on two vectors with their weights taken once: the pixels' alphas
+  // gathered into one vector, and the weights spread back to the pixels.
+  static HWY_INLINE void Apply2(V32 dp0, V32 sp0, V32 dp1, V32 sp1, V32 o, V32& r0, V32& r1) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto dA = hn::ShiftRight<16>(hn::ConcatOdd(du, dp1, dp0));
+    const auto coverage = hn::Mul(hn::ShiftRight<16>(hn::ConcatOdd(du, sp1, sp0)), o);
+    const auto w = Div65535(coverage);
+    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
+    const auto t = hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M);
+    const size_t lanes = hn::Lanes(du);
+    HWY_ALIGN int32_t lower[HWY_MAX_BYTES / 4];
+    HWY_ALIGN int32_t upper[HWY_MAX_BYTES / 4];
+    for (size_t i = 0; i < lanes; ++i) {
+      lower[i] = static_cast<int32_t>(i / 2);
+      upper[i] = static_cast<int32_t>((lanes + i) / 2);
+    }
+    const auto spread = [&](V32 v, const int32_t* at) { return hn::TableLookupLanes(v, hn::SetTableIndices(du, at)); };
+    const auto finish = [&](V32 dp, V32 sp, const int32_t* at) {
+      const auto pa = spread(a, at);
+      const auto result = Compose(dp, sp, spread(t, at), kSetsAlpha ? pa : hn::ShiftRight<16>(dp));
+      return hn::IfThenElse(hn::Eq(pa, hn::Zero(du)), dp, result);
+    };
+    r0 = finish(dp0, sp0, lower);
+    r1 = finish(dp1, sp1, upper);
+  }
+
   // Every destination alpha 65535: the new alpha is 65535 and the weight the
   // coverage over 65535, with no division.
   static HWY_INLINE V32 ApplyOverOpaque(V32 dp, V32 sp, V32 o) {
@@ -377,6 +440,8 @@ struct Layer64 {
     const D32 du;
     if constexpr (Mode == kBlendNormal) {
       return sp;
+    } else if constexpr (kDirect) {
+      return Compose(dp, sp, hn::Set(du, 65535), hn::ShiftRight<16>(dp));
     } else {
       const auto M = hn::Set(du, 65535);
       const auto low = Channel16<Mode>(hn::And(dp, M), hn::And(sp, M));
@@ -412,6 +477,36 @@ HWY_INLINE void Step(uint32_t* d, V32 sp, V32 o, bool fullOpacity) {
   else hn::StoreU(Op::Apply(dp, sp, o), du, d);
 }
 
+// Whether a vector of pixels takes the whole arithmetic in Step.
+template <class Op>
+HWY_INLINE bool NeedsWhole(const uint32_t* d, V32 sp, bool fullOpacity) {
+  const D32 du;
+  const auto alpha = AlphaBits<Op>();
+  const auto sA = hn::And(sp, alpha);
+  if (hn::AllTrue(du, hn::Eq(sA, hn::Zero(du)))) return false;
+  if (fullOpacity && hn::AllTrue(du, hn::Eq(sA, alpha))) return false;
+  return !hn::AllTrue(du, hn::Eq(hn::And(hn::LoadU(du, d), alpha), alpha));
+}
+
+// Two vectors of pixels as two Steps; at 16 bits two that both take the
+// whole arithmetic share the work of their weights.
+template <class Op>
+HWY_INLINE void Step2(uint32_t* d, V32 s0, V32 s1, V32 o, bool fullOpacity) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  if constexpr (Op::kWordsPerPixel == 2) {
+    if (NeedsWhole<Op>(d, s0, fullOpacity) && NeedsWhole<Op>(d + lanes, s1, fullOpacity)) {
+      V32 r0, r1;
+      Op::Apply2(hn::LoadU(du, d), s0, hn::LoadU(du, d + lanes), s1, o, r0, r1);
+      hn::StoreU(r0, du, d);
+      hn::StoreU(r1, du, d + lanes);
+      return;
+    }
+  }
+  Step<Op>(d, s0, o, fullOpacity);
+  Step<Op>(d + lanes, s1, o, fullOpacity);
+}
+
 // n 32-bit words of dst and src through Op. Four vectors at a time are
 // first looked at whole, so long clear and opaque stretches cost a test per
 // four; the tail goes through a vector's worth of scratch so every target
@@ -441,10 +536,8 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
       continue;
     }
-    Step<Op>(d + i, s0, o, full);
-    Step<Op>(d + i + lanes, s1, o, full);
-    Step<Op>(d + i + 2 * lanes, s2, o, full);
-    Step<Op>(d + i + 3 * lanes, s3, o, full);
+    Step2<Op>(d + i, s0, s1, o, full);
+    Step2<Op>(d + i + 2 * lanes, s2, s3, o, full);
   }
   for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
   if (i < n) {
@@ -535,6 +628,65 @@ struct ColorByAlpha32 {
   }
 };
 
+// The source brings its own alpha: the floor of x / 255 is taken as the
+// reference's multiply and shift, which for sums up to 130050 needs the
+// 32-bit lanes.
+struct PremultipliedOver32 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs&) {
+    const D32 du;
+    const auto byte = hn::Set(du, 255);
+    const auto rest = U16(hn::Sub(byte, hn::ShiftRight<24>(sp)));
+    V32 colour = hn::Set(du, 0xFF000000u);
+    for (int c = 0; c < 3; ++c) {
+      const auto d = U16(hn::And(hn::ShiftRightSame(dp, 8 * c), byte));
+      const auto s = U16(hn::And(hn::ShiftRightSame(sp, 8 * c), byte));
+      const auto x = hn::Add(U32(hn::Mul(rest, d)), U32(hn::Mul(s, U16(byte))));
+      const auto channel = hn::Min(hn::ShiftRight<23>(hn::Mul(x, hn::Set(du, 32897))), byte);
+      colour = hn::Or(colour, hn::ShiftLeftSame(channel, 8 * c));
+    }
+    return colour;
+  }
+};
+
+// Every channel, alpha too, moves toward the colour by the layer weight.
+struct ColorByCoverage32 {
+  static constexpr bool kSkipsClear = true;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const D16 d16;
+    V32 a, t;
+    Weights8(hn::ShiftRight<24>(dp), hn::ShiftRight<24>(sp), hn::Set(du, in.o), a, t);
+    const auto w = Pair(t);
+    const auto wc = hn::Sub(hn::Set(d16, 255), w);
+    const auto kEven = U16(hn::Set(du, in.k[0] | in.k[2] << 16));
+    const auto kOdd = U16(hn::Set(du, in.k[1] | in.k[3] << 16));
+    V16 dE, dO;
+    Bytes32(dp, dE, dO);
+    const auto even = Div255(hn::Add(hn::Mul(kEven, w), hn::Mul(dE, wc)));
+    const auto odd = Div255(hn::Add(hn::Mul(kOdd, w), hn::Mul(dO, wc)));
+    return hn::IfThenElse(hn::Eq(a, hn::Zero(du)), dp, Word32(even, odd));
+  }
+};
+
+// Normal with the larger of the two alphas kept: the weight over the new
+// alpha may pass 255 here and is held at it.
+struct NormalLargerAlpha32 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto dA = hn::ShiftRight<24>(dp);
+    const auto sA = hn::ShiftRight<24>(sp);
+    const auto weight = U32(hn::Mul(U16(sA), U16(hn::Set(du, in.o))));
+    const auto k = U32(Div255(U16(weight)));
+    const auto a = hn::Add(hn::Sub(dA, U32(Div255(hn::Mul(U16(dA), U16(k))))), k);
+    const auto t = hn::Min(Quotient8(weight, hn::Max(a, hn::Set(du, 1))), hn::Set(du, 255));
+    const auto colour = hn::IfThenElse(hn::Eq(a, hn::Zero(du)), hn::And(dp, hn::Set(du, 0x00FFFFFFu)),
+                                       Layer32<kBlendNormal>::Colour(dp, sp, t));
+    return hn::Or(colour, hn::ShiftLeft<24>(hn::Max(dA, sA)));
+  }
+};
+
 struct OverOpaque64 {
   static constexpr bool kSkipsClear = false;
   static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
@@ -570,21 +722,84 @@ struct CopyColor64 {
   }
 };
 
+// The 16-bit channels of dp moved toward the colour k by the per-pixel
+// weights w (0 to 65535): low halves toward kLow, high halves toward kHigh.
+HWY_INLINE void Toward64(V32 dp, const Inputs& in, V32 w, V32& low, V32& high) {
+  const D32 du;
+  const auto M = hn::Set(du, 65535);
+  const auto wc = hn::Sub(M, w);
+  const auto kLow = hn::OddEven(hn::Set(du, in.k[2]), hn::Set(du, in.k[0]));
+  const auto kHigh = hn::OddEven(hn::Set(du, in.k[3]), hn::Set(du, in.k[1]));
+  low = Div65535(hn::Add(hn::Mul(hn::And(dp, M), wc), hn::Mul(kLow, w)));
+  high = Div65535(hn::Add(hn::Mul(hn::ShiftRight<16>(dp), wc), hn::Mul(kHigh, w)));
+}
+
 struct ColorByAlpha64 {
   static constexpr bool kSkipsClear = true;
   static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
     const D32 du;
     const auto M = hn::Set(du, 65535);
     const auto sA = hn::ShiftRight<16>(sp);  // right in the odd lanes
-    const auto w = hn::DupOdd(Div65535(hn::Mul(hn::Set(du, in.o), sA)));
-    const auto wc = hn::Sub(M, w);
-    const auto kLow = hn::OddEven(hn::Set(du, in.k[2]), hn::Set(du, in.k[0]));
-    const auto kHigh = hn::Set(du, in.k[1]);
-    const auto low = Div65535(hn::Add(hn::Mul(hn::And(dp, M), wc), hn::Mul(kLow, w)));
-    const auto high = Div65535(hn::Add(hn::Mul(hn::ShiftRight<16>(dp), wc), hn::Mul(kHigh, w)));
+    V32 low, high;
+    Toward64(dp, in, hn::DupOdd(Div65535(hn::Mul(hn::Set(du, in.o), sA))), low, high);
     const auto alpha =
         Div65535(hn::Add(hn::Mul(hn::Sub(M, sA), hn::ShiftRight<16>(dp)), hn::Mul(hn::Set(du, in.k[3]), sA)));
     return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(alpha)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+};
+
+// At 16 bits the floor of ((65535 - sA) d + 65535 s) / 65535 is s plus the
+// floor of the first product over 65535, which keeps the sum in 32 bits.
+struct PremultipliedOver64 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs&) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto rest = hn::DupOdd(hn::Sub(M, hn::ShiftRight<16>(sp)));
+    const auto channel = [&](V32 d, V32 s) { return hn::Min(hn::Add(s, Div65535(hn::Mul(rest, d))), M); };
+    const auto low = channel(hn::And(dp, M), hn::And(sp, M));
+    const auto high = channel(hn::ShiftRight<16>(dp), hn::ShiftRight<16>(sp));
+    return hn::OddEven(hn::Or(low, hn::ShiftLeft<16>(M)), hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+};
+
+struct ColorByCoverage64 {
+  static constexpr bool kSkipsClear = true;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto dA = hn::ShiftRight<16>(dp);  // right in the odd lanes
+    const auto coverage = hn::Mul(hn::ShiftRight<16>(sp), hn::Set(du, in.o));
+    const auto w = Div65535(coverage);
+    const auto a = hn::And(hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, w))), w), M);
+    const auto t = hn::DupOdd(hn::And(Quotient16(coverage, hn::Max(a, hn::Set(du, 1))), M));
+    V32 low, high;
+    Toward64(dp, in, t, low, high);
+    const auto keep = hn::DupOdd(hn::VecFromMask(du, hn::Eq(a, hn::Zero(du))));
+    return hn::IfThenElse(hn::MaskFromVec(keep), dp, hn::Or(low, hn::ShiftLeft<16>(high)));
+  }
+};
+
+// A destination alpha at most the source's takes the whole opacity as the
+// weight; the quotient stays below 2^17 as a is at least k.
+struct NormalLargerAlpha64 {
+  static constexpr bool kSkipsClear = false;
+  static HWY_INLINE V32 Apply(V32 dp, V32 sp, const Inputs& in) {
+    const D32 du;
+    const auto M = hn::Set(du, 65535);
+    const auto o = hn::Set(du, in.o);
+    const auto dA = hn::ShiftRight<16>(dp);
+    const auto sA = hn::ShiftRight<16>(sp);
+    const auto below = hn::Not(hn::Lt(sA, dA));
+    const auto weight = hn::IfThenElse(below, hn::Mul(o, M), hn::Mul(o, sA));
+    const auto k = hn::IfThenElse(below, o, Div65535(hn::Mul(o, sA)));
+    const auto a = hn::Add(hn::Sub(dA, Div65535(hn::Mul(dA, k))), k);
+    const auto t = hn::Min(Quotient16(weight, hn::Max(a, hn::Set(du, 1))), M);
+    const auto alpha = hn::Max(dA, sA);
+    const auto blended = Layer64<kBlendNormal>::ComposeNormal(dp, sp, t, alpha);
+    const auto kept = hn::OddEven(hn::Or(hn::And(dp, M), hn::ShiftLeft<16>(alpha)), dp);
+    const auto keep = hn::DupOdd(hn::VecFromMask(du, hn::Eq(a, hn::Zero(du))));
+    return hn::IfThenElse(hn::MaskFromVec(keep), kept, blended);
   }
 };
 
@@ -640,6 +855,11 @@ void Run32(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
     case kBlendCrossFade: return PlainLoop<CrossFade32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
     case kBlendCopyColor: return PlainLoop<CopyColor32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
     case kBlendColorByAlpha: return PlainLoop<ColorByAlpha32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendPremultipliedOverOpaque:
+      return PlainLoop<PremultipliedOver32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendColorByCoverage: return PlainLoop<ColorByCoverage32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
+    case kBlendNormalLargerAlpha:
+      return PlainLoop<NormalLargerAlpha32>(dst, src, in, hn::Set(D32(), 0xFF000000u), n);
     default: break;
   }
 }
@@ -662,12 +882,20 @@ void Run64(uint32_t mode, uint8_t* dst, const uint8_t* src, const Inputs& in, si
     CORV_LAYER64(kBlendOverlay)
     CORV_LAYER64(kBlendHardLight)
     CORV_LAYER64(kBlendSoftLight)
+    CORV_LAYER64(kBlendDodge)
+    CORV_LAYER64(kBlendBurn)
     CORV_LAYER64(kBlendNormalKeepAlpha)
 #undef CORV_LAYER64
     case kBlendOverOpaque: return PlainLoop<OverOpaque64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
     case kBlendCrossFade: return PlainLoop<CrossFade64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
     case kBlendCopyColor: return PlainLoop<CopyColor64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
     case kBlendColorByAlpha: return PlainLoop<ColorByAlpha64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendPremultipliedOverOpaque:
+      return PlainLoop<PremultipliedOver64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendColorByCoverage:
+      return PlainLoop<ColorByCoverage64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
+    case kBlendNormalLargerAlpha:
+      return PlainLoop<NormalLargerAlpha64>(dst, src, in, Layer64<kBlendNormal>::AlphaMask(), 2 * n);
     default: break;
   }
 }
@@ -700,7 +928,7 @@ HWY_EXPORT(Run32);
 HWY_EXPORT(Run64);
 HWY_EXPORT(Quotients);
 
-bool HasKernel(uint32_t mode, bool wide) {
+bool HasKernel(uint32_t mode) {
   switch (mode) {
     case kBlendDifference:
     case kBlendNormal:
@@ -720,9 +948,12 @@ bool HasKernel(uint32_t mode, bool wide) {
     case kBlendOverOpaque:
     case kBlendCrossFade:
     case kBlendCopyColor:
-    case kBlendColorByAlpha: return true;
+    case kBlendColorByAlpha:
     case kBlendDodge:
-    case kBlendBurn: return !wide;
+    case kBlendBurn:
+    case kBlendPremultipliedOverOpaque:
+    case kBlendColorByCoverage:
+    case kBlendNormalLargerAlpha: return true;
     default: return false;
   }
 }

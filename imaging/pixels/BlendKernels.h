@@ -16,8 +16,8 @@ struct Inputs {
   uint32_t k[4];
 };
 
-// Whether the operation has a vector loop here at the span width.
-bool HasKernel(uint32_t mode, bool wide);
+// Whether the operation has a vector loop here (at both span widths).
+bool HasKernel(uint32_t mode);
 
 // n pixels of dst blended with src in place by the operation's vector loop
 // (32-bit BGRA words, or four u16 per pixel when wide). The operation must

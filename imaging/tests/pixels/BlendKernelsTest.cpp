@@ -20,10 +20,10 @@ constexpr uint32_t M = 65535;
 class BlendKernels : public hwy::TestWithParamTarget {};
 HWY_TARGET_INSTANTIATE_TEST_SUITE_P(BlendKernels);
 
-std::vector<uint32_t> KernelModes(bool wide) {
+std::vector<uint32_t> KernelModes() {
   std::vector<uint32_t> modes;
   for (uint32_t mode = 0; mode < kBlendModeCount; ++mode) {
-    if (blend_kernels::HasKernel(mode, wide)) modes.push_back(mode);
+    if (blend_kernels::HasKernel(mode)) modes.push_back(mode);
   }
   return modes;
 }
@@ -54,7 +54,7 @@ const uint32_t kWidths[] = {1, 3, 7, 15, 16, 17, 31, 33, 63, 65, 4095};
 
 TEST_P(BlendKernels, EightBitSpansMatchReference) {
   std::mt19937 rng(20261218);
-  for (uint32_t mode : KernelModes(false)) {
+  for (uint32_t mode : KernelModes()) {
     for (uint32_t width : kWidths) {
       const uint32_t offset = rng() % 5;
       SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
@@ -78,7 +78,7 @@ TEST_P(BlendKernels, EightBitSpansMatchReference) {
 
 TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
   std::mt19937 rng(20261219);
-  for (uint32_t mode : KernelModes(true)) {
+  for (uint32_t mode : KernelModes()) {
     for (uint32_t width : kWidths) {
       const uint32_t offset = rng() % 5;
       SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
@@ -92,6 +92,38 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
       blend_kernels::Run(mode, true, reinterpret_cast<uint8_t*>(dst.data() + 4 * offset),
                          reinterpret_cast<const uint8_t*>(src.data() + 4 * offset), InputsOf(desc, true), width);
       blend_pixel::ReferenceSpan64(desc, width, ref.data() + 4 * offset, src.data() + 4 * offset);
+      ASSERT_EQ(dst, ref);
+    }
+  }
+}
+
+// Dodge and Burn at 16 bits divide numerators up to 65535^2 by 1 to 131071
+// in double lanes: every pairing of edge channels, alphas and opacities,
+// where the divisor is 1 or 2 and the quotient near 2^32.
+TEST_P(BlendKernels, SixteenBitDodgeAndBurnEdgesMatchReference) {
+  const uint16_t channels[] = {0, 1, 2, 255, 32767, 32768, 65533, 65534, 65535};
+  const uint16_t alphas[] = {0, 1, 32768, 65534, 65535};
+  std::vector<uint16_t> src, initial;
+  for (uint16_t d : channels) {
+    for (uint16_t s : channels) {
+      for (uint16_t dA : alphas) {
+        for (uint16_t sA : alphas) {
+          initial.insert(initial.end(), {d, static_cast<uint16_t>(M - d), s, dA});
+          src.insert(src.end(), {s, d, static_cast<uint16_t>(M - s), sA});
+        }
+      }
+    }
+  }
+  const uint32_t count = static_cast<uint32_t>(src.size() / 4);
+  for (uint32_t mode : {kBlendDodge, kBlendBurn}) {
+    for (uint16_t opacity : {uint16_t{1}, uint16_t{32768}, uint16_t{65534}, uint16_t{65535}}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " opacity " << opacity);
+      BlendDesc desc = FullOpacityBlend(mode);
+      desc.opacity16 = opacity;
+      std::vector<uint16_t> dst = initial, ref = initial;
+      blend_kernels::Run(mode, true, reinterpret_cast<uint8_t*>(dst.data()),
+                         reinterpret_cast<const uint8_t*>(src.data()), InputsOf(desc, true), count);
+      blend_pixel::ReferenceSpan64(desc, count, ref.data(), src.data());
       ASSERT_EQ(dst, ref);
     }
   }
@@ -112,7 +144,8 @@ TEST_P(BlendKernels, EveryEightBitAlphaAndOpacityMatchesReference) {
   std::vector<uint32_t> every(256);
   for (uint32_t opacity = 0; opacity < 256; ++opacity) every[opacity] = opacity;
   const std::vector<uint32_t> some = {0, 1, 127, 128, 254, 255};
-  for (uint32_t mode : {kBlendNormal, kBlendMultiply, kBlendScreen, kBlendDodge}) {
+  for (uint32_t mode : {kBlendNormal, kBlendMultiply, kBlendScreen, kBlendDodge, kBlendColorByCoverage,
+                        kBlendNormalLargerAlpha}) {
     for (uint32_t opacity : mode == kBlendNormal ? every : some) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " opacity " << opacity);
       BlendDesc desc = FullOpacityBlend(mode);
@@ -171,7 +204,7 @@ TEST_P(BlendKernels, SixteenBitQuotientIsFloor) {
 TEST_P(BlendKernels, OperationsMatchReferenceOnRunsOfKinds) {
   std::mt19937 rng(20261221);
   for (bool wide : {false, true}) {
-    for (uint32_t mode : KernelModes(wide)) {
+    for (uint32_t mode : KernelModes()) {
       const uint32_t width = 1 + rng() % 700;
       SCOPED_TRACE(testing::Message() << "mode " << mode << " wide " << wide << " width " << width);
       BlendDesc desc = FullOpacityBlend(mode);
