@@ -237,12 +237,46 @@ int AAPen::NextPixel() {
       stepsLeft_ = -1;
       continue;
     }
+    AddStepsInPixel();
+    if (stepsLeft_ == 0) continue;
+    // The next step enters another pixel.
     const int64_t px = Pixel(x_), py = Pixel(y_);
     x_ += stepX_;
     y_ += stepY_;
     --stepsLeft_;
-    const int64_t qx = Pixel(x_), qy = Pixel(y_);
-    if (qx != px || qy != py) MoveWindow(px, py, qx, qy);
+    MoveWindow(px, py, Pixel(x_), Pixel(y_));
     AddSaturating(window_, steps_[Sixteenth(y_)][Sixteenth(x_)].add);
   }
+}
+
+// Most steps stay in their pixel; they only add, with the window and the
+// position held in registers.
+void AAPen::AddStepsInPixel() {
+  const int64_t px = Pixel(x_), py = Pixel(y_);
+  const int64_t sx = stepX_, sy = stepY_;
+  int64_t x = x_, y = y_, left = stepsLeft_;
+#if defined(__SSE2__)
+  __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(window_));
+  __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(window_ + 8));
+  while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
+    x += sx;
+    y += sy;
+    --left;
+    const uint16_t* add = steps_[Sixteenth(y)][Sixteenth(x)].add;
+    low = _mm_adds_epu16(low, _mm_load_si128(reinterpret_cast<const __m128i*>(add)));
+    high = _mm_adds_epu16(high, _mm_load_si128(reinterpret_cast<const __m128i*>(add + 8)));
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(window_), low);
+  _mm_store_si128(reinterpret_cast<__m128i*>(window_ + 8), high);
+#else
+  while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
+    x += sx;
+    y += sy;
+    --left;
+    AddSaturating(window_, steps_[Sixteenth(y)][Sixteenth(x)].add);
+  }
+#endif
+  x_ = x;
+  y_ = y;
+  stepsLeft_ = left;
 }

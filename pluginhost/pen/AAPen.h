@@ -50,6 +50,7 @@ class AAPen {
   using StepTable = StepRow[16][16];
   static const StepTable& DefaultSteps();
 
+  void AddStepsInPixel();
   void Push(int64_t x, int64_t y, uint16_t& cell);
   // Hands out the cells leaving the window and shifts it by one pixel.
   void MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy);

@@ -75,19 +75,31 @@ struct Grid {
     }
   }
 
+  // Without branches: a marked pixel flips the state and is filled, and its
+  // marking word ends 0.
+  static void ScanPixel(uint16_t* p, uint32_t& inside) {
+    const uint32_t mark = p[kMark];
+    inside ^= mark & 1;
+    const uint32_t fill = (mark != 0) | inside;
+    p[kMark] = 0;
+    p[kCoverage] = static_cast<uint16_t>(p[kCoverage] | (0u - fill));
+  }
+
   HRESULT Scan(const FillProgress& progress) const {
+    constexpr int64_t kRun = 4;
     for (int64_t y = 0; y < height; ++y) {
       uint32_t inside = 0;
       uint16_t* p = At(0, y);
-      // Without branches: a marked pixel flips the state and is filled, and
-      // the marking word of every pixel ends 0.
-      for (int64_t x = 0; x < width; ++x, p += kChannels) {
-        const uint32_t mark = p[kMark];
-        inside ^= mark & 1;
-        const uint32_t fill = (mark != 0) | inside;
-        p[kMark] = 0;
-        p[kCoverage] = static_cast<uint16_t>(p[kCoverage] | (0u - fill));
+      int64_t x = 0;
+      // Marks are few: a run of unmarked pixels only takes the state.
+      for (; x + kRun <= width; x += kRun, p += kRun * kChannels) {
+        if ((p[kMark] | p[kMark + 4] | p[kMark + 8] | p[kMark + 12]) == 0) {
+          if (inside) p[kCoverage] = p[kCoverage + 4] = p[kCoverage + 8] = p[kCoverage + 12] = kFull;
+          continue;
+        }
+        for (int64_t i = 0; i < kRun; ++i) ScanPixel(p + i * kChannels, inside);
       }
+      for (; x < width; ++x, p += kChannels) ScanPixel(p, inside);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
@@ -175,7 +187,7 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
   }
 
   if (scale != 1) {
-    const int64_t sw = grid.width / scale, sh = grid.height / scale;
+    const int64_t sw = grid.width / kSupersample, sh = grid.height / kSupersample;
     uint64_t smallBytes = 0;
     uint16_t* reduced = AllocatePixels(sw, sh, smallBytes);
     if (!reduced) {
@@ -183,13 +195,20 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
       return E_OUTOFMEMORY;
     }
     out.peakBytes = bytes + smallBytes;
+    // Summed a whole row of squares at a time, so the large buffer is read in order.
+    std::vector<uint32_t> sums(static_cast<size_t>(sw));
     for (int64_t y = 0; y < sh; ++y) {
-      for (int64_t x = 0; x < sw; ++x) {
-        uint32_t sum = 0;
-        for (int64_t j = 0; j < scale; ++j)
-          for (int64_t i = 0; i < scale; ++i) sum += grid.At(x * scale + i, y * scale + j)[kCoverage];
-        reduced[(y * sw + x) * kChannels + kCoverage] = static_cast<uint16_t>(sum / (scale * scale));
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int64_t j = 0; j < kSupersample; ++j) {
+        const uint16_t* row = grid.At(0, y * kSupersample + j) + kCoverage;
+        for (int64_t x = 0; x < sw; ++x, row += kSupersample * kChannels) {
+          uint32_t sum = 0;
+          for (int64_t i = 0; i < kSupersample; ++i) sum += row[i * kChannels];
+          sums[static_cast<size_t>(x)] += sum;
+        }
       }
+      uint16_t* target = reduced + y * sw * kChannels + kCoverage;
+      for (int64_t x = 0; x < sw; ++x) target[x * kChannels] = static_cast<uint16_t>(sums[size_t(x)] / (kSupersample * kSupersample));
     }
     out.Adopt(reduced);
   }
