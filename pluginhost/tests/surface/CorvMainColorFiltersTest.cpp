@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kWidth = 600;
 constexpr int32_t kHeight = 400;
 constexpr int32_t kBlock = 256;
-constexpr uint32_t kFilterMenus = 0x3c000;
 
 // Gradients with a soft alpha and a clear corner, so colour, alpha and
 // edges all take part.
@@ -103,7 +102,7 @@ class CorvMainColorFiltersTest : public ::testing::Test {
   // A fresh instance with the given values, or the user's start values.
   PluginRef<IColorFilter> Filter(const std::string& progId, const Values* stored = nullptr) {
     int32_t index = -1;
-    EXPECT_EQ(catalog_->FindByName(&index, progId.c_str(), kFilterMenus), kStatusOk) << progId;
+    EXPECT_EQ(catalog_->FindByName(&index, progId.c_str(), kCategoryFilterMenus), kStatusOk) << progId;
     IColorFilter* filter = nullptr;
     PluginRef<IColorFilter> holder;
     if (index < 0) return holder;

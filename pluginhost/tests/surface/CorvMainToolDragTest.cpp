@@ -1,0 +1,144 @@
+// The server's tools dragged on a document through the real draw surface:
+// the committed pixels, the texts they show, and the same pixels on every
+// replay.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pluginhost/tests/helpers/CorvMainDrawFixture.h"
+
+namespace {
+
+constexpr int32_t kCropTop = 15;
+constexpr int32_t kCropRows = 12;
+constexpr size_t kCropWidth = 24;
+
+class CorvMainToolDragTest : public CorvMainDrawTest {
+ protected:
+  // Display rows 15 to 26, 24 columns; everything else must have stayed white.
+  std::vector<std::string> Crop() {
+    const std::vector<std::string> rows = Picture();
+    std::vector<std::string> crop;
+    for (int32_t r = 0; r < kHeight; ++r) {
+      const bool kept = r >= kCropTop && r < kCropTop + kCropRows;
+      if (kept) crop.push_back(rows[size_t(r)].substr(0, kCropWidth));
+      const std::string outside = kept ? rows[size_t(r)].substr(kCropWidth) : rows[size_t(r)];
+      EXPECT_EQ(outside.find_first_not_of('.'), std::string::npos) << "row " << r << ": " << rows[size_t(r)];
+    }
+    return crop;
+  }
+  std::vector<uint32_t> RawPixels() {
+    RefPtr<TiledBitmap> cell;
+    EXPECT_EQ(content_->LockCell(cell, 0, 0), kStatusOk);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < kWidth; ++x) pixels.push_back(Pixel32(*cell, x, y));
+    return pixels;
+  }
+  // The status text while dragging, from the first move.
+  std::string DragStatus() const {
+    for (const FakeHostFrame::Call& call : frame_.calls) {
+      if (call.what.rfind("message:", 0) == 0) return call.what.substr(8);
+    }
+    return {};
+  }
+};
+
+constexpr uint32_t kLeft = 1, kShift = 4, kCtrl = 8, kCancelled = 0x10000;
+
+// Rows of the user's view, top first: the drag from (4, 5) to (20, 12) in
+// image rows counted from the bottom is drawn from display row 24 up to 17.
+TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
+  const std::vector<POINT> across = {{4, 5}, {12, 9}, {20, 12}};
+  const std::vector<POINT> aroundCentre = {{10, 8}, {13, 9}, {16, 11}};
+  const std::vector<POINT> triangle = {{4, 5}, {12, 5}, {12, 12}, {4, 12}};
+  const struct Case {
+    const char* tool;
+    std::vector<POINT> points;
+    uint32_t keys, upFlags;
+    const char* status;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"PAVIX.BMPDrawLine", across, 0, 0, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center",
+       {"........................", "........................", "...................oo...",
+        ".................oo.....", "...............oo.......", "............ooo.........",
+        "..........oo............", "........oo..............", "......oo................",
+        "....oo..................", "........................", "........................"}},
+      // Ctrl cuts the angle down to a whole step of 15 degrees.
+      {"PAVIX.BMPDrawLine", across, kCtrl, kCtrl, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center",
+       {"........................", "........................", "........................",
+        "........................", ".....................o..", "..................ooo...",
+        "..............oooo......", "..........oooo..........", "......oooo..............",
+        "....oo..................", "........................", "........................"}},
+      {"PAVIX.BMPDrawRectangle", across, 0, 0, "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+       {"........................", "........................", "....ooooooooooooooooo...",
+        "....offfffffffffffffo...", "....offfffffffffffffo...", "....offfffffffffffffo...",
+        "....offfffffffffffffo...", "....offfffffffffffffo...", "....offfffffffffffffo...",
+        "....ooooooooooooooooo...", "........................", "........................"}},
+      // Shift: the press is the centre.
+      {"PAVIX.BMPDrawRectangle", aroundCentre, kShift, kShift,
+       "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+       {"........................", "........................", "........................",
+        "....ooooooooooooo.......", "....offfffffffffo.......", "....offfffffffffo.......",
+        "....offfffffffffo.......", "....offfffffffffo.......", "....offfffffffffo.......",
+        "....ooooooooooooo.......", "........................", "........................"}},
+      {"PAVIX.BMPDrawRectangle", across, 0, kCancelled, "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+       std::vector<std::string>(kCropRows, std::string(kCropWidth, '.'))},
+      {"PAVIX.BMPDrawEllipse", across, 0, 0, "Ellipse Tool: Alt to move, Ctrl to rotate, Shift from center",
+       {"........................", "........................", "........ooooooooo.......",
+        "......oofffffffffoo.....", "....oofffffffffffffoo...", "....offfffffffffffffo...",
+        "....offfffffffffffffo...", "....oofffffffffffffoo...", "......oofffffffffoo.....",
+        "........ooooooooo.......", "........................", "........................"}},
+      {"PAVIX.BMPPolygonTool", across, 0, 0, "Polygon Tool: Alt to move, Ctrl to rotate, Shift from center",
+       {"........................", "........................", "........................",
+        ".......ooooooooooo......", ".......offfffffffo......", "......offfffffffffo.....",
+        ".....offfffffffffffo....", "....oooofffffffffoooo...", "........ooofffooo.......",
+        "...........ooo..........", "........................", "........................"}},
+      // The freehand tools keep the points of the press and the moves.
+      {"PAVIX.BMPClosedShapeTool", triangle, 0, 0, "Closed Shape Tool: Alt to lift pen",
+       {"........................", "........................", "............o...........",
+        "...........oo...........", "..........ofo...........", "........ooffo...........",
+        ".......offffo...........", "......offfffo...........", ".....offffffo...........",
+        "....ooooooooo...........", "........................", "........................"}},
+      {"PAVIX.BMPDrawPixel", triangle, 0, 0, "Paintbrush Tool",
+       {"........................", "........................", "............o...........",
+        "............o...........", "............o...........", "............o...........",
+        "............o...........", "............o...........", "............o...........",
+        "....ooooooooo...........", "........................", "........................"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " keys " + std::to_string(c.keys));
+    Clear();
+    frame_.calls.clear();
+    Choose(c.tool);
+    Drag(c.points, kLeft | c.keys, c.upFlags);
+    EXPECT_EQ(Crop(), c.rows);
+    EXPECT_EQ(DragStatus(), c.status);
+    // The display state the stroke switched off is back.
+    EXPECT_EQ(view_.feedback, 1u);
+  }
+}
+
+// The draw operation replays the tool's Draw on each frame: with the
+// antialiased pen and brush, every replay gives the pixels of the first.
+TEST_F(CorvMainToolDragTest, EveryReplayDrawsTheSamePixels) {
+  toolHost_.window.antialias = 1;
+  for (const char* tool : {"PAVIX.BMPDrawLine", "PAVIX.BMPDrawEllipse", "PAVIX.BMPPolygonTool"}) {
+    SCOPED_TRACE(tool);
+    Clear();
+    Choose(tool);
+    Drag({{4, 5}, {12, 9}, {20, 12}}, kLeft, 0);
+    const std::vector<uint32_t> drawn = RawPixels();
+    ASSERT_NE(drawn, std::vector<uint32_t>(drawn.size(), kWhite));
+    for (int replay = 0; replay < 2; ++replay) {
+      Clear();
+      ASSERT_EQ(surface_.BeginEdit(FALSE, DrawSurface::kEditKeepCell), kStatusOk);
+      EXPECT_EQ(surface_.CommitToolDrawing(nullptr), S_OK);
+      surface_.FreeBackup();
+      EXPECT_EQ(RawPixels(), drawn) << "replay " << replay;
+    }
+  }
+}
+
+}  // namespace
