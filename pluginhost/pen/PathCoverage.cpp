@@ -214,7 +214,9 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
         }
       }
       uint16_t* target = reduced + y * sw * kChannels + kCoverage;
-      for (int64_t x = 0; x < sw; ++x) target[x * kChannels] = static_cast<uint16_t>(sums[size_t(x)] / (kSupersample * kSupersample));
+      for (int64_t x = 0; x < sw; ++x) {
+        target[x * kChannels] = static_cast<uint16_t>(sums[size_t(x)] / (kSupersample * kSupersample));
+      }
     }
     out.Adopt(reduced);
   }

@@ -43,6 +43,14 @@ class CorvMainToolDragTest : public CorvMainDrawTest {
     }
     return {};
   }
+  // The last text of the status pane.
+  std::string LastPane() const {
+    std::string pane;
+    for (const FakeHostFrame::Call& call : frame_.calls) {
+      if (call.what.rfind("pane:", 0) == 0) pane = call.what.substr(5);
+    }
+    return pane;
+  }
 };
 
 constexpr uint32_t kLeft = 1, kShift = 4, kCtrl = 8, kCancelled = 0x10000;
@@ -58,20 +66,25 @@ TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
     std::vector<POINT> points;
     uint32_t keys, upFlags;
     const char* status;
+    // The pane's text at the last move: the press and the pointer as shown.
+    const char* pane;
     std::vector<std::string> rows;
   } cases[] = {
       {"PAVIX.BMPDrawLine", across, 0, 0, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center",
+       "(4,24), (12,20), 26.6\xB0 -> 9x5",
        {"........................", "........................", "...................oo...",
         ".................oo.....", "...............oo.......", "............ooo.........",
         "..........oo............", "........oo..............", "......oo................",
         "....oo..................", "........................", "........................"}},
       // Ctrl cuts the angle down to a whole step of 15 degrees.
-      {"PAVIX.BMPDrawLine", across, kCtrl, kCtrl, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center",
+      {"PAVIX.BMPDrawLine", across, kCtrl, kCtrl,
+       "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center", "(4,24), (12,20), 26.6\xB0 -> 9x5",
        {"........................", "........................", "........................",
         "........................", ".....................o..", "..................ooo...",
         "..............oooo......", "..........oooo..........", "......oooo..............",
         "....oo..................", "........................", "........................"}},
       {"PAVIX.BMPDrawRectangle", across, 0, 0, "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+       "(4,24), (12,20), 0.0\xB0 -> 9x5, [1.800]",
        {"........................", "........................", "....ooooooooooooooooo...",
         "....offfffffffffffffo...", "....offfffffffffffffo...", "....offfffffffffffffo...",
         "....offfffffffffffffo...", "....offfffffffffffffo...", "....offfffffffffffffo...",
@@ -79,29 +92,33 @@ TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
       // Shift: the press is the centre.
       {"PAVIX.BMPDrawRectangle", aroundCentre, kShift, kShift,
        "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+       "(7,22), (13,20), 0.0\xB0 -> 7x3, [2.333]",
        {"........................", "........................", "........................",
         "....ooooooooooooo.......", "....offfffffffffo.......", "....offfffffffffo.......",
         "....offfffffffffo.......", "....offfffffffffo.......", "....offfffffffffo.......",
         "....ooooooooooooo.......", "........................", "........................"}},
-      {"PAVIX.BMPDrawRectangle", across, 0, kCancelled, "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center",
+      {"PAVIX.BMPDrawRectangle", across, 0, kCancelled,
+       "Rectangle Tool: Alt to move, Ctrl to rotate, Shift from center", "(4,24), (12,20), 0.0\xB0 -> 9x5, [1.800]",
        std::vector<std::string>(kCropRows, std::string(kCropWidth, '.'))},
       {"PAVIX.BMPDrawEllipse", across, 0, 0, "Ellipse Tool: Alt to move, Ctrl to rotate, Shift from center",
+       "(4,24), (12,20), 0.0\xB0 -> 9x5, [1.800]",
        {"........................", "........................", "........ooooooooo.......",
         "......oofffffffffoo.....", "....oofffffffffffffoo...", "....offfffffffffffffo...",
         "....offfffffffffffffo...", "....oofffffffffffffoo...", "......oofffffffffoo.....",
         "........ooooooooo.......", "........................", "........................"}},
       {"PAVIX.BMPPolygonTool", across, 0, 0, "Polygon Tool: Alt to move, Ctrl to rotate, Shift from center",
+       "(4,24), (12,20), 0.0\xB0 -> 9x5, [1.800]",
        {"........................", "........................", "........................",
         ".......ooooooooooo......", ".......offfffffffo......", "......offfffffffffo.....",
         ".....offfffffffffffo....", "....oooofffffffffoooo...", "........ooofffooo.......",
         "...........ooo..........", "........................", "........................"}},
       // The freehand tools keep the points of the press and the moves.
-      {"PAVIX.BMPClosedShapeTool", triangle, 0, 0, "Closed Shape Tool: Alt to lift pen",
+      {"PAVIX.BMPClosedShapeTool", triangle, 0, 0, "Closed Shape Tool: Alt to lift pen", "12,17",
        {"........................", "........................", "............o...........",
         "...........oo...........", "..........ofo...........", "........ooffo...........",
         ".......offffo...........", "......offfffo...........", ".....offffffo...........",
         "....ooooooooo...........", "........................", "........................"}},
-      {"PAVIX.BMPDrawPixel", triangle, 0, 0, "Paintbrush Tool",
+      {"PAVIX.BMPDrawPixel", triangle, 0, 0, "Paintbrush Tool", "12,17",
        {"........................", "........................", "............o...........",
         "............o...........", "............o...........", "............o...........",
         "............o...........", "............o...........", "............o...........",
@@ -115,6 +132,7 @@ TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
     Drag(c.points, kLeft | c.keys, c.upFlags);
     EXPECT_EQ(Crop(), c.rows);
     EXPECT_EQ(DragStatus(), c.status);
+    EXPECT_EQ(LastPane(), c.pane);
     // The display state the stroke switched off is back.
     EXPECT_EQ(view_.feedback, 1u);
   }

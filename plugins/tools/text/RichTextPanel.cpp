@@ -78,7 +78,8 @@ int CALLBACK AddTrueTypeFont(const LOGFONTA* font, const TEXTMETRICA* metrics, D
 // than leaving the previous family on view. The whole name must match: a
 // prefix search would show a family whose name only begins with the face's.
 void ShowFace(HWND fonts, const char* face) {
-  const LRESULT item = SendMessageA(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face));
+  const LRESULT item =
+      SendMessageA(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face));
   SendMessageA(fonts, CB_SETCURSEL, item == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(item), 0);
 }
 
