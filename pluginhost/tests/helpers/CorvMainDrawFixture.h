@@ -208,6 +208,8 @@ class CorvMainDrawTest : public ::testing::Test {
 
   static TemporaryRegistry* registry_;
   static PluginCatalog* catalog_;
+  // The program's preferences the surface and its services read.
+  HostTestSettings settings_;
   FakeHostFrame frame_;
   BufferManager manager_;
   RefPtr<DocData> content_;

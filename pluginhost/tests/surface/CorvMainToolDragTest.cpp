@@ -159,4 +159,42 @@ TEST_F(CorvMainToolDragTest, EveryReplayDrawsTheSamePixels) {
   }
 }
 
+// A click of the paint tool fills the region through the fill filter; the
+// eye dropper and the zoom tool act through the host's actions and leave the
+// pixels alone.
+TEST_F(CorvMainToolDragTest, PaintPickAndZoomActThroughTheSurface) {
+  const struct Case {
+    const char* tool;
+    POINT click;
+    const char* action;
+    const char* pane;
+    char right;
+  } cases[] = {
+      {"PAVIX.BMPDrawPaint", {20, 12}, "", "20,17", 'f'},
+      {"PAVIX.BMPEyeDropper", {5, 12}, "pick:0,0,0", "5,17, [R: 0, G: 0, B: 255, A: 255]", '.'},
+      {"PAVIX.BMPZoom", {20, 12}, "zoom:0,0,20", "20,17, [100%]", '.'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Clear();
+    // The left quarter blue, the rest white.
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(content_->LockCell(cell, 0, 0), kStatusOk);
+    for (int32_t y = 0; y < kHeight; ++y)
+      for (int32_t x = 0; x < 10; ++x) SetPixel32(*cell, x, y, kOutline);
+    content_->MarkCellModified(0, 0);
+    frame_.calls.clear();
+    Choose(c.tool);
+    Drag({c.click, c.click}, kLeft, 0);
+    const std::string row = std::string(10, 'o') + std::string(kWidth - 10, c.right);
+    EXPECT_EQ(Picture(), std::vector<std::string>(kHeight, row));
+    std::string action;
+    for (const FakeHostFrame::Call& call : frame_.calls) {
+      if (call.what.rfind("pick:", 0) == 0 || call.what.rfind("zoom:", 0) == 0) action = call.what;
+    }
+    EXPECT_EQ(action, c.action);
+    EXPECT_EQ(LastPane(), c.pane);
+  }
+}
+
 }  // namespace
