@@ -94,6 +94,9 @@ class CorvMainDrawTest : public ::testing::Test {
 
   static void SetUpTestSuite() {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    // As the program does at its start: the text tool's page needs the editor.
+    richEdit_ = LoadLibraryA("RichEd20.dll");
+    ASSERT_NE(richEdit_, nullptr);
     registry_ = new TemporaryRegistry;
     catalog_ = new PluginCatalog;
     ASSERT_EQ(catalog_->LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
@@ -104,6 +107,7 @@ class CorvMainDrawTest : public ::testing::Test {
     catalog_->Shutdown();
     delete catalog_;
     delete registry_;
+    FreeLibrary(richEdit_);
     CoUninitialize();
   }
 
@@ -206,6 +210,7 @@ class CorvMainDrawTest : public ::testing::Test {
     return rows;
   }
 
+  static HMODULE richEdit_;
   static TemporaryRegistry* registry_;
   static PluginCatalog* catalog_;
   // The program's preferences the surface and its services read.
@@ -221,5 +226,6 @@ class CorvMainDrawTest : public ::testing::Test {
   DrawSurface surface_;
 };
 
+inline HMODULE CorvMainDrawTest::richEdit_ = nullptr;
 inline TemporaryRegistry* CorvMainDrawTest::registry_ = nullptr;
 inline PluginCatalog* CorvMainDrawTest::catalog_ = nullptr;

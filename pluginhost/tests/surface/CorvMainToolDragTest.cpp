@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
 #include "pluginhost/tests/helpers/CorvMainDrawFixture.h"
 
 namespace {
@@ -43,6 +44,30 @@ class CorvMainToolDragTest : public CorvMainDrawTest {
     }
     return {};
   }
+  // The text tool's page open, as the tool panel keeps it, holding the
+  // document, left aligned, as outlines; the tool reads its values there.
+  void OpenTextPage(const std::string& rtf) {
+    pageHolder_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, HWND(), HMENU{}, HINSTANCE{}, nullptr);
+    ASSERT_TRUE(pageHolder_);
+    ITool* tool = toolHost_.choice.toolInstance.get();
+    ASSERT_EQ(tool->CreatePage(nullptr, pageHolder_), S_OK);
+    ParamValue values[5];
+    const int32_t highs[5] = {4000, 4000, 0, 2, 1};
+    for (int n = 0; n < 5; ++n) {
+      values[n].SetType(kParamInt);
+      values[n].i = {n == 4 ? 1 : 0, n < 2 ? -4000 : 0, highs[n]};
+    }
+    const std::u16string wide(rtf.begin(), rtf.end());
+    ASSERT_EQ(values[2].SetWideString(wide.c_str(), uint32_t((wide.size() + 1) * sizeof(char16_t))), 1);
+    ASSERT_EQ(tool->SetParams(values, 5, TRUE), S_OK);
+  }
+  void ClosePage() {
+    if (!pageHolder_) return;
+    toolHost_.choice.toolInstance->DestroyPage();
+    DestroyWindow(pageHolder_);
+    pageHolder_ = HWND();
+  }
+  HWND pageHolder_{};
   // The last text of the status pane.
   std::string LastPane() const {
     std::string pane;
@@ -69,6 +94,8 @@ TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
     // The pane's text at the last move: the press and the pointer as shown.
     const char* pane;
     std::vector<std::string> rows;
+    // The text tool's document, drawn as outlines.
+    const char* rtf = nullptr;
   } cases[] = {
       {"PAVIX.BMPDrawLine", across, 0, 0, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center",
        "(4,24), (12,20), 26.6\xB0 -> 9x5",
@@ -123,13 +150,22 @@ TEST_F(CorvMainToolDragTest, DragsCommitTheirShapes) {
         "............o...........", "............o...........", "............o...........",
         "............o...........", "............o...........", "............o...........",
         "....ooooooooo...........", "........................", "........................"}},
+      // "HI" in Arial of 8 points, dropped at the release.
+      {"PAVIX.BMPDrawFont", {{10, 8}, {6, 5}, {2, 3}}, 0, 0, "Text Tool: Release to drop text", "6,24",
+       {"........................", "........................", "........................",
+        "...oo...oo.oo...........", "...oo...oo.oo...........", "...oo...oo.oo...........",
+        "...ooooooo.oo...........", "...ooooooo.oo...........", "...oo...oo.oo...........",
+        "...oo...oo.oo...........", "...oo...oo.oo...........", "...oo...oo.oo..........."},
+       "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\f0\\fs16 HI}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool) + " keys " + std::to_string(c.keys));
     Clear();
     frame_.calls.clear();
     Choose(c.tool);
+    if (c.rtf) OpenTextPage(c.rtf);
     Drag(c.points, kLeft | c.keys, c.upFlags);
+    ClosePage();
     EXPECT_EQ(Crop(), c.rows);
     EXPECT_EQ(DragStatus(), c.status);
     EXPECT_EQ(LastPane(), c.pane);
