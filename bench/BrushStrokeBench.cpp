@@ -154,6 +154,12 @@ void StrokeThroughSurface(benchmark::State& state) {
   surface.SetToolSet(tools);
   PathHandle path = MakeStroke(surface);
   brush->PrepareTip(&surface);
+  // The document's cell exists before the user draws: made outside the timing.
+  RefPtr<TiledBitmap> cell;
+  if (content->LockCell(cell, 0, 0) != kStatusOk) {
+    state.SkipWithError("no cell");
+    return;
+  }
   int64_t stamps = 0;
   for (auto _ : state) {
     if (surface.BeginEdit(FALSE, DrawSurface::kEditKeepCell) != kStatusOk) {

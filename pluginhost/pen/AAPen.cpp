@@ -97,7 +97,28 @@ PixelWalk WholePixelWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return walk;
 }
 
-AAPen::AAPen() : steps_(DefaultSteps()) {}
+const AAPen::StepSums& AAPen::DefaultStepSums() {
+  static const struct Table {
+    StepSums sums = {};
+    Table() {
+      const StepTable& steps = DefaultSteps();
+      for (int32_t fixed = 0; fixed < 16; ++fixed) {
+        for (int32_t k = 0; k < 16; ++k) {
+          for (int32_t cell = 0; cell < 16; ++cell) {
+            // At most 16 entries of 4095: no sum leaves 16 bits.
+            sums.along[0][fixed][k + 1].add[cell] =
+                static_cast<uint16_t>(sums.along[0][fixed][k].add[cell] + steps[fixed][k].add[cell]);
+            sums.along[1][fixed][k + 1].add[cell] =
+                static_cast<uint16_t>(sums.along[1][fixed][k].add[cell] + steps[k][fixed].add[cell]);
+          }
+        }
+      }
+    }
+  } table;
+  return table.sums;
+}
+
+AAPen::AAPen() : steps_(DefaultSteps()), sums_(DefaultStepSums()) {}
 
 void AAPen::Reset() {
   lastX_ = kNoPoint;
@@ -237,12 +258,71 @@ int AAPen::NextPixel() {
       stepsLeft_ = -1;
       continue;
     }
+    AddStepsInPixel();
+    if (stepsLeft_ == 0) continue;
+    // The next step enters another pixel.
     const int64_t px = Pixel(x_), py = Pixel(y_);
     x_ += stepX_;
     y_ += stepY_;
     --stepsLeft_;
-    const int64_t qx = Pixel(x_), qy = Pixel(y_);
-    if (qx != px || qy != py) MoveWindow(px, py, qx, qy);
+    MoveWindow(px, py, Pixel(x_), Pixel(y_));
     AddSaturating(window_, steps_[Sixteenth(y_)][Sixteenth(x_)].add);
   }
+}
+
+// Most steps stay in their pixel; they only add, with the window and the
+// position held in registers.
+// A step of exactly one sixteenth along one axis visits the sixteenths of
+// its pixel in order, so their additions are one difference of running sums;
+// saturating additions of values that are never negative may be summed first.
+bool AAPen::AddAxisRun() {
+  constexpr int64_t kSixteenth = int64_t{1} << kSixteenthShift;
+  const bool alongX = stepY_ == 0 && (stepX_ == kSixteenth || stepX_ == -kSixteenth);
+  const bool alongY = stepX_ == 0 && (stepY_ == kSixteenth || stepY_ == -kSixteenth);
+  if (!alongX && !alongY) return false;
+  const int64_t step = alongX ? stepX_ : stepY_;
+  const int32_t at = alongX ? Sixteenth(x_) : Sixteenth(y_);
+  const int64_t k = std::min<int64_t>(stepsLeft_, step > 0 ? 15 - at : at);
+  if (k <= 0) return true;
+  const StepRow* sums = sums_.along[alongX ? 0 : 1][alongX ? Sixteenth(y_) : Sixteenth(x_)];
+  const int64_t from = step > 0 ? at + 1 : at - k, to = step > 0 ? at + k + 1 : at;
+  alignas(32) uint16_t run[16];
+  for (int cell = 0; cell < 16; ++cell) {
+    run[cell] = static_cast<uint16_t>(sums[to].add[cell] - sums[from].add[cell]);
+  }
+  AddSaturating(window_, run);
+  (alongX ? x_ : y_) += k * step;
+  stepsLeft_ -= k;
+  return true;
+}
+
+void AAPen::AddStepsInPixel() {
+  if (AddAxisRun()) return;
+  const int64_t px = Pixel(x_), py = Pixel(y_);
+  const int64_t sx = stepX_, sy = stepY_;
+  int64_t x = x_, y = y_, left = stepsLeft_;
+#if defined(__SSE2__)
+  __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(window_));
+  __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(window_ + 8));
+  while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
+    x += sx;
+    y += sy;
+    --left;
+    const uint16_t* add = steps_[Sixteenth(y)][Sixteenth(x)].add;
+    low = _mm_adds_epu16(low, _mm_load_si128(reinterpret_cast<const __m128i*>(add)));
+    high = _mm_adds_epu16(high, _mm_load_si128(reinterpret_cast<const __m128i*>(add + 8)));
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(window_), low);
+  _mm_store_si128(reinterpret_cast<__m128i*>(window_ + 8), high);
+#else
+  while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
+    x += sx;
+    y += sy;
+    --left;
+    AddSaturating(window_, steps_[Sixteenth(y)][Sixteenth(x)].add);
+  }
+#endif
+  x_ = x;
+  y_ = y;
+  stepsLeft_ = left;
 }

@@ -49,7 +49,15 @@ class AAPen {
   };
   using StepTable = StepRow[16][16];
   static const StepTable& DefaultSteps();
+  // Running sums of the kernel rows along one axis at a fixed position on the
+  // other: along[0][y][k] sums x = 0 .. k - 1, along[1][x][k] sums y = 0 .. k - 1.
+  struct StepSums {
+    StepRow along[2][16][17];
+  };
+  static const StepSums& DefaultStepSums();
 
+  void AddStepsInPixel();
+  bool AddAxisRun();
   void Push(int64_t x, int64_t y, uint16_t& cell);
   // Hands out the cells leaving the window and shifts it by one pixel.
   void MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy);
@@ -57,6 +65,7 @@ class AAPen {
   // Cells 0 to 8 are the window; the rest only pads the vector.
   alignas(32) uint16_t window_[16] = {};
   const StepTable& steps_;
+  const StepSums& sums_;
   BOOL antialias_ = FALSE;
   int64_t stepX_ = 0, stepY_ = 0;
   uint32_t pendingCount_ = 0;

@@ -17,7 +17,6 @@ constexpr int64_t kCellMargin = 2;
 constexpr int64_t kPenReach = 4 * kOne;
 constexpr uint32_t kFull = 65535;
 constexpr int kChannels = 4;
-constexpr int kMark = 2;
 constexpr int kCoverage = 3;
 // Nothing larger is asked of the heap, whatever the coordinates say.
 constexpr uint64_t kMaxBufferBytes = uint64_t{1} << 40;
@@ -27,18 +26,23 @@ struct Segment {
 };
 
 // The pixel grid the fill works in, its origin at a whole pixel of the box.
+// Each pixel ends in its marking word and its coverage; the five-times grid
+// is only reduced, so it holds those two alone.
 struct Grid {
   uint16_t* pixels;
   int64_t width;
   int64_t height;
+  int64_t channels;
 
-  uint16_t* At(int64_t x, int64_t y) const { return pixels + (y * width + x) * kChannels; }
+  uint16_t* At(int64_t x, int64_t y) const { return pixels + (y * width + x) * channels; }
+  uint16_t* MarkAt(int64_t x, int64_t y) const { return At(x, y) + channels - 2; }
+  uint16_t* CoverageAt(int64_t x, int64_t y) const { return At(x, y) + channels - 1; }
 
   // Crossings left of the grid toggle its first column; those right of it
   // change nothing inside.
   void Toggle(int64_t x, int64_t y) const {
     if (y < 0 || y >= height || x >= width) return;
-    At(std::max<int64_t>(x, 0), y)[kMark] ^= 1;
+    *MarkAt(std::max<int64_t>(x, 0), y) ^= 1;
   }
 
   // One step of the marking walk: a toggle for each row centre line it crosses.
@@ -70,24 +74,37 @@ struct Grid {
     while (pen.NextPixel()) {
       const int64_t x = pen.OutX(), y = pen.OutY();
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      uint16_t& c = At(x, y)[kCoverage];
+      uint16_t& c = *CoverageAt(x, y);
       c = static_cast<uint16_t>(std::min<uint32_t>(c + pen.OutCoverage(), kFull));
     }
   }
 
+  // Without branches: a marked pixel flips the state and is filled, and its
+  // marking word ends 0. p points at the marking word, the coverage follows.
+  static void ScanPixel(uint16_t* p, uint32_t& inside) {
+    const uint32_t mark = p[0];
+    inside ^= mark & 1;
+    const uint32_t fill = (mark != 0) | inside;
+    p[0] = 0;
+    p[1] = static_cast<uint16_t>(p[1] | (0u - fill));
+  }
+
   HRESULT Scan(const FillProgress& progress) const {
+    constexpr int64_t kRun = 4;
     for (int64_t y = 0; y < height; ++y) {
       uint32_t inside = 0;
-      uint16_t* p = At(0, y);
-      // Without branches: a marked pixel flips the state and is filled, and
-      // the marking word of every pixel ends 0.
-      for (int64_t x = 0; x < width; ++x, p += kChannels) {
-        const uint32_t mark = p[kMark];
-        inside ^= mark & 1;
-        const uint32_t fill = (mark != 0) | inside;
-        p[kMark] = 0;
-        p[kCoverage] = static_cast<uint16_t>(p[kCoverage] | (0u - fill));
+      const int64_t n = channels;
+      uint16_t* p = MarkAt(0, y);
+      int64_t x = 0;
+      // Marks are few: a run of unmarked pixels only takes the state.
+      for (; x + kRun <= width; x += kRun, p += kRun * n) {
+        if ((p[0] | p[n] | p[2 * n] | p[3 * n]) == 0) {
+          if (inside) p[1] = p[n + 1] = p[2 * n + 1] = p[3 * n + 1] = kFull;
+          continue;
+        }
+        for (int64_t i = 0; i < kRun; ++i) ScanPixel(p + i * n, inside);
       }
+      for (; x < width; ++x, p += n) ScanPixel(p, inside);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
@@ -97,8 +114,9 @@ struct Grid {
   }
 };
 
-uint16_t* AllocatePixels(int64_t width, int64_t height, uint64_t& bytes) {
-  bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kChannels * sizeof(uint16_t);
+uint16_t* AllocatePixels(int64_t width, int64_t height, int64_t channels, uint64_t& bytes) {
+  bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(channels) *
+          sizeof(uint16_t);
   if (bytes > kMaxBufferBytes) return nullptr;
   void* block = MemAlloc(static_cast<size_t>(bytes));
   if (block) std::memset(block, 0, static_cast<size_t>(bytes));
@@ -154,9 +172,9 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
   if (clipRight <= clipLeft || clipBottom <= clipTop) return S_OK;
 
   const int64_t scale = UsesSupersampling(w, h, antialias) ? kSupersample : 1;
-  Grid grid{nullptr, (clipRight - clipLeft) * scale, (clipBottom - clipTop) * scale};
+  Grid grid{nullptr, (clipRight - clipLeft) * scale, (clipBottom - clipTop) * scale, scale == 1 ? kChannels : 2};
   uint64_t bytes = 0;
-  grid.pixels = AllocatePixels(grid.width, grid.height, bytes);
+  grid.pixels = AllocatePixels(grid.width, grid.height, grid.channels, bytes);
   if (!grid.pixels) return E_OUTOFMEMORY;
   out.Adopt(grid.pixels);
   out.peakBytes = bytes;
@@ -175,20 +193,29 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
   }
 
   if (scale != 1) {
-    const int64_t sw = grid.width / scale, sh = grid.height / scale;
+    const int64_t sw = grid.width / kSupersample, sh = grid.height / kSupersample;
     uint64_t smallBytes = 0;
-    uint16_t* reduced = AllocatePixels(sw, sh, smallBytes);
+    uint16_t* reduced = AllocatePixels(sw, sh, kChannels, smallBytes);
     if (!reduced) {
       out.Adopt(nullptr);
       return E_OUTOFMEMORY;
     }
     out.peakBytes = bytes + smallBytes;
+    // Summed a whole row of squares at a time, so the large buffer is read in order.
+    std::vector<uint32_t> sums(static_cast<size_t>(sw));
     for (int64_t y = 0; y < sh; ++y) {
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int64_t j = 0; j < kSupersample; ++j) {
+        const uint16_t* row = grid.CoverageAt(0, y * kSupersample + j);
+        for (int64_t x = 0; x < sw; ++x, row += kSupersample * grid.channels) {
+          uint32_t sum = 0;
+          for (int64_t i = 0; i < kSupersample; ++i) sum += row[i * grid.channels];
+          sums[static_cast<size_t>(x)] += sum;
+        }
+      }
+      uint16_t* target = reduced + y * sw * kChannels + kCoverage;
       for (int64_t x = 0; x < sw; ++x) {
-        uint32_t sum = 0;
-        for (int64_t j = 0; j < scale; ++j)
-          for (int64_t i = 0; i < scale; ++i) sum += grid.At(x * scale + i, y * scale + j)[kCoverage];
-        reduced[(y * sw + x) * kChannels + kCoverage] = static_cast<uint16_t>(sum / (scale * scale));
+        target[x * kChannels] = static_cast<uint16_t>(sums[size_t(x)] / (kSupersample * kSupersample));
       }
     }
     out.Adopt(reduced);

@@ -44,11 +44,12 @@ TEST(PathCoverageTest, SupersamplesOnlySmallShapesWithAntialias) {
   };
   for (const Case& c : cases) EXPECT_EQ(UsesSupersampling(c.w, c.h, c.antialias), c.expected) << c.w << "x" << c.h;
 
-  // A triangle 20 wide and 40 high holds the five-times buffer and the reduced one.
+  // A triangle 20 wide and 40 high holds the five-times grid (a marking word
+  // and the coverage a pixel) and the reduced block.
   PathCoverage small;
   ASSERT_EQ(Fill({At(10, 10), At(30, 10), At(20, 50)}, true, small), S_OK);
   const uint64_t reducedBytes = 25 * 45 * 8;
-  EXPECT_EQ(small.peakBytes, reducedBytes * 26);
+  EXPECT_EQ(small.peakBytes, reducedBytes + 25 * 25 * 45 * 4);
   PathCoverage large;
   ASSERT_EQ(Fill({At(10, 10), At(50, 10), At(30, 50)}, true, large), S_OK);
   EXPECT_EQ(large.peakBytes, uint64_t{45} * 45 * 8);

@@ -75,11 +75,12 @@ int CALLBACK AddTrueTypeFont(const LOGFONTA* font, const TEXTMETRICA* metrics, D
 }
 
 // A face missing from the list (a substituted one) shows no selection rather
-// than leaving the previous family on view.
+// than leaving the previous family on view. The whole name must match: a
+// prefix search would show a family whose name only begins with the face's.
 void ShowFace(HWND fonts, const char* face) {
-  if (SendMessageA(fonts, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)) == CB_ERR) {
-    SendMessageA(fonts, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  }
+  const LRESULT item =
+      SendMessageA(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face));
+  SendMessageA(fonts, CB_SETCURSEL, item == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(item), 0);
 }
 
 CHARFORMAT2W NewCharFormat(DWORD mask) {

@@ -203,16 +203,24 @@ TEST_F(TextToolPageTest, TheFontListShowsTheSelectedFaceOrNoneWhenItIsNotInstall
   ASSERT_GT(SendMessageA(fonts, CB_GETCOUNT, 0, 0), 1);
   char listed[LF_FACESIZE * 2] = {};
   SendMessageA(fonts, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(listed));
+  // A face whose name only begins an installed one's is not that one.
+  std::string prefix(listed);
+  prefix.pop_back();
+  ASSERT_EQ(SendMessageA(fonts, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str())),
+            CB_ERR);
   ParamValue copy[5];
   ParamValue* values = Values();
   for (int n = 0; n < 5; ++n) copy[n].Assign(values[n]);
   StoreTextParam(copy[2], std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 ") + listed +
-                              ";}{\\f1\\fnil\\fcharset0 No Such Face;}}\\f0 ab\\f1 cd}");
+                              ";}{\\f1\\fnil\\fcharset0 No Such Face;}{\\f2\\fnil\\fcharset0 " + prefix +
+                              ";}}\\f0 ab\\f1 cd\\f2 ef}");
   ASSERT_EQ(tool_->SetParams(copy, 5, TRUE), S_OK);
   Pump();
   Select(0, 1);
   EXPECT_EQ(SendMessageA(fonts, CB_GETCURSEL, 0, 0), 1);
   Select(2, 3);
+  EXPECT_EQ(SendMessageA(fonts, CB_GETCURSEL, 0, 0), CB_ERR);
+  Select(4, 5);
   EXPECT_EQ(SendMessageA(fonts, CB_GETCURSEL, 0, 0), CB_ERR);
 }
 
