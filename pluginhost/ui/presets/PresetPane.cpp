@@ -10,7 +10,7 @@
 #include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 #include "pluginhost/ui/presets/DlgSavePresetAs.h"
 #include "pluginhost/ui/presets/PresetTexts.h"
