@@ -67,18 +67,25 @@ struct TapSums {
 };
 
 template <typename Acc>
-void AddTap(uint16_t weight, const uint8_t* c0, const uint8_t* c1, const uint8_t* c2, const uint8_t* alpha,
-            TapSums<Acc>& sums) {
+void AddTap(uint16_t weight, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const uint8_t* __restrict c2,
+            const uint8_t* __restrict alpha, TapSums<Acc>& sums) {
+  // Byte planes may alias anything as far as the compiler knows; they never
+  // overlap the sums, and saying so lets the loop vectorise.
+  Acc* __restrict q = sums.q;
+  Acc* __restrict a = sums.a;
+  Acc* __restrict s0 = sums.s[0];
+  Acc* __restrict s1 = sums.s[1];
+  Acc* __restrict s2 = sums.s[2];
   for (int64_t x = 0; x < sums.n; ++x) {
     // Div255 in 16-bit lanes: the products stay below 65026 and the rounded
     // sum below 65281.
     const uint16_t p = static_cast<uint16_t>(weight * alpha[x]);
     const uint16_t w = static_cast<uint16_t>(p + 1 + (p >> 8)) >> 8;
-    sums.q[x] += w;
-    sums.a[x] += p;
-    sums.s[0][x] += static_cast<uint16_t>(w * c0[x]);
-    sums.s[1][x] += static_cast<uint16_t>(w * c1[x]);
-    sums.s[2][x] += static_cast<uint16_t>(w * c2[x]);
+    q[x] += w;
+    a[x] += p;
+    s0[x] += static_cast<uint16_t>(w * c0[x]);
+    s1[x] += static_cast<uint16_t>(w * c1[x]);
+    s2[x] += static_cast<uint16_t>(w * c2[x]);
   }
 }
 
@@ -228,9 +235,15 @@ HRESULT GaussianBlurBlock(IDrawSurface* surface, FilterBlock* block, int32_t amo
   if (read != S_OK) return ResultWithoutCommit(read);
   Kernel kernel;
   MakeKernel(width, kernel);
-  // Pixels without coverage come back at the document's own depth.
-  read = ReadSource(surface, block->area, kBlockPixels64, unfiltered);
-  if (read != S_OK) return ResultWithoutCommit(read);
+  // Pixels without coverage come back at the document's own depth; a block
+  // covered throughout needs no second reading.
+  const uint16_t* pixels = BlockPixels(block);
+  bool uncovered = false;
+  for (int64_t n = 0; n < w * h && !uncovered; ++n) uncovered = pixels[n * 4 + 3] == 0;
+  if (uncovered) {
+    read = ReadSource(surface, block->area, kBlockPixels64, unfiltered);
+    if (read != S_OK) return ResultWithoutCommit(read);
+  }
   const HRESULT blurred =
       narrow ? BlurPasses<uint32_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress)
              : BlurPasses<uint64_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress);
