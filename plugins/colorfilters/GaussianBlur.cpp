@@ -67,7 +67,7 @@ struct TapSums {
 };
 
 template <typename Acc>
-void AddTap(uint16_t weight, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const uint8_t* __restrict c2,
+__attribute__((target_clones("avx2", "default"))) void AddTap(uint16_t weight, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const uint8_t* __restrict c2,
             const uint8_t* __restrict alpha, TapSums<Acc>& sums) {
   // Byte planes may alias anything as far as the compiler knows; they never
   // overlap the sums, and saying so lets the loop vectorise.
