@@ -62,17 +62,27 @@ class BenchSurface final : public IDrawSurface {
     const int64_t w = int64_t{a.right} - a.left;
     const bool deep = block->kind == kBlockPixels64;
     bytesRead += uint64_t(w) * uint64_t(int64_t{a.bottom} - a.top) * (deep ? 8 : 4);
+    // Outside parts repeat the nearest edge pixel; the inside of a row is one span.
+    const int32_t inLeft = std::clamp(a.left, 0, kSide);
+    const int32_t inRight = std::clamp(a.right, inLeft, kSide);
     for (int32_t y = a.top; y < a.bottom; ++y) {
       const uint8_t* row = &cell_[size_t(std::clamp(y, 0, kSide - 1)) * kSide * 4];
-      for (int32_t x = a.left; x < a.right; ++x) {
-        const uint8_t* from = row + size_t(std::clamp(x, 0, kSide - 1)) * 4;
-        const size_t at = size_t(y - a.top) * size_t(w) + size_t(x - a.left);
-        if (deep) {
-          uint16_t* to = static_cast<uint16_t*>(block->pixels) + at * 4;
-          for (int k = 0; k < 4; ++k) to[k] = uint16_t(from[k] * 257);
-        } else {
-          std::memcpy(static_cast<uint8_t*>(block->pixels) + at * 4, from, 4);
+      const size_t at = size_t(y - a.top) * size_t(w);
+      if (deep) {
+        uint16_t* to = static_cast<uint16_t*>(block->pixels) + at * 4;
+        for (int32_t x = a.left; x < a.right; ++x) {
+          const uint8_t* from = row + size_t(std::clamp(x, 0, kSide - 1)) * 4;
+          for (int k = 0; k < 4; ++k) to[size_t(x - a.left) * 4 + size_t(k)] = uint16_t(from[k] * 257);
         }
+        continue;
+      }
+      uint8_t* to = static_cast<uint8_t*>(block->pixels) + at * 4;
+      for (int32_t x = a.left; x < std::min(inLeft, a.right); ++x) std::memcpy(to + size_t(x - a.left) * 4, row, 4);
+      if (inRight > inLeft) {
+        std::memcpy(to + size_t(inLeft - a.left) * 4, row + size_t(inLeft) * 4, size_t(inRight - inLeft) * 4);
+      }
+      for (int32_t x = std::max(inRight, a.left); x < a.right; ++x) {
+        std::memcpy(to + size_t(x - a.left) * 4, row + size_t(kSide - 1) * 4, 4);
       }
     }
     return S_OK;

@@ -5,6 +5,8 @@
 #include "platform/notify.h"
 #include "platform/window.h"
 #include "framework/controls/fields/SliderField.h"
+#include "framework/controls/layout/DlgLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "plugins/colorfilters/HostPane.h"
 #include "plugins/server/objects/DialogPage.h"
 
@@ -55,6 +57,8 @@ class ColorizePage final : public DialogPage {
   }
 
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT laidOut = 0;
+    if (layout_.OnMessage(window, message, wParam, lParam, &laidOut, GetTemplateId())) return TRUE;
     switch (message) {
       case WM_INITDIALOG: {
         Dialog::DialogProc(window, message, wParam, lParam);
@@ -63,6 +67,8 @@ class ColorizePage final : public DialogPage {
           const uint16_t red[4] = {0, 0, 65535, 65535};
           site_->SetColor(pane_, red);
         }
+        const DlgLayoutItem paneRow = Stretched(kPanePlaceholder);
+        layout_.AddItems(&paneRow, 1);
         loading_ = false;
         Report();
         return TRUE;
@@ -94,6 +100,7 @@ class ColorizePage final : public DialogPage {
     DialogPage::OnDestroy();
   }
 
+  DlgLayout layout_;
   IHostUI* site_;
   ColorOpacityPane* pane_ = nullptr;
   bool loading_ = false;

@@ -56,7 +56,7 @@ const SliderSpec kFadeSliders[] = {
 };
 // Towards transparent, a given colour or the background colour.
 const SliderPageSpec kFadePage = {kFadeSliders, 1, nullptr, 0, true, {}, nullptr, 0,
-                                  {PaneKind::kFillMode, 1184, 0x1 | 0x4 | 0x8, 1}};
+                                  {PaneKind::kFillMode, 1184, 0x1 | 0x4 | 0x8, 1, {}, 1183}};
 
 }  // namespace
 

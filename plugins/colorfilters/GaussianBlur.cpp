@@ -46,80 +46,149 @@ void MakeKernel(double width, Kernel& kernel) {
   }
 }
 
-// Sums over the taps of one output pixel. Acc is wide enough for the
-// kernel's length: 32 bits up to 66051 taps, 64 beyond.
+// The passes run over planar rows of bytes (blue, green, red and alpha
+// planes), so each tap is one sweep over contiguous lanes that the
+// compiler vectorises. Acc is wide enough for the kernel's length: 32 bits
+// up to 66051 taps, 64 beyond.
 template <typename Acc>
-struct Sums {
-  Acc q = 0, a = 0, s0 = 0, s1 = 0, s2 = 0;
-  void Add(uint32_t weight, const uint8_t* pixel) {
-    const uint32_t p = weight * pixel[3];
-    const uint32_t w = Div255(p);
-    q += w;
-    a += p;
-    s0 += Acc{w} * pixel[0];
-    s1 += Acc{w} * pixel[1];
-    s2 += Acc{w} * pixel[2];
+struct TapSums {
+  Acc* q;
+  Acc* a;
+  Acc* s[3];
+  int64_t n;
+
+  TapSums(const PixelBuffer& lanes, int64_t count) : n(count) {
+    Acc* base = reinterpret_cast<Acc*>(lanes.bytes());
+    q = base;
+    a = base + n;
+    for (int64_t c = 0; c < 3; ++c) s[c] = base + (c + 2) * n;
   }
+  void Clear() { std::memset(q, 0, static_cast<size_t>(5 * n) * sizeof(Acc)); }
 };
 
 template <typename Acc>
-void HorizontalRow(const Kernel& k, const uint8_t* source, uint8_t* intermediate, int64_t width) {
-  for (int64_t x = 0; x < width; ++x) {
-    Sums<Acc> sums;
-    for (int64_t i = k.first; i <= k.last; ++i) sums.Add(k.weights[static_cast<size_t>(i)], source + (x + i) * 4);
-    uint8_t* out = intermediate + (x + k.margin) * 4;
-    if (sums.q == 0) {
-      std::memset(out, 0, 4);
-      continue;
-    }
-    out[0] = static_cast<uint8_t>(sums.s0 / sums.q);
-    out[1] = static_cast<uint8_t>(sums.s1 / sums.q);
-    out[2] = static_cast<uint8_t>(sums.s2 / sums.q);
-    out[3] = static_cast<uint8_t>(sums.a / k.total);
+__attribute__((target_clones("avx2", "default"))) void AddTap(uint16_t weight, const uint8_t* __restrict c0, const uint8_t* __restrict c1, const uint8_t* __restrict c2,
+            const uint8_t* __restrict alpha, TapSums<Acc>& sums) {
+  // Byte planes may alias anything as far as the compiler knows; they never
+  // overlap the sums, and saying so lets the loop vectorise.
+  Acc* __restrict q = sums.q;
+  Acc* __restrict a = sums.a;
+  Acc* __restrict s0 = sums.s[0];
+  Acc* __restrict s1 = sums.s[1];
+  Acc* __restrict s2 = sums.s[2];
+  for (int64_t x = 0; x < sums.n; ++x) {
+    // Div255 in 16-bit lanes: the products stay below 65026 and the rounded
+    // sum below 65281.
+    const uint16_t p = static_cast<uint16_t>(weight * alpha[x]);
+    const uint16_t w = static_cast<uint16_t>(p + 1 + (p >> 8)) >> 8;
+    q[x] += w;
+    a[x] += p;
+    s0[x] += static_cast<uint16_t>(w * c0[x]);
+    s1[x] += static_cast<uint16_t>(w * c1[x]);
+    s2[x] += static_cast<uint16_t>(w * c2[x]);
+  }
+}
+
+// Taps step through the planes by tapStep lanes: 1 along a row, a plane's
+// row length down a column.
+template <typename Acc>
+void SumTaps(const Kernel& k, uint8_t* const planes[4], int64_t tapStep, TapSums<Acc>& sums) {
+  sums.Clear();
+  for (int64_t i = k.first; i <= k.last; ++i) {
+    const int64_t at = i * tapStep;
+    AddTap(k.weights[static_cast<size_t>(i)], planes[0] + at, planes[1] + at, planes[2] + at, planes[3] + at, sums);
+  }
+}
+
+// floor(num * scale / den) for scale 1 or 257. With 32-bit sums a double
+// quotient (numerator below 2^41, denominator below 2^32) never rounds up
+// to the next integer, and it vectorises where integer division does not.
+template <typename Acc>
+uint16_t Quotient(Acc num, uint32_t scale, Acc den) {
+  if constexpr (sizeof(Acc) == 4) {
+    return static_cast<uint16_t>(static_cast<double>(num) * scale / static_cast<double>(den));
+  } else {
+    return static_cast<uint16_t>(num * scale / den);
+  }
+}
+
+// One source row (interleaved, margins included) into one planar
+// intermediate row.
+template <typename Acc>
+void HorizontalRow(const Kernel& k, const uint8_t* source, uint8_t* const rowPlanes[4], uint8_t* const out[4],
+                   TapSums<Acc>& sums) {
+  const int64_t span = sums.n + 2 * k.margin;
+  for (int64_t x = 0; x < span; ++x) {
+    for (int64_t c = 0; c < 4; ++c) rowPlanes[c][x] = source[x * 4 + c];
+  }
+  SumTaps(k, rowPlanes, 1, sums);
+  for (int64_t x = 0; x < sums.n; ++x) {
+    // No colour weight leaves the pixel clear, alpha included; the colour
+    // sums are 0 then too.
+    const Acc q = sums.q[x];
+    const Acc den = q == 0 ? 1 : q;
+    for (int64_t c = 0; c < 3; ++c) out[c][x] = static_cast<uint8_t>(Quotient<Acc>(sums.s[c][x], 1, den));
+    out[3][x] = q == 0 ? 0 : static_cast<uint8_t>(Quotient<Acc>(sums.a[x], 1, static_cast<Acc>(k.total)));
   }
 }
 
 // One block row from the intermediate rows starting at the row of tap 0.
 template <typename Acc>
-void VerticalRow(const Kernel& k, const uint8_t* intermediate, int64_t stride, const uint16_t* unfiltered,
-                 uint16_t* block, int64_t width) {
-  for (int64_t x = 0; x < width; ++x) {
+void VerticalRow(const Kernel& k, uint8_t* const planes[4], int64_t planeWidth, TapSums<Acc>& sums,
+                 const uint16_t* unfiltered, uint16_t* block) {
+  SumTaps(k, planes, planeWidth, sums);
+  for (int64_t x = 0; x < sums.n; ++x) {
     uint16_t* pixel = block + x * 4;
     if (pixel[3] == 0) {
       std::memcpy(pixel, unfiltered + x * 4, 4 * sizeof(uint16_t));
       continue;
     }
-    Sums<Acc> sums;
-    const uint8_t* column = intermediate + (x + k.margin) * 4;
-    for (int64_t i = k.first; i <= k.last; ++i) sums.Add(k.weights[static_cast<size_t>(i)], column + i * stride);
-    if (sums.q == 0) {
+    const Acc q = sums.q[x];
+    if (q == 0) {
       std::memset(pixel, 0, 4 * sizeof(uint16_t));
       continue;
     }
-    pixel[0] = static_cast<uint16_t>(uint64_t{sums.s0} * 257 / sums.q);
-    pixel[1] = static_cast<uint16_t>(uint64_t{sums.s1} * 257 / sums.q);
-    pixel[2] = static_cast<uint16_t>(uint64_t{sums.s2} * 257 / sums.q);
-    pixel[3] = static_cast<uint16_t>(uint64_t{sums.a} * 257 / k.total);
+    for (int64_t c = 0; c < 3; ++c) pixel[c] = Quotient<Acc>(sums.s[c][x], 257, q);
+    pixel[3] = Quotient<Acc>(sums.a[x], 257, static_cast<Acc>(k.total));
   }
 }
 
+// The intermediate is four byte planes of w x rows; beside it one source
+// row's planes and the sums.
+struct BlurBuffers {
+  PixelBuffer intermediate;
+  PixelBuffer rowPlanes;
+  PixelBuffer sums;
+};
+
 template <typename Acc>
 HRESULT BlurPasses(IDrawSurface* surface, FilterBlock* block, const Kernel& k, const PixelBuffer& source,
-                   PixelBuffer& intermediate, const PixelBuffer& unfiltered, bool reportProgress) {
+                   BlurBuffers& buffers, const PixelBuffer& unfiltered, bool reportProgress) {
   const int64_t w = RectWidth(block->area);
   const int64_t h = RectHeight(block->area);
   const int64_t rows = h + 2 * k.margin;
-  const int64_t stride = (w + 2 * k.margin) * 4;
+  const int64_t span = w + 2 * k.margin;
+  const int64_t stride = span * 4;
+  TapSums<Acc> sums(buffers.sums, w);
+  uint8_t* rowPlanes[4];
+  uint8_t* planes[4];
+  for (int64_t c = 0; c < 4; ++c) {
+    rowPlanes[c] = buffers.rowPlanes.bytes() + c * span;
+    planes[c] = buffers.intermediate.bytes() + c * w * rows;
+  }
   for (int64_t y = 0; y < rows; ++y) {
-    HorizontalRow<Acc>(k, source.bytes() + y * stride, intermediate.bytes() + y * stride, w);
+    uint8_t* out[4];
+    for (int64_t c = 0; c < 4; ++c) out[c] = planes[c] + y * w;
+    HorizontalRow<Acc>(k, source.bytes() + y * stride, rowPlanes, out, sums);
     if (reportProgress) {
       const HRESULT progress = surface->Progress(static_cast<float>(double(y) / double(rows) * 0.5));
       if (FAILED(progress)) return progress;
     }
   }
   for (int64_t y = 0; y < h; ++y) {
-    VerticalRow<Acc>(k, intermediate.bytes() + y * stride, stride, unfiltered.data() + y * w * 4,
-                     BlockPixels(block) + y * w * 4, w);
+    uint8_t* from[4];
+    for (int64_t c = 0; c < 4; ++c) from[c] = planes[c] + y * w;
+    VerticalRow<Acc>(k, from, w, sums, unfiltered.data() + y * w * 4, BlockPixels(block) + y * w * 4);
     if (reportProgress) {
       const HRESULT progress = surface->Progress(static_cast<float>((double(y) / double(h) + 1.0) * 0.5));
       if (FAILED(progress)) return progress;
@@ -150,24 +219,34 @@ HRESULT GaussianBlurBlock(IDrawSurface* surface, FilterBlock* block, int32_t amo
   const int64_t margin = GaussianMargin(width);
   const int64_t w = RectWidth(block->area);
   const int64_t h = RectHeight(block->area);
+  const bool narrow = 2 * margin + 1 <= 66051;
+  const int64_t accBytes = narrow ? 4 : 8;
   PixelBuffer source;
-  PixelBuffer intermediate;
+  BlurBuffers buffers;
   PixelBuffer unfiltered;
-  if (!intermediate.Allocate(w + 2 * margin, h + 2 * margin, 4) || !unfiltered.Allocate(w, h)) {
+  if (!source.Allocate(w + 2 * margin, h + 2 * margin, 4) || !buffers.intermediate.Allocate(w, h + 2 * margin, 4) ||
+      !buffers.rowPlanes.Allocate(w + 2 * margin, 1, 4) || !buffers.sums.Allocate(w, 5, accBytes) ||
+      !unfiltered.Allocate(w, h)) {
     return E_OUTOFMEMORY;
   }
   // Past the allocations the margin is small enough for a rectangle.
-  HRESULT read = ReadSource(surface, GrownRect(block->area, static_cast<int32_t>(margin)), kBlockPixels32, source);
+  HRESULT read =
+      ReadInto(surface, GrownRect(block->area, static_cast<int32_t>(margin)), kBlockPixels32, source.bytes());
   if (read != S_OK) return ResultWithoutCommit(read);
   Kernel kernel;
   MakeKernel(width, kernel);
-  // Pixels without coverage come back at the document's own depth.
-  read = ReadSource(surface, block->area, kBlockPixels64, unfiltered);
-  if (read != S_OK) return ResultWithoutCommit(read);
-  const bool narrow = 2 * margin + 1 <= 66051;
+  // Pixels without coverage come back at the document's own depth; a block
+  // covered throughout needs no second reading.
+  const uint16_t* pixels = BlockPixels(block);
+  bool uncovered = false;
+  for (int64_t n = 0; n < w * h && !uncovered; ++n) uncovered = pixels[n * 4 + 3] == 0;
+  if (uncovered) {
+    read = ReadSource(surface, block->area, kBlockPixels64, unfiltered);
+    if (read != S_OK) return ResultWithoutCommit(read);
+  }
   const HRESULT blurred =
-      narrow ? BlurPasses<uint32_t>(surface, block, kernel, source, intermediate, unfiltered, reportProgress)
-             : BlurPasses<uint64_t>(surface, block, kernel, source, intermediate, unfiltered, reportProgress);
+      narrow ? BlurPasses<uint32_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress)
+             : BlurPasses<uint64_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress);
   if (FAILED(blurred)) return blurred;
   block->mergeCode = kMergeReplace;
   surface->CommitBlock(block, kMergeReplace);

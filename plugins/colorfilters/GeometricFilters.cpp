@@ -89,14 +89,14 @@ const FieldSpec kMoveFields[] = {
     {1154, -4000, 4000, 0, 0x1000000, 0, 1, 10, 1, false, -4000, 4000},
 };
 const SliderPageSpec kMovePage = {nullptr, 0, nullptr, 0, true, {}, kMoveFields, 2,
-                                  {PaneKind::kFillMode, 1207, kMoveModes, 2}};
+                                  {PaneKind::kFillMode, 1207, kMoveModes, 2, {}, 1206}};
 
 const FieldSpec kRotateFields[] = {
     {1078, -7200, 7200, 0, 0x20001, 1, 1, 10, 0, true, -7200, 7200},
     {1190, 5, 10000, 100, 0x1000000, 0, 1, 100, 1, true, 5, 10000},
 };
 const SliderPageSpec kRotatePage = {nullptr, 0, nullptr, 0, true, {}, kRotateFields, 2,
-                                    {PaneKind::kFillMode, 1175, kTurnModes, 2}};
+                                    {PaneKind::kFillMode, 1175, kTurnModes, 2, {}, 1174}};
 
 const FieldSpec kSizeFields[] = {
     {1076, -6400, 6400, 200, 0x1000000, 0, 1, 100, 0, false, -6400, 6400},
@@ -105,7 +105,7 @@ const FieldSpec kSizeFields[] = {
 const CheckSpec kSizeChecks[] = {{1176, 2, false}};
 // While the aspect ratio is locked the vertical scale is the horizontal one.
 const SliderPageSpec kSizePage = {nullptr, 0, kSizeChecks, 1, true, {1176, LockRule::kFieldFollows, 1076, 1077},
-                                  kSizeFields, 2, {PaneKind::kFillMode, 1171, kTurnModes, 3}};
+                                  kSizeFields, 2, {PaneKind::kFillMode, 1171, kTurnModes, 3, {}, 1170}};
 
 }  // namespace
 

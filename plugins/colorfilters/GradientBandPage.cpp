@@ -5,6 +5,7 @@
 #include <new>
 
 #include "framework/controls/fields/Placeholder.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "platform/listcontrols.h"
 #include "platform/notify.h"
 #include "platform/window.h"
@@ -158,6 +159,9 @@ INT_PTR GradientBandPage::DialogProc(HWND window, UINT message, WPARAM wParam, L
       loading_ = true;
       count_->CreateInPlace(kCountField, window, kFieldStyle);
       if (site_ == nullptr || FAILED(site_->CreateColorPane(window, kPanePlaceholder, 0, &pane_))) pane_ = nullptr;
+      // The colour pane takes the page's new width; the count and the list keep theirs.
+      const DlgLayoutItem paneRow = Stretched(kPanePlaceholder);
+      layout_.AddItems(&paneRow, 1);
       for (int32_t b = 0; b < kMaxGradientBands; ++b) {
         for (int c = 0; c < 4; ++c) colours_[size_t(b)][size_t(c)] = kDefaultBandColors[b][c];
       }

@@ -10,6 +10,7 @@
 #include "framework/controls/fields/SliderField.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/controls/layout/DlgLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/notify.h"
@@ -49,6 +50,8 @@ class SliderPage final : public DialogPage {
   INT_PTR DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDestroy() override;
   void CreateControls(HWND window);
+  // Wider pages widen the sliders, the panes and their boxes; value texts keep to the right edge.
+  void RegisterLayout();
   void RefreshTexts();
   // The user changed something: the lock rule, the texts, the site.
   void Changed();
@@ -265,6 +268,21 @@ void SliderPage::CreateControls(HWND window) {
   }
 }
 
+void SliderPage::RegisterLayout() {
+  std::vector<DlgLayoutItem> rows;
+  for (int32_t n = 0; n < spec_.sliderCount; ++n) {
+    rows.push_back(StretchedTo(spec_.sliders[n].id, spec_.sliders[n].textId));
+    rows.push_back(AtRight(spec_.sliders[n].textId));
+  }
+  for (int32_t n = 0; n < spec_.checkCount; ++n) {
+    if (spec_.checks[n].groupId != 0) rows.push_back(Stretched(spec_.checks[n].groupId));
+  }
+  if (spec_.pane.kind != PaneKind::kNone) rows.push_back(Stretched(spec_.pane.placeholderId));
+  if (spec_.pane.groupId != 0) rows.push_back(Stretched(spec_.pane.groupId));
+  if (spec_.bandPageId != 0) rows.push_back(Stretched(spec_.bandPageId));
+  layout_.AddItems(rows.data(), static_cast<int>(rows.size()));
+}
+
 INT_PTR SliderPage::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT laidOut = 0;
   if (layout_.OnMessage(window, message, wParam, lParam, &laidOut, GetTemplateId())) return TRUE;
@@ -273,6 +291,7 @@ INT_PTR SliderPage::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       Dialog::DialogProc(window, message, wParam, lParam);
       loading_ = true;
       CreateControls(window);
+      RegisterLayout();
       loading_ = false;
       Changed();
       return TRUE;

@@ -93,6 +93,8 @@ struct PaneSpec {
   int32_t paramIndex = 0;
   // A colour pane's colour at start: blue, green, red, alpha.
   uint16_t start[4] = {};
+  // The group box around the pane, widened with it; 0 for none.
+  int32_t groupId = 0;
 };
 
 struct SliderPageSpec {

@@ -9,7 +9,8 @@
 
 #include "framework/core/tests/helpers/WaitFor.h"
 #include "operations/base/DocumentLock.h"
-#include "operations/tests/helpers/OperationsFixture.h"
+#include "operations/commands/CmdCalls.h"
+#include "operations/tests/helpers/OperationHost.h"
 #include "operations/tests/helpers/PlaybackHost.h"
 #include "platform/kernel.h"
 
@@ -164,6 +165,83 @@ TEST_F(RenderThreadTest, ADestroyedWindowIsComposedForButNotAnswered) {
   ServeUntil([&] { return log.renders.size() == 1; });
   EXPECT_EQ(log.composed, std::vector<uint32_t>{1});
   EXPECT_EQ(other.Count(MsgRenderBlit), 1u);  // the gate's own answer
+}
+
+// The render thread answers a thumbnail with SendMessage. An operation
+// submitted on the UI thread is waited for there, and that wait has to serve
+// the answer, or the render thread stays blocked in its send until the wait
+// gives up.
+class RenderAnswerDuringSubmitTest : public OperationHost {
+ protected:
+  static constexpr int32_t kCmdDeleteLayer = 227;  // runs operation 2339
+  static constexpr DWORD kBoundedWait = 5000;
+
+  static LRESULT CALLBACK AnswerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MsgRenderBlit && answers) {
+      answers->push_back(wParam);
+      SetEvent(answered);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  void SetUp() override {
+    OperationHost::SetUp();
+    answers = &received;
+    answered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = AnswerProc;
+    windowClass.lpszClassName = "RenderAnswerWindow";
+    RegisterClassA(&windowClass);
+    reel = CreateWindowExA(0, "RenderAnswerWindow", "", WS_POPUP, 0, 0, 0, 0, HWND(), HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(reel);
+    ASSERT_EQ(thread.Start(), 0);
+    ASSERT_TRUE(WaitFor([&] { return thread.IsRunning(); }));
+  }
+  void TearDown() override {
+    PostThreadMessageA(thread.GetThreadId(), WM_QUIT, 0, 0);
+    while (thread.IsRunning()) {
+      MSG msg;
+      while (PeekMessageA(&msg, HWND(), 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    DestroyWindow(reel);
+    OperationHost::TearDown();
+    CloseHandle(answered);
+    answers = nullptr;
+  }
+
+  static inline std::vector<WPARAM>* answers = nullptr;
+  static inline HANDLE answered{};
+  std::vector<WPARAM> received;
+  RenderThread thread;
+  HWND reel{};
+};
+
+TEST_F(RenderAnswerDuringSubmitTest, AThumbnailAnsweredWhileTheSubmitterWaitsIsServedAndTheOperationEndsInIt) {
+  settings.Progress_Tool_WaitAsync = 2 * kBoundedWait;
+  TestDocument* document = Open(1);
+  RenderLog log;
+  std::atomic<bool> servedInTime{false};
+  // The operation asks for a thumbnail of its document and finishes only once
+  // the UI thread has taken the answer.
+  queue->Executors().Set(2339, [&](DocOpThread&, DocOpTask&, RefObject*) {
+    RefPtr<RenderRequest> request(new RenderRequest);
+    request->window = reel;
+    request->view.Set(new FakeRenderView(log, 1));
+    request->document.Set(document);
+    request->frame = 1;
+    thread.Post(MsgRenderBlit, request.Get());
+    servedInTime = WaitForSingleObject(answered, kBoundedWait) == WAIT_OBJECT_0;
+    return kStatusOk;
+  });
+  EXPECT_EQ(ExecuteCommand(processor, kCmdDeleteLayer, 1), kStatusOk);
+  EXPECT_TRUE(servedInTime);
+  EXPECT_EQ(received, std::vector<WPARAM>{1});
+  EXPECT_EQ(log.composed, std::vector<uint32_t>{1});
+  // Completed inside the submission: the document never went into the background.
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(document->Busy());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "framework/controls/format/NumberFormatCode.h"
 #include "platform/dialogs.h"
 #include "platform/notify.h"
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 
 namespace {
 

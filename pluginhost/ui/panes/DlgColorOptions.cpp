@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
 #include "platform/notify.h"
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 
 namespace {
 

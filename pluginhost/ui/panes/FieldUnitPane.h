@@ -8,7 +8,7 @@
 
 #include "framework/controls/buttons/MenuButton.h"
 #include "framework/controls/fields/NumEdit.h"
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 struct FieldUnitLayout {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pluginhost/ui/panes/ColorOpacityPane.h"
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 class FillModePane : public ValuePane {

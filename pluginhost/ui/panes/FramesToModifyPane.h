@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pluginhost/ui/panes/PaneLayout.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 
 struct ChoicePaneIds {

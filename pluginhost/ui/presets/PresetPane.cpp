@@ -1,20 +1,23 @@
 #include "pluginhost/ui/presets/PresetPane.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/Memory.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/windows/ModuleContext.h"
 #include "platform/commctrl_bars.h"
 #include "platform/dialogs.h"
 #include "platform/listcontrols.h"
+#include "framework/controls/layout/DlgLayoutRows.h"
 #include "pluginhost/ui/panes/ValuePane.h"
 #include "pluginhost/ui/presets/DlgSavePresetAs.h"
 #include "pluginhost/ui/presets/PresetTexts.h"
 
 namespace {
 
-constexpr DWORD kToolbarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT;
+constexpr DWORD kToolbarStyles = 0x40010B4E;
 constexpr int kButtonSize = 16;
 constexpr uint32_t kStringOverwrite = 5036;
 constexpr uint32_t kStringDelete = 5078;
@@ -38,7 +41,7 @@ bool EndsWithMark(const std::string& text) {
 
 }  // namespace
 
-PresetPane::PresetPane(uint32_t flags, PresetStore* store) : m_store(store), m_flags(flags) {}
+PresetPane::PresetPane(uint32_t flags, PresetStore* store) : m_store(store), m_toolbar(ToolbarButtons{}, TRUE), m_flags(flags) {}
 
 PresetPane::~PresetPane() { Destroy(); }
 
@@ -50,18 +53,37 @@ void PresetPane::SetOwnerSettings(uint32_t groupId, PresetOwner* owner) {
 
 HWND PresetPane::Combo() const { return GetDlgItem(GetHandle(), kComboId); }
 
-void PresetPane::OnInitDialog(HWND window) {
+void PresetPane::MakeToolbar(HWND window) {
+  static const TBBUTTON kButtons[2] = {{0, static_cast<int>(kDeleteCommand), TBSTATE_ENABLED, 0, {}, 0, 0},
+                                       {1, static_cast<int>(kSaveCommand), TBSTATE_ENABLED, 0, {}, 0, 0}};
+  ToolbarButtons bar;
+  bar.bitmapInstance = ModuleInstance();
+  bar.bitmapCount = 2;
+  bar.bitmapId = kButtonsBitmap;
+  bar.buttons = kButtons;
+  bar.buttonCount = 2;
+  bar.buttonWidth = bar.buttonHeight = kButtonSize;
+  bar.bitmapWidth = bar.bitmapHeight = kButtonSize;
+  m_toolbar.SetButtons(bar);
   RECT rect{};
-  const HWND placeholder = GetDlgItem(window, kToolbarId);
-  if (placeholder) {
-    GetWindowRect(placeholder, &rect);
-    MapWindowPoints(HWND(), window, reinterpret_cast<POINT*>(&rect), 2);
+  const HWND placeholder = FindPlaceholder(window, kToolbarId, &rect);
+  if (!placeholder) return;
+  if (m_toolbar.Create(TRUE, 0, 0, 0, String(), 0, window, kToolbarId, kToolbarStyles) != 0) {
+    DestroyWindow(placeholder);
+    return;
   }
-  const TBBUTTON buttons[2] = {{0, static_cast<int>(kDeleteCommand), TBSTATE_ENABLED, 0, {}, 0, 0},
-                               {1, static_cast<int>(kSaveCommand), TBSTATE_ENABLED, 0, {}, 0, 0}};
-  m_toolbar = CreateToolbarEx(window, kToolbarStyle, kToolbarId, 2, ModuleInstance(), kButtonsBitmap, buttons, 2,
-                              kButtonSize, kButtonSize, kButtonSize, kButtonSize, sizeof(TBBUTTON));
-  if (placeholder) DestroyWindow(placeholder);
+  ReplacePlaceholder(placeholder, m_toolbar.GetHandle());
+  // As wide as its two buttons, against the pane's right edge.
+  RECT client{};
+  GetClientRect(window, &client);
+  const SIZE buttons = m_toolbar.GetMaxSize();
+  const LONG width = buttons.cx > 0 ? buttons.cx : rect.right - rect.left;
+  MoveWindow(m_toolbar.GetHandle(), client.right - width, rect.top, width, rect.bottom - rect.top, TRUE);
+  ShowWindow(m_toolbar.GetHandle(), SW_SHOW);
+}
+
+void PresetPane::OnInitDialog(HWND window) {
+  MakeToolbar(window);
   SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_GROUP);
   FillCombo();
   if (m_flags & kNoMnemonic) {
@@ -69,15 +91,8 @@ void PresetPane::OnInitDialog(HWND window) {
     GetDlgItemTextA(window, kLabelId, label, sizeof label);
     if (label[0]) SetDlgItemTextA(window, kLabelId, label + 1);
   }
-  if (m_toolbar) {
-    RECT client{};
-    RECT bar{};
-    GetClientRect(window, &client);
-    GetWindowRect(m_toolbar, &bar);
-    const int width = bar.right - bar.left;
-    SetWindowPos(m_toolbar, HWND(), client.right - width, rect.top, width, bar.bottom - bar.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  const DlgLayoutItem rows[] = {StretchedTo(kComboId, kToolbarId), AtRight(kToolbarId)};
+  m_layout.AddItems(rows, static_cast<int>(std::size(rows)));
 }
 
 void PresetPane::FillCombo() {
@@ -93,12 +108,13 @@ void PresetPane::FillCombo() {
 }
 
 void PresetPane::EnableDelete(bool enable) {
-  if (!m_toolbar) return;
+  const HWND toolbar = m_toolbar.GetToolbarControl();
+  if (!toolbar) return;
   TBBUTTONINFOA info{};
   info.cbSize = sizeof info;
   info.dwMask = TBIF_STATE;
   info.fsState = enable ? TBSTATE_ENABLED : 0;
-  SendMessageA(m_toolbar, TB_SETBUTTONINFOA, kDeleteCommand, reinterpret_cast<LPARAM>(&info));
+  SendMessageA(toolbar, TB_SETBUTTONINFOA, kDeleteCommand, reinterpret_cast<LPARAM>(&info));
 }
 
 bool PresetPane::IsMarked(int index) const { return index >= 1 && EndsWithMark(ComboText(Combo(), index)); }
@@ -234,6 +250,8 @@ void PresetPane::OnDestroy() {
 }
 
 INT_PTR PresetPane::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT laidOut = 0;
+  m_layout.OnMessage(window, message, wParam, lParam, &laidOut, kTemplateId);
   switch (message) {
     case WM_INITDIALOG:
       OnInitDialog(window);

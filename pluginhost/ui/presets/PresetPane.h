@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/controls/docking/DockToolbar.h"
+#include "framework/controls/layout/DlgLayout.h"
 #include "framework/controls/presets/PresetGroup.h"
 #include "framework/core/dialogs/Dialog.h"
 #include "pluginhost/ui/presets/PresetOwner.h"
@@ -46,6 +48,7 @@ class PresetPane : public Dialog {
 
  private:
   void OnInitDialog(HWND window);
+  void MakeToolbar(HWND window);
   void FillCombo();
   void ApplySelected();
   void SaveAs();
@@ -58,7 +61,8 @@ class PresetPane : public Dialog {
 
   std::unique_ptr<PresetGroup> m_presets;
   PresetStore* m_store;
-  HWND m_toolbar{};
+  DockToolbar m_toolbar;
+  DlgLayout m_layout;
   uint32_t m_flags;
   PresetOwner* m_owner = nullptr;
   int32_t m_current = -1;

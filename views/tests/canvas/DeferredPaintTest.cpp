@@ -12,6 +12,22 @@ constexpr uint32_t kRed = 0xFFFF0000;
 constexpr COLORREF kScreenRed = 0x0000FF;
 constexpr int kWaitSteps = 5000;
 
+// Holds the render thread inside its rendering until released.
+class GateView : public RenderView {
+ public:
+  GateView(HANDLE inside, HANDLE release) : m_inside(inside), m_release(release) {}
+  void Render(const RECT&) override {
+    SetEvent(m_inside);
+    WaitForSingleObject(m_release, INFINITE);
+  }
+  void MergeArea(RenderView&, const RECT&, RECT&) override {}
+  Status ComposeFrame(uint32_t, const RECT&) override { return kStatusUnsupported; }
+
+ private:
+  HANDLE m_inside;
+  HANDLE m_release;
+};
+
 // A red 200 x 200 picture larger than its canvas, with large repaints sent to
 // a running render thread.
 class DeferredPaintTest : public ViewFrameFixture {
@@ -86,4 +102,45 @@ TEST_F(DeferredPaintTest, WithoutARunningThreadTheCanvasPaintsItself) {
   ReleaseDC(canvas, dc);
   Repaint({0, 0, 100, 100});
   EXPECT_EQ(CanvasPixel(WindowOf(*document), 50, 50), kScreenRed);
+}
+
+TEST_F(DeferredPaintTest, RepaintsQueuedAcrossAZoomChangeRenderTheWholeCanvasAtTheNewZoom) {
+  // Room for deferred repaints in the left third, and canvas to their right that neither touches.
+  SetWindowPos(WindowOf(*document).GetHandle(), HWND(), 0, 0, 280, 260, SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  RECT client{};
+  GetClientRect(canvas, &client);
+  Repaint(client);
+  ASSERT_TRUE(BecomesRed(client.right / 2, client.bottom / 2));
+  const LONG third = client.right / 3;
+  const LONG half = client.bottom / 2;
+  ASSERT_GE(int64_t{third} * half, kDeferredPaintPixels);
+
+  HANDLE inside = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  RefPtr<RenderRequest> gate(new RenderRequest);
+  gate->view.Set(new GateView(inside, release));
+  ASSERT_TRUE(thread.Post(MsgRender, gate.Get()));
+  // Earlier answers are served until the thread is held.
+  bool held = false;
+  for (int i = 0; i < kWaitSteps && !held; ++i) {
+    held = WaitForSingleObject(inside, 0) == WAIT_OBJECT_0;
+    PumpMessages();
+    Sleep(1);
+  }
+  if (!held) SetEvent(release);
+  ASSERT_TRUE(held);
+  HDC dc = GetDC(canvas);
+  PatBlt(dc, 0, 0, client.right, client.bottom, BLACKNESS);
+  ReleaseDC(canvas, dc);
+  // Two repaints of the left third, the second one after the zoom doubled;
+  // nothing else is invalid.
+  Repaint({0, 0, third, half});
+  WindowOf(*document).GetImageView()->SetZoom(2.0f, nullptr, HWND(), 0);
+  Repaint({0, half, third, client.bottom});
+  EXPECT_NE(CanvasPixel(WindowOf(*document), client.right - 5, half / 2), kScreenRed);
+  SetEvent(release);
+  EXPECT_TRUE(BecomesRed(client.right - 5, half / 2));
+  CloseHandle(inside);
+  CloseHandle(release);
 }

@@ -104,7 +104,7 @@ class PresetPaneTest : public PaneFixture {
     return names;
   }
   bool DeleteEnabled() {
-    const HWND toolbar = GetDlgItem(pane->GetHandle(), PresetPane::kToolbarId);
+    const HWND toolbar = GetDlgItem(GetDlgItem(pane->GetHandle(), PresetPane::kToolbarId), kToolbarControlId);
     return (SendMessageA(toolbar, TB_GETSTATE, PresetPane::kDeleteCommand, 0) & TBSTATE_ENABLED) != 0;
   }
 
@@ -208,6 +208,57 @@ TEST_F(PresetPaneTest, ARejectedPresetIsKeptOnNoAndDeletedOnYesWithoutASecondQue
   EXPECT_EQ(Entries(), (std::vector<std::string>{"(Untitled)", "A"}));
   // The entry that moved into its place is applied.
   EXPECT_EQ(owner.settings, "a");
+}
+
+// The buttons are clicked as the user does, and the pane is widened by its
+// owner's layout.
+TEST_F(PresetPaneTest, TheToolbarsButtonsReachThePaneAndStayAtItsRightEdge) {
+  Open();
+  const HWND bar = GetDlgItem(pane->GetHandle(), PresetPane::kToolbarId);
+  const HWND buttons = GetDlgItem(bar, kToolbarControlId);
+  ASSERT_TRUE(buttons);
+  const auto clickButton = [buttons](int index) {
+    RECT rect{};
+    SendMessageA(buttons, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ClientToScreen(buttons, &centre);
+    ClickAt(centre.x, centre.y);
+  };
+  const auto rectIn = [this](HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND(), pane->GetHandle(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  RECT client{};
+  GetClientRect(pane->GetHandle(), &client);
+  RECT placed = rectIn(bar);
+  EXPECT_EQ(placed.right, client.right);
+
+  Choose(1);
+  ModalScript remove({[&] { clickButton(0); }, [] { Click(kYes); }});
+  remove.Start();
+  PumpMessages();
+  EXPECT_EQ(remove.Remaining(), 0u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Untitled)", "B"}));
+
+  owner.settings = "saved";
+  ModalScript save({[&] { clickButton(1); }, [] { InjectText("Clicked"); }, [] { PressKey(VK_RETURN); }});
+  save.Start();
+  PumpMessages();
+  EXPECT_EQ(save.Remaining(), 0u);
+  EXPECT_TRUE(pane->HasPreset("Clicked"));
+
+  const RECT combo = rectIn(Combo());
+  RECT frame{};
+  GetWindowRect(pane->GetHandle(), &frame);
+  SetWindowPos(pane->GetHandle(), HWND(), 0, 0, frame.right - frame.left + 50, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  PumpMessages();
+  EXPECT_EQ(rectIn(bar).left, placed.left + 50);
+  EXPECT_EQ(rectIn(bar).right - rectIn(bar).left, placed.right - placed.left);
+  EXPECT_EQ(rectIn(Combo()).left, combo.left);
+  EXPECT_EQ(rectIn(Combo()).right, combo.right + 50);
 }
 
 class DlgSavePresetAsTest : public PaneFixture {};

@@ -2,7 +2,9 @@
 // leaves alone, progress and cancelling, and blocks that fit together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <vector>
 
 #include "plugins/colorfilters/ColorFilterIds.h"
@@ -43,6 +45,112 @@ TEST(GaussianKernelTest, WidthsMarginsAndWeightsFollowTheAmount) {
     for (size_t i = 0; i < c.firstWeights.size(); ++i) EXPECT_EQ(GaussianWeight(width, int64_t(i), margin), c.firstWeights[i]) << i;
   }
   for (uint32_t p = 0; p <= 255 * 255; ++p) ASSERT_EQ(Div255(p), p / 255) << p;
+}
+
+// The blur by its definition, one pixel at a time in 64-bit sums: a
+// horizontal pass to 8-bit pixels over the margin rows, then a vertical one.
+std::vector<uint16_t> PlainBlur(const RecordingSurface& surface, const RECT& area, int32_t amount,
+                                const std::vector<uint16_t>& coverage) {
+  const double width = GaussianWidth(amount, 1.0);
+  const int64_t m = GaussianMargin(width);
+  uint64_t total = 0;
+  for (int64_t i = 0; i <= 2 * m; ++i) total += GaussianWeight(width, i, m);
+  const auto source = [&](int64_t x, int64_t y, int k) {
+    const int32_t cx = int32_t(std::clamp<int64_t>(x, 0, surface.width() - 1));
+    const int32_t cy = int32_t(std::clamp<int64_t>(y, 0, surface.height() - 1));
+    return uint64_t(surface.Pixel(cx, cy)[k] >> 8);
+  };
+  struct Sums {
+    uint64_t q = 0, a = 0, s[3] = {};
+  };
+  const auto add = [](Sums& sums, uint64_t weight, const std::array<uint64_t, 4>& p) {
+    const uint64_t w = weight * p[3] / 255;
+    sums.q += w;
+    sums.a += weight * p[3];
+    for (int k = 0; k < 3; ++k) sums.s[k] += w * p[size_t(k)];
+  };
+  const auto horizontal = [&](int64_t x, int64_t y) {
+    Sums sums;
+    for (int64_t i = 0; i <= 2 * m; ++i) {
+      add(sums, GaussianWeight(width, i, m),
+          {source(x - m + i, y, 0), source(x - m + i, y, 1), source(x - m + i, y, 2), source(x - m + i, y, 3)});
+    }
+    if (sums.q == 0) return std::array<uint64_t, 4>{};
+    return std::array<uint64_t, 4>{sums.s[0] / sums.q, sums.s[1] / sums.q, sums.s[2] / sums.q, sums.a / total};
+  };
+  const int64_t w = area.right - area.left;
+  std::vector<std::array<uint64_t, 4>> rows;
+  for (int64_t y = area.top - m; y < area.bottom + m; ++y) {
+    for (int64_t x = area.left; x < area.right; ++x) rows.push_back(horizontal(x, y));
+  }
+  std::vector<uint16_t> out;
+  for (int64_t y = area.top; y < area.bottom; ++y) {
+    for (int64_t x = area.left; x < area.right; ++x) {
+      const size_t at = size_t((y - area.top) * w + (x - area.left));
+      const uint16_t* unfiltered = surface.Pixel(int32_t(std::clamp<int64_t>(x, 0, surface.width() - 1)),
+                                                 int32_t(std::clamp<int64_t>(y, 0, surface.height() - 1)));
+      if (coverage[at] == 0) {
+        out.insert(out.end(), unfiltered, unfiltered + 4);
+        continue;
+      }
+      Sums sums;
+      for (int64_t i = 0; i <= 2 * m; ++i)
+        add(sums, GaussianWeight(width, i, m), rows[size_t((y - area.top + i) * w + x - area.left)]);
+      if (sums.q == 0) {
+        out.insert(out.end(), 4, uint16_t{0});
+        continue;
+      }
+      for (int k = 0; k < 3; ++k) out.push_back(uint16_t(sums.s[k] * 257 / sums.q));
+      out.push_back(uint16_t(sums.a * 257 / total));
+    }
+  }
+  return out;
+}
+
+TEST(GaussianBlurEngineTest, EqualsThePlainDefinitionOverEdgeCases) {
+  struct Case {
+    const char* what;
+    int32_t cellWidth, cellHeight;
+    RECT area;
+    int32_t amount;
+    bool sixteenBit;
+  };
+  const Case cases[] = {
+      {"no width, one pixel", 1, 1, {0, 0, 1, 1}, 0, false},
+      {"amount 1 on a tiny block", 3, 2, {0, 0, 3, 2}, 1, true},
+      {"narrow kernel, odd block", 7, 5, {0, 0, 7, 5}, 5, false},
+      {"the host's extra column and row", 9, 6, {4, 3, 10, 7}, 30, true},
+      {"a block inside, margins beyond every edge", 17, 9, {3, 2, 14, 7}, 100, false},
+      {"one column", 5, 11, {2, 0, 3, 11}, 20, true},
+      {"one long row", 70, 3, {0, 1, 70, 2}, 50, false},
+      {"wide kernel on a small cell", 6, 4, {0, 0, 6, 4}, 800, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingSurface surface(c.cellWidth, c.cellHeight);
+    std::mt19937 random(uint32_t(c.cellWidth * 131 + c.amount));
+    PaintCell(surface, [&](int32_t, int32_t, uint16_t* p) {
+      for (int k = 0; k < 4; ++k) {
+        const uint16_t high = uint16_t(random() & 255);
+        p[k] = c.sixteenBit ? uint16_t(high << 8 | (random() & 255)) : uint16_t(high * 257);
+      }
+      // Clear, opaque and soft pixels alike.
+      const uint32_t kind = random() % 4;
+      if (kind == 0) p[3] = 0;
+      if (kind == 1) p[3] = 65535;
+    });
+    TestBlock block(c.area, 65535);
+    std::vector<uint16_t> coverage(block.pixels.size() / 4);
+    for (size_t n = 0; n < coverage.size(); ++n) {
+      // Every third pixel and the last lie outside the selection.
+      const bool outside = n % 3 == 2 || (n > 0 && n + 1 == coverage.size());
+      coverage[n] = outside ? 0 : uint16_t(1 + random() % 65535);
+      block.pixels[n * 4 + 3] = coverage[n];
+    }
+    ASSERT_EQ(GaussianBlurBlock(&surface, &block.block, c.amount, false), S_OK);
+    ASSERT_EQ(surface.commits.size(), 1u);
+    EXPECT_EQ(block.pixels, PlainBlur(surface, c.area, c.amount, coverage));
+  }
 }
 
 class GaussianBlurTest : public ServedFilterTest {

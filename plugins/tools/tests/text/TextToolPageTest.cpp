@@ -18,7 +18,7 @@
 #include "platform/window.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
 #include "plugins/tools/ToolIds.h"
-#include "plugins/tools/tests/helpers/DesktopShot.h"
+#include "plugins/server/tests/helpers/DesktopShot.h"
 #include "plugins/tools/tests/helpers/ToolObjects.h"
 #include "plugins/tools/text/RtfReader.h"
 #include "plugins/tools/text/TextParam.h"

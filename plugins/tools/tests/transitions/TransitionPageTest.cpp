@@ -15,7 +15,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/server/module/ClassTable.h"
 #include "plugins/server/tests/helpers/FakeHostUI.h"
-#include "plugins/tools/tests/helpers/DesktopShot.h"
+#include "plugins/server/tests/helpers/DesktopShot.h"
 #include "plugins/tools/tests/helpers/ServerObjects.h"
 #include "plugins/tools/tests/helpers/TransitionObjects.h"
 #include "plugins/tools/transitions/TransitionIds.h"

@@ -1,4 +1,4 @@
-#include "plugins/tools/tests/helpers/DesktopShot.h"
+#include "plugins/server/tests/helpers/DesktopShot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
