@@ -100,7 +100,9 @@ int32_t FontHeight(HFONT font) {
 }  // namespace
 
 CtlReel::CtlReel()
-    : GridCtl(5, 5, 5, 5, kGridOptions, 20, 20), m_thumbnailsOff(Preferences().CtlReel_BitmapThumbnails == 0) {}
+    : GridCtl(5, 5, 5, 5, kGridOptions, 20, 20),
+      m_thumbnailsOff(Preferences().CtlReel_BitmapThumbnails == 0),
+      m_noDragScroll(Preferences().CtlReel_DragScroll == 0) {}
 
 CtlReel::~CtlReel() = default;
 
@@ -518,6 +520,10 @@ POINT CtlReel::ScrollBy(HWND window, int dx, int dy, uint32_t keys, int pressX, 
   const POINT moved = GridCtl::ScrollBy(window, dx, dy, keys, pressX, pressY);
   if (moved.x != 0 || moved.y != 0) PlanThumbnails(false);
   return moved;
+}
+
+BOOL CtlReel::WantsAutoScroll(HWND window, int x, int y, uint32_t keys) {
+  return m_noDragScroll ? FALSE : GridCtl::WantsAutoScroll(window, x, y, keys);
 }
 
 // Mouse.

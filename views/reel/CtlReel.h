@@ -54,6 +54,10 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   void SetThumbnailsOff(bool off);
   bool ThumbnailsOff() const { return m_thumbnailsOff; }
   void SetFollowPlayback(bool follow) { m_notFollowing = !follow; }
+  bool FollowsPlayback() const { return !m_notFollowing; }
+  // The reel scrolls by itself while a drag nears its edge unless switched off.
+  void SetNoDragScroll(bool on) { m_noDragScroll = on; }
+  bool NoDragScroll() const { return m_noDragScroll; }
   // Set while the window closes: no job starts any more.
   void SetClosing() { m_closing = true; }
   Status GetTransitionRange(uint32_t* first, uint32_t* last);
@@ -83,6 +87,7 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   void OnFocusChanged(PUISelItem* item, UINT cause) override;
   RECT ScrollIntoView(const PUISelItem* item, bool force, bool centre) override;
   POINT ScrollBy(HWND window, int dx, int dy, uint32_t keys, int pressX, int pressY) override;
+  BOOL WantsAutoScroll(HWND window, int x, int y, uint32_t keys) override;
   void DeleteSelected() override;
   Status DeleteItem(PUISelItem* item) override;
   PUISelItem* NewItem(int index) override;
@@ -146,6 +151,7 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   bool m_planningSuspended = false;
   bool m_thumbnailsOff;
   bool m_notFollowing = false;
+  bool m_noDragScroll;
   bool m_closing = false;
   bool m_inLayout = false;
   uint32_t m_arrived = 0;
