@@ -4,6 +4,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/base/Array.h"
+#include "framework/core/base/TextMeasure.h"
 #include "framework/core/base/TimeSpan.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
 #include "framework/core/mdi/MDIChildWin.h"
@@ -116,6 +117,12 @@ Status CtlReel::Create(Window* parent, DWORD style, int x, int y, int width, int
   return 0;
 }
 
+int32_t CtlReel::PaneHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t workspaceHeight) {
+  return ReelHeightFor(imageWidth, imageHeight, TextHeight(HFONT()), DigitWidth(HFONT()),
+                       GetSystemMetrics(SM_CYHSCROLL), workspaceHeight) +
+         2 * GetSystemMetrics(SM_CYEDGE);
+}
+
 void CtlReel::OnDestroy() {
   ClearDropTargets(GetHandle());
   m_closing = true;
@@ -199,7 +206,10 @@ void CtlReel::PlaceCells(int, int clientHeight) {
 }
 
 void CtlReel::Layout(int clientWidth, int clientHeight) {
-  PlaceCells(clientWidth, clientHeight);
+  // The cells are sized as if the bar were shown: sized by the height the bar
+  // leaves, they would show and hide the bar in turn for ever.
+  const bool barShown = GetHandle() && (GetWindowLongA(GetHandle(), GWL_STYLE) & WS_HSCROLL) != 0;
+  PlaceCells(clientWidth, barShown ? clientHeight : std::max(0, clientHeight - GetSystemMetrics(SM_CYHSCROLL)));
   EditGeometry().SetColumnsAndRows(Items().Count(), Items().Count() > 0 ? 1 : 0);
   GridCtl::Layout(clientWidth, clientHeight);
   {

@@ -42,6 +42,8 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   ~CtlReel() override;
 
   Status Create(Window* parent, DWORD style, int x, int y, int width, int height, UINT id);
+  // The reel pane's height in a new window on content of that size, with its edge.
+  static int32_t PaneHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t workspaceHeight);
   // Refills the cells from the window's document; null detaches.
   Status SetWindow(DocMdiChild* window);
   DocMdiChild* ShownWindow() const { return m_window.Get(); }

@@ -52,6 +52,19 @@ ReelRange ReelPlanningRange(int32_t first, int32_t n, int32_t count, int32_t cel
   return {static_cast<int32_t>(std::max<int64_t>(lo, 0)), static_cast<int32_t>(std::min<int64_t>(hi, count - 1))};
 }
 
+int32_t ReelHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t textHeight, int32_t digitWidth,
+                      int32_t barHeight, int32_t workspaceHeight) {
+  const int64_t w = std::max(1, imageWidth), h = std::max(1, imageHeight), t = textHeight;
+  int64_t r = 0;
+  if (h < w) {
+    r = std::min(t + h / 3, w);
+  } else {
+    r = std::min({t + h * (6 * int64_t{digitWidth}) / w, h, int64_t{workspaceHeight} / 6});
+  }
+  if (r <= 3 * t) r = 3 * t;
+  return static_cast<int32_t>(r) + barHeight;
+}
+
 Status ReelTransitionRange(const std::vector<uint32_t>& selected, int32_t focus, int32_t count, uint32_t* first,
                            uint32_t* last) {
   if (focus < 0 || count <= 0) return kStatusNoRange;

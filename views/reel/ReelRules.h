@@ -42,6 +42,12 @@ struct ReelRange {
 ReelRange ReelPlanningRange(int32_t first, int32_t n, int32_t count, int32_t cellHeight, float before, float after,
                             bool all);
 
+// The reel's height in a new animation window: a text line over a third of
+// a landscape image's height, or a scaled-down height for a portrait image
+// (at most a sixth of the workspace), never below three lines, plus the bar.
+int32_t ReelHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t textHeight, int32_t digitWidth,
+                      int32_t barHeight, int32_t workspaceHeight);
+
 // The frames a transition joins, ascending: the selected frames (sorted)
 // with the focus frame. Two frames may lie apart, three or more must be
 // contiguous; a lone focus frame pairs with the next one.

@@ -6,6 +6,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/base/TextMeasure.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "operations/progress/ProgressOwner.h"
 #include "operations/render/RenderThread.h"
 #include "views/frame/MainViewFrame.h"
@@ -56,6 +57,12 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
     }
     pane->Reel().SetFollowPlayback(Preferences().CtlReel_ScrollPlayback != 0);
     m_reelPane = pane;
+    MDIFrame* frame = MDIFrame::GetMain();
+    RECT workspace{0, 0, 640, 480};
+    if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
+    const ImageInfo& info = m_view->Data()->Info();
+    m_reelHeight = CtlReel::PaneHeightFor(static_cast<int32_t>(info.width), static_cast<int32_t>(info.height),
+                                          workspace.bottom - workspace.top);
   }
   RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
   if (!container) return -1;
@@ -101,7 +108,7 @@ void ImageWin::Layout() {
   const int32_t above = stripShown ? std::max<int32_t>(client.bottom - m_stripHeight, 0) : client.bottom;
   int32_t reelHeight = 0;
   if (m_reelPane && m_reelPane->GetHandle()) {
-    reelHeight = m_reelShown ? std::min<int32_t>(static_cast<int32_t>(Preferences().AnmReelWin_Height), above) : 0;
+    reelHeight = m_reelShown ? std::min(m_reelHeight, above) : 0;
     MoveWindow(m_reelPane->GetHandle(), 0, above - reelHeight, client.right, reelHeight, TRUE);
     ShowWindow(m_reelPane->GetHandle(), reelHeight > 0 ? SW_SHOWNA : SW_HIDE);
   }

@@ -125,6 +125,7 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   bool m_progressShown = false;
   RefPtr<ViewContainer> m_container;
   RefPtr<AnmReelWin> m_reelPane;
+  int32_t m_reelHeight = 0;
   uint32_t m_reelShown;
   TimerEngine* m_timers = nullptr;
   std::unique_ptr<WindowTransport> m_transport;

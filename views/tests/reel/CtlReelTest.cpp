@@ -10,13 +10,14 @@
 namespace {
 
 constexpr int kWaitSteps = 5000;
+constexpr int kFrames = 120;
 
 // Frame f is painted in a colour of its own, so a thumbnail shows which frame it is.
 uint32_t FrameColor(int64_t frame) {
   return 0xFF000000u | (static_cast<uint32_t>(frame * 37 % 256) << 16) | static_cast<uint32_t>(frame * 91 % 256);
 }
 
-// An animation of 40 frames of 64 x 48 in a window whose reel shows a few
+// An animation of 120 frames of 64 x 48 in a window whose reel shows a few
 // cells, with a running render thread.
 class CtlReelTest : public ViewFrameFixture {
  protected:
@@ -26,7 +27,7 @@ class CtlReelTest : public ViewFrameFixture {
     for (int i = 0; i < kWaitSteps && !thread.IsRunning(); ++i) Sleep(1);
     ASSERT_TRUE(thread.IsRunning());
     frame.renderThread = &thread;
-    content = Content(1, 40, 64, 48, [](int32_t, int64_t f, int32_t, int32_t) { return FrameColor(f); });
+    content = Content(1, kFrames, 64, 48, [](int32_t, int64_t f, int32_t, int32_t) { return FrameColor(f); });
     document = Open<DocAnimation>(content.Get(), {0, 0, 600, 460});
     window = &WindowOf(*document);
     reel = window->GetReel();
@@ -94,7 +95,7 @@ class CtlReelTest : public ViewFrameFixture {
 }  // namespace
 
 TEST_F(CtlReelTest, ThumbnailsOfTheVisibleFramesArriveFromTheRenderThread) {
-  EXPECT_EQ(reel->Items().Count(), 40);
+  EXPECT_EQ(reel->Items().Count(), kFrames);
   ASSERT_GT(VisibleCount(), 2);
   for (int index = 0; index < VisibleCount(); ++index) {
     const ReelFrameItem* item = reel->Item(index);
@@ -108,7 +109,7 @@ TEST_F(CtlReelTest, ThumbnailsOfTheVisibleFramesArriveFromTheRenderThread) {
   EXPECT_GT(reel->PicturesArrived(), 0u);
   EXPECT_EQ(reel->PicturesComposedHere(), 0u);
   // Far frames are not planned.
-  EXPECT_FALSE(reel->Item(39)->HasPicture());
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
 }
 
 TEST_F(CtlReelTest, ClicksSelectFramesAndMoveTheCurrentFrame) {
@@ -144,28 +145,28 @@ TEST_F(CtlReelTest, ClicksSelectFramesAndMoveTheCurrentFrame) {
 }
 
 TEST_F(CtlReelTest, TheCurrentFrameOfTheWindowScrollsIntoTheReel) {
-  window->GoToFrame(35, 0, TRUE, TRUE);
+  window->GoToFrame(100, 0, TRUE, TRUE);
   PumpMessages();
   auto* focus = static_cast<ReelFrameItem*>(reel->Items().Focus());
   ASSERT_NE(focus, nullptr);
-  EXPECT_EQ(focus->frame, 35u);
+  EXPECT_EQ(focus->frame, 100u);
   int first = 0, count = 0;
   reel->GetVisibleRange(&first, &count, nullptr);
-  EXPECT_LE(first, 35);
-  EXPECT_GT(first + count, 35);
+  EXPECT_LE(first, 100);
+  EXPECT_GT(first + count, 100);
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(reel->Item(35)->HasPicture());
+  EXPECT_TRUE(reel->Item(100)->HasPicture());
 }
 
 TEST_F(CtlReelTest, TheScrollRangeCoversEveryCell) {
   const int cell = reel->Geometry().CellWidth();
-  EXPECT_EQ(reel->Horizontal().GetMaximum(), 40 * cell);
+  EXPECT_EQ(reel->Horizontal().GetMaximum(), kFrames * cell);
   SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_BOTTOM, 0);
   ASSERT_TRUE(Settle());
   int first = 0, count = 0;
   reel->GetVisibleRange(&first, &count, nullptr);
-  EXPECT_EQ(first + count, 40);
-  EXPECT_TRUE(reel->Item(39)->HasPicture());
+  EXPECT_EQ(first + count, kFrames);
+  EXPECT_TRUE(reel->Item(kFrames - 1)->HasPicture());
 }
 
 TEST_F(CtlReelTest, TheSelectionIsTheWindowsFrameSelection) {
@@ -189,7 +190,7 @@ TEST_F(CtlReelTest, TheSelectionIsTheWindowsFrameSelection) {
 
 TEST_F(CtlReelTest, TrimmingKeepsPicturesNearTheViewOnly) {
   // Pictures all along the reel, then back to the start and two idle trims.
-  for (int step = 0; step < 12; ++step) {
+  for (int step = 0; step < kFrames; ++step) {
     SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
     ASSERT_TRUE(Settle());
   }
@@ -205,7 +206,7 @@ TEST_F(CtlReelTest, TrimmingKeepsPicturesNearTheViewOnly) {
   const int wanted = count + static_cast<int>(count * 1.5f);
   EXPECT_LE(reel->PictureCount(), wanted + 1);
   EXPECT_TRUE(reel->Item(0)->HasPicture());
-  EXPECT_FALSE(reel->Item(39)->HasPicture());
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
 }
 
 TEST_F(CtlReelTest, WithThumbnailsOffNoJobStartsAndALateReplyFreesThePicture) {
@@ -235,7 +236,7 @@ TEST_F(CtlReelTest, ARefillIgnoresRepliesForTheItemsItReplaced) {
 TEST_F(CtlReelTest, ScrollingWithoutPlanningStartsNoJob) {
   window->GoToFrame(0, 0, TRUE, TRUE);
   ASSERT_TRUE(Settle());
-  reel->SetCurrentFrame(30, CtlReel::kScroll | CtlReel::kScrollWithoutPlanning);
+  reel->SetCurrentFrame(100, CtlReel::kScroll | CtlReel::kScrollWithoutPlanning);
   EXPECT_EQ(reel->JobsInFlight(), 0);
-  EXPECT_FALSE(reel->Item(30)->HasPicture());
+  EXPECT_FALSE(reel->Item(100)->HasPicture());
 }

@@ -133,3 +133,21 @@ TEST(ReelRulesTest, CellLayout) {
     EXPECT_EQ(cells.caption, c.cells.caption) << c.name;
   }
 }
+
+TEST(ReelRulesTest, ReelHeightOfANewWindow) {
+  struct Case {
+    const char* name;
+    int32_t width, height, workspace;
+    int32_t reel;
+  };
+  // Text 13 high, digits 7 wide, the bar 16 high.
+  const Case cases[] = {
+      {"landscape: a line over a third of the height", 400, 200, 600, 13 + 66 + 16},
+      {"never below three lines", 64, 48, 600, 39 + 16},
+      {"portrait: scaled by six digits", 200, 400, 600, 13 + 84 + 16},
+      {"portrait: at most a sixth of the workspace", 200, 400, 300, 50 + 16},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReelHeightFor(c.width, c.height, 13, 7, 16, c.workspace), c.reel) << c.name;
+  }
+}
