@@ -60,9 +60,11 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
     MDIFrame* frame = MDIFrame::GetMain();
     RECT workspace{0, 0, 640, 480};
     if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
-    const ImageInfo& info = m_view->Data()->Info();
-    m_reelHeight = CtlReel::PaneHeightFor(static_cast<int32_t>(info.width), static_cast<int32_t>(info.height),
-                                          workspace.bottom - workspace.top);
+    // A window may be made before its content arrives.
+    const DocData* data = m_view->Data();
+    const int32_t width = data ? static_cast<int32_t>(data->Info().width) : 0;
+    const int32_t height = data ? static_cast<int32_t>(data->Info().height) : 0;
+    m_reelHeight = CtlReel::PaneHeightFor(width, height, workspace.bottom - workspace.top);
   }
   RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
   if (!container) return -1;
