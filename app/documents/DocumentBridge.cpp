@@ -44,14 +44,10 @@ void WindowBridge::SetViewSelection(const FrameLayerSelection& selection) {
 
 void WindowBridge::GetFrameSelection(FrameLayerSelection& selection) {
   selection.Clear();
-  const uint32_t frame = m_window->GetImageView()->CurrentFrame();
-  selection.AddFrame(frame);
-  selection.SetCurrentFrame(static_cast<int32_t>(frame));
+  m_window->GetFrameSelection(selection);
 }
 
-void WindowBridge::SetFrameSelection(const FrameLayerSelection& selection) {
-  if (selection.CurrentFrame() >= 0) m_window->GetImageView()->SetCurrentFrame(selection.CurrentFrame());
-}
+void WindowBridge::SetFrameSelection(const FrameLayerSelection& selection) { m_window->SetFrameSelection(selection); }
 
 void WindowBridge::GetViewArea(ViewArea& area) {
   const RefPtr<ImageView> view = m_window->GetImageView();

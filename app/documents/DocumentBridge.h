@@ -31,7 +31,7 @@ class WindowBridge final : public OpWindow {
   // Frames and layers: the view's own, else its current frame and layer.
   void GetViewSelection(FrameLayerSelection& selection) override;
   void SetViewSelection(const FrameLayerSelection& selection) override;
-  // A window without a reel selects its current frame alone.
+  // The reel's selection; a window without a reel selects its current frame alone.
   void GetFrameSelection(FrameLayerSelection& selection) override;
   void SetFrameSelection(const FrameLayerSelection& selection) override;
   void GetViewArea(ViewArea& area) override;

@@ -24,6 +24,12 @@ void FillWindow(ImageWin& window, CommandContext& context) {
   state.snapToGrid = window.IsSnapToGrid() != 0;
   state.statusStrip = window.IsStatusStripShown() != 0;
   state.multiFrameDraw = Preferences().View_MultiFrameDraw;
+  if (CtlReel* reel = window.GetReel()) {
+    state.hasReel = true;
+    state.reelShown = window.IsReelShown();
+    state.reelSelectedFrames = static_cast<int32_t>(reel->Items().Selected().size());
+    state.transitionRange = reel->GetTransitionRange(nullptr, nullptr) == 0;
+  }
   if (const RefPtr<ImageView> view = window.GetImageView()) {
     state.zoom = view->zoom;
     for (size_t i = 0; i < state.viewChannels.size(); ++i) state.viewChannels[i] = view->viewChannels[i];

@@ -61,7 +61,9 @@ int RenderThread::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void RenderThread::ComposeThumbnail(RenderRequest& request, LPARAM lParam) {
   const Status status = UnderDocumentLock(request, [&request] {
-    RefPtr<DocData> content = request.document ? request.document->Content() : RefPtr<DocData>();
+    // Without a document the view composes the content it holds, and checks the frame itself.
+    if (!request.document) return request.view->ComposeFrame(request.frame, request.area);
+    RefPtr<DocData> content = request.document->Content();
     if (!content || request.frame >= content->FrameCount()) return kStatusInvalidArgument;
     return request.view->ComposeFrame(request.frame, request.area);
   });

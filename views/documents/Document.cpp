@@ -292,7 +292,11 @@ void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint3
   RECT workspace{0, 0, 640, 480};
   if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
   const SIZE frameSize = ChildFrameSize();
-  const SIZE chrome = NewWindowChrome();
+  SIZE chrome = NewWindowChrome();
+  if (m_kind == DocKind::kAnimation && Preferences().View_Reel_Show) {
+    chrome.cy += CtlReel::PaneHeightFor(static_cast<int32_t>(data.Info().width), static_cast<int32_t>(data.Info().height),
+                                        workspace.bottom - workspace.top);
+  }
   const PlacementLimits limits =
       WorkspaceLimits(workspace.right - workspace.left, workspace.bottom - workspace.top, frameSize, chrome);
   RefPtr<TiledBitmap> cell;

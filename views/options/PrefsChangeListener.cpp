@@ -49,6 +49,16 @@ void PrefsChangeListener::OnBindingChanged(uint32_t, const CmdBinding& row) {
   }
   // The strip's full refresh; windows without a strip skip it.
   if (flags & kStatusStrips) ForEachPictureWindow([](ImageWin& window) { window.Update(0x80, 0, 0); });
+  if (flags & kReels) {
+    const FrameSettings& prefs = Preferences();
+    ForEachPictureWindow([&prefs](ImageWin& window) {
+      CtlReel* reel = window.GetReel();
+      if (!reel) return;
+      reel->SetFollowPlayback(prefs.CtlReel_ScrollPlayback != 0);
+      reel->SetNoDragScroll(prefs.CtlReel_DragScroll == 0);
+      reel->SetThumbnailsOff(prefs.CtlReel_BitmapThumbnails == 0);
+    });
+  }
   if (flags & kCanvases) {
     const bool noDragScroll = Preferences().DrBmpWin_DragScroll == 0;
     ForEachPictureWindow([noDragScroll](ImageWin& window) {

@@ -325,10 +325,8 @@ Status ComposeFramePlain(DocData& data, const ComposeRequest& request, ComposedI
   return Compose(data, request, out, false);
 }
 
-void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y) {
-  const int32_t width = image.rect.right - image.rect.left;
-  const int32_t height = image.rect.bottom - image.rect.top;
-  if (width <= 0 || height <= 0) return;
+namespace {
+BITMAPINFO TopDownInfo(int32_t width, int32_t height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -336,6 +334,24 @@ void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y)
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+}  // namespace
+
+void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y) {
+  const int32_t width = image.rect.right - image.rect.left;
+  const int32_t height = image.rect.bottom - image.rect.top;
+  if (width <= 0 || height <= 0) return;
+  const BITMAPINFO info = TopDownInfo(width, height);
   SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), image.pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+void StretchComposedImage(HDC dc, const ComposedImage& image, const RECT& target) {
+  const int32_t width = image.rect.right - image.rect.left;
+  const int32_t height = image.rect.bottom - image.rect.top;
+  if (width <= 0 || height <= 0 || target.right <= target.left || target.bottom <= target.top) return;
+  const BITMAPINFO info = TopDownInfo(width, height);
+  StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0, width,
+                height, image.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }

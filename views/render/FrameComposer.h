@@ -50,3 +50,5 @@ Status ComposeFrame(DocData& data, const ComposeRequest& request, ComposedImage&
 Status ComposeFramePlain(DocData& data, const ComposeRequest& request, ComposedImage& out);
 // The composed pixels with their top left at (x, y) of the device; nothing when empty.
 void DrawComposedImage(HDC dc, const ComposedImage& image, int32_t x, int32_t y);
+// The composed pixels scaled into the device rectangle; nothing when either is empty.
+void StretchComposedImage(HDC dc, const ComposedImage& image, const RECT& target);

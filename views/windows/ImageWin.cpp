@@ -6,8 +6,10 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/base/TextMeasure.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "operations/base/FrameServices.h"
 #include "operations/progress/ProgressOwner.h"
+#include "operations/render/RenderThread.h"
 #include "platform/mdi.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/strip/ZoomFieldValue.h"
@@ -26,6 +28,7 @@ constexpr UINT kCmdLoopedPlayback = 14171;
 ImageWin::ImageWin(uint32_t kind, DocData* data)
     : DocMdiChild(kind),
       m_view(new ImageView(data)),
+      m_reelShown(Preferences().View_Reel_Show),
       m_stripShown(Preferences().View_StatusBar_Show),
       m_multiFrameDraw(Preferences().View_MultiFrameDraw) {}
 
@@ -46,10 +49,27 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
                         kProgressStripId) != 0) {
     return -1;
   }
-  RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
-  if (!container) return -1;
   RECT client{};
   GetClientRect(window, &client);
+  if (GetDocKind() == 2) {
+    RefPtr<AnmReelWin> pane(new (std::nothrow) AnmReelWin);
+    if (!pane || pane->Create(kPaneWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, 0, 0,
+                              client.right, 0, window, nullptr, 0) != 0) {
+      return -1;
+    }
+    pane->Reel().SetFollowPlayback(Preferences().CtlReel_ScrollPlayback != 0);
+    m_reelPane = pane;
+    MDIFrame* frame = MDIFrame::GetMain();
+    RECT workspace{0, 0, 640, 480};
+    if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
+    // A window may be made before its content arrives.
+    const DocData* data = m_view->Data();
+    const int32_t width = data ? static_cast<int32_t>(data->Info().width) : 0;
+    const int32_t height = data ? static_cast<int32_t>(data->Info().height) : 0;
+    m_reelHeight = CtlReel::PaneHeightFor(width, height, workspace.bottom - workspace.top);
+  }
+  RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
+  if (!container) return -1;
   if (container->Create(kPaneWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, 0, 0,
                         client.right, client.bottom, window, nullptr, 0) != 0) {
     return -1;
@@ -60,17 +80,24 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
         *m_timers, m_view.Get(), window, [this](uint32_t frame, uint32_t notify, uint32_t partial, uint32_t full) {
           GoToFrame(frame, notify, partial ? TRUE : FALSE, full ? TRUE : FALSE);
         });
+    if (CtlReel* reel = GetReel()) m_transport->SetFrameSelectionSource(reel);
   }
   RedrawEverything(FALSE);
   return 0;
 }
 
 void ImageWin::OnDestroy() {
-  // Without a reel nothing of this window waits on the render thread: its
-  // deferred paints find the window gone and are dropped.
   // The engine must not tick a window that is gone.
   if (m_transport) m_transport->OnCommand(TransportController::kCmdStop, 1);
   m_transport.reset();
+  // Thumbnail jobs already queued answer the reel before it goes; deferred
+  // paints find the window gone and are dropped.
+  if (CtlReel* reel = GetReel()) {
+    reel->SetClosing();
+    ViewFrame* frame = MainViewFrame();
+    if (RenderThread* thread = frame ? frame->GetRenderThread() : nullptr) thread->Sync(GetHandle());
+  }
+  m_reelPane.Set(nullptr);
   m_strip.Set(nullptr);
   m_container.Set(nullptr);
   DocMdiChild::OnDestroy();
@@ -83,7 +110,13 @@ void ImageWin::Layout() {
   GetClientRect(window, &client);
   const bool stripShown = m_stripShown && HasStrip();
   const int32_t above = stripShown ? std::max<int32_t>(client.bottom - m_stripHeight, 0) : client.bottom;
-  MoveWindow(m_container->GetHandle(), 0, 0, client.right, above, TRUE);
+  int32_t reelHeight = 0;
+  if (m_reelPane && m_reelPane->GetHandle()) {
+    reelHeight = m_reelShown ? std::min(m_reelHeight, above) : 0;
+    MoveWindow(m_reelPane->GetHandle(), 0, above - reelHeight, client.right, reelHeight, TRUE);
+    ShowWindow(m_reelPane->GetHandle(), reelHeight > 0 ? SW_SHOWNA : SW_HIDE);
+  }
+  MoveWindow(m_container->GetHandle(), 0, 0, client.right, above - reelHeight, TRUE);
   if (!HasStrip()) return;
   const int32_t row = client.right;
   int32_t progressWidth = 0;
@@ -215,6 +248,7 @@ Status ImageWin::CopyViewState(DocMdiChild* other) {
   auto* source = dynamic_cast<ImageWin*>(other);
   if (!source) return 0;
   m_stripShown = source->m_stripShown;
+  m_reelShown = source->m_reelShown;
   m_multiFrameDraw = source->m_multiFrameDraw;
   return 0;
 }
@@ -284,6 +318,11 @@ void ImageWin::TransportCommand(uint32_t command, uint32_t arg) {
   if (!m_transport) return;
   // Only an animation stops; a bitmap never plays.
   if (command == TransportController::kCmdStop && GetDocKind() != 2) return;
+  CtlReel* reel = GetReel();
+  if (reel && !IsPlaying() &&
+      (command == TransportController::kCmdPlay || command == TransportController::kCmdPlaySelection)) {
+    reel->SetFollowPlayback(Preferences().CtlReel_ScrollPlayback != 0);
+  }
   m_transport->OnCommand(command, arg);
 }
 
@@ -356,6 +395,12 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       }
       break;
     }
+    case MsgReelBusy:
+      if (HasStrip()) m_strip->ShowBusy(GetTickCount());
+      return 0;
+    case MsgReelIdle:
+      if (HasStrip()) m_strip->ClearBusy();
+      return 0;
     case MsgZoomEditChanged:
       SetZoom(static_cast<float>(static_cast<double>(lParam) * kZoomMessageScale), nullptr, TRUE, TRUE, FALSE, TRUE);
       return 0;
@@ -363,4 +408,59 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       break;
   }
   return DocMdiChild::WindowProc(window, message, wParam, lParam);
+}
+
+// The reel.
+
+CtlReel* ImageWin::GetReel() { return m_reelPane ? &m_reelPane->Reel() : nullptr; }
+
+void ImageWin::ShowReel(BOOL show) {
+  m_reelShown = show ? 1 : 0;
+  Layout();
+  RelayoutReel();
+}
+
+void ImageWin::RelayoutReel() {
+  if (CtlReel* reel = GetReel()) ResizeToClient(reel->GetHandle());
+}
+
+void ImageWin::RefreshReel(bool allStale) {
+  CtlReel* reel = GetReel();
+  if (allStale) {
+    reel->RefreshAllThumbnails();
+  } else {
+    reel->SetWindow(this);
+  }
+}
+
+void ImageWin::ShowCurrentFrameInReel(uint32_t reelFlags) { GetReel()->SetCurrentFrame(m_view->CurrentFrame(), reelFlags); }
+
+void ImageWin::GetFrameSelection(FrameLayerSelection& selection) {
+  if (CtlReel* reel = GetReel()) {
+    reel->GetFrameSelection(selection);
+    return;
+  }
+  FrameLayerSelection frames;
+  frames.AddFrame(m_view->CurrentFrame());
+  selection.AssignFrames(frames);
+  selection.SetCurrentFrame(static_cast<int32_t>(m_view->CurrentFrame()));
+}
+
+void ImageWin::SetFrameSelection(const FrameLayerSelection& selection) {
+  if (CtlReel* reel = GetReel()) {
+    reel->SetFrameSelection(selection);
+  } else if (selection.CurrentFrame() >= 0) {
+    m_view->SetCurrentFrame(selection.CurrentFrame());
+  }
+}
+
+namespace {
+// A frame made current by the reel's selection keeps that selection.
+constexpr uint32_t kGoToFrameForSelection = 21;
+}  // namespace
+
+void ImageWin::GoToFrameFromReel(uint32_t frame) { GoToFrame(frame, kGoToFrameForSelection, TRUE, FALSE); }
+
+void ImageWin::SeekPlayback(uint32_t frame) {
+  if (m_transport) m_transport->Seek(frame);
 }

@@ -10,7 +10,9 @@
 #include "framework/core/base/RefPtr.h"
 #include "views/render/ImageView.h"
 #include "views/child/DocMdiChild.h"
+#include "views/reel/ReelHost.h"
 #include "views/strip/DocStatusStrip.h"
+#include "views/windows/AnmReelWin.h"
 #include "views/windows/ImageWinUpdate.h"
 #include "views/windows/ViewContainer.h"
 #include "views/windows/WindowTransport.h"
@@ -20,7 +22,7 @@ constexpr UINT MsgZoomEditChanged = 2377;
 // The progress strip with its Cancel button, left of the status strip.
 constexpr UINT kProgressStripId = 1183;
 
-class ImageWin : public DocMdiChild, protected ImageWinParts {
+class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
  public:
   ~ImageWin() override;
 
@@ -80,23 +82,36 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   void ShowProgressStrip(bool show);
   bool IsProgressStripShown() const { return m_progressShown; }
 
+  // The reel of an animation window; null in bitmap windows.
+  CtlReel* GetReel() override;
+  bool IsReelShown() const override { return m_reelShown != 0; }
+  void ShowReel(BOOL show);
+  // The reel's selected frames and its focus frame; without a reel the
+  // current frame alone.
+  void GetFrameSelection(FrameLayerSelection& selection);
+  void SetFrameSelection(const FrameLayerSelection& selection);
+  void UpdateFromReel(uint32_t changed, uint32_t invalid, uint32_t now) override { Update(changed, invalid, now); }
+  void GoToFrameFromReel(uint32_t frame) override;
+  void SeekPlayback(uint32_t frame) override;
+  HWND BusyWindow() override { return GetHandle(); }
+
  protected:
   // The kind's view is made on the document's content.
   ImageWin(uint32_t kind, DocData* data);
 
-  bool HasReel() const override { return false; }
+  bool HasReel() const override { return m_reelPane && m_reelPane->Reel().GetHandle(); }
   bool HasCanvas() const override { return GetCanvas() != nullptr; }
   bool HasStrip() const override { return m_strip && m_strip->GetHandle(); }
   bool IsPlaying() const override { return m_transport && m_transport->IsPlaying(); }
   bool DocumentHasSelection() const override;
-  void RelayoutReel() override {}
+  void RelayoutReel() override;
   void RecomputeCanvas() override;
-  void RefreshReel(bool) override {}
+  void RefreshReel(bool allStale) override;
   void RefreshStrip(bool full) override;
   void InvalidateBox(uint32_t box) override;
   void InvalidateCanvas(bool trackerOnly) override;
   void InvalidateRuler(bool vertical) override;
-  void ShowCurrentFrameInReel(uint32_t) override {}
+  void ShowCurrentFrameInReel(uint32_t reelFlags) override;
   void RepaintContainer() override;
   void RepaintCanvas() override;
   void RepaintRuler(bool vertical) override;
@@ -113,6 +128,9 @@ class ImageWin : public DocMdiChild, protected ImageWinParts {
   ProgressCancelBar m_progress;
   bool m_progressShown = false;
   RefPtr<ViewContainer> m_container;
+  RefPtr<AnmReelWin> m_reelPane;
+  int32_t m_reelHeight = 0;
+  uint32_t m_reelShown;
   TimerEngine* m_timers = nullptr;
   std::unique_ptr<WindowTransport> m_transport;
   uint32_t m_stripShown;

@@ -37,7 +37,8 @@ class WindowTransport : public TransportController {
 
   ImageViewRef GetView() override { return ImageViewRef(m_played.Get()); }
   // Without a reel the own frame list (empty: every frame) plays.
-  FrameSelectionSource* GetFrameSelection() override { return nullptr; }
+  FrameSelectionSource* GetFrameSelection() override { return m_frames; }
+  void SetFrameSelectionSource(FrameSelectionSource* frames) { m_frames = frames; }
   uint32_t GetGoToFlags() override { return 0; }
   void ShowFrame(uint32_t frame, uint32_t notify, uint32_t redraw, uint32_t flags) override {
     m_goTo(frame, notify, redraw, flags);
@@ -48,4 +49,5 @@ class WindowTransport : public TransportController {
   RefPtr<PlayedImageView> m_played;
   HWND m_window;
   GoTo m_goTo;
+  FrameSelectionSource* m_frames = nullptr;
 };

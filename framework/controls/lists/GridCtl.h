@@ -147,6 +147,10 @@ class GridCtl : public ScrollCtl, public PUISel {
   void ItemDragMove(HWND window, int x, int y, uint32_t keys) override;
   void EndItemDrag(HWND window, int x, int y, uint32_t keys) override;
 
+ protected:
+  // A list whose cells follow its client size sets margins and cells here.
+  GridGeometry& EditGeometry() { return m_geometry; }
+
  private:
   POINT ScrollPosition();
   RECT ClientCell(int index);

@@ -30,6 +30,15 @@ class GridGeometry {
     m_itemWidth = width;
     m_itemHeight = height;
   }
+  // A list whose cells follow its client height sets them on every resize.
+  void SetMargins(int left, int top, int right, int bottom) {
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+  }
+  int LeftMargin() const { return m_left; }
+  int RightMargin() const { return m_right; }
   // The line layout's owner sets them.
   void SetColumnsAndRows(int columns, int rows);
   // Wrap layout: as many columns as fit the width, at least one.

@@ -104,3 +104,29 @@ TEST_F(PrefsChangeListenerTest, ScrollWhileDragReachesEveryCanvas) {
   listener.Execute(15929);
   EXPECT_FALSE(WindowOf(*bitmap).GetCanvas()->NoDragScroll());
 }
+
+TEST_F(PrefsChangeListenerTest, ReelOptionsReachEveryReel) {
+  RefPtr<DocData> data = Content(1, 3, 4, 4, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF000000u; });
+  RefPtr<Document> bitmap = Open<DocBitmap>(data.Get(), {0, 0, 100, 100});
+  RefPtr<Document> animation = Open<DocAnimation>(data.Get(), {0, 0, 200, 200});
+  CtlReel& reel = *WindowOf(*animation).GetReel();
+  EXPECT_EQ(WindowOf(*bitmap).GetReel(), nullptr);
+  struct Step {
+    UINT item;
+    bool follows, noDragScroll, thumbnailsOff;
+  };
+  settings.CtlReel_ScrollPlayback = settings.CtlReel_DragScroll = settings.CtlReel_BitmapThumbnails = 1;
+  const Step steps[] = {
+      {15922, false, false, false},
+      {15926, false, true, false},
+      {15923, false, true, true},
+      {15923, false, true, false},
+      {15922, true, true, false},
+  };
+  for (const Step& step : steps) {
+    listener.Execute(step.item);
+    EXPECT_EQ(reel.FollowsPlayback(), step.follows) << step.item;
+    EXPECT_EQ(reel.NoDragScroll(), step.noDragScroll) << step.item;
+    EXPECT_EQ(reel.ThumbnailsOff(), step.thumbnailsOff) << step.item;
+  }
+}

@@ -1,0 +1,242 @@
+#include "views/reel/CtlReel.h"
+
+#include <gtest/gtest.h>
+
+#include "operations/render/RenderThread.h"
+#include "platform/desktop.h"
+#include "platform/kernel.h"
+#include "views/tests/helpers/ViewTestFrame.h"
+
+namespace {
+
+constexpr int kWaitSteps = 5000;
+constexpr int kFrames = 120;
+
+// Frame f is painted in a colour of its own, so a thumbnail shows which frame it is.
+uint32_t FrameColor(int64_t frame) {
+  return 0xFF000000u | (static_cast<uint32_t>(frame * 37 % 256) << 16) | static_cast<uint32_t>(frame * 91 % 256);
+}
+
+// An animation of 120 frames of 64 x 48 in a window whose reel shows a few
+// cells, with a running render thread.
+class CtlReelTest : public ViewFrameFixture {
+ protected:
+  void SetUp() override {
+    ViewFrameFixture::SetUp();
+    ASSERT_EQ(thread.Start(), 0);
+    for (int i = 0; i < kWaitSteps && !thread.IsRunning(); ++i) Sleep(1);
+    ASSERT_TRUE(thread.IsRunning());
+    frame.renderThread = &thread;
+    content = Content(1, kFrames, 64, 48, [](int32_t, int64_t f, int32_t, int32_t) { return FrameColor(f); });
+    document = Open<DocAnimation>(content.Get(), {0, 0, 600, 460});
+    window = &WindowOf(*document);
+    reel = window->GetReel();
+    ASSERT_NE(reel, nullptr);
+    ASSERT_TRUE(Settle());
+  }
+  void TearDown() override {
+    document.Set(nullptr);
+    CloseAllDocs(1, 0);
+    PumpMessages();
+    frame.renderThread = nullptr;
+    PostThreadMessageA(thread.GetThreadId(), WM_QUIT, 0, 0);
+    for (int i = 0; i < kWaitSteps && thread.IsRunning(); ++i) {
+      PumpMessages();
+      Sleep(1);
+    }
+    ViewFrameFixture::TearDown();
+  }
+  // Serves the render thread's answers until no job is out; false when the
+  // cap was ever passed or the jobs never came back.
+  bool Settle() {
+    for (int i = 0; i < kWaitSteps; ++i) {
+      PumpMessages();
+      if (reel->JobsInFlight() > CtlReel::kJobCap) return false;
+      if (reel->JobsInFlight() == 0) return true;
+      Sleep(1);
+    }
+    return false;
+  }
+  POINT CellCentre(int index) {
+    RECT rect{};
+    reel->GetItemRectInClient(reel->Item(index), &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  }
+  static void Key(UINT key, bool down) {
+    InjectKey(key, down);
+    PumpMessages();
+  }
+  void Click(int index, UINT key = 0) {
+    const POINT centre = CellCentre(index);
+    MouseTo(reel->GetHandle(), centre.x, centre.y);
+    if (key) Key(key, true);
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
+    if (key) Key(key, false);
+  }
+  std::vector<uint32_t> SelectedFrames() {
+    FrameLayerSelection selection;
+    window->GetFrameSelection(selection);
+    return {selection.Frames().Items().begin(), selection.Frames().Items().end()};
+  }
+  int VisibleCount() {
+    int first = 0, count = 0;
+    reel->GetVisibleRange(&first, &count, nullptr);
+    return count;
+  }
+
+  RenderThread thread;
+  RefPtr<DocData> content;
+  RefPtr<Document> document;
+  ImageWin* window = nullptr;
+  CtlReel* reel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CtlReelTest, ThumbnailsOfTheVisibleFramesArriveFromTheRenderThread) {
+  EXPECT_EQ(reel->Items().Count(), kFrames);
+  ASSERT_GT(VisibleCount(), 2);
+  for (int index = 0; index < VisibleCount(); ++index) {
+    const ReelFrameItem* item = reel->Item(index);
+    ASSERT_TRUE(item->HasPicture()) << index;
+    const ComposedImage& picture = item->picture;
+    EXPECT_EQ(picture.At(picture.rect.right / 2, picture.rect.bottom / 2), FrameColor(index)) << index;
+  }
+  // The box keeps the image's shape: 100 wide at most, never beyond the image.
+  EXPECT_EQ(reel->ThumbnailBox().right, 64);
+  EXPECT_EQ(reel->ThumbnailBox().bottom, 48);
+  EXPECT_GT(reel->PicturesArrived(), 0u);
+  EXPECT_EQ(reel->PicturesComposedHere(), 0u);
+  // Far frames are not planned.
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
+}
+
+TEST_F(CtlReelTest, ClicksSelectFramesAndMoveTheCurrentFrame) {
+  struct Step {
+    const char* name;
+    int index;  // -1: Shift+Right twice
+    UINT key;
+    std::vector<uint32_t> selected;
+    uint32_t current;
+  };
+  const Step steps[] = {
+      {"a click selects one frame", 2, 0, {2}, 2},
+      {"Ctrl adds one", 1, VK_CONTROL, {1, 2}, 1},
+      {"Ctrl takes one out", 2, VK_CONTROL, {1}, 2},
+      {"a plain click starts again", 0, 0, {0}, 0},
+      {"Shift extends from the anchor", -1, VK_SHIFT, {0, 1, 2}, 2},
+  };
+  ASSERT_GE(VisibleCount(), 3);
+  for (const Step& step : steps) {
+    if (step.index < 0) {
+      Key(VK_SHIFT, true);
+      for (int i = 0; i < 2; ++i) {
+        Key(VK_RIGHT, true);
+        Key(VK_RIGHT, false);
+      }
+      Key(VK_SHIFT, false);
+    } else {
+      Click(step.index, step.key);
+    }
+    EXPECT_EQ(SelectedFrames(), step.selected) << step.name;
+    EXPECT_EQ(window->GetImageView()->CurrentFrame(), step.current) << step.name;
+  }
+}
+
+TEST_F(CtlReelTest, TheCurrentFrameOfTheWindowScrollsIntoTheReel) {
+  window->GoToFrame(100, 0, TRUE, TRUE);
+  PumpMessages();
+  auto* focus = static_cast<ReelFrameItem*>(reel->Items().Focus());
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->frame, 100u);
+  int first = 0, count = 0;
+  reel->GetVisibleRange(&first, &count, nullptr);
+  EXPECT_LE(first, 100);
+  EXPECT_GT(first + count, 100);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(reel->Item(100)->HasPicture());
+}
+
+TEST_F(CtlReelTest, TheScrollRangeCoversEveryCell) {
+  const int cell = reel->Geometry().CellWidth();
+  EXPECT_EQ(reel->Horizontal().GetMaximum(), kFrames * cell);
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_BOTTOM, 0);
+  ASSERT_TRUE(Settle());
+  int first = 0, count = 0;
+  reel->GetVisibleRange(&first, &count, nullptr);
+  EXPECT_EQ(first + count, kFrames);
+  EXPECT_TRUE(reel->Item(kFrames - 1)->HasPicture());
+}
+
+TEST_F(CtlReelTest, TheSelectionIsTheWindowsFrameSelection) {
+  FrameLayerSelection chosen;
+  chosen.AddFrame(5);
+  chosen.AddFrame(7);
+  chosen.SetCurrentFrame(7);
+  window->SetFrameSelection(chosen);
+  EXPECT_EQ(SelectedFrames(), (std::vector<uint32_t>{5, 7}));
+  EXPECT_EQ(window->GetImageView()->CurrentFrame(), 7u);
+  uint32_t first = 0, last = 0;
+  EXPECT_EQ(reel->GetTransitionRange(&first, &last), 0u);
+  EXPECT_EQ(first, 5u);
+  EXPECT_EQ(last, 7u);
+  // The playback of the selection walks the selected frames.
+  uint32_t next = 0;
+  EXPECT_EQ(reel->NextSelectedFrame(6, false, &next), 0u);
+  EXPECT_EQ(next, 7u);
+  EXPECT_EQ(reel->NextSelectedFrame(8, false, &next), kStatusFailed);
+}
+
+TEST_F(CtlReelTest, TrimmingKeepsPicturesNearTheViewOnly) {
+  // Pictures all along the reel, then back to the start and two idle trims.
+  for (int step = 0; step < kFrames; ++step) {
+    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_TRUE(Settle());
+  }
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+  ASSERT_TRUE(Settle());
+  window->GoToFrame(0, 0, TRUE, TRUE);
+  const int held = reel->PictureCount();
+  reel->TrimThumbnails();
+  EXPECT_EQ(reel->PictureCount(), held) << "a picture survives one unwanted trim";
+  reel->TrimThumbnails();
+  int first = 0, count = 0;
+  reel->GetVisibleRange(&first, &count, nullptr);
+  const int wanted = count + static_cast<int>(count * 1.5f);
+  EXPECT_LE(reel->PictureCount(), wanted + 1);
+  EXPECT_TRUE(reel->Item(0)->HasPicture());
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
+}
+
+TEST_F(CtlReelTest, WithThumbnailsOffNoJobStartsAndALateReplyFreesThePicture) {
+  reel->RefreshAllThumbnails();
+  ASSERT_GT(reel->JobsInFlight(), 0);
+  reel->SetThumbnailsOff(true);
+  EXPECT_EQ(reel->PictureCount(), 0);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(reel->PictureCount(), 0);
+  reel->RefreshAllThumbnails();
+  EXPECT_EQ(reel->JobsInFlight(), 0);
+}
+
+TEST_F(CtlReelTest, ARefillIgnoresRepliesForTheItemsItReplaced) {
+  reel->RefreshAllThumbnails();
+  ASSERT_GT(reel->JobsInFlight(), 0);
+  reel->SetThumbnailsOff(true);
+  reel->SetWindow(window);
+  // The replies find no item, yet each frees its slot.
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(reel->PictureCount(), 0);
+  reel->SetThumbnailsOff(false);
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(reel->Item(0)->HasPicture());
+}
+
+TEST_F(CtlReelTest, ScrollingWithoutPlanningStartsNoJob) {
+  window->GoToFrame(0, 0, TRUE, TRUE);
+  ASSERT_TRUE(Settle());
+  reel->SetCurrentFrame(100, CtlReel::kScroll | CtlReel::kScrollWithoutPlanning);
+  EXPECT_EQ(reel->JobsInFlight(), 0);
+  EXPECT_FALSE(reel->Item(100)->HasPicture());
+}
