@@ -9,13 +9,13 @@ namespace {
 
 uint32_t PlatformMilliseconds() { return timeGetTime(); }
 
-// Frames of 10 ms or less (many files store 0) would all pass at once and
-// leave the last one showing: they play for 100 ms, as viewers show them.
-constexpr int64_t kShortestPlayedNs = 10 * TimeSpan::kNsPerMillisecond;
-constexpr int64_t kShortFramePlayedNs = 100 * TimeSpan::kNsPerMillisecond;
+// Frames without a delay (a GIF image without a graphic control block
+// stores 0) would all pass at once: they play for 100 ms, as viewers show
+// them.
+constexpr int64_t kUndelayedFramePlayedNs = 100 * TimeSpan::kNsPerMillisecond;
 
 TimeSpan PlayedDelay(const TimeSpan& delay) {
-  return delay.nanoseconds <= kShortestPlayedNs ? TimeSpan(kShortFramePlayedNs) : delay;
+  return delay.nanoseconds <= 0 ? TimeSpan(kUndelayedFramePlayedNs) : delay;
 }
 
 std::atomic<FrameClock::MillisecondSource> g_source{PlatformMilliseconds};

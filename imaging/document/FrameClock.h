@@ -1,5 +1,5 @@
 // Frame numbers to times and back over a content's frame delays as they
-// play (a frame of 10 ms or less plays for 100 ms), and the schedule of
+// play (a frame without a delay plays for 100 ms), and the schedule of
 // frame changes during playback. Late frames are never skipped: a clock
 // that falls behind moves its origin instead.
 #pragma once

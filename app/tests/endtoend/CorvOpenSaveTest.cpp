@@ -69,6 +69,22 @@ int CountInWindow(CorvProcess& corv, const CorvFolders& folders, const ListedWin
   return count;
 }
 
+// The canvas of a document window: its widest view pane, which leaves out
+// the rulers and an animation's reel of thumbnails.
+std::optional<ListedWindow> CanvasOf(CorvProcess& corv, const ListedWindow& window) {
+  const std::vector<ListedWindow> windows = corv.Windows();
+  std::optional<ListedWindow> canvas;
+  for (const ListedWindow& pane : windows) {
+    if (pane.parent != window.handle || !pane.visible) continue;
+    for (const ListedWindow& view : windows) {
+      if (view.parent != pane.handle || !view.visible || view.className != "Anim.RedrawVH") continue;
+      const auto area = [](const ListedWindow& w) { return (w.right - w.left) * (w.bottom - w.top); };
+      if (!canvas || area(view) > area(*canvas)) canvas = view;
+    }
+  }
+  return canvas;
+}
+
 // Alt and the menu's mnemonic, then the item's, each once the program is idle.
 void ChooseFromMenu(CorvProcess& corv, unsigned menu, unsigned item) {
   corv.Chord(kAlt, menu);
@@ -129,8 +145,10 @@ TEST(CorvOpenSaveTest, AnOperationFromTheMenuIsUndoneRedoneAndSaved) {
   ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
   CorvProcess corv(folders, {file});
   ASSERT_TRUE(StartedFrame(corv));
-  const auto window = OpenedWindow(corv, "Doc.Animation");
-  ASSERT_TRUE(window) << "no animation window";
+  const auto opened = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(opened) << "no animation window";
+  const auto window = CanvasOf(corv, *opened);
+  ASSERT_TRUE(window) << "no canvas in the animation window";
   const int frame = kImageWidth * kImageHeight;
   const int shown = CountInWindow(corv, folders, *window, kPink);
   ASSERT_GT(shown, frame / 4);
@@ -178,8 +196,10 @@ TEST(CorvOpenSaveTest, AnAnimationPlaysInItsWindow) {
               0);
     CorvProcess corv(folders, {file});
     ASSERT_TRUE(StartedFrame(corv));
-    const auto window = OpenedWindow(corv, "Doc.Animation");
-    ASSERT_TRUE(window) << "no animation window";
+    const auto opened = OpenedWindow(corv, "Doc.Animation");
+    ASSERT_TRUE(opened) << "no animation window";
+    const auto window = CanvasOf(corv, *opened);
+    ASSERT_TRUE(window) << "no canvas in the animation window";
     ASSERT_GT(CountInWindow(corv, folders, *window, kPink), kImageWidth * kImageHeight / 4);
     ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), 0);
     if (c.byShortcut) {

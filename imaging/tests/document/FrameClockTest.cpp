@@ -51,20 +51,21 @@ TEST_F(FrameClockTest, FrameAtTimeLeavesTheOffsetIntoTheFrame) {
   }
 }
 
-// Frames of 10 ms or less play for 100 ms; longer ones for their own delay.
-TEST_F(FrameClockTest, FramesOfTenMillisecondsOrLessPlayForATenthOfASecond) {
-  const int64_t delays[] = {0, 10, 11};
+// Frames without a delay play for 100 ms; the others for their own delay,
+// however short.
+TEST_F(FrameClockTest, FramesWithoutADelayPlayForATenthOfASecond) {
+  const int64_t delays[] = {0, 1, 10};
   for (int64_t f = 0; f < 3; ++f) doc->SetFrameDelay(f, TimeSpan(delays[f] * kMs));
   FrameClock clock(doc.Get());
-  const int64_t starts[] = {0, 100, 200, 211};
+  const int64_t starts[] = {0, 100, 101, 111};
   for (uint32_t frame = 0; frame < 4; ++frame) {
     TimeSpan t;
     ASSERT_EQ(clock.StartTime(frame, &t), 0u);
     EXPECT_EQ(t.nanoseconds, starts[frame] * kMs) << frame;
   }
-  TimeSpan t(150 * kMs);
+  TimeSpan t(100 * kMs + kMs / 2);
   EXPECT_EQ(FrameClock::FrameAtTime(doc.Get(), &t), 1u);
-  EXPECT_EQ(t.nanoseconds, 50 * kMs);
+  EXPECT_EQ(t.nanoseconds, kMs / 2);
 }
 
 TEST_F(FrameClockTest, AdvanceSchedulesEachFrameAndStopsAtTheEnd) {
