@@ -137,7 +137,7 @@ class AnimFrame : public MDIFrame,
   // The tick clock of the swap warning; tests replace it.
   void SetTickSource(DWORD (*ticks)()) { m_ticks = ticks; }
 
-  // FrameServices
+  // FrameServices (FindDocumentById also serves the views)
   RefPtr<OpDocument> FindDocumentById(uint32_t id) override;
   RefPtr<OpWindow> ActiveWindow() override;
   void ShowStatusText(const String& text, uint32_t holdMilliseconds) override;

@@ -1,5 +1,6 @@
 #include "imaging/document/DocData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,6 +30,8 @@ DocData::~DocData() {
 void DocData::Clear() {
   m_selection.Clear();
   m_stored.clear();
+  m_horizontalGuides.clear();
+  m_verticalGuides.clear();
   for (size_t l = m_layers.size(); l-- > 0;) {
     for (BufferHandle& cell : m_layers[l]->cells) {
       if (!cell.IsEmpty()) {
@@ -208,6 +211,8 @@ Status DocData::CopyTo(DocData& dst, bool deep) const {
   dst.m_loadedInfo = m_loadedInfo;
   dst.m_newLayerCounter = m_newLayerCounter;
   dst.m_background = m_background;
+  dst.m_horizontalGuides = m_horizontalGuides;
+  dst.m_verticalGuides = m_verticalGuides;
   BufferDescriptor a;
   BufferDescriptor b;
   MakeDescriptors(&a, &b);
@@ -281,6 +286,14 @@ Status DocData::SetExclusive(int32_t layer, bool on) {
     }
   }
   return kStatusOk;
+}
+
+void DocData::AddGuide(bool horizontal, int32_t position) {
+  std::vector<GuideEntry>& guides = horizontal ? m_horizontalGuides : m_verticalGuides;
+  auto at = std::lower_bound(guides.begin(), guides.end(), position,
+                             [](const GuideEntry& entry, int32_t p) { return entry.position < p; });
+  if (at != guides.end() && at->position == position) return;
+  guides.insert(at, GuideEntry{position, 0});
 }
 
 void DocData::ClearExclusiveHidden() {

@@ -18,6 +18,7 @@
 #include "imaging/document/DocLayer.h"
 #include "imaging/document/FrameLayerSelection.h"
 #include "imaging/document/FrameRecord.h"
+#include "imaging/document/GuideEntry.h"
 #include "imaging/base/ProgressReporter.h"
 #include "imaging/base/Status.h"
 #include "imaging/tiles/TiledBitmap.h"
@@ -95,6 +96,10 @@ class DocData : public DocDataBase, public IDocumentSource {
   void SetBackground(const ColorValue& color) { m_background = color; }
   uint32_t NewLayerCounter() const { return m_newLayerCounter; }
   uint32_t SourceId() const { return m_sourceId; }
+  const std::vector<GuideEntry>& HorizontalGuides() const { return m_horizontalGuides; }
+  const std::vector<GuideEntry>& VerticalGuides() const { return m_verticalGuides; }
+  // Keeps the list ascending; a position already listed is not added twice.
+  void AddGuide(bool horizontal, int32_t position);
   BitmapSurface& Selection() { return m_selection; }
   int32_t StoredSelectionCount() const { return static_cast<int32_t>(m_stored.size()); }
   BitmapSurface& StoredSelection(int32_t i) { return *m_stored[static_cast<size_t>(i)]; }
@@ -156,6 +161,8 @@ class DocData : public DocDataBase, public IDocumentSource {
   BufferManager& m_manager;
   BitmapSurface m_selection;
   std::vector<RefPtr<BitmapSurface>> m_stored;
+  std::vector<GuideEntry> m_horizontalGuides;
+  std::vector<GuideEntry> m_verticalGuides;
   ImageInfo m_info{};
   ImageInfo m_loadedInfo{};
   uint32_t m_newLayerCounter = 0;

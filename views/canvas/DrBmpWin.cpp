@@ -353,6 +353,8 @@ bool DrBmpWin::PostDeferred(HWND window, const RECT& rect) {
   request->window = window;
   request->area = rect;
   request->view.Set(new DeferredPaint(copy));
+  // The content is composed under the document's lock, as a commit changes it under that lock.
+  if (Doc* document = m_owner ? m_owner->GetDoc() : nullptr) request->document = frame->FindDocumentById(document->GetId());
   return thread->Post(MsgRender, request.Get());
 }
 

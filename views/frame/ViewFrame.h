@@ -2,7 +2,8 @@
 // texts, the render thread, the current colours, the handle glyphs, the
 // Layers panel's list, the command states, the active document window, the
 // recent-filter history, the command processor, tool-set capture, the
-// submission of a stroke's draw operation, and the command bars it makes.
+// submission of a stroke's draw operation, the command bars it makes, and
+// the documents by id.
 // The main frame implements it.
 #pragma once
 
@@ -21,6 +22,7 @@ class DocCommandProcessor;
 class DrawOpParams;
 class LayerPanel;
 class MDIChildWin;
+class OpDocument;
 class RecentFilters;
 class RenderThread;
 class ToolSetHost;
@@ -75,6 +77,9 @@ class ViewFrame {
   // cannot be made, and the bar is left out.
   virtual std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind,
                                                      const CommandBarDescription& description) = 0;
+  // The open document with the id, whose lock guards its content; null
+  // when none is open.
+  virtual RefPtr<OpDocument> FindDocumentById(uint32_t id) = 0;
 
  protected:
   ~ViewFrame() = default;

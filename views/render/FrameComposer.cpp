@@ -232,6 +232,43 @@ void DrawGrid(const ComposeRequest& request, int32_t imageWidth, int32_t imageHe
   }
 }
 
+// True when a guide lies in (previous source, source]: the guide's line
+// starts on this screen pixel.
+bool GuideStartsAt(const std::vector<GuideEntry>& guides, int64_t previous, int64_t source) {
+  auto at = std::upper_bound(guides.begin(), guides.end(), previous,
+                             [](int64_t p, const GuideEntry& guide) { return p < guide.position; });
+  return at != guides.end() && at->position <= source;
+}
+
+// Opaque red dashes, six pixels on and two off, counted from the zoomed
+// image's edge so that separate paints line up.
+void DrawGuides(const DocData& data, const ComposeRequest& request, int32_t imageWidth, int32_t imageHeight,
+                ComposedImage& out) {
+  constexpr uint32_t kGuideColor = 0xFFFF0000u;
+  const std::vector<GuideEntry>& across = data.HorizontalGuides();
+  const std::vector<GuideEntry>& down = data.VerticalGuides();
+  if (across.empty() && down.empty()) return;
+  const int32_t width = request.rect.right - request.rect.left;
+  AxisMapping columns{imageWidth, request.zoomedWidth, 0, 0};
+  AxisMapping rows{imageHeight, request.zoomedHeight, 0, 0};
+  auto previousOf = [](const AxisMapping& map, int32_t client) -> int64_t {
+    return client > 0 ? map.ClientToImage(client - 1) : -1;
+  };
+  std::vector<uint8_t> onColumn(static_cast<size_t>(width), 0);
+  for (int32_t x = 0; x < width; ++x) {
+    const int32_t client = request.rect.left + x;
+    onColumn[x] = GuideStartsAt(down, previousOf(columns, client), columns.ClientToImage(client));
+  }
+  for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
+    const bool guideRow = GuideStartsAt(across, previousOf(rows, y), rows.ClientToImage(y));
+    uint32_t* row = out.pixels.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
+    const bool dashedDown = (y & 6) != 0;
+    for (int32_t x = 0; x < width; ++x) {
+      if ((guideRow && ((request.rect.left + x) & 6) != 0) || (onColumn[x] && dashedDown)) row[x] = kGuideColor;
+    }
+  }
+}
+
 // The composed layers go over the checkerboard, in place.
 void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& pixels) {
   int32_t width = request.rect.right - request.rect.left;
@@ -311,6 +348,7 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
   BlendUnderBackground(clipped, out.pixels);
   if ((request.options & ComposeRequest::kGrid) && request.grid && (request.grid->flags & SnapGrid::kShown)) {
     DrawGrid(clipped, base->Width(), base->Height(), out);
+    DrawGuides(data, clipped, base->Width(), base->Height(), out);
   }
   return kStatusOk;
 }

@@ -29,7 +29,8 @@ struct ComposeRequest {
   int32_t blockHeight = 8;
   uint32_t lightBlock = 0xFFFFFFFF;  // BGRA
   uint32_t darkBlock = 0xFFC0C0C0;
-  // Drawn with kGrid while shown; its colour is a BGRA pixel blended on top.
+  // Drawn with kGrid while shown, together with the document's guides; its
+  // colour is a BGRA pixel blended on top.
   const SnapGrid* grid = nullptr;
 };
 

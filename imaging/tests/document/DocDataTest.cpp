@@ -101,6 +101,26 @@ TEST_F(DocDataTest, ShallowCopiesShareEveryCellUntilOneIsDetached) {
   EXPECT_NE(deep->Cell(0, 0)->id, doc->Cell(0, 0)->id);
 }
 
+TEST_F(DocDataTest, GuidesAreKeptInOrderAndCopied) {
+  RefPtr<DocData> doc = Make(1, 1);
+  for (int32_t position : {12, 3, 30, 12, 0}) doc->AddGuide(true, position);
+  doc->AddGuide(false, 7);
+  auto positions = [](const std::vector<GuideEntry>& guides) {
+    std::vector<int32_t> out;
+    for (const GuideEntry& guide : guides) out.push_back(guide.position);
+    return out;
+  };
+  EXPECT_EQ(positions(doc->HorizontalGuides()), (std::vector<int32_t>{0, 3, 12, 30}));
+  EXPECT_EQ(positions(doc->VerticalGuides()), (std::vector<int32_t>{7}));
+  RefPtr<DocData> copy(new DocData(manager));
+  ASSERT_EQ(doc->CopyTo(*copy, false), 0u);
+  EXPECT_EQ(positions(copy->HorizontalGuides()), positions(doc->HorizontalGuides()));
+  EXPECT_EQ(positions(copy->VerticalGuides()), (std::vector<int32_t>{7}));
+  copy->Clear();
+  EXPECT_TRUE(copy->HorizontalGuides().empty());
+  EXPECT_TRUE(copy->VerticalGuides().empty());
+}
+
 TEST_F(DocDataTest, CopiesWrittenOnSeveralThreadsLeaveTheSourceAlone) {
   RefPtr<DocData> doc = Make(2, 4);
   for (int64_t f = 0; f < 4; ++f) PaintRandom(manager, *doc->Cell(f, 1), uint32_t(f));

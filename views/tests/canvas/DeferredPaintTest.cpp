@@ -67,6 +67,24 @@ class DeferredPaintTest : public ViewFrameFixture {
     return false;
   }
 
+  // Serves answers until the thread has rendered every request posted so far.
+  bool Drain() {
+    HANDLE reached = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE open = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    RefPtr<RenderRequest> gate(new RenderRequest);
+    gate->view.Set(new GateView(reached, open));
+    bool drained = thread.Post(MsgRender, gate.Get());
+    bool done = false;
+    for (int i = 0; drained && i < kWaitSteps && !done; ++i) {
+      done = WaitForSingleObject(reached, 0) == WAIT_OBJECT_0;
+      PumpMessages();
+      Sleep(1);
+    }
+    CloseHandle(reached);
+    CloseHandle(open);
+    return drained && done;
+  }
+
   RenderThread thread;
   RefPtr<DocData> content;
   RefPtr<Document> document;
@@ -143,4 +161,26 @@ TEST_F(DeferredPaintTest, RepaintsQueuedAcrossAZoomChangeRenderTheWholeCanvasAtT
   EXPECT_TRUE(BecomesRed(client.right - 5, half / 2));
   CloseHandle(inside);
   CloseHandle(release);
+}
+
+TEST_F(DeferredPaintTest, ALargeRepaintWaitsForTheDocumentsLock) {
+  Repaint({0, 0, 200, 200});
+  ASSERT_TRUE(BecomesRed(5, 5));
+  ASSERT_TRUE(Drain());
+  RefPtr<TestDocument> locked(new TestDocument(document->GetId(), content));
+  frame.documents[document->GetId()] = RefPtr<OpDocument>(locked.Get());
+  HDC dc = GetDC(canvas);
+  PatBlt(dc, 0, 0, 100, 100, BLACKNESS);
+  ReleaseDC(canvas, dc);
+  // A commit holds the lock: the render thread must not compose meanwhile.
+  locked->Lock();
+  Repaint({0, 0, 100, 100});
+  for (int i = 0; i < 200; ++i) {
+    PumpMessages();
+    Sleep(1);
+  }
+  EXPECT_NE(CanvasPixel(WindowOf(*document), 50, 50), kScreenRed);
+  locked->Unlock();
+  EXPECT_TRUE(BecomesRed(50, 50));
+  frame.documents.clear();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/base/OpDocument.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/actions/RecentFilters.h"
 #include "views/frame/ViewFrame.h"
@@ -89,6 +90,10 @@ class RecordingViewFrame : public ViewFrame {
     bars.push_back(bar.get());
     return bar;
   }
+  RefPtr<OpDocument> FindDocumentById(uint32_t id) override {
+    auto found = documents.find(id);
+    return found == documents.end() ? RefPtr<OpDocument>() : found->second;
+  }
 
   // Recorded.
   std::vector<uint32_t> layouts;
@@ -123,6 +128,7 @@ class RecordingViewFrame : public ViewFrame {
   DocCommandProcessor* processor = nullptr;
   ToolSetHost* toolSetHost = nullptr;
   Status drawOpStatus = 0;
+  std::map<uint32_t, RefPtr<OpDocument>> documents;
   // Kinds whose factory is missing: their bars cannot be made.
   std::set<CommandBarKind> missingBars;
 

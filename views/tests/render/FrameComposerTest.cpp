@@ -137,6 +137,37 @@ TEST_F(FrameComposerTest, GridLinesFallOnTheFirstScreenPixelOfEachLine) {
   EXPECT_EQ(image.At(3, 0), kRed);
 }
 
+TEST_F(FrameComposerTest, GuidesAreDashedOnTheFirstScreenPixelOfTheirLine) {
+  constexpr uint32_t kGuide = 0xFFFF0000u;
+  data->Layer(0).blend = FullOpacityBlend(kBlendNormal);
+  Paint(0, [](int32_t, int32_t) { return kBlue; });
+  data->AddGuide(true, 1);
+  data->AddGuide(false, 2);
+  SnapGrid grid;  // no grid line falls inside the image
+  grid.spacingX = grid.spacingY = 100;
+  grid.offsetX = grid.offsetY = 50;
+  grid.flags = SnapGrid::kShown;
+  ComposeRequest request = Request(3);
+  request.options |= ComposeRequest::kGrid;
+  request.grid = &grid;
+  ComposedImage image;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  // Image row 1 starts at screen row 3, column 2 at screen column 6.
+  for (int32_t i = 0; i < 12; ++i) {
+    const bool dash = (i & 6) != 0;
+    EXPECT_EQ(image.At(i, 3) == kGuide, dash || i == 6) << "row, x " << i;
+    EXPECT_EQ(image.At(6, i) == kGuide, dash || i == 3) << "column, y " << i;
+    EXPECT_EQ(image.At(i, 4) == kGuide, i == 6) << "next row, x " << i;
+    if (i != 3) {
+      EXPECT_EQ(image.At(7, i), kBlue) << "next column, y " << i;
+    }
+  }
+  // Drawn with the grid or not at all.
+  grid.flags = SnapGrid::kSnap;
+  ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  EXPECT_EQ(image.At(2, 3), kBlue);
+}
+
 TEST_F(FrameComposerTest, RedChannelOff) {
   ComposeRequest request = Request(1);
   request.channelMask &= ~0x10000u;
