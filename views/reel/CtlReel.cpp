@@ -287,6 +287,8 @@ Status CtlReel::MakeJob(ReelFrameItem& item) {
   DocData* content = Content();
   if (!thread || !content) return kStatusFailed;
   RefPtr<ThumbJob> job(new ThumbJob(GetHandle(), m_thumbnailBox, content, item.frame, item.id, m_window->GetDoc()));
+  // Composed under the document's lock, which commits, undo and the layer state hold while they change it.
+  if (Doc* document = m_window->GetDoc()) job->document = frame->FindDocumentById(document->GetId());
   ++m_jobsInFlight;
   item.inFlight = true;
   item.stale = false;

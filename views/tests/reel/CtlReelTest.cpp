@@ -220,6 +220,25 @@ TEST_F(CtlReelTest, WithThumbnailsOffNoJobStartsAndALateReplyFreesThePicture) {
   EXPECT_EQ(reel->JobsInFlight(), 0);
 }
 
+TEST_F(CtlReelTest, AThumbnailWaitsForTheDocumentsLock) {
+  RefPtr<TestDocument> locked(new TestDocument(document->GetId(), content));
+  frame.documents[document->GetId()] = RefPtr<OpDocument>(locked.Get());
+  const uint32_t arrived = reel->PicturesArrived();
+  // A commit holds the lock: no thumbnail is composed meanwhile.
+  locked->Lock();
+  reel->RefreshAllThumbnails();
+  ASSERT_GT(reel->JobsInFlight(), 0);
+  for (int i = 0; i < 200; ++i) {
+    PumpMessages();
+    Sleep(1);
+  }
+  EXPECT_EQ(reel->PicturesArrived(), arrived);
+  locked->Unlock();
+  ASSERT_TRUE(Settle());
+  EXPECT_GT(reel->PicturesArrived(), arrived);
+  frame.documents.clear();
+}
+
 TEST_F(CtlReelTest, ARefillIgnoresRepliesForTheItemsItReplaced) {
   reel->RefreshAllThumbnails();
   ASSERT_GT(reel->JobsInFlight(), 0);
