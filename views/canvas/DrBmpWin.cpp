@@ -355,7 +355,8 @@ bool DrBmpWin::PostDeferred(HWND window, const RECT& rect) {
   request->view.Set(new DeferredPaint(copy));
   // The content is composed under the document's lock, as a commit changes it under that lock.
   if (Doc* document = m_owner ? m_owner->GetDoc() : nullptr) request->document = frame->FindDocumentById(document->GetId());
-  return thread->Post(MsgRender, request.Get());
+  const UINT message = frame->GetActiveChild() == m_owner ? MsgRenderAlt : MsgRender;
+  return thread->Post(message, request.Get());
 }
 
 void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
