@@ -1,13 +1,15 @@
-// 1, 8 and 32 views playing 10 ms frames for two seconds through the timer
-// engine: how late each tick reaches its window after its due time (median
-// and 99th percentile), beside a bare platform one-shot timer re-armed for the
-// same frames over the same path (timer thread, post, this thread's queue) in
-// the same run. The engine must stay within the bare timer's 99th percentile
+// 1, 8 and 32 views playing 10 ms frames through the timer engine: how late
+// each tick reaches its window after its due time (median and 99th
+// percentile, in microseconds), beside a bare platform one-shot timer
+// re-armed for the same frames over the same path (timer thread, post, this
+// thread's queue). Engine and bare rounds alternate so that both meet the
+// same load on a shared machine. The engine must stay within the bare timer's 99th percentile
 // plus 1 ms, and never arm more than one event whatever the number of views.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "imaging/buffers/BufferManager.h"
@@ -21,7 +23,9 @@
 namespace {
 
 constexpr int64_t kFrameMs = 10;
+constexpr int64_t kFrameUs = kFrameMs * 1000;
 constexpr int64_t kRunMs = 2000;
+constexpr int kRounds = 3;
 constexpr UINT kBareDue = 0x8000 + 1;
 
 class BenchView : public PlayedView {
@@ -78,6 +82,11 @@ class CountingTimer : public PlaybackTimer {
 };
 
 int64_t NowMs() { return FrameClock::Now().nanoseconds / TimeSpan::kNsPerMillisecond; }
+// Finer than the frame clock's milliseconds, for the lateness alone.
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 double Percentile(std::vector<int64_t> values, double p) {
   if (values.empty()) return 0;
@@ -85,16 +94,16 @@ double Percentile(std::vector<int64_t> values, double p) {
   return static_cast<double>(values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))]);
 }
 
-// Frame k falls due at origin + k frames; a tick serviced later than the
-// next frame's time moves the origin, as the frame clock does.
+// Frame k falls due at origin + k frames (microseconds); a tick serviced
+// later than the next frame's time moves the origin, as the frame clock does.
 struct FrameSchedule {
   int64_t origin;
   int64_t Lateness(int64_t frame, int64_t arrival) {
-    const int64_t late = arrival - (origin + frame * kFrameMs);
-    if (arrival > origin + (frame + 1) * kFrameMs) origin = arrival - (frame + 1) * kFrameMs;
+    const int64_t late = arrival - (origin + frame * kFrameUs);
+    if (arrival > origin + (frame + 1) * kFrameUs) origin = arrival - (frame + 1) * kFrameUs;
     return late;
   }
-  int64_t Due(int64_t frame) const { return origin + frame * kFrameMs; }
+  int64_t Due(int64_t frame) const { return origin + frame * kFrameUs; }
 };
 
 HWND MakeWindow() {
@@ -126,7 +135,7 @@ std::vector<int64_t> EngineLateness(int views, int& maxArmed) {
     for (int v = 0; v < views; ++v) {
       windows[static_cast<size_t>(v)] = MakeWindow();
       refs.emplace_back(new BenchView(doc.Get()));
-      schedules[static_cast<size_t>(v)].origin = NowMs();
+      schedules[static_cast<size_t>(v)].origin = NowUs();
       engine.AddClient(0, refs.back(), windows[static_cast<size_t>(v)], 0);
     }
     const int64_t end = NowMs() + kRunMs - 5 * kFrameMs;
@@ -135,7 +144,7 @@ std::vector<int64_t> EngineLateness(int views, int& maxArmed) {
       if (GetMessageA(&msg, HWND(), 0, 0) <= 0) break;
       if (msg.message == MsgTimerDue) engine.OnTimerDue();
       if (msg.message != MsgTransportTick) continue;
-      const int64_t arrival = NowMs();
+      const int64_t arrival = NowUs();
       const size_t v = static_cast<size_t>(std::find(windows.begin(), windows.end(), msg.hwnd) - windows.begin());
       if (v == windows.size()) continue;
       lateness.push_back(schedules[v].Lateness(static_cast<int64_t>(msg.wParam), arrival));
@@ -157,7 +166,7 @@ void CALLBACK BareFired(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
 std::vector<int64_t> BareLateness() {
   HWND window = MakeWindow();
   std::vector<int64_t> lateness;
-  FrameSchedule schedule{NowMs()};
+  FrameSchedule schedule{NowUs()};
   int64_t frame = 1;
   UINT armed = timeSetEvent(kFrameMs, 1, &BareFired, reinterpret_cast<DWORD_PTR>(&window), TIME_ONESHOT);
   const int64_t end = NowMs() + kRunMs - 5 * kFrameMs;
@@ -165,10 +174,10 @@ std::vector<int64_t> BareLateness() {
     MSG msg;
     if (GetMessageA(&msg, HWND(), 0, 0) <= 0) break;
     if (msg.message != kBareDue) continue;
-    const int64_t arrival = NowMs();
+    const int64_t arrival = NowUs();
     lateness.push_back(schedule.Lateness(frame, arrival));
     ++frame;
-    armed = timeSetEvent(static_cast<UINT>(std::max<int64_t>(1, schedule.Due(frame) - NowMs())), 1, &BareFired,
+    armed = timeSetEvent(static_cast<UINT>(std::max<int64_t>(1, (schedule.Due(frame) - NowUs() + 999) / 1000)), 1, &BareFired,
                  reinterpret_cast<DWORD_PTR>(&window), TIME_ONESHOT);
   }
   timeKillEvent(armed);
@@ -181,14 +190,20 @@ void Playback(benchmark::State& state) {
   std::vector<int64_t> engine, bare;
   int maxArmed = 0;
   for (auto _ : state) {
-    engine = EngineLateness(views, maxArmed);
-    bare = BareLateness();
+    for (int round = 0; round < kRounds; ++round) {
+      int armed = 0;
+      const std::vector<int64_t> engineRound = EngineLateness(views, armed);
+      const std::vector<int64_t> bareRound = BareLateness();
+      engine.insert(engine.end(), engineRound.begin(), engineRound.end());
+      bare.insert(bare.end(), bareRound.begin(), bareRound.end());
+      maxArmed = std::max(maxArmed, armed);
+    }
   }
-  const double engineP99 = Percentile(engine, 0.99);
-  const double bareP99 = Percentile(bare, 0.99);
-  state.counters["engine_p50_ms"] = Percentile(engine, 0.5);
+  const double engineP99 = Percentile(engine, 0.99) / 1000;
+  const double bareP99 = Percentile(bare, 0.99) / 1000;
+  state.counters["engine_p50_ms"] = Percentile(engine, 0.5) / 1000;
   state.counters["engine_p99_ms"] = engineP99;
-  state.counters["bare_p50_ms"] = Percentile(bare, 0.5);
+  state.counters["bare_p50_ms"] = Percentile(bare, 0.5) / 1000;
   state.counters["bare_p99_ms"] = bareP99;
   state.counters["p99_over_bare_ms"] = engineP99 - bareP99;  // goal: at most 1
   state.counters["ticks"] = static_cast<double>(engine.size());
