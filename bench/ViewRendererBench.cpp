@@ -11,6 +11,12 @@
 // cases repaint the same window over 2048^2, 4096^2 and 8192^2 documents
 // (a quarter of their tiles stored, to keep the largest in memory): the cost
 // should follow the visible area, not the document's size.
+//
+// The Scroll cases step the real canvas on the headless desktop by its bars'
+// line and page messages, each step with the repaint it causes, beside what
+// no step can avoid: moving the canvas's pixels (a memcpy of its surface) and
+// repainting the exposed strip alone. `ratio` is a step's time over those two
+// together; the target is at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -23,11 +29,18 @@
 #include <vector>
 
 #include "app/preferences/FrameSettings.h"
+#include "framework/core/app/Application.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/DocData.h"
 #include "imaging/pixels/SpanCompositor.h"
 #include "imaging/tiles/TileRecord.h"
+#include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
+#include "platform/tests/helpers/TemporaryRegistry.h"
+#include "platform/window.h"
+#include "views/canvas/DrBmpWin.h"
+#include "views/documents/ViewClasses.h"
 #include "views/render/ImageView.h"
 
 namespace {
@@ -250,9 +263,102 @@ void BM_Scaling(benchmark::State& state) {
   state.counters["repaints/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The canvas window of a picture at 100 %, scrolled to the middle, on the
+// headless desktop with its preferences' defaults.
+class CanvasOnDesktop {
+ public:
+  explicit CanvasOnDesktop(DocData* data) {
+    // The whole canvas shows, so a scroll moves all of its pixels.
+    SetDesktopSize(2000, 1200);
+    m_application.SetShortName("CorvViewBench");
+    m_application.Init(GetModuleHandleA(nullptr));
+    Settings().Load("CorvViewBench");
+    RegisterViewClasses();
+    view = MakeView(data, 1.0f);
+    canvas.Set(new DrBmpWin(view.Get(), nullptr));
+    canvas->Create(kCanvasWindowClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 0, kClientWidth, kClientHeight, HWND(),
+                   nullptr, 0);
+    canvas->Relayout();
+    UpdateWindow(canvas->GetHandle());
+  }
+  ~CanvasOnDesktop() {
+    if (canvas->GetHandle()) DestroyWindow(canvas->GetHandle());
+    UnregisterViewClasses();
+    m_application.Term(GetModuleHandleA(nullptr));
+  }
+  RECT Client() const {
+    RECT client{};
+    GetClientRect(canvas->GetHandle(), &client);
+    return client;
+  }
+  // One step as the bar sends it, with its repaint; the strip it exposed
+  // (empty at the end of the range).
+  RECT Step(bool horizontal, int code) {
+    const int32_t before = horizontal ? view->scrollX : view->scrollY;
+    SendMessageA(canvas->GetHandle(), horizontal ? WM_HSCROLL : WM_VSCROLL, static_cast<WPARAM>(code), 0);
+    UpdateWindow(canvas->GetHandle());
+    const int32_t moved = (horizontal ? view->scrollX : view->scrollY) - before;
+    RECT strip = Client();
+    LONG& low = horizontal ? strip.left : strip.top;
+    LONG& high = horizontal ? strip.right : strip.bottom;
+    if (moved > 0) low = high - moved;
+    if (moved < 0) high = low - moved;
+    if (moved == 0) high = low;
+    return strip;
+  }
+
+  RefPtr<ImageView> view;
+  RefPtr<DrBmpWin> canvas;
+
+ private:
+  TemporaryRegistry m_registry;
+  Application m_application;
+};
+
+// Steps back and forth across the middle of the 4096^2 document: arg 0 is a
+// line step, 1 a page step; arg 1 the bar (0 horizontal, 1 vertical).
+void BM_Scroll(benchmark::State& state) {
+  const bool page = state.range(0) != 0;
+  const bool horizontal = state.range(1) == 0;
+  Fixture& fixture = Document4096();
+  if (!fixture.data) {
+    state.SkipWithError("the document could not be made");
+    return;
+  }
+  CanvasOnDesktop desktop(fixture.data.Get());
+  const RECT client = desktop.Client();
+  std::vector<uint8_t> surface(static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom) * 4);
+  std::vector<uint8_t> moved(surface.size());
+  SectionDc section;
+  ComposedImage strip;
+  const int forward = page ? SB_PAGEDOWN : SB_LINEDOWN;
+  const int back = page ? SB_PAGEUP : SB_LINEUP;
+  double stepSeconds = 0, floorSeconds = 0;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const RECT exposed = desktop.Step(horizontal, steps % 2 == 0 ? forward : back);
+    const auto middle = Clock::now();
+    std::memcpy(moved.data(), surface.data(), surface.size());
+    benchmark::DoNotOptimize(moved.data());
+    if (exposed.right > exposed.left && exposed.bottom > exposed.top) {
+      desktop.view->DrawBackground(section.dc, client, exposed, false);
+      desktop.view->ComposeImage(exposed, strip);
+      desktop.view->Present(section.dc, strip, 0, 0);
+    }
+    const auto end = Clock::now();
+    stepSeconds += std::chrono::duration<double>(middle - start).count();
+    floorSeconds += std::chrono::duration<double>(end - middle).count();
+    ++steps;
+  }
+  state.counters["steps/s"] = double(steps) / stepSeconds;
+  state.counters["ratio"] = stepSeconds / floorSeconds;  // goal: at most 1.5
+}
+
 }  // namespace
 
 BENCHMARK(BM_Repaint)->Arg(100)->Arg(25)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scaling)->Arg(2048)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scroll)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -55,7 +55,11 @@ bool StateOf(HWND window, int bar, Window::ScrollBar* state, DWORD* style) {
   return true;
 }
 
-void Redraw(HWND window) { RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+// The bars lie in the frame: they are drawn at once, and the client area
+// keeps its pixels (a scrolled window repaints only what it exposed).
+void Redraw(HWND window) {
+  if (IsWindowVisible(window)) SendMessageA(window, WM_NCPAINT, 1, 0);
+}
 
 int Along(HWND window, int bar, const RECT& rect, POINT screen) {
   RECT windowRect;

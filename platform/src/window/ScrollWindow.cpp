@@ -1,5 +1,7 @@
 // ScrollWindowEx: the pixels a window shows move on the desktop surface;
 // what they leave behind becomes the update area.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "gdi/RegionObject.h"
@@ -12,26 +14,48 @@ using platform::Region;
 using platform::WindowTree;
 
 namespace {
-// Copies the pixels of `to` (screen coordinates) from dx, dy back.
+struct Span {
+  int y, left, right;
+};
+
+// Copies the pixels of `to` (screen coordinates) from dx, dy back; source
+// pixels off the surface read as 0.
 void MovePixels(const Region& to, int dx, int dy) {
   if (to.Empty()) return;
   auto surface = platform::DesktopSurface::Get();
   RECT source = to.Box();
   OffsetRect(&source, -dx, -dy);
-  int width = source.right - source.left;
-  std::vector<uint32_t> copy(static_cast<size_t>(width) * static_cast<size_t>(source.bottom - source.top));
-  for (int y = source.top; y < source.bottom; ++y) {
-    for (int x = source.left; x < source.right; ++x) {
-      bool inside = x >= 0 && y >= 0 && x < surface->Width() && y < surface->Height();
-      copy[static_cast<size_t>(y - source.top) * width + (x - source.left)] = inside ? surface->At(x, y) : 0;
+  const RECT bounds = surface->Bounds();
+  RECT inside{};
+  if (!IntersectRect(&inside, &source, &bounds)) SetRectEmpty(&inside);
+  const bool whole = EqualRect(&inside, &source) != FALSE;
+  // Partly off the surface, the source goes through a copy with the rest 0.
+  const int width = source.right - source.left;
+  std::vector<uint32_t> copy;
+  if (!whole) {
+    copy.assign(static_cast<size_t>(width) * static_cast<size_t>(source.bottom - source.top), 0u);
+    for (int y = inside.top; y < inside.bottom; ++y) {
+      std::memcpy(&copy[static_cast<size_t>(y - source.top) * width + (inside.left - source.left)],
+                  surface->Row(y) + inside.left, static_cast<size_t>(inside.right - inside.left) * sizeof(uint32_t));
     }
   }
+  // In place, every source row is read before a span overwrites it: rows
+  // run against the move, and the spans of one row against a sideways move.
+  std::vector<Span> spans;
   for (const RECT& rect : to.Rects()) {
     for (int y = rect.top; y < rect.bottom; ++y) {
-      for (int x = rect.left; x < rect.right; ++x) {
-        surface->At(x, y) = copy[static_cast<size_t>(y - dy - source.top) * width + (x - dx - source.left)];
-      }
+      spans.push_back({y, static_cast<int>(rect.left), static_cast<int>(rect.right)});
     }
+  }
+  std::sort(spans.begin(), spans.end(), [dx, dy](const Span& a, const Span& b) {
+    if (a.y != b.y) return dy > 0 ? a.y > b.y : a.y < b.y;
+    return dx > 0 ? a.left > b.left : a.left < b.left;
+  });
+  for (const Span& span : spans) {
+    const uint32_t* from =
+        whole ? surface->Row(span.y - dy) + (span.left - dx)
+              : &copy[static_cast<size_t>(span.y - dy - source.top) * width + (span.left - dx - source.left)];
+    std::memmove(surface->Row(span.y) + span.left, from, static_cast<size_t>(span.right - span.left) * sizeof(uint32_t));
   }
   surface->NoteChanged(to.Box());
 }

@@ -69,6 +69,21 @@ TEST_F(WindowScrollBar, BarsComeAndGoWithTheirRangeAndKeepThePositionInside) {
   EXPECT_FALSE(GetScrollInfo(window, SB_VERT, &wrongSize));
 }
 
+TEST_F(WindowScrollBar, ARedrawnBarShowsAtOnceAndLeavesTheClientValid) {
+  SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
+  SetScrollInfo(window, SB_VERT, &info, TRUE);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ValidateRect(window, nullptr);
+  // The thumb's dark last row: 48 below the bar's top at 0, 115 at 40.
+  HDC screen = GetDC(nullptr);
+  SetScrollPos(window, SB_VERT, 40, TRUE);
+  EXPECT_EQ(GetPixel(screen, 100 + 200 - 8, 100 + 115), GetSysColor(COLOR_3DDKSHADOW));
+  ReleaseDC(nullptr, screen);
+  RECT update{};
+  EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+}
+
 TEST_F(WindowScrollBar, PressesOnTheBarAskTheWindowToScroll) {
   SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 0, 0};
   SetScrollInfo(window, SB_VERT, &info, TRUE);
