@@ -19,6 +19,7 @@
 #include "views/frame/MainViewFrame.h"
 #include "views/frame/ViewFrame.h"
 #include "views/reel/ThumbJob.h"
+#include "views/rulers/Ruler.h"
 #include "views/status/SpanLines.h"
 
 namespace {
@@ -184,8 +185,32 @@ Status CtlReel::SetWindow(DocMdiChild* window) {
   }
   m_lastId = g_nextId - 1;
   Relayout();
+  UpdateRuler();
   PlanThumbnails(false);
   return 0;
+}
+
+// The ruler.
+
+void CtlReel::UpdateRuler() {
+  if (!m_ruler) return;
+  const int32_t count = Items().Count();
+  m_ruler->SetGeometry(-Horizontal().GetPos(), Geometry().CellWidth() * count, count);
+  m_ruler->Refresh();
+}
+
+bool CtlReel::OnRulerScroll(const NMHDR& header) {
+  if (!m_ruler || header.hwndFrom != m_ruler->GetHandle() ||
+      std::find(std::begin(kRulerScrollCodes), std::end(kRulerScrollCodes), header.code) == std::end(kRulerScrollCodes)) {
+    return false;
+  }
+  const bool keep = header.code == kRulerScrollKeepRuler;
+  m_scrollKeepsRuler = keep;
+  MoveBar(Horizontal(), reinterpret_cast<const RulerPanNotify&>(header).scroll);
+  m_scrollKeepsRuler = false;
+  if (!keep) UpdateRuler();
+  PlanThumbnails(false);
+  return true;
 }
 
 // Layout.
@@ -221,6 +246,7 @@ void CtlReel::Layout(int clientWidth, int clientHeight) {
     PlanThumbnails(false);
     m_inLayout = false;
   }
+  UpdateRuler();
 }
 
 // Planning.
@@ -448,6 +474,7 @@ void CtlReel::SetCurrentFrame(uint32_t frame, uint32_t flags) {
   if (Horizontal().GetPos() != before || changed || (flags & (kRedrawAlways | kResetSelection))) {
     InvalidateRect(GetHandle(), nullptr, FALSE);
     if (flags & kRedrawNow) UpdateWindow(GetHandle());
+    UpdateRuler();
   }
 }
 
@@ -516,6 +543,7 @@ void CtlReel::OnFocusChanged(PUISelItem* item, UINT cause) {
     view->SetCurrentFrame(frame);
   }
   host->UpdateFromReel(kPickedChanged, kPickedInvalid, kPickedNow);
+  UpdateRuler();
 }
 
 // Scrolling.
@@ -880,6 +908,12 @@ LRESULT CtlReel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       PlanThumbnails(true);
       return result;
     }
+    case MsgContentScrolled:
+      if (wParam == SB_HORZ && !m_scrollKeepsRuler) UpdateRuler();
+      break;
+    case WM_NOTIFY:
+      if (lParam && OnRulerScroll(*reinterpret_cast<const NMHDR*>(lParam))) return 1;
+      break;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE && GetCapture() != window) {
         if (const HWND main = MainWindow()) SetFocus(main);

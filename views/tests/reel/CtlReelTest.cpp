@@ -5,6 +5,7 @@
 #include "operations/render/RenderThread.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
+#include "views/rulers/Ruler.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -90,6 +91,13 @@ class CtlReelTest : public ViewFrameFixture {
   RefPtr<Document> document;
   ImageWin* window = nullptr;
   CtlReel* reel = nullptr;
+};
+
+// A ruler that shows what the reel gave it.
+class ProbeRuler : public Ruler {
+ public:
+  using RulerBase::ImageLength;
+  using RulerBase::ZoomedLength;
 };
 
 }  // namespace
@@ -239,4 +247,54 @@ TEST_F(CtlReelTest, ScrollingWithoutPlanningStartsNoJob) {
   reel->SetCurrentFrame(100, CtlReel::kScroll | CtlReel::kScrollWithoutPlanning);
   EXPECT_EQ(reel->JobsInFlight(), 0);
   EXPECT_FALSE(reel->Item(100)->HasPicture());
+}
+
+TEST_F(CtlReelTest, ACoupledRulerFollowsTheScrollAndScrollsTheReel) {
+  RefPtr<ProbeRuler> ruler(new ProbeRuler);
+  ASSERT_EQ(ruler->Create(kCanvasWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 400, 20, window->GetHandle(),
+                          nullptr, 0),
+            0u);
+  ruler->SetPartner(reel);
+  reel->SetRuler(ruler.Get());
+  reel->UpdateRuler();
+  const int cell = reel->Geometry().CellWidth();
+  EXPECT_EQ(ruler->Origin(), 0);
+  EXPECT_EQ(ruler->ZoomedLength(), kFrames * cell);
+  EXPECT_EQ(ruler->ImageLength(), kFrames);
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_GT(reel->Horizontal().GetPos(), 0);
+  EXPECT_EQ(ruler->Origin(), -reel->Horizontal().GetPos()) << "the reel's own scroll";
+
+  struct Case {
+    const char* name;
+    UINT code;
+    bool fromRuler;
+    int32_t scroll;
+    bool handled;
+    bool rulerFollows;
+  };
+  const Case cases[] = {
+      {"a pan drag", kRulerPanCode, true, 10 * cell, true, true},
+      {"a move that redraws the ruler", static_cast<UINT>(-101), true, 20 * cell, true, true},
+      {"a move that leaves the ruler", kRulerScrollKeepRuler, true, 30 * cell, true, false},
+      {"another code", static_cast<UINT>(-150), true, 40 * cell, false, false},
+      {"another window", kRulerPanCode, false, 50 * cell, false, false},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = reel->Horizontal().GetPos();
+    ruler->SetGeometry(12345, 1, 1);
+    RulerPanNotify notify{{c.fromRuler ? ruler->GetHandle() : window->GetHandle(), 0, c.code}, c.scroll};
+    const LRESULT result = SendMessageA(reel->GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(result != 0, c.handled) << c.name;
+    EXPECT_EQ(reel->Horizontal().GetPos(), c.handled ? c.scroll : before) << c.name;
+    EXPECT_EQ(ruler->Origin(), c.rulerFollows ? -c.scroll : 12345) << c.name;
+  }
+  // A scroll planned the cells it shows.
+  ASSERT_TRUE(Settle());
+  int first = 0, count = 0;
+  reel->GetVisibleRange(&first, &count, nullptr);
+  EXPECT_TRUE(reel->Item(first)->HasPicture());
+  reel->SetRuler(nullptr);
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+  EXPECT_EQ(ruler->Origin(), 12345) << "detached";
 }
