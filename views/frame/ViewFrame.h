@@ -19,6 +19,7 @@
 class CurrentColors;
 class DocCommandProcessor;
 class DrawOpParams;
+struct InsertOptions;
 class LayerPanel;
 class MDIChildWin;
 class RecentFilters;
@@ -75,6 +76,9 @@ class ViewFrame {
   // cannot be made, and the bar is left out.
   virtual std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind,
                                                      const CommandBarDescription& description) = 0;
+  // Insert Special's options sheet, modal over the owner; true after OK with
+  // the options chosen. A frame without the sheet never inserts.
+  virtual bool RunInsertOptions(HWND /*owner*/, InsertOptions& /*options*/) { return false; }
 
  protected:
   ~ViewFrame() = default;

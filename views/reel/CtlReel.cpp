@@ -11,7 +11,9 @@
 #include "framework/core/menus/GdiCache.h"
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/windows/ModuleContext.h"
+#include "app/preferences/PreferenceRecords.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/params/FileList.h"
 #include "operations/progress/ProgressOwner.h"
 #include "operations/render/RenderThread.h"
 #include "platform/gdi.h"
@@ -32,6 +34,8 @@ constexpr UINT kClientDropMenu = 209;
 constexpr UINT kDeleteQuestion = 5094;
 constexpr uint32_t kDeleteBoxId = 0x400C;
 constexpr int32_t kDeleteSelectedFrames = 269;
+constexpr int32_t kInsertSpecialFrames = 169;
+constexpr UINT kCmdInsertSpecial = 17000;
 constexpr UINT kInsertFramesDialog = 14157;
 constexpr UINT kTipNamed = 5475;
 constexpr UINT kTipUnnamed = 5476;
@@ -818,6 +822,7 @@ BOOL CtlReel::IsDropFromSelf(DragSource* source, int) {
 
 int32_t CtlReel::GetDropCommandState(UINT command, DragSource* source, int x, int y, uint32_t keys, int mode,
                                      const DragPayloads& payloads) {
+  if (command == kCmdInsertSpecial) return 1;
   if (command == kCmdDropReplace) {
     auto* payload = payloads.size() == 1 ? dynamic_cast<FrameDragPayload*>(payloads[0]) : nullptr;
     if (!payload || payload->selection.Frames().Count() != 1) return 0;
@@ -863,8 +868,40 @@ Status CtlReel::RunDropCommand(DragSource* source, int x, int y, UINT keys, int 
                                UINT command) {
   if (command == 2 || (command >= kCmdDropCopyHere && command <= kCmdDropReplace)) {
     OnDropCommand(source, x, y, keys, mode, payloads, command);
+  } else if (command == kCmdInsertSpecial) {
+    InsertSpecial(payloads);
   }
   return kStatusFailed;
+}
+
+Status CtlReel::InsertSpecial(const DragPayloads& payloads) {
+  auto* payload = payloads.empty() ? nullptr : dynamic_cast<FrameDragPayload*>(payloads[0]);
+  ViewFrame* frame = MainViewFrame();
+  RefPtr<ImageView> view = m_window ? m_window->GetImageView() : RefPtr<ImageView>();
+  if (!payload || !payload->data || !frame || !view) return kStatusFailed;
+  const int count = Items().Count();
+  const PUISelItem* at = DropKindNow() == kDropOnto ? DropItem() : DropKindNow() == kDropBetween ? DropAfter() : nullptr;
+  const int found = at ? Items().IndexOf(at) : -1;
+  const auto index = static_cast<uint32_t>(found < 0 ? count : found);
+  ActivateMDIChild(m_window->GetHandle());
+  InsertOptions options{};
+  if (!frame->RunInsertOptions(GetHandle(), options)) return kStatusFailed;
+  // The inserted copy is the operation's own; the payload stays as dragged.
+  DocData& dragged = *payload->data;
+  FrameLayerSelection all;
+  if (dragged.FrameCount() > 0) all.AddFrameRange(0, static_cast<uint32_t>(dragged.FrameCount() - 1));
+  if (dragged.LayerCount() > 0) all.AddLayerRange(0, static_cast<uint32_t>(dragged.LayerCount() - 1));
+  RefPtr<DocData> copy(new DocData(dragged.Manager()));
+  dragged.Lock();
+  const Status copied = dragged.CopySelectionTo(*copy, all, false);
+  dragged.Unlock();
+  if (copied != 0) return copied;
+  RefPtr<FileList> files(new FileList);
+  files->SetInsertOptions(options);
+  if (const Status added = files->AddImage(copy.Get()); added != 0) return added;
+  ActivateMDIChild(m_window->GetHandle());
+  return InsertFileList(frame->GetCommandProcessor(), kInsertSpecialFrames, DocumentId(), files.Get(), index,
+                        view->CurrentLayer());
 }
 
 Status CtlReel::InsertValues(DragSource* source, int, int, uint32_t, int, const DragPayloads& payloads, BOOL move,

@@ -152,6 +152,8 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   bool CopiesFrom(DragSource* source) const;
   // A ruler's scroll notification; false for any other.
   bool OnRulerScroll(const NMHDR& header);
+  // Frames dropped with the options the user chooses in the insert-options sheet.
+  Status InsertSpecial(const DragPayloads& payloads);
   Status RunDropCommand(DragSource* source, int x, int y, UINT keys, int mode, const DragPayloads& payloads,
                         UINT command);
 
