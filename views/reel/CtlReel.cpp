@@ -7,7 +7,10 @@
 #include "framework/core/base/TextMeasure.h"
 #include "framework/core/base/TimeSpan.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
+#include "framework/core/app/Application.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/menus/GdiCache.h"
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/windows/ModuleContext.h"
@@ -17,6 +20,7 @@
 #include "operations/progress/ProgressOwner.h"
 #include "operations/render/RenderThread.h"
 #include "platform/gdi.h"
+#include "platform/mdi.h"
 #include "views/dragdrop/DropTargets.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/frame/ViewFrame.h"
@@ -82,10 +86,12 @@ HFONT CaptionFont() {
   return cache && cache->smallFont ? cache->smallFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HFONT CaptionBoldFont() {
-  ModuleContext* module = ModuleContext::Get();
-  GdiCache* cache = module ? module->GetGdiCache() : nullptr;
-  return cache && cache->smallBoldFont ? cache->smallBoldFont : CaptionFont();
+// A bold copy of the font, the caller's to delete; null when it cannot be made.
+HFONT BoldCopyOf(HFONT font) {
+  LOGFONTA face{};
+  if (GetObjectA(font, sizeof face, &face) != static_cast<int>(sizeof face)) return HFONT();
+  face.lfWeight = FW_BOLD;
+  return CreateFontIndirectA(&face);
 }
 
 HBRUSH HatchBrush() {
@@ -130,6 +136,8 @@ int32_t CtlReel::PaneHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t 
 
 void CtlReel::OnDestroy() {
   ClearDropTargets(GetHandle());
+  Application* application = Application::Get();
+  if (application && application->currentModeless == GetHandle()) application->currentModeless = HWND();
   m_closing = true;
   RemoveAll(false);
   m_window = nullptr;
@@ -409,6 +417,19 @@ void CtlReel::TrimThumbnails() {
   }
 }
 
+void CtlReel::TrimAllReels() {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame) return;
+  // References taken in one go: no list lock is held while a reel trims.
+  for (const RefPtr<Doc>& document : frame->GetDocList().Snapshot()) {
+    for (int32_t index = 0; index < document->GetViewCount(); ++index) {
+      RefPtr<MDIChildWin> view = document->GetViewAt(index);
+      auto* host = dynamic_cast<ReelHost*>(view.Get());
+      if (CtlReel* reel = host ? host->GetReel() : nullptr) reel->TrimThumbnails();
+    }
+  }
+}
+
 int CtlReel::PictureCount() {
   int pictures = 0;
   for (int index = 0; index < Items().Count(); ++index) pictures += Item(index)->HasPicture() ? 1 : 0;
@@ -674,16 +695,20 @@ void CtlReel::DrawCaption(HDC dc, const RECT& area, const ReelFrameItem& item, C
   const bool selected = (item.flags & PUISelItem::kSelected) != 0;
   const COLORREF background =
       !HasFocus() && (item.flags & PUISelItem::kFocus) && !selected ? GetSysColor(COLOR_BTNFACE) : back;
-  const HGDIOBJ oldFont = SelectObject(dc, bold ? CaptionBoldFont() : m_font);
+  // The focus cell's caption is in a bold copy of the caption font, made for this paint.
+  const HFONT boldCopy = bold ? BoldCopyOf(m_font) : HFONT();
+  const HFONT font = boldCopy ? boldCopy : m_font;
+  const HGDIOBJ oldFont = SelectObject(dc, font);
   const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const COLORREF oldBack = SetBkColor(dc, background);
-  text.EllipsizeToWidth(area.right - area.left, bold ? CaptionBoldFont() : m_font);
+  text.EllipsizeToWidth(area.right - area.left, font);
   const int length = std::min(text.GetLength(), 255);
   ExtTextOutA(dc, area.left, area.top, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), static_cast<UINT>(length),
               nullptr);
   SetBkColor(dc, oldBack);
   SetTextColor(dc, oldText);
   SelectObject(dc, oldFont);
+  if (boldCopy) DeleteObject(boldCopy);
 }
 
 void CtlReel::DrawItem(HDC dc, const RECT& itemRect, const RECT& cellRect, PUISelItem* base, int state) {
@@ -951,12 +976,27 @@ LRESULT CtlReel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY:
       if (lParam && OnRulerScroll(*reinterpret_cast<const NMHDR*>(lParam))) return 1;
       break;
+    case WM_SETFOCUS:
+      // The frame's keyboard navigation (Ctrl+Tab and the dialog keys) starts here.
+      if (Application* application = Application::Get()) application->currentModeless = window;
+      break;
     case WM_KEYDOWN:
+      if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && m_window) {
+        ReelHost* host = Host();
+        const HWND next = GetKeyState(VK_SHIFT) < 0 || !host ? m_window->GetHandle() : host->FocusAfterReel();
+        SetFocus(next);
+        return 0;
+      }
       if (wParam == VK_ESCAPE && GetCapture() != window) {
-        if (const HWND main = MainWindow()) SetFocus(main);
+        MDIFrame* frame = MDIFrame::GetMain();
+        if (frame && frame->GetHandle()) frame->TakeFocus();
         return 0;
       }
       break;
+    case MsgNextPage: {
+      MDIFrame* frame = MDIFrame::GetMain();
+      return frame && frame->GetClientWindow() ? SendMessageA(frame->GetClientWindow(), WM_MDINEXT, wParam, lParam) : 0;
+    }
     default:
       break;
   }

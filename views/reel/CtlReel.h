@@ -59,6 +59,8 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   Status RefreshThumbnail(int index);
   void SetCurrentFrame(uint32_t frame, uint32_t flags);
   void TrimThumbnails();
+  // Trims the reel of every window of every open document.
+  static void TrimAllReels();
   void SetThumbnailsOff(bool off);
   bool ThumbnailsOff() const { return m_thumbnailsOff; }
   void SetFollowPlayback(bool follow) { m_notFollowing = !follow; }

@@ -471,6 +471,10 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // The reel.
 
+HWND ImageWin::FocusAfterReel() {
+  return StripRow() > 0 && IsWindowVisible(m_strip->GetHandle()) ? m_strip->GetHandle() : GetHandle();
+}
+
 CtlReel* ImageWin::GetReel() { return m_reelPane ? &m_reelPane->Reel() : nullptr; }
 
 void ImageWin::ShowReel(BOOL show) {

@@ -104,6 +104,7 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   void GoToFrameFromReel(uint32_t frame) override;
   void SeekPlayback(uint32_t frame) override;
   HWND BusyWindow() override { return GetHandle(); }
+  HWND FocusAfterReel() override;
 
  protected:
   // The kind's view is made on the document's content.

@@ -5,6 +5,7 @@
 #include "operations/render/RenderThread.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
+#include "platform/mdi.h"
 #include "views/rulers/Ruler.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -297,4 +298,71 @@ TEST_F(CtlReelTest, ACoupledRulerFollowsTheScrollAndScrollsTheReel) {
   reel->SetRuler(nullptr);
   SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
   EXPECT_EQ(ruler->Origin(), 12345) << "detached";
+}
+
+TEST_F(CtlReelTest, TheIdleTrimReachesEveryReelOfEveryDocument) {
+  for (int step = 0; step < kFrames; ++step) {
+    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_TRUE(Settle());
+  }
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+  ASSERT_TRUE(Settle());
+  window->GoToFrame(0, 0, TRUE, TRUE);
+  ASSERT_TRUE(reel->Item(kFrames - 1)->HasPicture());
+  // A bitmap's window has no reel to trim.
+  RefPtr<Document> picture = Open<DocBitmap>(Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) {
+                                               return 0xFF000000u;
+                                             }).Get(),
+                                             {10, 10, 200, 200});
+  CtlReel::TrimAllReels();
+  EXPECT_TRUE(reel->Item(kFrames - 1)->HasPicture()) << "kept through one trim";
+  CtlReel::TrimAllReels();
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
+  EXPECT_TRUE(reel->Item(0)->HasPicture());
+}
+
+TEST_F(CtlReelTest, TheKeyboardLeavesTheReelForTheStripTheCanvasOrTheFrame) {
+  struct Case {
+    const char* name;
+    UINT modifier;
+    UINT key;
+    HWND focus;  // the window itself or one inside it
+    bool navigationStays;
+  };
+  const Case cases[] = {
+      {"Tab: the strip", 0, VK_TAB, window->GetStrip()->GetHandle(), true},
+      {"Shift+Tab: the canvas", VK_SHIFT, VK_TAB, window->GetCanvas()->GetHandle(), true},
+      // The frame hands the focus on to its active window; the reel's keys no longer come first.
+      {"Escape: the frame", 0, VK_ESCAPE, frame.GetHandle(), false},
+      {"Ctrl+Tab: the reel keeps it", VK_CONTROL, VK_TAB, reel->GetHandle(), true},
+  };
+  for (const Case& c : cases) {
+    SetFocus(reel->GetHandle());
+    PumpMessages();
+    EXPECT_EQ(application.currentModeless, reel->GetHandle()) << c.name << ": the reel's keys come first";
+    if (c.modifier) Key(c.modifier, true);
+    Key(c.key, true);
+    Key(c.key, false);
+    if (c.modifier) Key(c.modifier, false);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == c.focus || IsChild(c.focus, focus)) << c.name;
+    EXPECT_EQ(application.currentModeless == reel->GetHandle(), c.navigationStays) << c.name;
+  }
+  // Without the strip Tab goes to the document window, which hands it to the canvas.
+  window->ShowStatusStrip(FALSE);
+  SetFocus(reel->GetHandle());
+  Key(VK_TAB, true);
+  Key(VK_TAB, false);
+  EXPECT_EQ(GetFocus(), window->GetCanvas()->GetHandle());
+}
+
+TEST_F(CtlReelTest, NextPageActivatesTheNextDocumentWindow) {
+  RefPtr<Document> other = Open<DocAnimation>(content.Get(), {40, 40, 500, 400});
+  HWND otherWindow = WindowOf(*other).GetHandle();
+  ActivateMDIChild(window->GetHandle());
+  PumpMessages();
+  ASSERT_EQ(HWND(static_cast<uint32_t>(SendMessageA(client.GetHandle(), WM_MDIGETACTIVE, 0, 0))), window->GetHandle());
+  SendMessageA(reel->GetHandle(), MsgNextPage, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(HWND(static_cast<uint32_t>(SendMessageA(client.GetHandle(), WM_MDIGETACTIVE, 0, 0))), otherWindow);
 }
