@@ -81,6 +81,18 @@ class CtlReelTest : public ViewFrameFixture {
     window->GetFrameSelection(selection);
     return {selection.Frames().Items().begin(), selection.Frames().Items().end()};
   }
+  // Pages through the whole reel, each page's pictures arriving, then shows
+  // the first frame again; false when a page's jobs never came back.
+  bool PicturesAllAlongThenBackToTheStart() {
+    for (int step = 0; step < kFrames; ++step) {
+      SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+      if (!Settle()) return false;
+    }
+    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+    if (!Settle()) return false;
+    window->GoToFrame(0, 0, TRUE, TRUE);
+    return true;
+  }
   int VisibleCount() {
     int first = 0, count = 0;
     reel->GetVisibleRange(&first, &count, nullptr);
@@ -199,13 +211,7 @@ TEST_F(CtlReelTest, TheSelectionIsTheWindowsFrameSelection) {
 
 TEST_F(CtlReelTest, TrimmingKeepsPicturesNearTheViewOnly) {
   // Pictures all along the reel, then back to the start and two idle trims.
-  for (int step = 0; step < kFrames; ++step) {
-    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
-    ASSERT_TRUE(Settle());
-  }
-  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
-  ASSERT_TRUE(Settle());
-  window->GoToFrame(0, 0, TRUE, TRUE);
+  ASSERT_TRUE(PicturesAllAlongThenBackToTheStart());
   const int held = reel->PictureCount();
   reel->TrimThumbnails();
   EXPECT_EQ(reel->PictureCount(), held) << "a picture survives one unwanted trim";
@@ -301,13 +307,7 @@ TEST_F(CtlReelTest, ACoupledRulerFollowsTheScrollAndScrollsTheReel) {
 }
 
 TEST_F(CtlReelTest, TheIdleTrimReachesEveryReelOfEveryDocument) {
-  for (int step = 0; step < kFrames; ++step) {
-    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
-    ASSERT_TRUE(Settle());
-  }
-  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
-  ASSERT_TRUE(Settle());
-  window->GoToFrame(0, 0, TRUE, TRUE);
+  ASSERT_TRUE(PicturesAllAlongThenBackToTheStart());
   ASSERT_TRUE(reel->Item(kFrames - 1)->HasPicture());
   // A bitmap's window has no reel to trim.
   RefPtr<Document> picture = Open<DocBitmap>(Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) {
