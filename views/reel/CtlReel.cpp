@@ -356,8 +356,7 @@ bool CtlReel::TakeFromOtherReel(ReelFrameItem& item) {
 }
 
 ReelFrameItem* CtlReel::ItemOfId(uint32_t id) {
-  // Unsigned distances survive the counter's wrap.
-  if (Items().Count() == 0 || id - m_firstId > m_lastId - m_firstId) return nullptr;
+  if (Items().Count() == 0 || !ReelIdInRange(id, m_firstId, m_lastId)) return nullptr;
   ReelFrameItem* item = Item(static_cast<int>(id - m_firstId));
   return item && item->id == id ? item : nullptr;
 }
