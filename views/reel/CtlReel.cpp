@@ -246,9 +246,17 @@ void CtlReel::Layout(int clientWidth, int clientHeight) {
   // The cells are sized as if the bar were shown: sized by the height the bar
   // leaves, they would show and hide the bar in turn for ever.
   const bool barShown = GetHandle() && (GetWindowLongA(GetHandle(), GWL_STYLE) & WS_HSCROLL) != 0;
+  int firstShown = 0, shown = 0;
+  GetVisibleRange(&firstShown, &shown, nullptr);
   PlaceCells(clientWidth, barShown ? clientHeight : std::max(0, clientHeight - GetSystemMetrics(SM_CYHSCROLL)));
   EditGeometry().SetColumnsAndRows(Items().Count(), Items().Count() > 0 ? 1 : 0);
   GridCtl::Layout(clientWidth, clientHeight);
+  // New cell sizes keep the cell that was first in view at the left edge.
+  const int keptAt = firstShown * Geometry().CellWidth();
+  if (shown > 0 && firstShown < Items().Count() && Horizontal().GetPos() != keptAt) {
+    Horizontal().SetPos(keptAt, TRUE);
+    InvalidateRect(GetHandle(), nullptr, FALSE);
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(m_thumbLock);
     m_jobCap = kJobCap;

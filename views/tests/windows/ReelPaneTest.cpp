@@ -1,12 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "framework/core/dialogs/Dialog.h"
+
 #include "views/tests/helpers/ViewTestFrame.h"
 #include "views/windows/ImageWin.h"
 
 namespace {
 
+// Help that writes down the popups asked of it.
+class RecordingHelp : public DialogHelp {
+ public:
+  bool IsInitialised() const override { return true; }
+  Status ShowTopic(HWND, uint32_t) override { return 0; }
+  LRESULT OnDialogHelp(const HELPINFO*, BOOL atMouse, HWND dialog, UINT, UINT helpId) override {
+    popups.push_back({dialog, helpId, atMouse != FALSE});
+    return 1;
+  }
+  struct Popup {
+    HWND window;
+    UINT helpId;
+    bool atMouse;
+    bool operator==(const Popup&) const = default;
+  };
+  std::vector<Popup> popups;
+};
+
 // An animation window of 24 frames of 64 x 48 with its reel under the canvas.
-class ReelSplitterTest : public ViewFrameFixture {
+class ReelPaneTest : public ViewFrameFixture {
  protected:
   void SetUp() override {
     ViewFrameFixture::SetUp();
@@ -53,7 +75,7 @@ class ReelSplitterTest : public ViewFrameFixture {
 
 }  // namespace
 
-TEST_F(ReelSplitterTest, DraggingTheBarSetsTheReelPanesHeight) {
+TEST_F(ReelPaneTest, DraggingTheBarSetsTheReelPanesHeight) {
   const int32_t before = window->ReelPaneHeight();
   // The container ends above the bar, the pane below it, the strip under both.
   EXPECT_EQ(Pane().top - Container().bottom, ImageWin::ReelBarThickness());
@@ -71,7 +93,7 @@ TEST_F(ReelSplitterTest, DraggingTheBarSetsTheReelPanesHeight) {
   EXPECT_LE(window->GetReel()->Geometry().CellHeight(), reel.bottom);
 }
 
-TEST_F(ReelSplitterTest, TheBarIsClampedBetweenTheTopAndTheStrip) {
+TEST_F(ReelPaneTest, TheBarIsClampedBetweenTheTopAndTheStrip) {
   struct Case {
     const char* name;
     int dy;
@@ -97,7 +119,7 @@ TEST_F(ReelSplitterTest, TheBarIsClampedBetweenTheTopAndTheStrip) {
   }
 }
 
-TEST_F(ReelSplitterTest, TheReelKeepsItsHeight) {
+TEST_F(ReelPaneTest, TheReelKeepsItsHeight) {
   DragBar(-20);
   const int32_t height = window->ReelPaneHeight();
   Resize(560, 470);
@@ -121,4 +143,35 @@ TEST_F(ReelSplitterTest, TheReelKeepsItsHeight) {
   ASSERT_EQ(document->GetViewCount(), 2);
   RefPtr<MDIChildWin> second = document->GetViewAt(1);
   EXPECT_EQ(dynamic_cast<ImageWin*>(second.Get())->ReelPaneHeight(), height);
+}
+
+TEST_F(ReelPaneTest, HelpOnTheReelPaneShowsTheReelsPopupAtThePointer) {
+  RecordingHelp help;
+  Dialog::SetHelp(&help);
+  const HWND pane = ::GetParent(window->GetReel()->GetHandle());
+  HELPINFO info{};
+  info.cbSize = sizeof info;
+  for (UINT message : {static_cast<UINT>(WM_HELP), MsgContextHelp}) {
+    SendMessageA(pane, message, 0, reinterpret_cast<LPARAM>(&info));
+  }
+  Dialog::SetHelp(nullptr);
+  const RecordingHelp::Popup expected{pane, 0x50000 + 15010, true};
+  EXPECT_EQ(help.popups, (std::vector<RecordingHelp::Popup>{expected, expected}));
+}
+
+TEST_F(ReelPaneTest, TheFirstCellInViewStaysAtTheLeftEdgeWhenTheCellsGrow) {
+  CtlReel& reel = *window->GetReel();
+  const int cell = reel.Geometry().CellWidth();
+  SendMessageA(reel.GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  SendMessageA(reel.GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  int first = 0, count = 0;
+  reel.GetVisibleRange(&first, &count, nullptr);
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(reel.Horizontal().GetPos(), first * cell);
+  DragBar(-40);
+  ASSERT_GT(reel.Geometry().CellWidth(), cell);
+  int after = 0;
+  reel.GetVisibleRange(&after, &count, nullptr);
+  EXPECT_EQ(after, first);
+  EXPECT_EQ(reel.Horizontal().GetPos(), first * reel.Geometry().CellWidth());
 }
