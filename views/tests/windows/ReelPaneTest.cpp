@@ -175,3 +175,13 @@ TEST_F(ReelPaneTest, TheFirstCellInViewStaysAtTheLeftEdgeWhenTheCellsGrow) {
   EXPECT_EQ(after, first);
   EXPECT_EQ(reel.Horizontal().GetPos(), first * reel.Geometry().CellWidth());
 }
+
+TEST_F(ReelPaneTest, TheRulerOverTheCanvasKeepsMeasuringTheImageWhileTheReelScrolls) {
+  Ruler* ruler = window->GetContainer()->HorizontalRuler();
+  ASSERT_NE(ruler, nullptr);
+  const int32_t origin = ruler->Origin();
+  SendMessageA(window->GetReel()->GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+  ASSERT_GT(window->GetReel()->Horizontal().GetPos(), 0);
+  DragBar(-20);
+  EXPECT_EQ(ruler->Origin(), origin);
+}
