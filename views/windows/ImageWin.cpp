@@ -34,7 +34,10 @@ ImageWin::ImageWin(uint32_t kind, DocData* data)
       m_splitter(0, kReelSplitterFlags),
       m_reelShown(Preferences().View_Reel_Show),
       m_stripShown(Preferences().View_StatusBar_Show),
-      m_multiFrameDraw(Preferences().View_MultiFrameDraw) {}
+      m_multiFrameDraw(Preferences().View_MultiFrameDraw) {
+  // A window sized by its border keeps the reel's height; the canvas takes the change.
+  m_splitter.SetAnchor(Splitter::kKeepSecond);
+}
 
 ImageWin::~ImageWin() {
   // The framework may detach the object before the window goes.

@@ -126,6 +126,11 @@ TEST_F(ReelPaneTest, TheReelKeepsItsHeight) {
   EXPECT_EQ(window->ReelPaneHeight(), height) << "a larger window";
   Resize(520, 380);
   EXPECT_EQ(window->ReelPaneHeight(), height) << "a smaller window";
+  // Sized by its border, as the user does it.
+  SendMessageA(window->GetHandle(), WM_ENTERSIZEMOVE, 0, 0);
+  Resize(540, 450);
+  SendMessageA(window->GetHandle(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_EQ(window->ReelPaneHeight(), height) << "sized by its border";
   window->ShowStatusStrip(FALSE);
   EXPECT_EQ(window->ReelPaneHeight(), height) << "without the strip";
   EXPECT_EQ(Pane().bottom, Client().bottom);
