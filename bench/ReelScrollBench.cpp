@@ -31,6 +31,7 @@ class BenchWindow : public DocMdiChild, public ReelHost {
   bool IsReelShown() const override { return true; }
   CtlReel* GetReel() override { return nullptr; }
   HWND BusyWindow() override { return HWND(); }
+  HWND FocusAfterReel() override { return HWND(); }
 
  private:
   RefPtr<ImageView> m_view;

@@ -6,6 +6,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
+#include "app/dialogs/frames/ImportOptionsSheet.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
@@ -47,6 +48,8 @@ constexpr DWORD kThreadPollMs = 1;
 constexpr DWORD kThreadStopPollMs = 5;
 constexpr int32_t kCmdUndoText = 5;
 constexpr int32_t kCmdRedoText = 6;
+// The options sheet's kind that Insert Special remembers its pages under.
+constexpr uint32_t kInsertSpecialSheet = 1;
 
 ColorValue FromStored(const Color16& stored) {
   ColorValue color;
@@ -461,6 +464,16 @@ MDIChildWin* AnimFrame::GetActiveChild() { return GetClient() ? GetClient()->Get
 
 std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) {
   return m_bars.CreateCommandBar(kind, description);
+}
+
+bool AnimFrame::RunInsertOptions(HWND owner, InsertOptions& options) {
+  ImportOptionsSheet sheet(kInsertSpecialSheet);
+  if (sheet.Run(owner, ImportOptionsSheet::kMethodPage | ImportOptionsSheet::kDimensionsPage |
+                           ImportOptionsSheet::kPlacementPage) != IDOK) {
+    return false;
+  }
+  options = sheet.Options();
+  return true;
 }
 
 bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }

@@ -186,6 +186,7 @@ class AnimFrame : public MDIFrame,
   ToolSetHost& GetToolSetHost() override { return *this; }
   Status SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) override;
   std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override;
+  bool RunInsertOptions(HWND owner, InsertOptions& options) override;
 
   // ToolSetHost
   const ToolChoice& CurrentChoice() override { return *m_tools; }

@@ -20,6 +20,7 @@
 #include "platform/timers.h"
 #include "platform/version.h"
 #include "pluginhost/ui/colors/CtlSwatch.h"
+#include "views/reel/CtlReel.h"
 
 namespace {
 
@@ -380,6 +381,7 @@ BOOL AnimApp::OnIdle(uint32_t count) {
     const DWORD now = m_clock();
     if (now - m_lastTrim > m_settings.Delay_FreeOldMemoryDelay) {
       m_lastTrim = now;
+      CtlReel::TrimAllReels();
       more = TRUE;
     }
   }

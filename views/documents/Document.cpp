@@ -260,7 +260,10 @@ Status Document::NewWindowFrom(const RECT* rect) {
   RefPtr<ImageWin> window(m_kind == DocKind::kBitmap ? static_cast<ImageWin*>(new BmpImageWin(m_data))
                                                      : static_cast<ImageWin*>(new AnmImageWin(m_data)));
   window->SetTimerEngine(GetDocumentServices().timers);
-  if (source) window->CopyViewState(source);
+  if (source) {
+    window->CopyViewState(source);
+    window->SetReelSplitPosition(source->ReelSplitPosition());
+  }
   float zoom = 1.0f;
   RECT place{};
   MDIFrame* frame = MDIFrame::GetMain();
@@ -295,7 +298,8 @@ void Document::CalcWindowPlacement(DocData& data, RECT& rect, float& zoom, uint3
   SIZE chrome = NewWindowChrome();
   if (m_kind == DocKind::kAnimation && Preferences().View_Reel_Show) {
     chrome.cy += CtlReel::PaneHeightFor(static_cast<int32_t>(data.Info().width), static_cast<int32_t>(data.Info().height),
-                                        workspace.bottom - workspace.top);
+                                        workspace.bottom - workspace.top) +
+                ImageWin::ReelBarThickness();
   }
   const PlacementLimits limits =
       WorkspaceLimits(workspace.right - workspace.left, workspace.bottom - workspace.top, frameSize, chrome);

@@ -20,6 +20,7 @@
 class CurrentColors;
 class DocCommandProcessor;
 class DrawOpParams;
+struct InsertOptions;
 class LayerPanel;
 class MDIChildWin;
 class OpDocument;
@@ -80,6 +81,9 @@ class ViewFrame {
   // The open document with the id, whose lock guards its content; null
   // when none is open.
   virtual RefPtr<OpDocument> FindDocumentById(uint32_t id) = 0;
+  // Insert Special's options sheet, modal over the owner; true after OK with
+  // the options chosen. A frame without the sheet never inserts.
+  virtual bool RunInsertOptions(HWND /*owner*/, InsertOptions& /*options*/) { return false; }
 
  protected:
   ~ViewFrame() = default;

@@ -7,18 +7,25 @@
 #include "framework/core/base/TextMeasure.h"
 #include "framework/core/base/TimeSpan.h"
 #include "framework/core/dialogs/DlgMsgBox.h"
+#include "framework/core/app/Application.h"
+#include "framework/core/dialogs/Dialog.h"
 #include "framework/core/mdi/MDIChildWin.h"
+#include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/menus/GdiCache.h"
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/windows/ModuleContext.h"
+#include "app/preferences/PreferenceRecords.h"
 #include "operations/commands/CmdCalls.h"
+#include "operations/params/FileList.h"
 #include "operations/progress/ProgressOwner.h"
 #include "operations/render/RenderThread.h"
 #include "platform/gdi.h"
+#include "platform/mdi.h"
 #include "views/dragdrop/DropTargets.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/frame/ViewFrame.h"
 #include "views/reel/ThumbJob.h"
+#include "views/rulers/Ruler.h"
 #include "views/status/SpanLines.h"
 
 namespace {
@@ -31,6 +38,8 @@ constexpr UINT kClientDropMenu = 209;
 constexpr UINT kDeleteQuestion = 5094;
 constexpr uint32_t kDeleteBoxId = 0x400C;
 constexpr int32_t kDeleteSelectedFrames = 269;
+constexpr int32_t kInsertSpecialFrames = 169;
+constexpr UINT kCmdInsertSpecial = 17000;
 constexpr UINT kInsertFramesDialog = 14157;
 constexpr UINT kTipNamed = 5475;
 constexpr UINT kTipUnnamed = 5476;
@@ -77,10 +86,12 @@ HFONT CaptionFont() {
   return cache && cache->smallFont ? cache->smallFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-HFONT CaptionBoldFont() {
-  ModuleContext* module = ModuleContext::Get();
-  GdiCache* cache = module ? module->GetGdiCache() : nullptr;
-  return cache && cache->smallBoldFont ? cache->smallBoldFont : CaptionFont();
+// A bold copy of the font, the caller's to delete; null when it cannot be made.
+HFONT BoldCopyOf(HFONT font) {
+  LOGFONTA face{};
+  if (GetObjectA(font, sizeof face, &face) != static_cast<int>(sizeof face)) return HFONT();
+  face.lfWeight = FW_BOLD;
+  return CreateFontIndirectA(&face);
 }
 
 HBRUSH HatchBrush() {
@@ -125,6 +136,8 @@ int32_t CtlReel::PaneHeightFor(int32_t imageWidth, int32_t imageHeight, int32_t 
 
 void CtlReel::OnDestroy() {
   ClearDropTargets(GetHandle());
+  Application* application = Application::Get();
+  if (application && application->currentModeless == GetHandle()) application->currentModeless = HWND();
   m_closing = true;
   RemoveAll(false);
   m_window = nullptr;
@@ -184,8 +197,32 @@ Status CtlReel::SetWindow(DocMdiChild* window) {
   }
   m_lastId = g_nextId - 1;
   Relayout();
+  UpdateRuler();
   PlanThumbnails(false);
   return 0;
+}
+
+// The ruler.
+
+void CtlReel::UpdateRuler() {
+  if (!m_ruler) return;
+  const int32_t count = Items().Count();
+  m_ruler->SetGeometry(-Horizontal().GetPos(), Geometry().CellWidth() * count, count);
+  m_ruler->Refresh();
+}
+
+bool CtlReel::OnRulerScroll(const NMHDR& header) {
+  if (!m_ruler || header.hwndFrom != m_ruler->GetHandle() ||
+      std::find(std::begin(kRulerScrollCodes), std::end(kRulerScrollCodes), header.code) == std::end(kRulerScrollCodes)) {
+    return false;
+  }
+  const bool keep = header.code == kRulerScrollKeepRuler;
+  m_scrollKeepsRuler = keep;
+  MoveBar(Horizontal(), reinterpret_cast<const RulerPanNotify&>(header).scroll);
+  m_scrollKeepsRuler = false;
+  if (!keep) UpdateRuler();
+  PlanThumbnails(false);
+  return true;
 }
 
 // Layout.
@@ -209,9 +246,17 @@ void CtlReel::Layout(int clientWidth, int clientHeight) {
   // The cells are sized as if the bar were shown: sized by the height the bar
   // leaves, they would show and hide the bar in turn for ever.
   const bool barShown = GetHandle() && (GetWindowLongA(GetHandle(), GWL_STYLE) & WS_HSCROLL) != 0;
+  int firstShown = 0, shown = 0;
+  GetVisibleRange(&firstShown, &shown, nullptr);
   PlaceCells(clientWidth, barShown ? clientHeight : std::max(0, clientHeight - GetSystemMetrics(SM_CYHSCROLL)));
   EditGeometry().SetColumnsAndRows(Items().Count(), Items().Count() > 0 ? 1 : 0);
   GridCtl::Layout(clientWidth, clientHeight);
+  // New cell sizes keep the cell that was first in view at the left edge.
+  const int keptAt = firstShown * Geometry().CellWidth();
+  if (shown > 0 && firstShown < Items().Count() && Horizontal().GetPos() != keptAt) {
+    Horizontal().SetPos(keptAt, TRUE);
+    InvalidateRect(GetHandle(), nullptr, FALSE);
+  }
   {
     std::lock_guard<std::recursive_mutex> lock(m_thumbLock);
     m_jobCap = kJobCap;
@@ -221,6 +266,7 @@ void CtlReel::Layout(int clientWidth, int clientHeight) {
     PlanThumbnails(false);
     m_inLayout = false;
   }
+  UpdateRuler();
 }
 
 // Planning.
@@ -320,8 +366,7 @@ bool CtlReel::TakeFromOtherReel(ReelFrameItem& item) {
 }
 
 ReelFrameItem* CtlReel::ItemOfId(uint32_t id) {
-  // Unsigned distances survive the counter's wrap.
-  if (Items().Count() == 0 || id - m_firstId > m_lastId - m_firstId) return nullptr;
+  if (Items().Count() == 0 || !ReelIdInRange(id, m_firstId, m_lastId)) return nullptr;
   ReelFrameItem* item = Item(static_cast<int>(id - m_firstId));
   return item && item->id == id ? item : nullptr;
 }
@@ -378,6 +423,19 @@ void CtlReel::TrimThumbnails() {
     }
     if (item->keep == 0) item->FreePicture();
     item->keep = 0;
+  }
+}
+
+void CtlReel::TrimAllReels() {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame) return;
+  // References taken in one go: no list lock is held while a reel trims.
+  for (const RefPtr<Doc>& document : frame->GetDocList().Snapshot()) {
+    for (int32_t index = 0; index < document->GetViewCount(); ++index) {
+      RefPtr<MDIChildWin> view = document->GetViewAt(index);
+      auto* host = dynamic_cast<ReelHost*>(view.Get());
+      if (CtlReel* reel = host ? host->GetReel() : nullptr) reel->TrimThumbnails();
+    }
   }
 }
 
@@ -450,6 +508,7 @@ void CtlReel::SetCurrentFrame(uint32_t frame, uint32_t flags) {
   if (Horizontal().GetPos() != before || changed || (flags & (kRedrawAlways | kResetSelection))) {
     InvalidateRect(GetHandle(), nullptr, FALSE);
     if (flags & kRedrawNow) UpdateWindow(GetHandle());
+    UpdateRuler();
   }
 }
 
@@ -518,6 +577,7 @@ void CtlReel::OnFocusChanged(PUISelItem* item, UINT cause) {
     view->SetCurrentFrame(frame);
   }
   host->UpdateFromReel(kPickedChanged, kPickedInvalid, kPickedNow);
+  UpdateRuler();
 }
 
 // Scrolling.
@@ -644,16 +704,20 @@ void CtlReel::DrawCaption(HDC dc, const RECT& area, const ReelFrameItem& item, C
   const bool selected = (item.flags & PUISelItem::kSelected) != 0;
   const COLORREF background =
       !HasFocus() && (item.flags & PUISelItem::kFocus) && !selected ? GetSysColor(COLOR_BTNFACE) : back;
-  const HGDIOBJ oldFont = SelectObject(dc, bold ? CaptionBoldFont() : m_font);
+  // The focus cell's caption is in a bold copy of the caption font, made for this paint.
+  const HFONT boldCopy = bold ? BoldCopyOf(m_font) : HFONT();
+  const HFONT font = boldCopy ? boldCopy : m_font;
+  const HGDIOBJ oldFont = SelectObject(dc, font);
   const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   const COLORREF oldBack = SetBkColor(dc, background);
-  text.EllipsizeToWidth(area.right - area.left, bold ? CaptionBoldFont() : m_font);
+  text.EllipsizeToWidth(area.right - area.left, font);
   const int length = std::min(text.GetLength(), 255);
   ExtTextOutA(dc, area.left, area.top, ETO_OPAQUE | ETO_CLIPPED, &area, text.c_str(), static_cast<UINT>(length),
               nullptr);
   SetBkColor(dc, oldBack);
   SetTextColor(dc, oldText);
   SelectObject(dc, oldFont);
+  if (boldCopy) DeleteObject(boldCopy);
 }
 
 void CtlReel::DrawItem(HDC dc, const RECT& itemRect, const RECT& cellRect, PUISelItem* base, int state) {
@@ -792,6 +856,7 @@ BOOL CtlReel::IsDropFromSelf(DragSource* source, int) {
 
 int32_t CtlReel::GetDropCommandState(UINT command, DragSource* source, int x, int y, uint32_t keys, int mode,
                                      const DragPayloads& payloads) {
+  if (command == kCmdInsertSpecial) return 1;
   if (command == kCmdDropReplace) {
     auto* payload = payloads.size() == 1 ? dynamic_cast<FrameDragPayload*>(payloads[0]) : nullptr;
     if (!payload || payload->selection.Frames().Count() != 1) return 0;
@@ -837,8 +902,40 @@ Status CtlReel::RunDropCommand(DragSource* source, int x, int y, UINT keys, int 
                                UINT command) {
   if (command == 2 || (command >= kCmdDropCopyHere && command <= kCmdDropReplace)) {
     OnDropCommand(source, x, y, keys, mode, payloads, command);
+  } else if (command == kCmdInsertSpecial) {
+    InsertSpecial(payloads);
   }
   return kStatusFailed;
+}
+
+Status CtlReel::InsertSpecial(const DragPayloads& payloads) {
+  auto* payload = payloads.empty() ? nullptr : dynamic_cast<FrameDragPayload*>(payloads[0]);
+  ViewFrame* frame = MainViewFrame();
+  RefPtr<ImageView> view = m_window ? m_window->GetImageView() : RefPtr<ImageView>();
+  if (!payload || !payload->data || !frame || !view) return kStatusFailed;
+  const int count = Items().Count();
+  const PUISelItem* at = DropKindNow() == kDropOnto ? DropItem() : DropKindNow() == kDropBetween ? DropAfter() : nullptr;
+  const int found = at ? Items().IndexOf(at) : -1;
+  const auto index = static_cast<uint32_t>(found < 0 ? count : found);
+  ActivateMDIChild(m_window->GetHandle());
+  InsertOptions options{};
+  if (!frame->RunInsertOptions(GetHandle(), options)) return kStatusFailed;
+  // The inserted copy is the operation's own; the payload stays as dragged.
+  DocData& dragged = *payload->data;
+  FrameLayerSelection all;
+  if (dragged.FrameCount() > 0) all.AddFrameRange(0, static_cast<uint32_t>(dragged.FrameCount() - 1));
+  if (dragged.LayerCount() > 0) all.AddLayerRange(0, static_cast<uint32_t>(dragged.LayerCount() - 1));
+  RefPtr<DocData> copy(new DocData(dragged.Manager()));
+  dragged.Lock();
+  const Status copied = dragged.CopySelectionTo(*copy, all, false);
+  dragged.Unlock();
+  if (copied != 0) return copied;
+  RefPtr<FileList> files(new FileList);
+  files->SetInsertOptions(options);
+  if (const Status added = files->AddImage(copy.Get()); added != 0) return added;
+  ActivateMDIChild(m_window->GetHandle());
+  return InsertFileList(frame->GetCommandProcessor(), kInsertSpecialFrames, DocumentId(), files.Get(), index,
+                        view->CurrentLayer());
 }
 
 Status CtlReel::InsertValues(DragSource* source, int, int, uint32_t, int, const DragPayloads& payloads, BOOL move,
@@ -882,12 +979,33 @@ LRESULT CtlReel::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       PlanThumbnails(true);
       return result;
     }
+    case MsgContentScrolled:
+      if (wParam == SB_HORZ && !m_scrollKeepsRuler) UpdateRuler();
+      break;
+    case WM_NOTIFY:
+      if (lParam && OnRulerScroll(*reinterpret_cast<const NMHDR*>(lParam))) return 1;
+      break;
+    case WM_SETFOCUS:
+      // The frame's keyboard navigation (Ctrl+Tab and the dialog keys) starts here.
+      if (Application* application = Application::Get()) application->currentModeless = window;
+      break;
     case WM_KEYDOWN:
+      if (wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 && m_window) {
+        ReelHost* host = Host();
+        const HWND next = GetKeyState(VK_SHIFT) < 0 || !host ? m_window->GetHandle() : host->FocusAfterReel();
+        SetFocus(next);
+        return 0;
+      }
       if (wParam == VK_ESCAPE && GetCapture() != window) {
-        if (const HWND main = MainWindow()) SetFocus(main);
+        MDIFrame* frame = MDIFrame::GetMain();
+        if (frame && frame->GetHandle()) frame->TakeFocus();
         return 0;
       }
       break;
+    case MsgNextPage: {
+      MDIFrame* frame = MDIFrame::GetMain();
+      return frame && frame->GetClientWindow() ? SendMessageA(frame->GetClientWindow(), WM_MDINEXT, wParam, lParam) : 0;
+    }
     default:
       break;
   }

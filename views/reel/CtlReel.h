@@ -21,12 +21,18 @@
 #include "views/reel/ReelHost.h"
 #include "views/reel/ReelRules.h"
 
+class RulerBase;
 class ThumbJob;
 
 // Thumbnail work started and finished, posted to the document window.
 constexpr UINT MsgReelBusy = 2378;
 constexpr UINT MsgReelIdle = 2379;
 constexpr UINT kReelControlId = 15010;
+// What a ruler coupled with the reel tells it: a pan drag, a move that wants
+// the ruler redrawn, a move that leaves the ruler as it stands; each carries
+// the new scroll position after its header.
+constexpr UINT kRulerScrollCodes[] = {static_cast<UINT>(-100), static_cast<UINT>(-101), static_cast<UINT>(-102)};
+constexpr UINT kRulerScrollKeepRuler = static_cast<UINT>(-102);
 
 class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSource {
  public:
@@ -53,6 +59,8 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   Status RefreshThumbnail(int index);
   void SetCurrentFrame(uint32_t frame, uint32_t flags);
   void TrimThumbnails();
+  // Trims the reel of every window of every open document.
+  static void TrimAllReels();
   void SetThumbnailsOff(bool off);
   bool ThumbnailsOff() const { return m_thumbnailsOff; }
   void SetFollowPlayback(bool follow) { m_notFollowing = !follow; }
@@ -62,6 +70,10 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   bool NoDragScroll() const { return m_noDragScroll; }
   // Set while the window closes: no job starts any more.
   void SetClosing() { m_closing = true; }
+  // The ruler that follows the reel's scroll position; null detaches. Not owned.
+  void SetRuler(RulerBase* ruler) { m_ruler = ruler; }
+  // The ruler's origin and length follow the cells and the scroll position.
+  void UpdateRuler();
   Status GetTransitionRange(uint32_t* first, uint32_t* last);
   Status NextSelectedFrame(uint32_t frame, bool wrap, uint32_t* next) override;
   Status GetFrameSelection(FrameLayerSelection& selection);
@@ -140,6 +152,10 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   // The reel from which the drag came, or null.
   CtlReel* SourceReel(DragSource* source) const;
   bool CopiesFrom(DragSource* source) const;
+  // A ruler's scroll notification; false for any other.
+  bool OnRulerScroll(const NMHDR& header);
+  // Frames dropped with the options the user chooses in the insert-options sheet.
+  Status InsertSpecial(const DragPayloads& payloads);
   Status RunDropCommand(DragSource* source, int x, int y, UINT keys, int mode, const DragPayloads& payloads,
                         UINT command);
 
@@ -156,6 +172,8 @@ class CtlReel : public GridCtl, public DropFrameSource, public FrameSelectionSou
   bool m_noDragScroll;
   bool m_closing = false;
   bool m_inLayout = false;
+  RulerBase* m_ruler = nullptr;
+  bool m_scrollKeepsRuler = false;
   uint32_t m_arrived = 0;
   uint32_t m_composedHere = 0;
   HFONT m_font{};

@@ -19,6 +19,9 @@ class ReelHost {
   virtual CtlReel* GetReel() = 0;
   // The window that shows the busy state of thumbnail work; null without one.
   virtual HWND BusyWindow() = 0;
+  // Where Tab takes the keyboard focus from the reel: the status strip, or
+  // the document window while no strip shows.
+  virtual HWND FocusAfterReel() = 0;
 
  protected:
   ~ReelHost() = default;

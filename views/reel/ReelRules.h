@@ -42,6 +42,10 @@ struct ReelRange {
 ReelRange ReelPlanningRange(int32_t first, int32_t n, int32_t count, int32_t cellHeight, float before, float after,
                             bool all);
 
+// Whether a reply's item id lies in the items' ids [first, last], which are
+// counted on past the process-wide counter's wrap.
+inline bool ReelIdInRange(uint32_t id, uint32_t first, uint32_t last) { return id - first <= last - first; }
+
 // The reel's height in a new animation window: a text line over a third of
 // a landscape image's height, or a scaled-down height for a portrait image
 // (at most a sixth of the workspace), never below three lines, plus the bar.

@@ -1,6 +1,12 @@
 #include "views/windows/AnmReelWin.h"
 
+#include "framework/core/dialogs/Dialog.h"
 #include "platform/window.h"
+
+namespace {
+// The reel's help popup topic: its control id in this range.
+constexpr UINT kControlHelpBase = 0x50000;
+}  // namespace
 
 LRESULT AnmReelWin::OnCreate(HWND window, CREATESTRUCTA* create) {
   if (Window::OnCreate(window, create) != 0) return -1;
@@ -21,6 +27,13 @@ LRESULT AnmReelWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_HELP:
+    case MsgContextHelp: {
+      DialogHelp* help = Dialog::GetHelp();
+      return help ? help->OnDialogHelp(reinterpret_cast<const HELPINFO*>(lParam), TRUE, window, 0,
+                                       kReelControlId + kControlHelpBase)
+                  : 0;
+    }
     default:
       return Window::WindowProc(window, message, wParam, lParam);
   }

@@ -22,15 +22,22 @@ constexpr double kZoomMessageScale = 0.0001;
 // The progress strip takes at least this many digits of the row.
 constexpr int32_t kProgressDigits = 38;
 constexpr UINT kCmdLoopedPlayback = 14171;
+// Press and move to drag, layout through the window, the bar painted, system
+// sizing tracked, the position counted from the bottom.
+constexpr uint32_t kReelSplitterFlags = 0x7e;
 
 }  // namespace
 
 ImageWin::ImageWin(uint32_t kind, DocData* data)
     : DocMdiChild(kind),
       m_view(new ImageView(data)),
+      m_splitter(0, kReelSplitterFlags),
       m_reelShown(Preferences().View_Reel_Show),
       m_stripShown(Preferences().View_StatusBar_Show),
-      m_multiFrameDraw(Preferences().View_MultiFrameDraw) {}
+      m_multiFrameDraw(Preferences().View_MultiFrameDraw) {
+  // A window sized by its border keeps the reel's height; the canvas takes the change.
+  m_splitter.SetAnchor(Splitter::kKeepSecond);
+}
 
 ImageWin::~ImageWin() {
   // The framework may detach the object before the window goes.
@@ -59,14 +66,18 @@ LRESULT ImageWin::OnCreate(HWND window, CREATESTRUCTA* create) {
     }
     pane->Reel().SetFollowPlayback(Preferences().CtlReel_ScrollPlayback != 0);
     m_reelPane = pane;
-    MDIFrame* frame = MDIFrame::GetMain();
-    RECT workspace{0, 0, 640, 480};
-    if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
-    // A window may be made before its content arrives.
-    const DocData* data = m_view->Data();
-    const int32_t width = data ? static_cast<int32_t>(data->Info().width) : 0;
-    const int32_t height = data ? static_cast<int32_t>(data->Info().height) : 0;
-    m_reelHeight = CtlReel::PaneHeightFor(width, height, workspace.bottom - workspace.top);
+    // A window made from another one has taken its position already.
+    if (m_splitter.GetStoredPos() == 0) {
+      MDIFrame* frame = MDIFrame::GetMain();
+      RECT workspace{0, 0, 640, 480};
+      if (frame && frame->GetClientWindow()) GetClientRect(frame->GetClientWindow(), &workspace);
+      // A window may be made before its content arrives.
+      const DocData* data = m_view->Data();
+      const int32_t width = data ? static_cast<int32_t>(data->Info().width) : 0;
+      const int32_t height = data ? static_cast<int32_t>(data->Info().height) : 0;
+      const int32_t reel = CtlReel::PaneHeightFor(width, height, workspace.bottom - workspace.top);
+      m_splitter.SetPos(HWND(), reel + StripRow() + ReelBarThickness() / 2, true);
+    }
   }
   RefPtr<ViewContainer> container(new (std::nothrow) ViewContainer(m_view.Get(), this));
   if (!container) return -1;
@@ -110,13 +121,29 @@ void ImageWin::Layout() {
   GetClientRect(window, &client);
   const bool stripShown = m_stripShown && HasStrip();
   const int32_t above = stripShown ? std::max<int32_t>(client.bottom - m_stripHeight, 0) : client.bottom;
-  int32_t reelHeight = 0;
+  RECT upper{0, 0, client.right, above};
   if (m_reelPane && m_reelPane->GetHandle()) {
-    reelHeight = m_reelShown ? std::min(m_reelHeight, above) : 0;
-    MoveWindow(m_reelPane->GetHandle(), 0, above - reelHeight, client.right, reelHeight, TRUE);
-    ShowWindow(m_reelPane->GetHandle(), reelHeight > 0 ? SW_SHOWNA : SW_HIDE);
+    const bool shown = m_reelShown != 0;
+    // Without panes the bar takes no mouse: a hidden reel has none.
+    m_splitter.SetPanes(shown ? m_container->GetHandle() : HWND(), shown ? m_reelPane->GetHandle() : HWND());
+    RECT lower{};
+    if (shown) {
+      ClampReelSplit(m_splitter.GetStoredPos());
+      m_splitter.SplitRects(window, upper, lower);
+      upper.bottom = std::max(upper.top, std::min(upper.bottom, static_cast<LONG>(above)));
+      lower.bottom = above;
+      lower.top = std::min(lower.top, lower.bottom);
+    }
+    MoveWindow(m_reelPane->GetHandle(), 0, lower.top, client.right, lower.bottom - lower.top, TRUE);
+    ShowWindow(m_reelPane->GetHandle(), lower.bottom > lower.top ? SW_SHOWNA : SW_HIDE);
   }
-  MoveWindow(m_container->GetHandle(), 0, 0, client.right, above - reelHeight, TRUE);
+  MoveWindow(m_container->GetHandle(), 0, 0, client.right, upper.bottom, TRUE);
+  if (m_splitter.mouseState == 2) {
+    // The panes follow the bar while it is dragged.
+    for (const HWND pane : {m_container->GetHandle(), m_reelPane ? m_reelPane->GetHandle() : HWND()}) {
+      if (pane) RedrawWindow(pane, nullptr, HRGN{}, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+  }
   if (!HasStrip()) return;
   const int32_t row = client.right;
   int32_t progressWidth = 0;
@@ -129,6 +156,28 @@ void ImageWin::Layout() {
   MoveWindow(m_strip->GetHandle(), progressWidth, above, row - progressWidth, m_stripHeight, TRUE);
   ShowWindow(m_strip->GetHandle(), stripShown ? SW_SHOWNA : SW_HIDE);
   if (progressWidth > 0) UpdateWindow(m_progress.GetHandle());
+}
+
+int32_t ImageWin::StripRow() const { return m_stripShown && HasStrip() ? m_stripHeight : 0; }
+
+int32_t ImageWin::ReelBarThickness() { return Splitter(0, kReelSplitterFlags).BarThickness(); }
+
+void ImageWin::ClampReelSplit(int32_t position) {
+  // The bar never enters the strip row nor leaves the window's top.
+  m_splitter.SetLimits(StripRow() + ReelBarThickness() / 2, INT32_MAX);
+  m_splitter.SetPos(GetHandle(), position, false);
+}
+
+void ImageWin::SetReelSplitPosition(int32_t position) {
+  m_splitter.SetPos(HWND(), position, true);
+  Layout();
+}
+
+int32_t ImageWin::ReelPaneHeight() const {
+  if (!m_reelPane || !m_reelPane->GetHandle() || !IsWindowVisible(m_reelPane->GetHandle())) return 0;
+  RECT rect{};
+  GetWindowRect(m_reelPane->GetHandle(), &rect);
+  return rect.bottom - rect.top;
 }
 
 void ImageWin::ShowProgressStrip(bool show) {
@@ -196,7 +245,10 @@ void ImageWin::RepaintRuler(bool vertical) {
 }
 
 void ImageWin::ShowStatusStrip(BOOL show) {
+  // The reel keeps its height; the canvas gains or gives up the row.
+  const int32_t before = StripRow();
   m_stripShown = show ? 1 : 0;
+  if (m_reelPane) ClampReelSplit(m_splitter.GetStoredPos() + StripRow() - before);
   Layout();
 }
 
@@ -375,12 +427,22 @@ void ImageWin::FollowLayerList(bool losing, bool gaining) {
 }
 
 LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && LOWORD(lParam) == 0 && HIWORD(lParam) == 0) {
+    return DocMdiChild::WindowProc(window, message, wParam, lParam);
+  }
   LRESULT handled = 0;
+  if (m_splitterMouse.OnMessage(window, message, wParam, lParam, &handled)) {
+    // The splitter lays the window out through its message; the frame still sees the size.
+    return message == WM_SIZE ? DocMdiChild::WindowProc(window, message, wParam, lParam) : handled;
+  }
   if (m_transport && m_transport->HandleMessage(message, wParam, lParam, &handled)) return handled;
   switch (message) {
     case WM_SIZE:
-      if (LOWORD(lParam) != 0 || HIWORD(lParam) != 0) Layout();
+      Layout();
       break;
+    case Splitter::kMsgLayout:
+      Layout();
+      return 0;
     case WM_SETFOCUS:
       if (m_container) SetFocus(m_container->GetHandle());
       break;
@@ -411,6 +473,10 @@ LRESULT ImageWin::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // The reel.
+
+HWND ImageWin::FocusAfterReel() {
+  return StripRow() > 0 && IsWindowVisible(m_strip->GetHandle()) ? m_strip->GetHandle() : GetHandle();
+}
 
 CtlReel* ImageWin::GetReel() { return m_reelPane ? &m_reelPane->Reel() : nullptr; }
 

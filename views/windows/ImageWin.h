@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "framework/controls/small/ProgressCancelBar.h"
+#include "framework/controls/splitter/SplitterMouse.h"
+#include "framework/core/mdi/Splitter.h"
 #include "framework/core/base/RefPtr.h"
 #include "views/render/ImageView.h"
 #include "views/child/DocMdiChild.h"
@@ -86,6 +88,14 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   CtlReel* GetReel() override;
   bool IsReelShown() const override { return m_reelShown != 0; }
   void ShowReel(BOOL show);
+  // The reel splitter's position: the distance of its bar from the window's
+  // bottom edge, strip row included. It stays while the window is resized.
+  int32_t ReelSplitPosition() const { return m_splitter.GetStoredPos(); }
+  void SetReelSplitPosition(int32_t position);
+  // The reel pane's height now; 0 while it is hidden.
+  int32_t ReelPaneHeight() const;
+  // What the reel splitter's bar adds to a window's height.
+  static int32_t ReelBarThickness();
   // The reel's selected frames and its focus frame; without a reel the
   // current frame alone.
   void GetFrameSelection(FrameLayerSelection& selection);
@@ -94,6 +104,7 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   void GoToFrameFromReel(uint32_t frame) override;
   void SeekPlayback(uint32_t frame) override;
   HWND BusyWindow() override { return GetHandle(); }
+  HWND FocusAfterReel() override;
 
  protected:
   // The kind's view is made on the document's content.
@@ -121,6 +132,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   // The frame's layer list keeps the active window's layer selection: the
   // window losing activation takes it back, the one gaining it shows its own.
   void FollowLayerList(bool losing, bool gaining);
+  // The strip's row at the window's bottom; 0 while the strip is hidden.
+  int32_t StripRow() const;
+  // Stores the reel splitter's position, kept between the window's top and the strip row.
+  void ClampReelSplit(int32_t position);
 
   RefPtr<ImageView> m_view;
   RefPtr<DocStatusStrip> m_strip;
@@ -129,7 +144,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   bool m_progressShown = false;
   RefPtr<ViewContainer> m_container;
   RefPtr<AnmReelWin> m_reelPane;
-  int32_t m_reelHeight = 0;
+  // The bar between the container and the reel pane; its position counts
+  // from the bottom, so the reel keeps its height while the window is sized.
+  Splitter m_splitter;
+  SplitterMouse m_splitterMouse{m_splitter};
   uint32_t m_reelShown;
   TimerEngine* m_timers = nullptr;
   std::unique_ptr<WindowTransport> m_transport;

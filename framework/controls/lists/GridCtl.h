@@ -150,6 +150,8 @@ class GridCtl : public ScrollCtl, public PUISel {
  protected:
   // A list whose cells follow its client size sets margins and cells here.
   GridGeometry& EditGeometry() { return m_geometry; }
+  // Sets the bar and scrolls the content by the move.
+  void MoveBar(ScrollBarState& bar, int position);
 
  private:
   POINT ScrollPosition();
@@ -161,8 +163,6 @@ class GridCtl : public ScrollCtl, public PUISel {
   bool ScrollsVertically() const;
   bool ShowsOwnDragImage() const { return m_dragImage && m_dragWindow == GetHandle(); }
   ScrollBarState& AutoScrollBar();
-  // Sets the bar and scrolls the content by the move.
-  void MoveBar(ScrollBarState& bar, int position);
   // The XOR band and the drag image come off the screen while the view moves.
   void HideOverlays(HWND window);
   // The selected items' image and mask, clipped around the press point.

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/preferences/PreferenceRecords.h"
 #include "operations/base/OpDocument.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/actions/RecentFilters.h"
@@ -95,7 +97,14 @@ class RecordingViewFrame : public ViewFrame {
     return found == documents.end() ? RefPtr<OpDocument>() : found->second;
   }
 
+  bool RunInsertOptions(HWND owner, InsertOptions& options) override {
+    insertOptionOwners.push_back(owner);
+    if (insertOptionsChosen) options = *insertOptionsChosen;
+    return insertOptionsChosen.has_value();
+  }
+
   // Recorded.
+  std::vector<HWND> insertOptionOwners;
   std::vector<uint32_t> layouts;
   int relayouts = 0;
   std::vector<StatusMessage> messages;
@@ -129,6 +138,8 @@ class RecordingViewFrame : public ViewFrame {
   ToolSetHost* toolSetHost = nullptr;
   Status drawOpStatus = 0;
   std::map<uint32_t, RefPtr<OpDocument>> documents;
+  // What the insert-options sheet answers; none: the user cancels it.
+  std::optional<InsertOptions> insertOptionsChosen;
   // Kinds whose factory is missing: their bars cannot be made.
   std::set<CommandBarKind> missingBars;
 

@@ -5,6 +5,8 @@
 #include "operations/render/RenderThread.h"
 #include "platform/desktop.h"
 #include "platform/kernel.h"
+#include "platform/mdi.h"
+#include "views/rulers/Ruler.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -79,6 +81,18 @@ class CtlReelTest : public ViewFrameFixture {
     window->GetFrameSelection(selection);
     return {selection.Frames().Items().begin(), selection.Frames().Items().end()};
   }
+  // Pages through the whole reel, each page's pictures arriving, then shows
+  // the first frame again; false when a page's jobs never came back.
+  bool PicturesAllAlongThenBackToTheStart() {
+    for (int step = 0; step < kFrames; ++step) {
+      SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+      if (!Settle()) return false;
+    }
+    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+    if (!Settle()) return false;
+    window->GoToFrame(0, 0, TRUE, TRUE);
+    return true;
+  }
   int VisibleCount() {
     int first = 0, count = 0;
     reel->GetVisibleRange(&first, &count, nullptr);
@@ -90,6 +104,13 @@ class CtlReelTest : public ViewFrameFixture {
   RefPtr<Document> document;
   ImageWin* window = nullptr;
   CtlReel* reel = nullptr;
+};
+
+// A ruler that shows what the reel gave it.
+class ProbeRuler : public Ruler {
+ public:
+  using RulerBase::ImageLength;
+  using RulerBase::ZoomedLength;
 };
 
 }  // namespace
@@ -190,13 +211,7 @@ TEST_F(CtlReelTest, TheSelectionIsTheWindowsFrameSelection) {
 
 TEST_F(CtlReelTest, TrimmingKeepsPicturesNearTheViewOnly) {
   // Pictures all along the reel, then back to the start and two idle trims.
-  for (int step = 0; step < kFrames; ++step) {
-    SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
-    ASSERT_TRUE(Settle());
-  }
-  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
-  ASSERT_TRUE(Settle());
-  window->GoToFrame(0, 0, TRUE, TRUE);
+  ASSERT_TRUE(PicturesAllAlongThenBackToTheStart());
   const int held = reel->PictureCount();
   reel->TrimThumbnails();
   EXPECT_EQ(reel->PictureCount(), held) << "a picture survives one unwanted trim";
@@ -258,4 +273,115 @@ TEST_F(CtlReelTest, ScrollingWithoutPlanningStartsNoJob) {
   reel->SetCurrentFrame(100, CtlReel::kScroll | CtlReel::kScrollWithoutPlanning);
   EXPECT_EQ(reel->JobsInFlight(), 0);
   EXPECT_FALSE(reel->Item(100)->HasPicture());
+}
+
+TEST_F(CtlReelTest, ACoupledRulerFollowsTheScrollAndScrollsTheReel) {
+  RefPtr<ProbeRuler> ruler(new ProbeRuler);
+  ASSERT_EQ(ruler->Create(kCanvasWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 400, 20, window->GetHandle(),
+                          nullptr, 0),
+            0u);
+  ruler->SetPartner(reel);
+  reel->SetRuler(ruler.Get());
+  reel->UpdateRuler();
+  const int cell = reel->Geometry().CellWidth();
+  EXPECT_EQ(ruler->Origin(), 0);
+  EXPECT_EQ(ruler->ZoomedLength(), kFrames * cell);
+  EXPECT_EQ(ruler->ImageLength(), kFrames);
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  ASSERT_GT(reel->Horizontal().GetPos(), 0);
+  EXPECT_EQ(ruler->Origin(), -reel->Horizontal().GetPos()) << "the reel's own scroll";
+
+  struct Case {
+    const char* name;
+    UINT code;
+    bool fromRuler;
+    int32_t scroll;
+    bool handled;
+    bool rulerFollows;
+  };
+  const Case cases[] = {
+      {"a pan drag", kRulerPanCode, true, 10 * cell, true, true},
+      {"a move that redraws the ruler", static_cast<UINT>(-101), true, 20 * cell, true, true},
+      {"a move that leaves the ruler", kRulerScrollKeepRuler, true, 30 * cell, true, false},
+      {"another code", static_cast<UINT>(-150), true, 40 * cell, false, false},
+      {"another window", kRulerPanCode, false, 50 * cell, false, false},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = reel->Horizontal().GetPos();
+    ruler->SetGeometry(12345, 1, 1);
+    RulerPanNotify notify{{c.fromRuler ? ruler->GetHandle() : window->GetHandle(), 0, c.code}, c.scroll};
+    const LRESULT result = SendMessageA(reel->GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(result != 0, c.handled) << c.name;
+    EXPECT_EQ(reel->Horizontal().GetPos(), c.handled ? c.scroll : before) << c.name;
+    EXPECT_EQ(ruler->Origin(), c.rulerFollows ? -c.scroll : 12345) << c.name;
+  }
+  // A scroll planned the cells it shows.
+  ASSERT_TRUE(Settle());
+  int first = 0, count = 0;
+  reel->GetVisibleRange(&first, &count, nullptr);
+  EXPECT_TRUE(reel->Item(first)->HasPicture());
+  reel->SetRuler(nullptr);
+  SendMessageA(reel->GetHandle(), WM_HSCROLL, SB_TOP, 0);
+  EXPECT_EQ(ruler->Origin(), 12345) << "detached";
+}
+
+TEST_F(CtlReelTest, TheIdleTrimReachesEveryReelOfEveryDocument) {
+  ASSERT_TRUE(PicturesAllAlongThenBackToTheStart());
+  ASSERT_TRUE(reel->Item(kFrames - 1)->HasPicture());
+  // A bitmap's window has no reel to trim.
+  RefPtr<Document> picture = Open<DocBitmap>(Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) {
+                                               return 0xFF000000u;
+                                             }).Get(),
+                                             {10, 10, 200, 200});
+  CtlReel::TrimAllReels();
+  EXPECT_TRUE(reel->Item(kFrames - 1)->HasPicture()) << "kept through one trim";
+  CtlReel::TrimAllReels();
+  EXPECT_FALSE(reel->Item(kFrames - 1)->HasPicture());
+  EXPECT_TRUE(reel->Item(0)->HasPicture());
+}
+
+TEST_F(CtlReelTest, TheKeyboardLeavesTheReelForTheStripTheCanvasOrTheFrame) {
+  struct Case {
+    const char* name;
+    UINT modifier;
+    UINT key;
+    HWND focus;  // the window itself or one inside it
+    bool navigationStays;
+  };
+  const Case cases[] = {
+      {"Tab: the strip", 0, VK_TAB, window->GetStrip()->GetHandle(), true},
+      {"Shift+Tab: the canvas", VK_SHIFT, VK_TAB, window->GetCanvas()->GetHandle(), true},
+      // The frame hands the focus on to its active window; the reel's keys no longer come first.
+      {"Escape: the frame", 0, VK_ESCAPE, frame.GetHandle(), false},
+      {"Ctrl+Tab: the reel keeps it", VK_CONTROL, VK_TAB, reel->GetHandle(), true},
+  };
+  for (const Case& c : cases) {
+    SetFocus(reel->GetHandle());
+    PumpMessages();
+    EXPECT_EQ(application.currentModeless, reel->GetHandle()) << c.name << ": the reel's keys come first";
+    if (c.modifier) Key(c.modifier, true);
+    Key(c.key, true);
+    Key(c.key, false);
+    if (c.modifier) Key(c.modifier, false);
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == c.focus || IsChild(c.focus, focus)) << c.name;
+    EXPECT_EQ(application.currentModeless == reel->GetHandle(), c.navigationStays) << c.name;
+  }
+  // Without the strip Tab goes to the document window, which hands it to the canvas.
+  window->ShowStatusStrip(FALSE);
+  SetFocus(reel->GetHandle());
+  Key(VK_TAB, true);
+  Key(VK_TAB, false);
+  EXPECT_EQ(GetFocus(), window->GetCanvas()->GetHandle());
+}
+
+TEST_F(CtlReelTest, NextPageActivatesTheNextDocumentWindow) {
+  RefPtr<Document> other = Open<DocAnimation>(content.Get(), {40, 40, 500, 400});
+  HWND otherWindow = WindowOf(*other).GetHandle();
+  ActivateMDIChild(window->GetHandle());
+  PumpMessages();
+  ASSERT_EQ(HWND(static_cast<uint32_t>(SendMessageA(client.GetHandle(), WM_MDIGETACTIVE, 0, 0))), window->GetHandle());
+  SendMessageA(reel->GetHandle(), MsgNextPage, 0, 0);
+  PumpMessages();
+  EXPECT_EQ(HWND(static_cast<uint32_t>(SendMessageA(client.GetHandle(), WM_MDIGETACTIVE, 0, 0))), otherWindow);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/base/Array.h"
+#include "operations/params/FileList.h"
 #include "views/reel/CtlReel.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int32_t kCopyFrames = 268;
 constexpr int32_t kDeleteSelectedFrames = 269;
 constexpr int32_t kMoveFrames = 272;
+constexpr int32_t kInsertSpecialFrames = 169;
+constexpr UINT kCmdInsertSpecial = 17000;
 
 struct Submitted {
   int32_t code;
@@ -32,7 +35,7 @@ class ReelDropTest : public ViewFrameFixture {
     auto plain = [](int32_t, int64_t, int32_t, int32_t) { return 0xFF808080u; };
     first = Open<DocAnimation>(Content(1, 6, 32, 32, plain).Get(), {0, 0, 380, 400});
     second = Open<DocAnimation>(Content(1, 4, 32, 32, plain).Get(), {390, 0, 770, 400});
-    for (int32_t code : {kCopyFrames, kDeleteSelectedFrames, kMoveFrames}) {
+    for (int32_t code : {kCopyFrames, kDeleteSelectedFrames, kMoveFrames, kInsertSpecialFrames}) {
       processor.SetHandler(code, [this, code](CmdContext& context) {
         Submitted call{code, static_cast<uint32_t>(context.record.key[0]), {}};
         // These commands take their arguments straight from the call.
@@ -40,6 +43,12 @@ class ReelDropTest : public ViewFrameFixture {
           const auto* frames = reinterpret_cast<const U32Array*>(va_arg(*context.call, uintptr_t));
           for (int32_t i = 0; i < frames->GetCount(); ++i) call.args.push_back(frames->GetAt(i));
           call.args.push_back(static_cast<int64_t>(va_arg(*context.call, uintptr_t)));
+        } else if (code == kInsertSpecialFrames) {
+          auto* files = reinterpret_cast<FileList*>(va_arg(*context.call, uintptr_t));
+          const auto position = static_cast<int64_t>(va_arg(*context.call, uintptr_t));
+          const auto layer = static_cast<int64_t>(va_arg(*context.call, uintptr_t));
+          const int64_t frames = files->Count() == 1 ? files->Entry(0).image->FrameCount() : -1;
+          call.args = {position, layer, files->Options().method, frames};
         } else if (code == kCopyFrames) {
           const auto position = static_cast<int64_t>(va_arg(*context.call, uintptr_t));
           const auto layer = static_cast<int64_t>(va_arg(*context.call, uintptr_t));
@@ -131,5 +140,44 @@ TEST_F(ReelDropTest, ReplaceIsOfferedForASingleDraggedFrameOnly) {
     EXPECT_EQ(reel.GetDropCommandState(GridCtl::kCmdDropReplace, &reel, rect.left + 5, rect.top + 5, 0, 0, payloads),
               state)
         << frames.size();
+  }
+}
+
+TEST_F(ReelDropTest, InsertSpecialInsertsTheDraggedFramesWithTheChosenOptions) {
+  CtlReel& source = ReelOf(*second);
+  CtlReel& target = ReelOf(*first);
+  InsertOptions onto{};
+  onto.method = 1;
+  struct Case {
+    const char* name;
+    int item;  // -1: past the last cell
+    std::optional<InsertOptions> chosen;
+    std::vector<Submitted> expected;
+  };
+  const std::vector<Case> cases = {
+      {"onto a cell: before it", 2, onto, {{kInsertSpecialFrames, IdOf(*first), {2, 0, 1, 2}}}},
+      {"on free space: at the end", -1, InsertOptions{}, {{kInsertSpecialFrames, IdOf(*first), {6, 0, 0, 2}}}},
+      {"the sheet cancelled", 2, std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    submitted.clear();
+    frame.insertOptionOwners.clear();
+    frame.insertOptionsChosen = c.chosen;
+    RefPtr<FrameDragPayload> payload = Dragged(source, {1, 2});
+    payload->data = Content(1, 2, 32, 32, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF102030u; });
+    DragPayloads payloads{payload.Get()};
+    RECT rect{};
+    target.GetItemRectInClient(target.Item(c.item < 0 ? 5 : c.item), &rect);
+    const POINT at = c.item < 0 ? POINT{rect.right + 20, (rect.top + rect.bottom) / 2}
+                                : POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    HMENU menu = CreatePopupMenu();
+    target.BuildDropMenu(&source, at.x, at.y, 0, 0, payloads, menu);
+    // Only the menu of a drop onto a cell offers it.
+    EXPECT_EQ(GetMenuState(menu, kCmdInsertSpecial, MF_BYCOMMAND), c.item < 0 ? static_cast<UINT>(-1) : MF_ENABLED)
+        << c.name;
+    target.DropMenuCommand(&source, at.x, at.y, 0, 0, payloads, menu, kCmdInsertSpecial);
+    DestroyMenu(menu);
+    EXPECT_EQ(frame.insertOptionOwners, std::vector<HWND>{target.GetHandle()}) << c.name;
+    EXPECT_EQ(submitted, c.expected) << c.name;
   }
 }

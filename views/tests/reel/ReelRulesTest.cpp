@@ -151,3 +151,23 @@ TEST(ReelRulesTest, ReelHeightOfANewWindow) {
     EXPECT_EQ(ReelHeightFor(c.width, c.height, 13, 7, 16, c.workspace), c.reel) << c.name;
   }
 }
+
+TEST(ReelRulesTest, ReplyIdsAcrossTheCountersWrap) {
+  constexpr uint32_t kTop = std::numeric_limits<uint32_t>::max();
+  struct Case {
+    const char* name;
+    uint32_t id, first, last;
+    bool inRange;
+  };
+  const Case cases[] = {
+      {"inside", 12, 10, 20, true},
+      {"the ends", 20, 10, 20, true},
+      {"before the items", 9, 10, 20, false},
+      {"after the items", 21, 10, 20, false},
+      {"across the wrap, before it", kTop, kTop - 2, 5, true},
+      {"across the wrap, after it", 3, kTop - 2, 5, true},
+      {"across the wrap, beyond the last", 6, kTop - 2, 5, false},
+      {"across the wrap, before the first", kTop - 3, kTop - 2, 5, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReelIdInRange(c.id, c.first, c.last), c.inRange) << c.name;
+}
