@@ -9,6 +9,7 @@
 #include "operations/base/ToolSlots.h"
 #include "panels/dock/DockPanelSet.h"
 
+class ColorsBarFactory;
 class CtlLayer;
 class CurrentColors;
 class DocOpSubmitter;
@@ -31,8 +32,10 @@ class LayersPanelList final : public LayerPanel {
 
 class FramePanels final : public FramePanelSet, public ToolSlots, private LayerAttributesSubmitter {
  public:
-  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice)
-      : m_colors(colors), m_frame(frame), m_submitter(submitter), m_choice(choice) {}
+  // colorsBar shows the filters chosen; null without the Current Colors bar.
+  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice,
+              ColorsBarFactory* colorsBar)
+      : m_colors(colors), m_frame(frame), m_submitter(submitter), m_choice(choice), m_colorsBar(colorsBar) {}
 
   void CreateDockPanels() override;
   void DestroyDockPanels() override;
@@ -64,6 +67,7 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   FrameServices& m_frame;
   DocOpSubmitter& m_submitter;
   ToolChoice& m_choice;
+  ColorsBarFactory* m_colorsBar;
   DockPanelSet m_panels;
   std::unique_ptr<LayersPanelList> m_layerList;
 };

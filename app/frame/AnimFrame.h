@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/bars/ColorsBarFactory.h"
 #include "app/bars/FrameBars.h"
 #include "app/commands/CommandUI.h"
 #include "app/commands/WebCommands.h"
@@ -198,7 +199,7 @@ class AnimFrame : public MDIFrame,
 
   // CommandUISource: the snapshot of the active document, its window and
   // the Layers panel; the layer, plug-in and repeat lists. The tick has no
-  // reels to follow.
+  // reels to follow; it refreshes the Current Colors wells.
   void Snapshot(CommandContext& context) override;
   bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
   String UndoText() override { return GetUndoText(); }
@@ -238,6 +239,8 @@ class AnimFrame : public MDIFrame,
   RecentFilters m_recentFilters;
   // Outlives the bars, which let the panels go through it.
   std::unique_ptr<FramePanels> m_panelSet;
+  // Outlives the bars: the Current Colors bar leaves it when it goes.
+  std::unique_ptr<ColorsBarFactory> m_colorsBar;
   FrameBars m_bars;
   FrameHostUI m_hostUI;
   GlyphImageList m_glyphs;

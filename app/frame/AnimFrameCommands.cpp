@@ -110,6 +110,7 @@ void PaintPending(HWND window) {
 }  // namespace
 
 void AnimFrame::RefreshOnTick(uint32_t periodic) {
+  UpdateColorWells();
   uint32_t icon = 0;
   Document* document = GetActiveDocument();
   DocData* content = document ? document->Data() : nullptr;
