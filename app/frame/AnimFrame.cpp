@@ -183,6 +183,9 @@ Status AnimFrame::StartThreads() {
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
   InstallDocOpExecutors(m_tasks->Executors(), m_catalog, m_printer.get());
   m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
+  m_workspace->SetDropHandler([this](const WorkspaceDrop& drop) {
+    return SubmitNewDocFromDrop(*this, *m_services->submitter, drop);
+  });
   DocCommandProcessor& processor = m_services->processor;
   InstallLayerCommands(processor);
   InstallCallCommands(processor, *m_services->submitter);
@@ -249,6 +252,7 @@ Status AnimFrame::Shutdown() {
     KillTimer(GetHandle(), kFrameOwnTimerId);
     m_frameTimer = 0;
   }
+  if (m_workspace) m_workspace->SetDropHandler(nullptr);
   if (m_tasks) m_tasks->StopAll();
   m_buffers.StopSwapper();
   if (m_documents) m_documents->StopReading();
