@@ -341,6 +341,59 @@ TEST(CorvOpenSaveTest, AKeyboardDragAlongTheTopRowDrawsThere) {
   CloseWithoutSaving(corv);
 }
 
+// Frames dragged from an animation's reel and dropped on the empty
+// workspace become a new animation, opened where they were dropped.
+TEST(CorvOpenSaveTest, FramesDraggedFromTheReelOntoTheWorkspaceOpenAsANewAnimationThere) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(window);
+  std::optional<ListedWindow> reel, workspace;
+  for (const ListedWindow& listed : corv.Windows()) {
+    if (listed.visible && listed.className == "Pavix.Tools.Grid" && listed.left >= window->left &&
+        listed.right <= window->right && listed.top >= window->top && listed.bottom <= window->bottom) {
+      reel = listed;
+    }
+    if (listed.className == "MDIClient") workspace = listed;
+  }
+  ASSERT_TRUE(reel && workspace);
+  // Below and right of the picture's window, clear of the links.
+  struct {
+    int x, y;
+  } const drop{std::max(window->right + 150, workspace->left + 300), std::max(window->bottom + 100, workspace->top + 250)};
+  ASSERT_LT(drop.x, workspace->right - 200);
+  ASSERT_LT(drop.y, workspace->bottom - 60);
+  struct {
+    int x, y;
+  } const press{reel->left + 12, reel->top + 12};
+  corv.Ask("move " + std::to_string(press.x) + " " + std::to_string(press.y));
+  corv.Ask("button left down");
+  for (int step = 1; step <= 10; ++step) {
+    const int x = press.x + (drop.x - press.x) * step / 10;
+    const int y = press.y + (drop.y - press.y) * step / 10;
+    corv.Ask("move " + std::to_string(x) + " " + std::to_string(y));
+  }
+  corv.Ask("button left up");
+  std::vector<ListedWindow> animations;
+  for (int wait = 0; wait < 100 && animations.size() < 2; ++wait) {
+    ASSERT_TRUE(corv.WaitForIdle());
+    animations.clear();
+    for (const ListedWindow& listed : corv.Windows()) {
+      if (listed.visible && listed.className == "Doc.Animation") animations.push_back(listed);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(animations.size(), 2u) << "the drop made no new animation";
+  const auto made = std::find_if(animations.begin(), animations.end(),
+                                 [&](const ListedWindow& listed) { return listed.handle != window->handle; });
+  EXPECT_TRUE(made->left <= drop.x && drop.x < made->right && made->top <= drop.y && drop.y < made->bottom)
+      << "the new window is not where the frames were dropped";
+  CloseWithoutSaving(corv);
+}
+
 // The zoom field in the picture window's status strip, in per cent.
 std::string ZoomField(CorvProcess& corv, const ListedWindow& window) {
   for (const ListedWindow& listed : corv.Windows()) {
