@@ -91,6 +91,7 @@ void FramePanels::ShowTool() {
   if (auto* panel = dynamic_cast<ToolPanel*>(m_panels.ToolSlotPanel(kTool))) {
     panel->ShowTool(m_choice.tool, m_choice.toolMode);
   }
+  if (m_toolButtons) m_toolButtons();
 }
 
 void FramePanels::RefreshOutlineFill() {

@@ -4,6 +4,8 @@
 // document operations, and the four plug-in slots shown in their panels.
 #pragma once
 
+#include <functional>
+
 #include "app/bars/DockPanelHost.h"
 #include "operations/base/FrameServices.h"
 #include "operations/base/ToolSlots.h"
@@ -32,10 +34,16 @@ class LayersPanelList final : public LayerPanel {
 
 class FramePanels final : public FramePanelSet, public ToolSlots, private LayerAttributesSubmitter {
  public:
-  // colorsBar shows the filters chosen; null without the Current Colors bar.
+  // colorsBar shows the filters chosen (null without the Current Colors bar),
+  // toolButtons the tool chosen on the tool bars.
   FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice,
-              ColorsBarFactory* colorsBar)
-      : m_colors(colors), m_frame(frame), m_submitter(submitter), m_choice(choice), m_colorsBar(colorsBar) {}
+              ColorsBarFactory* colorsBar, std::function<void()> toolButtons)
+      : m_colors(colors),
+        m_frame(frame),
+        m_submitter(submitter),
+        m_choice(choice),
+        m_colorsBar(colorsBar),
+        m_toolButtons(std::move(toolButtons)) {}
 
   void CreateDockPanels() override;
   void DestroyDockPanels() override;
@@ -53,7 +61,8 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   ToolChoice& Choice() override { return m_choice; }
   HWND Panel(Slot slot) override;
   IHostUI* PanelSite(Slot slot) override;
-  // The draw tools bar shows the chosen tool through the command states.
+  // The chosen tool's button is pressed by ShowTool, on whichever of the
+  // two tool bars holds it.
   HWND ToolBar() override { return HWND(); }
   void ShowTool() override;
   void RefreshOutlineFill() override;
@@ -68,6 +77,7 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   DocOpSubmitter& m_submitter;
   ToolChoice& m_choice;
   ColorsBarFactory* m_colorsBar;
+  std::function<void()> m_toolButtons;
   DockPanelSet m_panels;
   std::unique_ptr<LayersPanelList> m_layerList;
 };

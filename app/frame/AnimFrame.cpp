@@ -141,9 +141,14 @@ Status AnimFrame::Initialize() {
   if (app) app->SetSplashStatus(kTextSplashToolbars);
   m_colorsBar = std::make_unique<ColorsBarFactory>(m_colors, *this, *m_tools, m_catalog);
   m_bars.SetFactory(CommandBarKind::CurrentColors, m_colorsBar.get());
+  m_pluginBars = std::make_unique<PluginBarsFactory>(m_catalog);
+  for (const CommandBarKind kind : {CommandBarKind::DrawTools, CommandBarKind::SelectionTools, CommandBarKind::Filters}) {
+    m_bars.SetFactory(kind, m_pluginBars.get());
+  }
   if (const Status status = m_bars.CreateBars(*this, *this, m_progress.get())) return status;
   if (app) app->SetSplashStatus(kTextSplashPages);
-  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter, *m_tools, m_colorsBar.get());
+  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter, *m_tools, m_colorsBar.get(),
+                                             [this] { PressChosenTool(m_bars.Bars(), m_catalog, *m_tools); });
   // Before the panels, whose first choices arrive as these commands.
   InstallToolCommands(m_services->processor, m_catalog, *m_panelSet);
   m_bars.Panels().SetPanelSet(m_panelSet.get());

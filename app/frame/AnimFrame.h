@@ -12,6 +12,7 @@
 
 #include "app/bars/ColorsBarFactory.h"
 #include "app/bars/FrameBars.h"
+#include "app/bars/PluginBars.h"
 #include "app/commands/CommandUI.h"
 #include "app/commands/WebCommands.h"
 #include "app/frame/FrameMessages.h"
@@ -239,8 +240,9 @@ class AnimFrame : public MDIFrame,
   RecentFilters m_recentFilters;
   // Outlives the bars, which let the panels go through it.
   std::unique_ptr<FramePanels> m_panelSet;
-  // Outlives the bars: the Current Colors bar leaves it when it goes.
+  // Outlive the bars: the Current Colors bar leaves its factory when it goes.
   std::unique_ptr<ColorsBarFactory> m_colorsBar;
+  std::unique_ptr<PluginBarsFactory> m_pluginBars;
   FrameBars m_bars;
   FrameHostUI m_hostUI;
   GlyphImageList m_glyphs;

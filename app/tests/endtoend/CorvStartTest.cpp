@@ -358,3 +358,56 @@ TEST(CorvStartTest, AFreshStartDocksTheCurrentColorsBarWhoseOutlineWellFollowsAP
 }
 
 }  // namespace
+
+namespace {
+
+// The chosen tool's button shows pressed: the flat button's sunken edge
+// along its left side.
+constexpr int kToolButtonHeight = 23;
+constexpr Rgb kButtonShadow{128, 128, 128};
+
+bool ShowsPressed(CorvProcess& corv, const CorvFolders& folders, const ListedWindow& toolbar, int button) {
+  return DesktopPixel(corv, folders, toolbar.left, toolbar.top + button * kToolButtonHeight + kToolButtonHeight / 2) ==
+         kButtonShadow;
+}
+
+// A fresh start shows the Draw tools and Selection tools bars along the
+// left edge with the chosen tool pressed; choosing another tool on either
+// bar presses it and releases the one before.
+TEST(CorvStartTest, TheToolBarsShowTheChosenToolPressed) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(corv.WaitForIdle());
+  std::map<std::string, ListedWindow> bars;
+  std::map<uint32_t, ListedWindow> controls;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.className == "#32770" && window.visible) bars[window.text] = window;
+    if (window.className == "ToolbarWindow32") controls[window.parent] = window;
+  }
+  ASSERT_TRUE(bars.count("Draw tools") && bars.count("Selection tools"));
+  EXPECT_LT(bars["Draw tools"].right, kDesktopWidth / 4);
+  EXPECT_LT(bars["Selection tools"].right, kDesktopWidth / 4);
+  ASSERT_TRUE(controls.count(bars["Draw tools"].handle) && controls.count(bars["Selection tools"].handle));
+  const ListedWindow draw = controls[bars["Draw tools"].handle];
+  const ListedWindow selection = controls[bars["Selection tools"].handle];
+  EXPECT_TRUE(ShowsPressed(corv, folders, draw, 0));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 1));
+  EXPECT_FALSE(ShowsPressed(corv, folders, selection, 0));
+  const auto choose = [&](const ListedWindow& toolbar, int button) {
+    corv.Click(toolbar.left + 12, toolbar.top + button * kToolButtonHeight + kToolButtonHeight / 2);
+    // Away from the bars, which light the button under the pointer.
+    corv.Ask("move 600 600");
+    return corv.WaitForIdle();
+  };
+  ASSERT_TRUE(choose(draw, 1));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 0));
+  EXPECT_TRUE(ShowsPressed(corv, folders, draw, 1));
+  ASSERT_TRUE(choose(selection, 0));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 1));
+  EXPECT_TRUE(ShowsPressed(corv, folders, selection, 0));
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+}  // namespace
