@@ -1,5 +1,6 @@
 #include "app/bars/FramePanels.h"
 
+#include "app/bars/ColorsBarFactory.h"
 #include "app/documents/DocumentBridge.h"
 #include "operations/commands/SubmitterSteps.h"
 #include "operations/executors/LayerExecutors.h"
@@ -90,12 +91,14 @@ void FramePanels::ShowTool() {
   if (auto* panel = dynamic_cast<ToolPanel*>(m_panels.ToolSlotPanel(kTool))) {
     panel->ShowTool(m_choice.tool, m_choice.toolMode);
   }
+  if (m_toolButtons) m_toolButtons();
 }
 
 void FramePanels::RefreshOutlineFill() {
   for (const Slot slot : {kOutline, kFill}) {
     if (PluginPanel* panel = m_panels.ToolSlotPanel(slot)) panel->RefreshPreview();
   }
+  if (m_colorsBar) m_colorsBar->UpdateFilterIcons();
 }
 
 void FramePanels::SubmitLayerAttributes(Document& document, LayerAttributesParams* params, UINT progressText,

@@ -4,11 +4,14 @@
 // document operations, and the four plug-in slots shown in their panels.
 #pragma once
 
+#include <functional>
+
 #include "app/bars/DockPanelHost.h"
 #include "operations/base/FrameServices.h"
 #include "operations/base/ToolSlots.h"
 #include "panels/dock/DockPanelSet.h"
 
+class ColorsBarFactory;
 class CtlLayer;
 class CurrentColors;
 class DocOpSubmitter;
@@ -31,8 +34,16 @@ class LayersPanelList final : public LayerPanel {
 
 class FramePanels final : public FramePanelSet, public ToolSlots, private LayerAttributesSubmitter {
  public:
-  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice)
-      : m_colors(colors), m_frame(frame), m_submitter(submitter), m_choice(choice) {}
+  // colorsBar shows the filters chosen (null without the Current Colors bar),
+  // toolButtons the tool chosen on the tool bars.
+  FramePanels(CurrentColors& colors, FrameServices& frame, DocOpSubmitter& submitter, ToolChoice& choice,
+              ColorsBarFactory* colorsBar, std::function<void()> toolButtons)
+      : m_colors(colors),
+        m_frame(frame),
+        m_submitter(submitter),
+        m_choice(choice),
+        m_colorsBar(colorsBar),
+        m_toolButtons(std::move(toolButtons)) {}
 
   void CreateDockPanels() override;
   void DestroyDockPanels() override;
@@ -50,7 +61,8 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   ToolChoice& Choice() override { return m_choice; }
   HWND Panel(Slot slot) override;
   IHostUI* PanelSite(Slot slot) override;
-  // The draw tools bar shows the chosen tool through the command states.
+  // The chosen tool's button is pressed by ShowTool, on whichever of the
+  // two tool bars holds it.
   HWND ToolBar() override { return HWND(); }
   void ShowTool() override;
   void RefreshOutlineFill() override;
@@ -64,6 +76,8 @@ class FramePanels final : public FramePanelSet, public ToolSlots, private LayerA
   FrameServices& m_frame;
   DocOpSubmitter& m_submitter;
   ToolChoice& m_choice;
+  ColorsBarFactory* m_colorsBar;
+  std::function<void()> m_toolButtons;
   DockPanelSet m_panels;
   std::unique_ptr<LayersPanelList> m_layerList;
 };

@@ -96,7 +96,8 @@ void FinishedOperations::Redraw(uint32_t opcode, DocOpTask& task, const ImageInf
 void FinishedOperations::OpenDroppedDocument(DocOpTask& task) {
   auto* params = dynamic_cast<NewDocFromDropParams*>(task.params.Get());
   if (!params || !params->source) return;
-  OpenNewDocument(m_frame, params->kind, *params->source, nullptr);
+  const RECT at{params->point.x, params->point.y, params->point.x, params->point.y};
+  OpenNewDocument(m_frame, params->kind, *params->source, &at);
 }
 
 void FinishedOperations::EndSave(DocOpTask& task, const SaveJob& job, Status status, bool ran) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/bars/FramePanels.h"
+#include "app/commands/ColorStoreCommands.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
@@ -141,9 +142,16 @@ Status AnimFrame::Initialize() {
   SetHidden(TRUE);
   RestorePlacement();
   if (app) app->SetSplashStatus(kTextSplashToolbars);
+  m_colorsBar = std::make_unique<ColorsBarFactory>(m_colors, *this, *m_tools, m_catalog);
+  m_bars.SetFactory(CommandBarKind::CurrentColors, m_colorsBar.get());
+  m_pluginBars = std::make_unique<PluginBarsFactory>(m_catalog);
+  for (const CommandBarKind kind : {CommandBarKind::DrawTools, CommandBarKind::SelectionTools, CommandBarKind::Filters}) {
+    m_bars.SetFactory(kind, m_pluginBars.get());
+  }
   if (const Status status = m_bars.CreateBars(*this, *this, m_progress.get())) return status;
   if (app) app->SetSplashStatus(kTextSplashPages);
-  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter, *m_tools);
+  m_panelSet = std::make_unique<FramePanels>(m_colors, *this, *m_services->submitter, *m_tools, m_colorsBar.get(),
+                                             [this] { PressChosenTool(m_bars.Bars(), m_catalog, *m_tools); });
   // Before the panels, whose first choices arrive as these commands.
   InstallToolCommands(m_services->processor, m_catalog, *m_panelSet);
   m_bars.Panels().SetPanelSet(m_panelSet.get());
@@ -183,6 +191,9 @@ Status AnimFrame::StartThreads() {
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
   InstallDocOpExecutors(m_tasks->Executors(), m_catalog, m_printer.get());
   m_services->submitter = std::make_unique<DocOpSubmitter>(*m_tasks, *this);
+  m_workspace->SetDropHandler([this](const WorkspaceDrop& drop) {
+    return SubmitNewDocFromDrop(*this, *m_services->submitter, drop);
+  });
   DocCommandProcessor& processor = m_services->processor;
   InstallLayerCommands(processor);
   InstallCallCommands(processor, *m_services->submitter);
@@ -200,6 +211,7 @@ Status AnimFrame::StartThreads() {
                                HostUI(), [this] { OnClose(GetHandle(), 1); }});
   if (const Status status = m_documents->Start()) return status;
   InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
+  InstallColorStoreCommands(processor, m_colors, *this);
   InstallNewDocument(processor, *this, m_buffers);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
@@ -248,6 +260,7 @@ Status AnimFrame::Shutdown() {
     KillTimer(GetHandle(), kFrameOwnTimerId);
     m_frameTimer = 0;
   }
+  if (m_workspace) m_workspace->SetDropHandler(nullptr);
   if (m_tasks) m_tasks->StopAll();
   m_buffers.StopSwapper();
   if (m_documents) m_documents->StopReading();
@@ -366,8 +379,7 @@ bool AnimFrame::RecordRecentFilter(const String& name, const ParameterSet& start
 // CurrentColorsHost
 
 void AnimFrame::ExecuteColorCommand(uint32_t command, const ColorValue& color) {
-  CmdRecord record = MakeCommand(static_cast<int32_t>(command));
-  m_services->processor.Execute(&record, 1, &color);
+  ExecuteColorStore(m_services->processor, command, color);
 }
 
 void AnimFrame::SelectSolidFilter(uint32_t which) {
@@ -388,7 +400,9 @@ DocData* AnimFrame::ActiveContent() {
   return document ? document->Data() : nullptr;
 }
 
-void AnimFrame::UpdateColorWells() {}
+void AnimFrame::UpdateColorWells() {
+  if (m_colorsBar) m_colorsBar->UpdateWells();
+}
 
 void AnimFrame::SaveColors(const ColorValue& outline, const ColorValue& fill, uint32_t mode) {
   m_settings.CurrentColor_Outline = ToStored(outline);

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/bars/ColorsBarFactory.h"
 #include "app/bars/FrameBars.h"
+#include "app/bars/PluginBars.h"
 #include "app/commands/CommandUI.h"
 #include "app/commands/WebCommands.h"
 #include "app/frame/FrameMessages.h"
@@ -199,7 +201,7 @@ class AnimFrame : public MDIFrame,
 
   // CommandUISource: the snapshot of the active document, its window and
   // the Layers panel; the layer, plug-in and repeat lists. The tick has no
-  // reels to follow.
+  // reels to follow; it refreshes the Current Colors wells.
   void Snapshot(CommandContext& context) override;
   bool OptionState(uint32_t id, int32_t& state) override { return m_optionItems.QueryState(id, state); }
   String UndoText() override { return GetUndoText(); }
@@ -239,6 +241,9 @@ class AnimFrame : public MDIFrame,
   RecentFilters m_recentFilters;
   // Outlives the bars, which let the panels go through it.
   std::unique_ptr<FramePanels> m_panelSet;
+  // Outlive the bars: the Current Colors bar leaves its factory when it goes.
+  std::unique_ptr<ColorsBarFactory> m_colorsBar;
+  std::unique_ptr<PluginBarsFactory> m_pluginBars;
   FrameBars m_bars;
   FrameHostUI m_hostUI;
   GlyphImageList m_glyphs;

@@ -16,6 +16,7 @@
 #include "platform/clipboard.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/PluginCategory.h"
+#include "views/child/DocMdiChild.h"
 #include "views/documents/Document.h"
 
 LRESULT AnimFrame::OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -110,6 +111,7 @@ void PaintPending(HWND window) {
 }  // namespace
 
 void AnimFrame::RefreshOnTick(uint32_t periodic) {
+  UpdateColorWells();
   uint32_t icon = 0;
   Document* document = GetActiveDocument();
   DocData* content = document ? document->Data() : nullptr;
@@ -132,8 +134,8 @@ void AnimFrame::RefreshOnTick(uint32_t periodic) {
 
 LRESULT AnimFrame::ForwardToolCommand(UINT id) {
   if (id < kCaretCommandFirst || id > kCaretCommandLast) return 0;
-  // The caret commands act on the active picture window's canvas.
-  return 0;
+  auto* window = dynamic_cast<DocMdiChild*>(GetActiveChild());
+  return window ? window->ToolCommand(id) : 0;
 }
 
 namespace {

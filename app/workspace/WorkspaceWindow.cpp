@@ -1,9 +1,14 @@
 #include "app/workspace/WorkspaceWindow.h"
 
+#include "app/preferences/FrameSettings.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "framework/core/shell/ShellOpen.h"
 #include "framework/core/windows/WindowClass.h"
+#include "panels/lists/CtlLayer.h"
+#include "panels/lists/ListMenus.h"
 #include "platform/gdi.h"
+#include "views/dragdrop/DropTargets.h"
+#include "views/windows/ImageWin.h"
 
 namespace {
 
@@ -16,6 +21,13 @@ constexpr LinkRow kLinkRows[] = {{5548, 5549, 0}, {5546, 5547, 0}};
 constexpr UINT kTextGoTo = 5550;
 constexpr UINT kTextLoadingBrowser = 5373;
 constexpr UINT kHandCursor = 28023;
+constexpr UINT kFramesDropMenu = 212;
+constexpr UINT kLayersDropMenu = 217;
+// The drop menus' commands that make a document.
+constexpr UINT kFirstDropCommand = NewDocFromDropParams::kCreateBitmap;
+constexpr UINT kLastDropCommand = NewDocFromDropParams::kCreateMergedAnimation;
+// The workspace's value of the drop properties.
+constexpr int kWorkspaceTarget = 2;
 
 String LoadText(UINT id) {
   String text;
@@ -42,11 +54,14 @@ void ShowStatus(const String& text) {
 Status WorkspaceWindow::Create(UINT firstChildId) {
   if (const Status status = MDIClient::Create(firstChildId)) return status;
   m_flashTimer = SetTimer(GetHandle(), kFlashTimer, kFlashPeriodMs, nullptr);
+  SetDropFrameTarget(GetHandle(), kWorkspaceTarget);
+  SetDropLayerTarget(GetHandle(), kWorkspaceTarget);
   BuildLinks();
   return 0;
 }
 
 void WorkspaceWindow::OnDestroy() {
+  ClearDropTargets(GetHandle());
   if (m_flashTimer) KillTimer(GetHandle(), kFlashTimer);
   m_flashTimer = 0;
   m_links.clear();
@@ -125,6 +140,69 @@ void WorkspaceWindow::OnLinkReleased(POINT point) {
   BuildLinks();
 }
 
+// Drops.
+
+bool WorkspaceWindow::ReadDrop(DragSource* source, UINT keys, const DragPayloads& payloads,
+                               WorkspaceDrop& drop) const {
+  if (!m_dropHandler || payloads.empty()) return false;
+  const Doc* document = nullptr;
+  switch ((keys >> 16) & 0xFFFF) {
+    case kDragSourceReel: {
+      auto* reel = dynamic_cast<DropFrameSource*>(source);
+      auto* frames = dynamic_cast<FrameDragPayload*>(payloads[0]);
+      if (!reel || !frames) return false;
+      document = reel->FramesDocument();
+      drop.selection = frames->selection;
+      drop.layers = false;
+      break;
+    }
+    case kDragSourceLayerList: {
+      auto* list = dynamic_cast<CtlLayer*>(source);
+      auto* layers = dynamic_cast<LayerDragPayload*>(payloads[0]);
+      if (!list || !layers) return false;
+      document = list->ShownWindow() ? list->ShownWindow()->GetDoc() : nullptr;
+      drop.selection = layers->selection;
+      drop.layers = true;
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!document) return false;
+  drop.sourceId = document->GetId();
+  return true;
+}
+
+int WorkspaceWindow::RunDrop(WorkspaceDrop& drop, int x, int y, UINT command) {
+  if (command < kFirstDropCommand || command > kLastDropCommand) return 0;
+  drop.command = command;
+  drop.point = POINT{x, y};
+  return m_dropHandler(drop) == 0 ? 1 : 0;
+}
+
+int WorkspaceWindow::Drop(DragSource* source, int x, int y, UINT keys, int, const DragPayloads& payloads) {
+  WorkspaceDrop drop;
+  if (!ReadDrop(source, keys, payloads, drop)) return 0;
+  const FrameSettings& prefs = Preferences();
+  return RunDrop(drop, x, y, drop.layers ? prefs.Drop_LayerToClient_Default : prefs.Drop_FrameToClient_Default);
+}
+
+void WorkspaceWindow::BuildDropMenu(DragSource* source, int, int, UINT keys, int, const DragPayloads& payloads,
+                                    HMENU menu) {
+  WorkspaceDrop drop;
+  if (!ReadDrop(source, keys, payloads, drop)) return;
+  if (CopyMenuItems(drop.layers ? kLayersDropMenu : kFramesDropMenu, menu) != 0) return;
+  const FrameSettings& prefs = Preferences();
+  SetMenuDefaultItem(menu, drop.layers ? prefs.Drop_LayerToClient_Default : prefs.Drop_FrameToClient_Default, FALSE);
+}
+
+int WorkspaceWindow::DropMenuCommand(DragSource* source, int x, int y, UINT keys, int, const DragPayloads& payloads,
+                                     HMENU, UINT command) {
+  WorkspaceDrop drop;
+  if (!ReadDrop(source, keys, payloads, drop)) return 0;
+  return RunDrop(drop, x, y, command);
+}
+
 LRESULT WorkspaceWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE: {
@@ -150,7 +228,7 @@ LRESULT WorkspaceWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETCURSOR:
       if (m_hotLink >= 0) {
         const HCURSOR hand = LoadModuleCursor(kHandCursor);
-        if (hand && GetCursor() != hand) SetCursor(hand);
+        if (hand && ::GetCursor() != hand) SetCursor(hand);
         return TRUE;
       }
       break;

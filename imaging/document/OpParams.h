@@ -29,4 +29,7 @@ class NewDocFromDropParams : public OpParams {
   RefPtr<DocData> source;
   uint32_t kind = 0;
   uint32_t merged = 0;
+  // Where it was dropped, in the workspace's client coordinates: the new
+  // window is centred there.
+  POINT point{};
 };

@@ -234,6 +234,7 @@ void ToolTracker::EndStroke(int x, int y, uint32_t keys, bool cancel) {
   m_lastPoint = POINT{x, y};
   const uint32_t state = m_strokeState;
   m_strokeState = kNoStroke;
+  m_keyDrag = false;
   if (state == kStrokeActive) {
     Submit(kCmdStrokeUp, m_lastPoint, keys | m_doubleClickButton | (cancel ? kStrokeCancelled : 0));
     if (cancel) {
@@ -268,7 +269,9 @@ void ToolTracker::SubmitDeselect() {
 }
 
 void ToolTracker::CancelStroke(HWND) {
-  if (m_strokeState == kNoStroke || (m_action != kActionStroke && m_action != kActionStrokeSwapped)) return;
+  if (m_strokeState == kNoStroke || (m_action != kActionStroke && m_action != kActionStrokeSwapped && !m_keyDrag)) {
+    return;
+  }
   EndStroke(0, 0, 0, true);
 }
 

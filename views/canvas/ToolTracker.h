@@ -90,7 +90,8 @@ class ToolTracker {
   // "x,y, [colour]" of an image point (rows from the bottom), "--,--" outside.
   String FormatPointStatus(POINT image) const;
 
-  // The caret keys 14017 to 14026; 1 when nothing could move.
+  // The caret keys 14017 to 14026 and the keyboard's clicks and drags at
+  // the caret 14027 to 14032; 1 when nothing could move or draw.
   LRESULT OnKeyCommand(UINT id);
 
   // The stroke records' steps, image points with rows from the bottom: the
@@ -150,6 +151,9 @@ class ToolTracker {
   void KeepNudgedEdgeInView(POINT delta);
   void FinishMove(bool cancelled);
 
+  // A click at the caret, or a drag's start or end there, with the
+  // selection keys of its command.
+  LRESULT KeyButton(UINT id);
   void MoveCaretTo(POINT point);
   // Scrolls a caret that left the client back into view.
   void KeepCaretInView(POINT previousClient);
@@ -168,6 +172,8 @@ class ToolTracker {
   // The stroke adds only because "Selection.AlwaysAdd" is on.
   bool m_alwaysAdd = false;
   bool m_inContextMenu = false;
+  // The stroke follows the caret keys until its second press.
+  bool m_keyDrag = false;
   RefPtr<DocData> m_nudgeCopy;
   POINT m_nudgeOrigin{};
   UINT m_nudgeKey = 0;

@@ -21,6 +21,13 @@ constexpr UINT kCaretFirstColumn = 14023;
 constexpr UINT kCaretLastColumn = 14024;
 constexpr UINT kCaretFirstRow = 14025;
 constexpr UINT kCaretLastRow = 14026;
+constexpr UINT kCaretClick = 14027;
+constexpr UINT kCaretToggle = 14028;
+constexpr UINT kCaretClickAdd = 14029;
+constexpr UINT kCaretClickSubtract = 14030;
+constexpr UINT kCaretToggleAdd = 14031;
+constexpr UINT kCaretLastCommand = 14032;
+constexpr uint32_t kKeepColours = 0x10000;
 
 constexpr UINT kOutsideImageText = 5390;
 constexpr UINT kPointText = 5391;
@@ -100,7 +107,8 @@ LRESULT ToolTracker::OnKeyCommand(UINT id) {
   const ImageView& view = m_canvas.View();
   const int32_t width = view.imageWidth;
   const int32_t height = view.imageHeight;
-  if (!m_caretShown || width < 1 || height < 1 || id < kCaretLeft || id > kCaretLastRow) return 1;
+  if (!m_caretShown || width < 1 || height < 1 || id < kCaretLeft || id > kCaretLastCommand) return 1;
+  if (id >= kCaretClick) return KeyButton(id);
   const bool snapping = (view.grid.flags & SnapGrid::kSnap) != 0;
   const int32_t stepX = snapping ? std::max(view.grid.spacingX, 1) : 1;
   const int32_t stepY = snapping ? std::max(view.grid.spacingY, 1) : 1;
@@ -126,7 +134,35 @@ LRESULT ToolTracker::OnKeyCommand(UINT id) {
   m_caret.point = p;
   if (m_caret.window) KeepCaretInView(previous);
   MoveCaretTo(p);
+  if (m_keyDrag && m_strokeState == kStrokeActive) Submit(kCmdStrokeMove, view.ImageToClientTopDown(p), 0);
   RefreshCursorStatus();
+  return 0;
+}
+
+LRESULT ToolTracker::KeyButton(UINT id) {
+  const bool drag = id == kCaretToggle || id >= kCaretToggleAdd;
+  const FrameSettings& prefs = Preferences();
+  const uint32_t keys = id == kCaretClickAdd || id == kCaretToggleAdd             ? prefs.Selection_Draw_Add
+                        : id == kCaretClickSubtract || id == kCaretLastCommand ? prefs.Selection_Draw_Subtract
+                                                                                 : 0;
+  const POINT client = m_canvas.View().ImageToClientTopDown(m_caret.point);
+  if (drag && m_keyDrag && m_strokeState == kStrokeActive) {
+    // The second press ends the keyboard drag where the caret is.
+    EndStroke(client.x, client.y, keys, false);
+    return 0;
+  }
+  // A mouse stroke in progress keeps the keys out.
+  if (m_strokeState != kNoStroke || CheckTool() != 0) return 1;
+  m_startPoint = m_lastPoint = client;
+  CaptureToolSet(kKeepColours, keys);
+  // No mouse button draws this stroke.
+  m_strokeButton = 0;
+  StartStroke(keys);
+  if (drag) {
+    m_keyDrag = true;
+    return 0;
+  }
+  EndStroke(client.x, client.y, keys, false);
   return 0;
 }
 

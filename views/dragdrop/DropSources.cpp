@@ -49,13 +49,18 @@ HCURSOR DropSourceBase::GetDragCursor(HWND source) const {
 DragSource* DropSourceBase::TargetObject(HWND window) {
   const int value = DropTargetValue(window, m_property);
   if (value != 1 && value != 2) return nullptr;
-  // Only a window of a class with the framework's procedure keeps its object
-  // in its user data; a property alone proves nothing about what the data
-  // holds. The class decides, since a tooltip's relay may sit in front.
-  if (GetClassLongPtrA(window, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&Window::CommonWndProc)) return nullptr;
+  // Only a window of a class with the framework's procedure, or one the
+  // framework subclassed, keeps its object in its user data; a property
+  // alone proves nothing about what the data holds. The class decides for
+  // its own windows, since a tooltip's relay may sit in front.
+  const auto framework = reinterpret_cast<LONG_PTR>(&Window::CommonWndProc);
+  if (static_cast<LONG_PTR>(GetClassLongPtrA(window, GCLP_WNDPROC)) != framework &&
+      GetWindowLongPtrA(window, GWLP_WNDPROC) != framework) {
+    return nullptr;
+  }
   Window* object = Window::FromHandle(window);
-  if (!object || object->GetHandle() != window || !IsOfKind(object)) return nullptr;
-  return dynamic_cast<DragSource*>(object);
+  if (!object || object->GetHandle() != window) return nullptr;
+  return OfKind(object);
 }
 
 DropColorSource::DropColorSource() : DropSourceBase(kDropColorProperty) {}
@@ -75,7 +80,7 @@ uint32_t DropColorSource::CursorOf(uint32_t state) const {
   return 0;
 }
 
-bool DropColorSource::IsOfKind(Window* object) const { return dynamic_cast<DropColorSource*>(object) != nullptr; }
+DragSource* DropColorSource::OfKind(Window* object) const { return dynamic_cast<DropColorSource*>(object); }
 
 DropFrameSource::DropFrameSource() : DropSourceBase(kDropFrameProperty) {}
 
@@ -95,7 +100,7 @@ uint32_t DropFrameSource::CursorOf(uint32_t state) const {
   return 0;
 }
 
-bool DropFrameSource::IsOfKind(Window* object) const { return dynamic_cast<DropFrameSource*>(object) != nullptr; }
+DragSource* DropFrameSource::OfKind(Window* object) const { return dynamic_cast<DropFrameSource*>(object); }
 
 DropLayerSource::DropLayerSource() : DropSourceBase(kDropLayerProperty) {}
 
@@ -111,4 +116,4 @@ uint32_t DropLayerSource::CursorOf(uint32_t state) const {
   return 0;
 }
 
-bool DropLayerSource::IsOfKind(Window* object) const { return dynamic_cast<DropLayerSource*>(object) != nullptr; }
+DragSource* DropLayerSource::OfKind(Window* object) const { return dynamic_cast<DropLayerSource*>(object); }

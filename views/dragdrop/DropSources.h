@@ -79,8 +79,9 @@ class DropSourceBase : public DragSource {
   virtual uint32_t StateOver(HWND target, int value, POINT screen) = 0;
   // The cursor resource of a state beyond the refusals.
   virtual uint32_t CursorOf(uint32_t state) const = 0;
-  // Whether the object is of this kind.
-  virtual bool IsOfKind(Window* object) const = 0;
+  // The object's drag source of this kind, null when it takes no part in
+  // it; a window that takes several kinds has one for each.
+  virtual DragSource* OfKind(Window* object) const = 0;
 
  private:
   const char* m_property;
@@ -96,7 +97,7 @@ class DropColorSource : public DropSourceBase {
  protected:
   uint32_t StateOver(HWND target, int value, POINT screen) override;
   uint32_t CursorOf(uint32_t state) const override;
-  bool IsOfKind(Window* object) const override;
+  DragSource* OfKind(Window* object) const override;
 };
 
 class DropFrameSource : public DropSourceBase {
@@ -108,7 +109,7 @@ class DropFrameSource : public DropSourceBase {
  protected:
   uint32_t StateOver(HWND target, int value, POINT screen) override;
   uint32_t CursorOf(uint32_t state) const override;
-  bool IsOfKind(Window* object) const override;
+  DragSource* OfKind(Window* object) const override;
 };
 
 class DropLayerSource : public DropSourceBase {
@@ -118,5 +119,5 @@ class DropLayerSource : public DropSourceBase {
  protected:
   uint32_t StateOver(HWND target, int value, POINT screen) override;
   uint32_t CursorOf(uint32_t state) const override;
-  bool IsOfKind(Window* object) const override;
+  DragSource* OfKind(Window* object) const override;
 };

@@ -257,15 +257,35 @@ TEST(CorvOpenSaveTest, AFileNamedOnTheCommandLineOpensAboveTheSample) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// A 40 x 30 pink PNG among the test's files; empty when it could not be made.
+std::string PinkPicture(const CorvFolders& folders) {
+  const std::string file = folders.File("pink.png");
+  return MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}) ? file : std::string();
+}
+
+// The window of the picture named on the command line, once the frame shows.
+std::optional<ListedWindow> StartedPicture(CorvProcess& corv) {
+  if (!StartedFrame(corv)) return std::nullopt;
+  return OpenedWindow(corv, "Doc.Bitmap");
+}
+
+// The program closes; the changed picture asks whether to save: no.
+void CloseWithoutSaving(CorvProcess& corv) {
+  corv.Chord(kAlt, 115);
+  for (int answer = 0; answer < 3 && !corv.WaitForExit(std::chrono::seconds(5)); ++answer) {
+    if (ShownBox(corv)) corv.Key('N');
+  }
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 // A drag across the picture draws with the chosen tool: the pixels under the
 // stroke change, and Undo takes the stroke back.
 TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   CorvFolders folders;
-  const std::string file = folders.File("pink.png");
-  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  const std::string file = PinkPicture(folders);
+  ASSERT_FALSE(file.empty());
   CorvProcess corv(folders, {file});
-  ASSERT_TRUE(StartedFrame(corv));
-  const auto window = OpenedWindow(corv, "Doc.Bitmap");
+  const auto window = StartedPicture(corv);
   ASSERT_TRUE(window);
   const std::string shot = (folders.Root() / "shot.png").string();
   ASSERT_EQ(corv.Ask("shot " + shot), "ok\n");
@@ -294,12 +314,84 @@ TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   corv.Chord(kControl, 'Z');
   ASSERT_TRUE(corv.WaitForIdle());
   EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), before) << "after Undo";
-  corv.Chord(kAlt, 115);
-  // The changed picture asks whether to save: no.
-  for (int answer = 0; answer < 3 && !corv.WaitForExit(std::chrono::seconds(5)); ++answer) {
-    if (ShownBox(corv)) corv.Key('N');
+  CloseWithoutSaving(corv);
+}
+
+// The caret keys draw without the mouse: Ctrl+Space starts a drag at the
+// caret in the top-left corner, End takes it to the last column, and
+// Ctrl+Space ends it, drawing along the top row.
+TEST(CorvOpenSaveTest, AKeyboardDragAlongTheTopRowDrawsThere) {
+  CorvFolders folders;
+  // The keys come from the installed key file.
+  folders.InstallBesideProgram();
+  const std::string file = PinkPicture(folders);
+  ASSERT_FALSE(file.empty());
+  CorvProcess corv(folders, {file});
+  const auto window = StartedPicture(corv);
+  ASSERT_TRUE(window);
+  const int before = CountInWindow(corv, folders, *window, kPink);
+  constexpr unsigned kSpace = 32;
+  constexpr unsigned kEnd = 35;
+  corv.Chord(kControl, kSpace);
+  corv.Key(kEnd);
+  corv.Chord(kControl, kSpace);
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_LT(CountInWindow(corv, folders, *window, kPink), before - kImageWidth / 2)
+      << "the keyboard drag left the picture as it was";
+  CloseWithoutSaving(corv);
+}
+
+// Frames dragged from an animation's reel and dropped on the empty
+// workspace become a new animation, opened where they were dropped.
+TEST(CorvOpenSaveTest, FramesDraggedFromTheReelOntoTheWorkspaceOpenAsANewAnimationThere) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  const auto window = OpenedWindow(corv, "Doc.Animation");
+  ASSERT_TRUE(window);
+  std::optional<ListedWindow> reel, workspace;
+  for (const ListedWindow& listed : corv.Windows()) {
+    if (listed.visible && listed.className == "Pavix.Tools.Grid" && listed.left >= window->left &&
+        listed.right <= window->right && listed.top >= window->top && listed.bottom <= window->bottom) {
+      reel = listed;
+    }
+    if (listed.className == "MDIClient") workspace = listed;
   }
-  EXPECT_EQ(corv.WaitForExit(), 0);
+  ASSERT_TRUE(reel && workspace);
+  // Below and right of the picture's window, clear of the links.
+  struct {
+    int x, y;
+  } const drop{std::max(window->right + 150, workspace->left + 300), std::max(window->bottom + 100, workspace->top + 250)};
+  ASSERT_LT(drop.x, workspace->right - 200);
+  ASSERT_LT(drop.y, workspace->bottom - 60);
+  struct {
+    int x, y;
+  } const press{reel->left + 12, reel->top + 12};
+  corv.Ask("move " + std::to_string(press.x) + " " + std::to_string(press.y));
+  corv.Ask("button left down");
+  for (int step = 1; step <= 10; ++step) {
+    const int x = press.x + (drop.x - press.x) * step / 10;
+    const int y = press.y + (drop.y - press.y) * step / 10;
+    corv.Ask("move " + std::to_string(x) + " " + std::to_string(y));
+  }
+  corv.Ask("button left up");
+  std::vector<ListedWindow> animations;
+  for (int wait = 0; wait < 100 && animations.size() < 2; ++wait) {
+    ASSERT_TRUE(corv.WaitForIdle());
+    animations.clear();
+    for (const ListedWindow& listed : corv.Windows()) {
+      if (listed.visible && listed.className == "Doc.Animation") animations.push_back(listed);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(animations.size(), 2u) << "the drop made no new animation";
+  const auto made = std::find_if(animations.begin(), animations.end(),
+                                 [&](const ListedWindow& listed) { return listed.handle != window->handle; });
+  EXPECT_TRUE(made->left <= drop.x && drop.x < made->right && made->top <= drop.y && drop.y < made->bottom)
+      << "the new window is not where the frames were dropped";
+  CloseWithoutSaving(corv);
 }
 
 // The zoom field in the picture window's status strip, in per cent.

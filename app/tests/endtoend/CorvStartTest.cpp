@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tests/helpers/CorvProcess.h"
 #include "app/tests/helpers/CorvStart.h"
@@ -283,6 +286,126 @@ TEST(CorvStartTest, AFreshStartShowsTheChosenToolAndBrushPagesInTheirPanels) {
       EXPECT_LE(found->right, panel->right) << s.panel;
     }
   }
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using Rgb = std::array<uint8_t, 3>;
+
+// The desktop's pixel at the point, from a fresh shot.
+std::optional<Rgb> DesktopPixel(CorvProcess& corv, const CorvFolders& folders, int x, int y) {
+  const std::string shot = folders.File("colors.png");
+  if (corv.Ask("shot " + shot) != "ok\n") return std::nullopt;
+  const std::string pixels = corvtest::MagickPixels(shot);
+  const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
+  if (pixels.size() != size_t{kDesktopWidth} * kDesktopHeight * 3) return std::nullopt;
+  return Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])};
+}
+
+int CentreX(const ListedWindow& window) { return (window.left + window.right) / 2; }
+int CentreY(const ListedWindow& window) { return (window.top + window.bottom) / 2; }
+
+// The Current Colors bar docks along the bottom with its three wells; a
+// colour picked in the Color Chooser shows in the outline well.
+TEST(CorvStartTest, AFreshStartDocksTheCurrentColorsBarWhoseOutlineWellFollowsAPickedColour) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(corv.WaitForIdle());
+  std::vector<ListedWindow> windows = corv.Windows();
+  const auto bar = std::find_if(windows.begin(), windows.end(), [](const ListedWindow& window) {
+    return window.className == "#32770" && window.text == "Current Colors";
+  });
+  ASSERT_NE(bar, windows.end());
+  EXPECT_TRUE(bar->visible);
+  EXPECT_GT(bar->top, kDesktopHeight * 3 / 4);
+  std::vector<ListedWindow> wells;
+  for (const ListedWindow& window : windows) {
+    if (window.parent == bar->handle && window.className == "Pavix.Tools.Swatch" && window.visible) {
+      wells.push_back(window);
+    }
+  }
+  ASSERT_EQ(wells.size(), 3u);
+  std::sort(wells.begin(), wells.end(), [](const ListedWindow& a, const ListedWindow& b) { return a.left < b.left; });
+  // No picture is open: the background well is greyed.
+  EXPECT_TRUE(wells[0].enabled && wells[1].enabled);
+  EXPECT_FALSE(wells[2].enabled);
+
+  const auto cylinder = std::find_if(windows.begin(), windows.end(), [](const ListedWindow& window) {
+    return window.className == "Pavix.Tools.ColorCylinder" && window.visible;
+  });
+  ASSERT_NE(cylinder, windows.end());
+  const int x = CentreX(*cylinder) + (cylinder->right - cylinder->left) / 4;
+  const int y = CentreY(*cylinder);
+  const std::optional<Rgb> picked = DesktopPixel(corv, folders, x, y);
+  const std::optional<Rgb> before = DesktopPixel(corv, folders, CentreX(wells[0]), CentreY(wells[0]));
+  ASSERT_TRUE(picked && before);
+  ASSERT_NE(*picked, *before) << "the test needs a colour the well does not show yet";
+  corv.Click(x, y);
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::optional<Rgb> after = DesktopPixel(corv, folders, CentreX(wells[0]), CentreY(wells[0]));
+  ASSERT_TRUE(after);
+  // The cylinder picks from its model, which its drawn pixel only approximates.
+  for (size_t channel = 0; channel < 3; ++channel) {
+    EXPECT_NEAR((*after)[channel], (*picked)[channel], 12) << channel;
+  }
+  CloseWithAltF4(corv);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen tool's button shows pressed: the flat button's sunken edge
+// along its left side.
+constexpr int kToolButtonHeight = 23;
+constexpr Rgb kButtonShadow{128, 128, 128};
+
+bool ShowsPressed(CorvProcess& corv, const CorvFolders& folders, const ListedWindow& toolbar, int button) {
+  return DesktopPixel(corv, folders, toolbar.left, toolbar.top + button * kToolButtonHeight + kToolButtonHeight / 2) ==
+         kButtonShadow;
+}
+
+// A fresh start shows the Draw tools and Selection tools bars along the
+// left edge with the chosen tool pressed; choosing another tool on either
+// bar presses it and releases the one before.
+TEST(CorvStartTest, TheToolBarsShowTheChosenToolPressed) {
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(corv.WaitForIdle());
+  std::map<std::string, ListedWindow> bars;
+  std::map<uint32_t, ListedWindow> controls;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.className == "#32770" && window.visible) bars[window.text] = window;
+    if (window.className == "ToolbarWindow32") controls[window.parent] = window;
+  }
+  ASSERT_TRUE(bars.count("Draw tools") && bars.count("Selection tools"));
+  EXPECT_LT(bars["Draw tools"].right, kDesktopWidth / 4);
+  EXPECT_LT(bars["Selection tools"].right, kDesktopWidth / 4);
+  ASSERT_TRUE(controls.count(bars["Draw tools"].handle) && controls.count(bars["Selection tools"].handle));
+  const ListedWindow draw = controls[bars["Draw tools"].handle];
+  const ListedWindow selection = controls[bars["Selection tools"].handle];
+  EXPECT_TRUE(ShowsPressed(corv, folders, draw, 0));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 1));
+  EXPECT_FALSE(ShowsPressed(corv, folders, selection, 0));
+  const auto choose = [&](const ListedWindow& toolbar, int button) {
+    corv.Click(toolbar.left + 12, toolbar.top + button * kToolButtonHeight + kToolButtonHeight / 2);
+    // Away from the bars, which light the button under the pointer.
+    corv.Ask("move 600 600");
+    return corv.WaitForIdle();
+  };
+  ASSERT_TRUE(choose(draw, 1));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 0));
+  EXPECT_TRUE(ShowsPressed(corv, folders, draw, 1));
+  ASSERT_TRUE(choose(selection, 0));
+  EXPECT_FALSE(ShowsPressed(corv, folders, draw, 1));
+  EXPECT_TRUE(ShowsPressed(corv, folders, selection, 0));
   CloseWithAltF4(corv);
   EXPECT_EQ(corv.WaitForExit(), 0);
 }

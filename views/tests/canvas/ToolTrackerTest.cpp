@@ -218,3 +218,64 @@ TEST_F(ToolTrackerTest, AMiddleButtonPicksTheColourUnderItInsideAStroke) {
   EXPECT_EQ(strokes.size(), 2u);
   frame.colors = nullptr;
 }
+
+// The keyboard's clicks and drags draw at the caret, rows from the bottom,
+// with the selection keys of their command.
+TEST_F(ToolTrackerTest, TheCaretKeysClickAndDragAtTheCaret) {
+  settings.Selection_Draw_Add = MK_SHIFT;
+  settings.Selection_Draw_Subtract = MK_CONTROL;
+  ImageWin &window = WindowOf(*document);
+  window.ShowPixelCaret(TRUE);
+  SetFocus(canvas);
+  window.ToolCommand(14018);
+  window.ToolCommand(14020);
+  struct Case {
+    std::vector<UINT> commands;
+    std::vector<Stroke> sent;
+  };
+  const Case cases[] = {
+      {{14027}, {{kCmdStrokeDown, 1, 8, 0}, {kCmdStrokeUp, 1, 8, 0}}},
+      {{14029}, {{kCmdStrokeDown, 1, 8, MK_SHIFT}, {kCmdStrokeUp, 1, 8, MK_SHIFT}}},
+      {{14030}, {{kCmdStrokeDown, 1, 8, MK_CONTROL}, {kCmdStrokeUp, 1, 8, MK_CONTROL}}},
+      // A drag follows the caret with key flags 0 until its second press.
+      {{14028, 14018, 14020, 14028},
+       {{kCmdStrokeDown, 1, 8, 0}, {kCmdStrokeMove, 2, 8, 0}, {kCmdStrokeMove, 2, 7, 0}, {kCmdStrokeUp, 2, 7, 0}}},
+      {{14031, 14017, 14031},
+       {{kCmdStrokeDown, 2, 7, MK_SHIFT}, {kCmdStrokeMove, 1, 7, 0}, {kCmdStrokeUp, 1, 7, MK_SHIFT}}},
+      {{14032, 14019, 14032},
+       {{kCmdStrokeDown, 1, 7, MK_CONTROL}, {kCmdStrokeMove, 1, 8, 0}, {kCmdStrokeUp, 1, 8, MK_CONTROL}}},
+  };
+  for (const Case &c : cases) {
+    strokes.clear();
+    for (const UINT command : c.commands) EXPECT_EQ(window.ToolCommand(command), 0) << command;
+    ASSERT_EQ(strokes.size(), c.sent.size()) << c.commands[0];
+    for (size_t n = 0; n < strokes.size(); ++n) {
+      EXPECT_EQ(strokes[n].code, c.sent[n].code) << c.commands[0] << " " << n;
+      EXPECT_EQ(strokes[n].x, c.sent[n].x) << c.commands[0] << " " << n;
+      EXPECT_EQ(strokes[n].y, c.sent[n].y) << c.commands[0] << " " << n;
+      EXPECT_EQ(strokes[n].keys, c.sent[n].keys) << c.commands[0] << " " << n;
+    }
+    EXPECT_EQ(Tracker().StrokeState(), ToolTracker::kNoStroke) << c.commands[0];
+  }
+}
+
+TEST_F(ToolTrackerTest, EscapeCancelsAKeyboardDragAndTheCaretOffDrawsNothing) {
+  ImageWin &window = WindowOf(*document);
+  window.ShowPixelCaret(TRUE);
+  SetFocus(canvas);
+  window.ToolCommand(14028);
+  SendMessageA(canvas, WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[1].code, kCmdStrokeUp);
+  EXPECT_EQ(strokes[1].keys & kStrokeCancelled, kStrokeCancelled);
+  // The next press starts a new drag rather than ending the cancelled one.
+  strokes.clear();
+  window.ToolCommand(14028);
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].code, kCmdStrokeDown);
+  window.ToolCommand(14028);
+  strokes.clear();
+  window.ShowPixelCaret(FALSE);
+  EXPECT_EQ(window.ToolCommand(14027), 1);
+  EXPECT_TRUE(strokes.empty());
+}

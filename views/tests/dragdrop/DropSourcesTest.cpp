@@ -5,6 +5,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/tests/helpers/FrameFixture.h"
+#include "framework/core/windows/SubclassWindow.h"
 #include "framework/core/windows/WindowClass.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
@@ -256,4 +257,40 @@ TEST_F(DropSourcesTest, ADropHandsThePayloadsToTheTargetAndEndsThemAfterwards) {
     EXPECT_EQ(ends, 2);
   }
   EXPECT_EQ(ends, 2);
+}
+
+// Takes frames and layers, as the workspace does, on a window the framework
+// subclassed: each kind finds its own part, and a drop tells them apart.
+class FramesAndLayers : public SubclassWindow, public DropFrameSource, public DropLayerSource {
+ public:
+  int Drop(DragSource* source, int, int, UINT keys, int, const DragPayloads&) override {
+    from = source;
+    kind = keys >> 16;
+    return 5;
+  }
+  DragSource* from = nullptr;
+  UINT kind = 0;
+};
+
+TEST_F(DropSourcesTest, AWindowTakingFramesAndLayersIsATargetOfEachKind) {
+  FramesAndLayers target;
+  ASSERT_EQ(target.Create("button", "", WS_POPUP | WS_VISIBLE, 0, 100, 0, 100, 100, HWND(), nullptr, 0), 0u);
+  SetDropFrameTarget(target.GetHandle(), 2);
+  SetDropLayerTarget(target.GetHandle(), 2);
+  Reel reel;
+  LayerList layers;
+  reel.Open(0, 0, 100, 100);
+  layers.Open(200, 0, 100, 100);
+  SetDropFrameTarget(reel.GetHandle(), 1);
+  SetDropLayerTarget(layers.GetHandle(), 1);
+  EXPECT_EQ(reel.TargetObject(target.GetHandle()), static_cast<DropFrameSource*>(&target));
+  EXPECT_EQ(layers.TargetObject(target.GetHandle()), static_cast<DropLayerSource*>(&target));
+  reel.AddPayload(new FrameDragPayload);
+  EXPECT_EQ(reel.Track(reel.GetHandle(), 150, 40, DragWord(1, kDragSourceReel), DragSource::kModeDrop), 5);
+  EXPECT_EQ(target.from, static_cast<DropFrameSource*>(&reel));
+  EXPECT_EQ(target.kind, kDragSourceReel);
+  layers.AddPayload(new LayerDragPayload);
+  EXPECT_EQ(layers.Track(layers.GetHandle(), 150, 40, DragWord(1, kDragSourceLayerList), DragSource::kModeDrop), 5);
+  EXPECT_EQ(target.from, static_cast<DropLayerSource*>(&layers));
+  EXPECT_EQ(target.kind, kDragSourceLayerList);
 }
