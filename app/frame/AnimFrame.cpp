@@ -34,6 +34,7 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/windows/TransportCommands.h"
+#include "views/documents/ReelCommands.h"
 #include "views/documents/ViewStateCommands.h"
 #include "views/documents/WindowCommands.h"
 #include "views/actions/ZoomCommands.h"
@@ -190,6 +191,7 @@ Status AnimFrame::StartThreads() {
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
   InstallViewStateCommands(processor);
+  InstallReelCommands(processor);
   InstallWindowCommands(processor);
   InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(

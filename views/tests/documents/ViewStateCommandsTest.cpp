@@ -1,4 +1,5 @@
 #include "views/documents/ViewStateCommands.h"
+#include "views/documents/ReelCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/playback/TimerEngine.h"
 #include "views/documents/DocumentServices.h"
+#include "views/reel/CtlReel.h"
 #include "views/tests/helpers/SilentTimer.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -23,6 +25,7 @@ class ViewStateCommandsTest : public ViewFrameFixture {
     SetDocumentServices({&timers, nullptr});
     ASSERT_EQ(timers.Start(), kStatusOk);
     InstallViewStateCommands(processor);
+    InstallReelCommands(processor);
     const auto paint = [](int32_t, int64_t frame, int32_t, int32_t) {
       return 0xFF000000u | static_cast<uint32_t>(frame * 40);
     };
@@ -51,6 +54,21 @@ class ViewStateCommandsTest : public ViewFrameFixture {
   Status Channels(uintptr_t red, uintptr_t green, uintptr_t blue, uintptr_t alpha) {
     CmdRecord record = MakeCommand(201);
     return processor.Execute(&record, 4, red, green, blue, alpha);
+  }
+  Status Plain(int32_t code) { return ExecuteCommand(processor, code, kCmdAnyKey); }
+  // The animation reel's selected frames, and a selection given to it.
+  std::vector<uint32_t> Selected() {
+    FrameLayerSelection selection;
+    WindowOf(*animation).GetFrameSelection(selection);
+    std::vector<uint32_t> frames;
+    for (int32_t i = 0; i < selection.Frames().Count(); ++i) frames.push_back(selection.Frames().At(i));
+    return frames;
+  }
+  void Select(const std::vector<uint32_t>& frames) {
+    FrameLayerSelection selection;
+    for (uint32_t f : frames) selection.AddFrame(f);
+    selection.SetCurrentFrame(static_cast<int32_t>(frames.front()));
+    WindowOf(*animation).SetFrameSelection(selection);
   }
 
   SilentTimer timer;
@@ -195,6 +213,82 @@ TEST_F(ViewStateCommandsTest, GoToAndLoopingNeedAnAnimationWindow) {
     ASSERT_EQ(Switch(219, on), kStatusOk);
     EXPECT_EQ(window.GetLoop() != FALSE, on);
   }
+}
+
+using Frames = std::vector<uint32_t>;
+
+TEST_F(ViewStateCommandsTest, FrameSelectionsNeedAnAnimationWindow) {
+  const OnionSkinRecord onion{1, 2, 3, 0.5};
+  Select({1, 3});
+  for (ImageWin* active : {static_cast<ImageWin*>(nullptr), &WindowOf(*bitmap)}) {
+    frame.activeChild = active;
+    for (int32_t code : {282, 283, 284}) EXPECT_EQ(Plain(code), kStatusFailed) << code;
+    EXPECT_EQ(SelectFramesAdvanced(processor, 2, 1, 1), kStatusFailed);
+    EXPECT_EQ(SetOnionSkin(processor, &onion), kStatusFailed);
+  }
+  EXPECT_EQ(Selected(), (Frames{1, 3}));
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, Preferences().OnionSkinning_Settings);
+  EXPECT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, false), kStatusOk) << "a bitmap window";
+  frame.activeChild = nullptr;
+  EXPECT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, false), kStatusInvalidArgument);
+}
+
+TEST_F(ViewStateCommandsTest, SelectAllNoneAndInvertAct) {
+  frame.activeChild = &WindowOf(*animation);
+  Select({1, 2});
+  ASSERT_EQ(Plain(284), kStatusOk);
+  EXPECT_EQ(Selected(), (Frames{0, 3, 4}));
+  ASSERT_EQ(Plain(282), kStatusOk);
+  EXPECT_EQ(Selected(), (Frames{0, 1, 2, 3, 4}));
+  ASSERT_EQ(Plain(283), kStatusOk);
+  // The reel keeps its current frame selected.
+  EXPECT_LE(Selected().size(), 1u);
+}
+
+struct PatternCase {
+  uint32_t mode;
+  int32_t take;
+  int32_t skip;
+  Frames before;
+  Frames after;
+};
+
+TEST_F(ViewStateCommandsTest, AdvancedSelectionSelectsByPattern) {
+  const PatternCase cases[] = {
+      {2, 1, 1, {3}, {0, 2, 4}},            // over all frames
+      {0, 2, 1, {3}, {0, 1, 3, 4}},         // the dialog's 0 means all frames too
+      {1, 1, 1, {1, 2, 4}, {1, 4}},         // within the selected frames
+      {1, 2, 2, {0, 1, 2, 3, 4}, {0, 1, 4}},
+      {2, 0, 0, {1, 2}, {1, 2}},            // no pattern: nothing changes
+      {7, 1, 1, {1, 2}, {1, 2}},            // an unknown mode: nothing changes
+  };
+  frame.activeChild = &WindowOf(*animation);
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.take) + " " + std::to_string(c.skip));
+    Select(c.before);
+    ASSERT_EQ(SelectFramesAdvanced(processor, c.mode, static_cast<uint32_t>(c.take), static_cast<uint32_t>(c.skip)),
+              kStatusOk);
+    EXPECT_EQ(Selected(), c.after);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, ShowReelSwitchesTheActiveWindowsReel) {
+  ImageWin& window = WindowOf(*animation);
+  frame.activeChild = &window;
+  for (bool on : {false, true, false}) {
+    ASSERT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, on), kStatusOk);
+    EXPECT_EQ(window.IsReelShown(), on);
+    EXPECT_EQ(IsWindowVisible(window.GetReel()->GetHandle()) != FALSE, on);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, OnionSkinGoesToTheActiveWindowOnly) {
+  const OnionSkinRecord onion{1, 3, 2, 0.25};
+  frame.activeChild = &WindowOf(*animation);
+  ASSERT_EQ(SetOnionSkin(processor, &onion), kStatusOk);
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, onion);
+  EXPECT_EQ(SetOnionSkin(processor, nullptr), kStatusFailed);
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, onion);
 }
 
 }  // namespace
