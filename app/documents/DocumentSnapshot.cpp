@@ -3,6 +3,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "imaging/pixels/PixelFormat.h"
 #include "panels/lists/CtlLayer.h"
+#include "views/canvas/DrBmpWin.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ void FillWindow(ImageWin& window, CommandContext& context) {
   if (const RefPtr<ImageView> view = window.GetImageView()) {
     state.zoom = view->zoom;
     for (size_t i = 0; i < state.viewChannels.size(); ++i) state.viewChannels[i] = view->viewChannels[i];
+    if (DrBmpWin* canvas = window.GetCanvas()) {
+      RECT client{};
+      GetClientRect(canvas->GetHandle(), &client);
+      state.showsPartOfImage = client.right - client.left < view->zoomedWidth || client.bottom - client.top < view->zoomedHeight;
+    }
   }
 }
 

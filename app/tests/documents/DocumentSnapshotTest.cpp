@@ -5,6 +5,7 @@
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/LayerRecord.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
+#include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
 
@@ -40,6 +41,26 @@ TEST(DocumentSnapshotTest, LayerListsCheckTheCurrentShownAndExclusiveLayers) {
   EXPECT_EQ(Rows(LayerMenuItemsOf(content.Get(), 1, kExclusiveListMenu)),
             (std::vector<Row>{{2, "Ink", true}, {1, "Sketch", false}, {0, "Paper", false}}));
   EXPECT_TRUE(LayerMenuItemsOf(nullptr, 0, kLayerListMenu).empty());
+}
+
+class WindowSnapshotTest : public ViewFrameFixture {
+ protected:
+  CommandContext SnapshotOf(Document& document) {
+    CommandContext context;
+    FillDocumentSnapshot(&document, &WindowOf(document), frame.GetDocList(), context);
+    return context;
+  }
+};
+
+TEST_F(WindowSnapshotTest, AZoomedImageBeyondTheCanvasShowsOnlyInPart) {
+  RefPtr<Document> document = Open<DocBitmap>(
+      Content(1, 1, 40, 30, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; }).Get(), {0, 0, 300, 240});
+  ImageWin& window = WindowOf(*document);
+  for (const auto& [zoom, part] : {std::pair{1.0f, false}, std::pair{16.0f, true}, std::pair{2.0f, false}}) {
+    window.SetZoom(zoom, nullptr, TRUE, TRUE, TRUE, TRUE);
+    PumpMessages();
+    EXPECT_EQ(SnapshotOf(*document).window.showsPartOfImage, part) << zoom;
+  }
 }
 
 }  // namespace
