@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/preferences/PreferenceRecords.h"
+
 // State word: bit 0 enabled, bit 1 checked, bit 30 radio mark; no answer
 // leaves the item as it is (and lets the option binding answer).
 constexpr int32_t kStateEnabled = 1;
@@ -27,6 +29,7 @@ struct WindowState {
   bool statusStrip = false;
   bool loop = false;
   bool onionSkinning = false;
+  OnionSkinRecord onionSkin{};
   bool selectionOutlineShown = true;
   bool grabActive = false;
   uint32_t handleMode = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/bars/FramePanels.h"
+#include "app/documents/DocumentSnapshot.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
@@ -465,7 +466,9 @@ std::unique_ptr<IDockWin> AnimFrame::CreateCommandBar(CommandBarKind kind, const
   return m_bars.CreateCommandBar(kind, description);
 }
 
-bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }
+bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs& prefs) {
+  return FillWindowDrawPrefs(dynamic_cast<ImageWin*>(GetActiveChild()), prefs);
+}
 
 // QuestionBox
 
