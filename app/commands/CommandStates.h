@@ -81,6 +81,8 @@ struct CommandContext {
   bool useSelectionBrush = false;
   bool selectionAntialias = false;
   bool selectionGrabShown = false;
+  // The current colour of the colour panel: 0 outline, 1 fill, 2 background.
+  uint32_t colorMode = 0;
 };
 
 // The state word of the command, or kStateNoAnswer for an id the table does

@@ -45,6 +45,7 @@ constexpr int32_t ReverseFrameOrder = 273;
 constexpr int32_t ClearSelectionTransforms = 295;
 constexpr int32_t UndoDraw = 316;
 constexpr int32_t UndoOperation = 317;
+constexpr int32_t ChangeBrushSize = 327;
 constexpr int32_t NoOp = 330;
 constexpr int32_t Last = 330;
 
