@@ -88,6 +88,7 @@ class NoLayerPanel final : public LayerPanel {
   void SetLayerSelection(const FrameLayerSelection&) override {}
   Status GetLayerSelection(FrameLayerSelection&) override { return kStatusFailed; }
   void RepaintItems() override {}
+  void SelectRows(Rows) override {}
   void RefreshControls() override {}
 };
 
