@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/bars/FramePanels.h"
+#include "app/documents/CreateAnimation.h"
 #include "app/documents/DocumentSnapshot.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
@@ -202,6 +203,7 @@ Status AnimFrame::StartThreads() {
   if (const Status status = m_documents->Start()) return status;
   InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
   InstallNewDocument(processor, *this, m_buffers);
+  InstallCreateAnimation(processor, *this);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;
