@@ -27,7 +27,9 @@ void WindowBridge::SetCurrentLayer(int32_t layer) { m_window->GetImageView()->Se
 void WindowBridge::GetViewSelection(FrameLayerSelection& selection) {
   const RefPtr<ImageView> view = m_window->GetImageView();
   view->GetSelection(selection);
-  // Without a reel or a chosen layer, the window works on what it shows.
+  // The frames are the reel's; without a reel, the current one.
+  m_window->GetFrameSelection(selection);
+  // Without a chosen frame or layer, the window works on what it shows.
   if (selection.Frames().Count() == 0) {
     selection.AddFrame(view->CurrentFrame());
     selection.SetCurrentFrame(static_cast<int32_t>(view->CurrentFrame()));
@@ -106,6 +108,8 @@ OpWindow* DocumentBridge::Window(int32_t index) {
 
 void DocumentBridge::RefreshWindows() {
   for (const RefPtr<WindowBridge>& window : Windows()) {
+    // A new image size gives the canvas new scroll ranges and a new layout.
+    if (DrBmpWin* canvas = window->Window().GetCanvas()) canvas->Relayout();
     window->Window().Layout();
     window->Window().Update(kCanvasRefresh, 0, 0);
   }

@@ -4,6 +4,7 @@
 
 #include "app/documents/DocumentBridge.h"
 #include "operations/tests/helpers/ProgressHost.h"
+#include "views/canvas/DrBmpWin.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -65,6 +66,42 @@ TEST_F(DocumentBridgeTest, AWindowWithoutAChosenSelectionWorksOnWhatItShows) {
   ASSERT_EQ(selection.Layers().Count(), 1);
   EXPECT_EQ(selection.Frames().At(0), 0u);
   EXPECT_EQ(selection.CurrentLayer(), 0);
+}
+
+TEST_F(DocumentBridgeTest, AnAnimationWindowWorksOnTheFramesItsReelSelects) {
+  RefPtr<DocData> data = Content(1, 4, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
+  RefPtr<Document> document = Open<DocAnimation>(data.Get(), {0, 0, 200, 200});
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  RefPtr<WindowBridge> window = bridges.WindowOf(&WindowOf(*document));
+  FrameLayerSelection chosen;
+  chosen.AddFrame(1);
+  chosen.AddFrame(3);
+  chosen.SetCurrentFrame(3);
+  WindowOf(*document).SetFrameSelection(chosen);
+  FrameLayerSelection selection;
+  window->GetViewSelection(selection);
+  EXPECT_EQ(selection.Frames().Items(), (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(selection.CurrentFrame(), 3);
+  ASSERT_EQ(selection.Layers().Count(), 1) << "and the layer it shows";
+}
+
+TEST_F(DocumentBridgeTest, ASmallerPictureGivesTheCanvasItsNewScrollRanges) {
+  const auto paint = [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; };
+  RefPtr<Document> document = Open<DocBitmap>(Content(1, 1, 400, 300, paint).Get(), {0, 0, 200, 160});
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  RefPtr<DocumentBridge> bridge = bridges.For(*document);
+  DrBmpWin& canvas = *WindowOf(*document).GetCanvas();
+  canvas.ScrollToX(300, TRUE);
+  canvas.ScrollToY(200, TRUE);
+  ASSERT_GT(canvas.GetScrollX(), 0);
+  // As a crop leaves it: a picture that fits the window.
+  bridge->SetContent(Content(1, 1, 60, 40, paint).Get());
+  bridge->RefreshWindows();
+  EXPECT_EQ(canvas.View().zoomedWidth, 60);
+  EXPECT_EQ(canvas.View().zoomedHeight, 40);
+  EXPECT_EQ(canvas.View().scrollX, 0);
+  EXPECT_EQ(canvas.View().scrollY, 0);
+  EXPECT_EQ(GetWindowLongA(canvas.GetHandle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << "no scroll bars";
 }
 
 }  // namespace
