@@ -4,6 +4,8 @@
 
 #include "app/results/OperationResults.h"
 #include "views/canvas/DrBmpWin.h"
+#include "operations/base/FrameServices.h"
+#include "views/frame/MainViewFrame.h"
 
 namespace {
 
@@ -29,6 +31,14 @@ void WindowBridge::GetViewSelection(FrameLayerSelection& selection) {
   view->GetSelection(selection);
   // The frames are the reel's; without a reel, the current one.
   m_window->GetFrameSelection(selection);
+  // The active window's layers are the ones its Layers panel selects.
+  ViewFrame* frame = MainViewFrame();
+  LayerPanel* list = frame && frame->GetActiveChild() == m_window.Get() ? frame->GetLayerList() : nullptr;
+  FrameLayerSelection shown;
+  if (list && list->GetLayerSelection(shown) == kStatusOk && shown.Layers().Count() > 0) {
+    selection.AssignLayers(shown);
+    selection.SetCurrentLayer(shown.CurrentLayer());
+  }
   // Without a chosen frame or layer, the window works on what it shows.
   if (selection.Frames().Count() == 0) {
     selection.AddFrame(view->CurrentFrame());

@@ -4,6 +4,7 @@
 
 #include "app/documents/DocumentBridge.h"
 #include "operations/tests/helpers/ProgressHost.h"
+#include "operations/tests/helpers/TestDocuments.h"
 #include "views/canvas/DrBmpWin.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -102,6 +103,27 @@ TEST_F(DocumentBridgeTest, ASmallerPictureGivesTheCanvasItsNewScrollRanges) {
   EXPECT_EQ(canvas.View().scrollX, 0);
   EXPECT_EQ(canvas.View().scrollY, 0);
   EXPECT_EQ(GetWindowLongA(canvas.GetHandle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << "no scroll bars";
+}
+
+TEST_F(DocumentBridgeTest, TheActiveWindowWorksOnTheLayersItsPanelSelects) {
+  RefPtr<DocData> data = Content(3, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
+  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+  DocumentBridges bridges(frame.GetDocList(), progress);
+  RefPtr<WindowBridge> window = bridges.WindowOf(&WindowOf(*document));
+  TestLayerPanel panel;
+  panel.selection.AddLayer(0);
+  panel.selection.AddLayer(2);
+  panel.selection.SetCurrentLayer(2);
+  frame.layerList = &panel;
+  FrameLayerSelection selection;
+  window->GetViewSelection(selection);
+  EXPECT_EQ(selection.Layers().Items(), (std::vector<uint32_t>{0})) << "a window not active has its own";
+  frame.activeChild = &WindowOf(*document);
+  window->GetViewSelection(selection);
+  EXPECT_EQ(selection.Layers().Items(), (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(selection.CurrentLayer(), 2);
+  frame.activeChild = nullptr;
+  frame.layerList = nullptr;
 }
 
 }  // namespace
