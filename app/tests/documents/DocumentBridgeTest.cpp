@@ -12,9 +12,16 @@ namespace {
 
 class DocumentBridgeTest : public ViewFrameFixture {
  protected:
-  RefPtr<Document> OpenPicture() {
-    RefPtr<DocData> data = Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
-    return Open<DocBitmap>(data.Get(), {0, 0, 100, 100});
+  template <typename Kind = DocBitmap>
+  RefPtr<Document> OpenPicture(uint32_t layers = 1, uint32_t frames = 1) {
+    RefPtr<DocData> data =
+        Content(layers, frames, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
+    return Open<Kind>(data.Get(), {0, 0, 100, 100});
+  }
+  // What the operations take from the document's window as its selection.
+  void ViewSelectionOf(Document& document, FrameLayerSelection& selection) {
+    DocumentBridges bridges(frame.GetDocList(), progress);
+    bridges.WindowOf(&WindowOf(document))->GetViewSelection(selection);
   }
 
   TestStatusBar bar;
@@ -70,17 +77,14 @@ TEST_F(DocumentBridgeTest, AWindowWithoutAChosenSelectionWorksOnWhatItShows) {
 }
 
 TEST_F(DocumentBridgeTest, AnAnimationWindowWorksOnTheFramesItsReelSelects) {
-  RefPtr<DocData> data = Content(1, 4, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
-  RefPtr<Document> document = Open<DocAnimation>(data.Get(), {0, 0, 200, 200});
-  DocumentBridges bridges(frame.GetDocList(), progress);
-  RefPtr<WindowBridge> window = bridges.WindowOf(&WindowOf(*document));
+  RefPtr<Document> document = OpenPicture<DocAnimation>(1, 4);
   FrameLayerSelection chosen;
   chosen.AddFrame(1);
   chosen.AddFrame(3);
   chosen.SetCurrentFrame(3);
   WindowOf(*document).SetFrameSelection(chosen);
   FrameLayerSelection selection;
-  window->GetViewSelection(selection);
+  ViewSelectionOf(*document, selection);
   EXPECT_EQ(selection.Frames().Items(), (std::vector<uint32_t>{1, 3}));
   EXPECT_EQ(selection.CurrentFrame(), 3);
   ASSERT_EQ(selection.Layers().Count(), 1) << "and the layer it shows";
@@ -106,20 +110,17 @@ TEST_F(DocumentBridgeTest, ASmallerPictureGivesTheCanvasItsNewScrollRanges) {
 }
 
 TEST_F(DocumentBridgeTest, TheActiveWindowWorksOnTheLayersItsPanelSelects) {
-  RefPtr<DocData> data = Content(3, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
-  RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
-  DocumentBridges bridges(frame.GetDocList(), progress);
-  RefPtr<WindowBridge> window = bridges.WindowOf(&WindowOf(*document));
+  RefPtr<Document> document = OpenPicture(3);
   TestLayerPanel panel;
   panel.selection.AddLayer(0);
   panel.selection.AddLayer(2);
   panel.selection.SetCurrentLayer(2);
   frame.layerList = &panel;
   FrameLayerSelection selection;
-  window->GetViewSelection(selection);
+  ViewSelectionOf(*document, selection);
   EXPECT_EQ(selection.Layers().Items(), (std::vector<uint32_t>{0})) << "a window not active has its own";
   frame.activeChild = &WindowOf(*document);
-  window->GetViewSelection(selection);
+  ViewSelectionOf(*document, selection);
   EXPECT_EQ(selection.Layers().Items(), (std::vector<uint32_t>{0, 2}));
   EXPECT_EQ(selection.CurrentLayer(), 2);
   frame.activeChild = nullptr;
