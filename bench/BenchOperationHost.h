@@ -39,6 +39,7 @@ class BenchPanel : public LayerPanel {
   void SetLayerSelection(const FrameLayerSelection&) override {}
   Status GetLayerSelection(FrameLayerSelection&) override { return 0; }
   void RepaintItems() override {}
+  void SelectRows(Rows) override {}
   void RefreshControls() override {}
 };
 

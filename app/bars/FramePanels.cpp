@@ -44,6 +44,16 @@ Status LayersPanelList::GetLayerSelection(FrameLayerSelection& selection) {
 
 void LayersPanelList::RepaintItems() { (void)m_panel.List().RefreshItems(); }
 
+void LayersPanelList::SelectRows(Rows rows) {
+  CtlLayer& list = m_panel.List();
+  switch (rows) {
+    case Rows::kAll: list.SelectAll(true); break;
+    case Rows::kNone: list.SelectNone(true); break;
+    case Rows::kInverted: list.InvertSelection(true); break;
+  }
+  m_panel.UpdateControls();
+}
+
 void LayersPanelList::RefreshControls() { m_panel.UpdateControls(); }
 
 void FramePanels::CreateDockPanels() {

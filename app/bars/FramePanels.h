@@ -26,6 +26,7 @@ class LayersPanelList final : public LayerPanel {
   void SetLayerSelection(const FrameLayerSelection& selection) override;
   Status GetLayerSelection(FrameLayerSelection& selection) override;
   void RepaintItems() override;
+  void SelectRows(Rows rows) override;
   void RefreshControls() override;
 
  private:

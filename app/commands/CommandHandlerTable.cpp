@@ -30,6 +30,7 @@ constexpr CommandHandlerRow kRows[] = {
     {14157, OnInsertFrames},
     {14557, OnChangeFrameDelays},
     {14993, OnChangeFrameName},
+    {17456, OnAdvancedFrameSelection},
     {14977, OnSlideLayers},
     {14981, OnGridSettings},
     {14172, OnGoTo},

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/preferences/PreferenceRecords.h"
+
 // State word: bit 0 enabled, bit 1 checked, bit 30 radio mark; no answer
 // leaves the item as it is (and lets the option binding answer).
 constexpr int32_t kStateEnabled = 1;
@@ -27,6 +29,7 @@ struct WindowState {
   bool statusStrip = false;
   bool loop = false;
   bool onionSkinning = false;
+  OnionSkinRecord onionSkin{};
   bool selectionOutlineShown = true;
   bool grabActive = false;
   uint32_t handleMode = 0;
@@ -78,6 +81,8 @@ struct CommandContext {
   bool useSelectionBrush = false;
   bool selectionAntialias = false;
   bool selectionGrabShown = false;
+  // The current colour of the colour panel: 0 outline, 1 fill, 2 background.
+  uint32_t colorMode = 0;
 };
 
 // The state word of the command, or kStateNoAnswer for an id the table does

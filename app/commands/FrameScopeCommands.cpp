@@ -5,6 +5,7 @@
 
 #include "app/dialogs/commands/DlgFrameDelay.h"
 #include "app/dialogs/commands/DlgFrameName.h"
+#include "app/dialogs/commands/FrameCommandDialogs.h"
 #include "app/frame/AnimFrame.h"
 #include "framework/core/base/Array.h"
 #include "operations/commands/CmdCalls.h"
@@ -97,4 +98,13 @@ void OnChangeFrameName(AnimFrame& frame) {
   ScopedFrames(dialog.Result().frames, site.selected, static_cast<uint32_t>(content.FrameCount()), frames);
   ChangeFrameName(*frame.Processor(), static_cast<int32_t>(site.document->GetId()), &frames,
                   dialog.Result().name.data());
+}
+
+void OnAdvancedFrameSelection(AnimFrame& frame) {
+  AnimationSite site;
+  if (!FindAnimationSite(frame, site)) return;
+  DlgAdvancedFrameSelection dialog(static_cast<uint32_t>(site.selected.Frames().Count()));
+  if (dialog.Run(frame.GetHandle()) != 1) return;
+  const FrameSelectionRecord& record = dialog.Result();
+  SelectFramesAdvanced(*frame.Processor(), record.frames, record.select, record.skip);
 }

@@ -1,5 +1,6 @@
 // Change Frame Delays and Change Frame Name: dialogs whose record says which
-// frames the change is for, then the change of those frames.
+// frames the change is for, then the change of those frames; and Advanced
+// Frame Selection, whose record says which frames the reel selects.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,5 @@ FrameDelayCall FrameDelayCallOf(const FrameDelayRecord& record);
 class AnimFrame;
 void OnChangeFrameDelays(AnimFrame& frame);
 void OnChangeFrameName(AnimFrame& frame);
+// Advanced Frame Selection: the reel selects frames by the dialog's pattern.
+void OnAdvancedFrameSelection(AnimFrame& frame);

@@ -105,6 +105,21 @@ constexpr ChoiceRow kChoiceRows[] = {
     {15934, 308, 0}, {15935, 308, 1}, {15089, 315, 0}, {15090, 315, 1}, {15091, 315, 2},
 };
 
+// The brush size shortcuts: each grows or shrinks the tip by one pixel.
+struct BrushStep {
+  uint32_t id;
+  int32_t dx;
+  int32_t dy;
+};
+
+constexpr BrushStep kBrushSteps[] = {
+    {17457, 1, 1}, {17458, 1, 0}, {17459, 0, 1}, {17460, -1, -1}, {17461, -1, 0}, {17462, 0, -1},
+};
+
+// What Onion Skinning > Settings sets, whatever the window had: on, with its
+// fixed frame counts and opacity.
+constexpr OnionSkinRecord kOnionSettings{1, 3, 2, 0.25};
+
 // The grid's redraw after its toggle.
 constexpr uint32_t kGridChanged = 128;
 constexpr uint32_t kGridInvalid = 200;
@@ -220,6 +235,22 @@ bool RunSpecial(CommandSite& site, uint32_t id) {
         site.processor.Execute(&record, 1, 1.0);
       }
       return true;
+    case 15936:
+      if (Met(site, Needs::PictureWindow)) {
+        CmdRecord record = MakeCommand(315);
+        site.processor.Execute(&record, 1, std::min<uint32_t>(c.colorMode, 2));
+      }
+      return true;
+    case 17348:
+      if (Met(site, Needs::AnimationWindow)) {
+        OnionSkinRecord toggled = c.window.onionSkin;
+        toggled.enabled = toggled.enabled != 0 ? 0 : 1;
+        SetOnionSkin(site.processor, &toggled);
+      }
+      return true;
+    case 17347:
+      if (Met(site, Needs::AnimationWindow)) SetOnionSkin(site.processor, &kOnionSettings);
+      return true;
     case 17349: case 17350: case 17351: case 17352:
       // Named and on the variant menu, but they do nothing.
       return true;
@@ -292,6 +323,11 @@ bool RunSubmittedCommand(CommandSite& site, uint32_t id) {
       CmdRecord record = MakeCommand(row.code);
       site.processor.Execute(&record, 1, row.value);
     }
+    return true;
+  }
+  for (const BrushStep& step : kBrushSteps) {
+    if (step.id != id) continue;
+    ChangeBrushSize(site.processor, step.dx, step.dy);
     return true;
   }
   return RunSpecial(site, id);

@@ -4,6 +4,8 @@
 
 #include "app/results/OperationResults.h"
 #include "views/canvas/DrBmpWin.h"
+#include "operations/base/FrameServices.h"
+#include "views/frame/MainViewFrame.h"
 
 namespace {
 
@@ -27,7 +29,17 @@ void WindowBridge::SetCurrentLayer(int32_t layer) { m_window->GetImageView()->Se
 void WindowBridge::GetViewSelection(FrameLayerSelection& selection) {
   const RefPtr<ImageView> view = m_window->GetImageView();
   view->GetSelection(selection);
-  // Without a reel or a chosen layer, the window works on what it shows.
+  // The frames are the reel's; without a reel, the current one.
+  m_window->GetFrameSelection(selection);
+  // The active window's layers are the ones its Layers panel selects.
+  ViewFrame* frame = MainViewFrame();
+  LayerPanel* list = frame && frame->GetActiveChild() == m_window.Get() ? frame->GetLayerList() : nullptr;
+  FrameLayerSelection shown;
+  if (list && list->GetLayerSelection(shown) == kStatusOk && shown.Layers().Count() > 0) {
+    selection.AssignLayers(shown);
+    selection.SetCurrentLayer(shown.CurrentLayer());
+  }
+  // Without a chosen frame or layer, the window works on what it shows.
   if (selection.Frames().Count() == 0) {
     selection.AddFrame(view->CurrentFrame());
     selection.SetCurrentFrame(static_cast<int32_t>(view->CurrentFrame()));
@@ -106,6 +118,8 @@ OpWindow* DocumentBridge::Window(int32_t index) {
 
 void DocumentBridge::RefreshWindows() {
   for (const RefPtr<WindowBridge>& window : Windows()) {
+    // A new image size gives the canvas new scroll ranges and a new layout.
+    if (DrBmpWin* canvas = window->Window().GetCanvas()) canvas->Relayout();
     window->Window().Layout();
     window->Window().Update(kCanvasRefresh, 0, 0);
   }

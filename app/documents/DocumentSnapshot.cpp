@@ -1,8 +1,13 @@
 #include "app/documents/DocumentSnapshot.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/preferences/FrameSettings.h"
 #include "imaging/pixels/PixelFormat.h"
 #include "panels/lists/CtlLayer.h"
+#include "pluginhost/tools/ToolSetHost.h"
+#include "views/canvas/DrBmpWin.h"
 
 namespace {
 
@@ -23,6 +28,11 @@ void FillWindow(ImageWin& window, CommandContext& context) {
   state.gridShown = window.IsGridShown() != 0;
   state.snapToGrid = window.IsSnapToGrid() != 0;
   state.statusStrip = window.IsStatusStripShown() != 0;
+  state.caretShown = window.IsPixelCaretOn() != 0;
+  state.horzRuler = window.IsHorzRulerShown() != 0;
+  state.vertRuler = window.IsVertRulerShown() != 0;
+  state.loop = window.GetLoop() != 0;
+  state.selectionOutlineShown = window.IsSelectionShown() != 0;
   state.multiFrameDraw = Preferences().View_MultiFrameDraw;
   if (CtlReel* reel = window.GetReel()) {
     state.hasReel = true;
@@ -33,6 +43,16 @@ void FillWindow(ImageWin& window, CommandContext& context) {
   if (const RefPtr<ImageView> view = window.GetImageView()) {
     state.zoom = view->zoom;
     for (size_t i = 0; i < state.viewChannels.size(); ++i) state.viewChannels[i] = view->viewChannels[i];
+    for (size_t i = 0; i < state.editChannels.size(); ++i) state.editChannels[i] = view->editChannels[i];
+    state.onionSkin = view->onionSkin;
+    state.onionSkinning = view->onionSkin.enabled != 0;
+    if (DrBmpWin* canvas = window.GetCanvas()) {
+      state.grabActive = canvas->IsGrabActive();
+      state.handleMode = canvas->Handles().GetMode();
+      RECT client{};
+      GetClientRect(canvas->GetHandle(), &client);
+      state.showsPartOfImage = client.right - client.left < view->zoomedWidth || client.bottom - client.top < view->zoomedHeight;
+    }
   }
 }
 
@@ -53,6 +73,20 @@ void FillDocumentSnapshot(Document* document, ImageWin* window, DocList& documen
   if (content && view && view->CurrentLayer() < static_cast<uint32_t>(content->LayerCount())) {
     context.currentLayerExclusive = (content->Layer(static_cast<int32_t>(view->CurrentLayer())).flags & kLayerExclusive) != 0;
   }
+}
+
+bool FillWindowDrawPrefs(ImageWin* window, WindowDrawPrefs& prefs) {
+  const RefPtr<ImageView> view = window ? window->GetImageView() : RefPtr<ImageView>();
+  if (!view || (window->GetDocKind() != 1 && window->GetDocKind() != 2)) return false;
+  std::copy(std::begin(view->editChannels), std::end(view->editChannels), prefs.editChannels);
+  std::copy(std::begin(view->viewChannels), std::end(view->viewChannels), prefs.viewChannels);
+  const FrameSettings& settings = Preferences();
+  prefs.antialias = settings.View_Antialias;
+  prefs.selectionAntialias = settings.View_SelectionAntialias;
+  prefs.autoSelectLastDrawn = settings.View_AutoSelectLastDrawn;
+  prefs.useSelectionBrush = settings.View_UseSelectionBrush;
+  prefs.eraserMode = settings.View_EraserMode;
+  return true;
 }
 
 void FillLayerListSnapshot(CtlLayer* list, const ImageWin* active, CommandContext& context) {

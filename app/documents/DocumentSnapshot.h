@@ -11,9 +11,14 @@
 #include "views/windows/ImageWin.h"
 
 class CtlLayer;
+struct WindowDrawPrefs;
 
 // Either may be null; what is missing leaves its fields as they are.
 void FillDocumentSnapshot(Document* document, ImageWin* window, DocList& documents, CommandContext& context);
+
+// What a drawing in the window uses of it and of the preferences; false
+// without a picture window.
+bool FillWindowDrawPrefs(ImageWin* window, WindowDrawPrefs& prefs);
 
 // The Layers panel's list: its selected rows and whether it shows the active
 // window. A null list leaves the fields as they are.

@@ -4,6 +4,8 @@
 
 #include "app/bars/FramePanels.h"
 #include "app/commands/ColorStoreCommands.h"
+#include "app/documents/CreateAnimation.h"
+#include "app/documents/DocumentSnapshot.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
@@ -36,6 +38,7 @@
 #include "pluginhost/contract/ContractIds.h"
 #include "pluginhost/surface/DrawOpParams.h"
 #include "views/windows/TransportCommands.h"
+#include "views/documents/ReelCommands.h"
 #include "views/documents/ViewStateCommands.h"
 #include "views/documents/WindowCommands.h"
 #include "views/actions/ZoomCommands.h"
@@ -90,6 +93,7 @@ class NoLayerPanel final : public LayerPanel {
   void SetLayerSelection(const FrameLayerSelection&) override {}
   Status GetLayerSelection(FrameLayerSelection&) override { return kStatusFailed; }
   void RepaintItems() override {}
+  void SelectRows(Rows) override {}
   void RefreshControls() override {}
 };
 
@@ -204,6 +208,7 @@ Status AnimFrame::StartThreads() {
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
   InstallViewStateCommands(processor);
+  InstallReelCommands(processor);
   InstallWindowCommands(processor);
   InstallTransportCommands(processor);
   m_documents = std::make_unique<FrameDocuments>(
@@ -213,6 +218,7 @@ Status AnimFrame::StartThreads() {
   InstallPasteAsNewImage(processor, *this, m_buffers, m_colors);
   InstallColorStoreCommands(processor, m_colors, *this);
   InstallNewDocument(processor, *this, m_buffers);
+  InstallCreateAnimation(processor, *this);
   m_saveAsDialog = std::make_unique<FrameSaveAsDialog>(*this);
   m_documents->Saving().SetSaveAsDialog(m_saveAsDialog.get());
   if (const Status status = m_tasks->StartThread()) return status;
@@ -490,7 +496,9 @@ bool AnimFrame::RunInsertOptions(HWND owner, InsertOptions& options) {
   return true;
 }
 
-bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs&) { return false; }
+bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs& prefs) {
+  return FillWindowDrawPrefs(dynamic_cast<ImageWin*>(GetActiveChild()), prefs);
+}
 
 // QuestionBox
 

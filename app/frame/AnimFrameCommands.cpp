@@ -62,6 +62,7 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.undoText = !GetUndoText().IsEmpty();
   context.redoText = !GetRedoText().IsEmpty();
   context.recentFilters = m_recentFilters.Count();
+  context.colorMode = m_colors.Mode();
   context.hasWindow = GetActiveChild() != nullptr;
   context.clipboardHasDib =
       IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(GetClipboardFormatId(kClipDataDib));

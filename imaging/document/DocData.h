@@ -91,6 +91,8 @@ class DocData : public DocDataBase, public IDocumentSource {
     m_info.xDpi = xDpi;
     m_info.yDpi = yDpi;
   }
+  // The image information's flag word (kImageIsAnimation and the others).
+  void SetImageFlags(uint32_t flags) { m_info.flags = flags; }
   const ImageInfo& LoadedInfo() const { return m_loadedInfo; }
   const ColorValue& Background() const { return m_background; }
   void SetBackground(const ColorValue& color) { m_background = color; }

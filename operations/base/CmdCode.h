@@ -36,6 +36,9 @@ constexpr int32_t ClearLayerExclusive = 243;
 constexpr int32_t ToggleLayerVisible = 244;
 constexpr int32_t ToggleLayerExclusive = 245;
 constexpr int32_t ToggleSelectedLayersVisible = 249;
+constexpr int32_t SelectAllLayers = 250;
+constexpr int32_t SelectNoLayers = 251;
+constexpr int32_t InvertLayerSelection = 252;
 constexpr int32_t ChangeLayerName = 253;
 constexpr int32_t ChangeColorDepth = 264;
 constexpr int32_t InsertFrames = 266;
@@ -45,6 +48,7 @@ constexpr int32_t ReverseFrameOrder = 273;
 constexpr int32_t ClearSelectionTransforms = 295;
 constexpr int32_t UndoDraw = 316;
 constexpr int32_t UndoOperation = 317;
+constexpr int32_t ChangeBrushSize = 327;
 constexpr int32_t NoOp = 330;
 constexpr int32_t Last = 330;
 

@@ -21,6 +21,9 @@ class LayerPanel {
   virtual void SetLayerSelection(const FrameLayerSelection& selection) = 0;
   virtual Status GetLayerSelection(FrameLayerSelection& selection) = 0;
   virtual void RepaintItems() = 0;
+  // Selects every row, none, or the rows not selected, and redraws.
+  enum class Rows { kAll, kNone, kInverted };
+  virtual void SelectRows(Rows rows) = 0;
   // The panel's controls of the current layer.
   virtual void RefreshControls() = 0;
 

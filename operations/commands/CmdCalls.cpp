@@ -233,3 +233,20 @@ Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const Ex
   CmdRecord record = MakeCommand(168, documentId);
   return processor.Execute(&record, 2, Address(choice), Address(selection));
 }
+
+Status SelectFramesAdvanced(DocCommandProcessor& processor, uint32_t frames, uint32_t take, uint32_t skip) {
+  CmdRecord record = MakeCommand(279);
+  return processor.Execute(&record, 3, static_cast<uintptr_t>(frames), static_cast<uintptr_t>(take),
+                           static_cast<uintptr_t>(skip));
+}
+
+Status SetOnionSkin(DocCommandProcessor& processor, const OnionSkinRecord* onion) {
+  CmdRecord record = MakeCommand(289);
+  return processor.Execute(&record, 1, Address(onion));
+}
+
+Status ChangeBrushSize(DocCommandProcessor& processor, int32_t dx, int32_t dy) {
+  CmdRecord record = MakeCommand(327);
+  return processor.Execute(&record, 2, static_cast<uintptr_t>(static_cast<intptr_t>(dx)),
+                           static_cast<uintptr_t>(static_cast<intptr_t>(dy)));
+}

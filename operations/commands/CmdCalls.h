@@ -19,6 +19,7 @@ class U32Array;
 class UndoState;
 struct ColorValue;
 struct ExportFramesRecord;
+struct OnionSkinRecord;
 struct SelTransformState;
 
 // A record as a caller fills it: keys -1, arguments with the call.
@@ -111,3 +112,10 @@ Status ModifySelection(DocCommandProcessor& processor, int32_t documentId, const
 // Code 168: the export dialog's choice and the frames.
 Status ExportFrames(DocCommandProcessor& processor, int32_t documentId, const ExportFramesRecord* choice,
                     const FrameLayerSelection* selection);
+// Code 279: the frames to pick from (1 the selected, 2 all), then how many to
+// select and how many to skip in turn.
+Status SelectFramesAdvanced(DocCommandProcessor& processor, uint32_t frames, uint32_t take, uint32_t skip);
+// Code 289: the active animation window's onion skinning takes the record.
+Status SetOnionSkin(DocCommandProcessor& processor, const OnionSkinRecord* record);
+// Code 327: the current brush's tip grows by the steps (negative shrinks it).
+Status ChangeBrushSize(DocCommandProcessor& processor, int32_t dx, int32_t dy);

@@ -48,6 +48,20 @@ void InstallLayerCommands(DocCommandProcessor& processor) {
       {CmdCode::ToggleSelectedLayersVisible,
        [](LayerCmds& l, OpWindow* w, int32_t) { l.ToggleSelectedLayersVisible(w); }},
   };
+  const struct {
+    int32_t code;
+    LayerPanel::Rows rows;
+  } listSelections[] = {
+      {CmdCode::SelectAllLayers, LayerPanel::Rows::kAll},
+      {CmdCode::SelectNoLayers, LayerPanel::Rows::kNone},
+      {CmdCode::InvertLayerSelection, LayerPanel::Rows::kInverted},
+  };
+  for (const auto& [code, rows] : listSelections) {
+    processor.SetHandler(code, [rows](CmdContext& context) {
+      context.processor.Frame().Layers().SelectRows(rows);
+      return kStatusOk;
+    });
+  }
   for (const auto& [code, action] : indexed) {
     processor.SetHandler(code, [action](CmdContext& context) {
       LayerCmds layers(context.processor.Frame());

@@ -1,5 +1,8 @@
 #include "operations/commands/ToolCommands.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
 #include <memory>
 
 #include "operations/commands/CmdArgs.h"
@@ -156,6 +159,20 @@ class ToolSelection {
   ToolSlots& slots_;
 };
 
+// The current brush's tip grows by the steps, never below one pixel; without
+// a brush nothing changes.
+Status ChangeBrushSize(CmdContext& context, ToolSlots& slots) {
+  const auto dx = static_cast<int64_t>(static_cast<intptr_t>(va_arg(*context.call, uintptr_t)));
+  const auto dy = static_cast<int64_t>(static_cast<intptr_t>(va_arg(*context.call, uintptr_t)));
+  IPixelFilter* brush = slots.Choice().brushInstance.get();
+  if (!brush) return kStatusOk;
+  SIZE size{};
+  if (FAILED(brush->GetSize(&size))) return kStatusFailed;
+  const SIZE grown{static_cast<int32_t>(std::clamp<int64_t>(size.cx + dx, 1, INT32_MAX)),
+                   static_cast<int32_t>(std::clamp<int64_t>(size.cy + dy, 1, INT32_MAX))};
+  return SUCCEEDED(brush->SetSize(&grown, TRUE)) ? kStatusOk : kStatusFailed;
+}
+
 }  // namespace
 
 void InstallToolCommands(DocCommandProcessor& processor, PluginCatalog& catalog, ToolSlots& slots) {
@@ -175,4 +192,5 @@ void InstallToolCommands(DocCommandProcessor& processor, PluginCatalog& catalog,
       }
     });
   }
+  processor.SetHandler(CmdCode::ChangeBrushSize, [&slots](CmdContext& context) { return ChangeBrushSize(context, slots); });
 }

@@ -1,6 +1,7 @@
-// The tool, brush, outline and fill selection commands (255 to 260): the
-// plug-in left keeps its values in its catalogue entry and closes its page,
-// the one chosen gets its page in its panel and the values it had last time.
+// The tool, brush, outline and fill selection commands (255 to 260) and the
+// brush size steps (327). The plug-in left keeps its values in its catalogue
+// entry and closes its page, the one chosen gets its page in its panel and
+// the values it had last time.
 #pragma once
 
 #include "operations/base/ToolSlots.h"

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/preferences/FrameSettings.h"
 #include "operations/commands/DocCommandProcessor.h"
+#include "views/actions/PickZoomActions.h"
+#include "views/canvas/DrBmpWin.h"
 #include "views/windows/ImageWinUpdate.h"
 #include "views/documents/PictureWindows.h"
 
@@ -19,11 +22,14 @@ constexpr int32_t kShowCursor = 184;
 constexpr int32_t kShowSelectionHandles = 185;
 constexpr int32_t kShowStatusStrip = 187;
 constexpr int32_t kSetZoom = 188;
+constexpr int32_t kSetEditChannels = 200;
 constexpr int32_t kSetViewChannels = 201;
 constexpr int32_t kSetLoopedPlayback = 219;
 constexpr int32_t kGoToFrame = 221;
 constexpr int32_t kGoToTime = 222;
 constexpr int32_t kShowSelection = 303;
+constexpr int32_t kSetRotateSkewMode = 308;
+constexpr int32_t kPickColor = 315;
 
 constexpr uint32_t kBitmapKind = 1;
 constexpr uint32_t kAnimationKind = 2;
@@ -90,6 +96,47 @@ Status SetViewChannels(const CmdContext& context) {
   return kStatusOk;
 }
 
+Status SetEditChannels(const CmdContext& context) {
+  ImageWin* window = ActiveImageWin();
+  if (!window || !IsPicture(*window)) return kStatusInvalidArgument;
+  const RefPtr<ImageView> view = window->GetImageView();
+  for (int32_t i = 0; i < 4; ++i) view->editChannels[i] = context.args.Integer(i) != 0 ? 1 : 0;
+  return kStatusOk;
+}
+
+// Every picture window's handles take the mode, and later windows start in it.
+Status SetRotateSkewMode(const CmdContext& context) {
+  ImageWin* window = ActiveImageWin();
+  if (!window || !IsPicture(*window)) return kStatusFailed;
+  const uint32_t mode = context.args.Integer(0) == SelTracker::kModeDeform ? SelTracker::kModeDeform
+                                                                            : SelTracker::kModeResize;
+  ForEachPictureWindow([mode](ImageWin& each) {
+    if (DrBmpWin* canvas = each.GetCanvas()) canvas->Handles().SetMode(mode, canvas->GetHandle(), canvas->View());
+  });
+  Preferences().Selection_Handles_CurrentDeformMode = mode;
+  return kStatusOk;
+}
+
+// The pixel under the canvas's caret becomes the outline (0), fill (1) or
+// background (2) colour.
+Status PickColor(const CmdContext& context) {
+  ImageWin* window = ActiveImageWin();
+  DrBmpWin* canvas = window && IsPicture(*window) ? window->GetCanvas() : nullptr;
+  if (!canvas) return kStatusFailed;
+  const int64_t which = context.args.Integer(0);
+  if (which < kPickOutline || which > kPickBackground) return kStatusInvalidArgument;
+  POINT caret{};
+  ColorValue pixel;
+  // The caret counts rows from the top, the canvas's pixels from the bottom.
+  if (canvas->Tracker().GetCaretPoint(&caret) != kStatusOk ||
+      canvas->GetPixel(caret.x, canvas->View().imageHeight - 1 - caret.y, &pixel) != kStatusOk) {
+    return kStatusFailed;
+  }
+  ColorValue color;
+  pixel.To32(color, ColorType::Rgba8);
+  return DoColorPickAction(static_cast<int32_t>(which), color);
+}
+
 // The active window when it shows an animation; null otherwise.
 ImageWin* AnimationWindow() {
   ImageWin* window = ActiveImageWin();
@@ -114,7 +161,10 @@ void InstallViewStateCommands(DocCommandProcessor& processor) {
   });
   processor.SetHandler(kSetGrid, SetGrid);
   processor.SetHandler(kSetZoom, SetZoom);
+  processor.SetHandler(kSetEditChannels, SetEditChannels);
   processor.SetHandler(kSetViewChannels, SetViewChannels);
+  processor.SetHandler(kSetRotateSkewMode, SetRotateSkewMode);
+  processor.SetHandler(kPickColor, PickColor);
   processor.SetHandler(kSetLoopedPlayback, [](CmdContext& context) {
     if (ImageWin* window = AnimationWindow()) window->SetLoop(On(context));
     return kStatusOk;

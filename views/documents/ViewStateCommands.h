@@ -1,6 +1,7 @@
 // The view state of the active picture window: grid, rulers, pixel cursor,
-// selection handles and outline, status strip, zoom, channels shown, looped
-// playback and going to a frame or a time. They change no content, so they
+// selection handles and their mode, outline, status strip, zoom, channels
+// shown and edited, looped playback, going to a frame or a time, and the
+// colour picked under the pixel cursor. They change no content, so they
 // run at once and record no step.
 #pragma once
 

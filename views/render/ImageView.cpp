@@ -43,6 +43,11 @@ ImageView::ImageView(DocData* data) : m_data(data) {
   viewChannels[1] = prefs.View_ViewChannelGreen;
   viewChannels[2] = prefs.View_ViewChannelBlue;
   viewChannels[3] = prefs.View_ViewChannelAlpha;
+  editChannels[0] = prefs.View_EditChannelRed;
+  editChannels[1] = prefs.View_EditChannelGreen;
+  editChannels[2] = prefs.View_EditChannelBlue;
+  editChannels[3] = prefs.View_EditChannelAlpha;
+  onionSkin = prefs.OnionSkinning_Settings;
   grid.color = prefs.Grid_Color;
 }
 
@@ -56,6 +61,8 @@ RefPtr<ImageView> ImageView::Copy() const {
   copy->transportPosition = transportPosition;
   copy->loop = loop;
   std::copy(std::begin(viewChannels), std::end(viewChannels), copy->viewChannels);
+  std::copy(std::begin(editChannels), std::end(editChannels), copy->editChannels);
+  copy->onionSkin = onionSkin;
   copy->grid = grid;
   copy->backgroundMode = backgroundMode;
   copy->backgroundColorIndex = backgroundColorIndex;

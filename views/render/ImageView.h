@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/preferences/PreferenceRecords.h"
 #include "framework/core/base/RefObject.h"
 #include "framework/core/base/RefPtr.h"
 #include "imaging/base/Status.h"
@@ -23,7 +24,7 @@ class ImageView : public RefObject, public ViewZoom {
   static constexpr uint32_t kBackgroundLight = 0;
   static constexpr uint32_t kBackgroundSystemColor = 1;
 
-  // The channels and grid colour come from the preferences.
+  // The channels, grid colour and onion skinning come from the preferences.
   explicit ImageView(DocData* data);
 
   // A private copy for work elsewhere (the render thread); null without memory.
@@ -68,8 +69,11 @@ class ImageView : public RefObject, public ViewZoom {
 
   uint32_t transportPosition = 0;
   uint32_t loop = 0;
-  // Red, green, blue, alpha.
+  // Red, green, blue, alpha: the channels shown, and the ones drawing changes.
   uint32_t viewChannels[4] = {1, 1, 1, 1};
+  uint32_t editChannels[4] = {1, 1, 1, 1};
+  // The window's own copy of the onion-skinning record.
+  OnionSkinRecord onionSkin{};
   SnapGrid grid;
   // The marching ants; every composition puts them out of date.
   SelectionOutline outline;

@@ -26,7 +26,8 @@ class SubmittedCommands : public OperationsFixture {
     for (int32_t code : {170, 172, 226, 173, 174, 178, 179, 180, 182, 183, 184, 185, 186, 187, 188, 189, 190, 193, 194,
                          195, 196, 197, 198, 199, 200, 201, 212, 213, 214, 215, 216, 217, 218, 219, 227, 229, 230, 231,
                          232, 233, 234, 235, 236, 237, 238, 239, 242, 243, 244, 245, 246, 247, 248, 250, 251, 252,
-                         265, 269, 273, 282, 283, 284, 286, 287, 288, 290, 291, 292, 295, 298, 303, 308, 315}) {
+                         265, 269, 273, 282, 283, 284, 286, 287, 288, 289, 290, 291, 292, 295, 298, 303, 308, 315,
+                         327}) {
       processor.SetHandler(code, [this](CmdContext& context) {
         Submitted seen{context.record.code, context.record.key[0], {}};
         for (int32_t i = 0; i < context.args.Count(); ++i) {
@@ -36,6 +37,16 @@ class SubmittedCommands : public OperationsFixture {
         if (context.record.code == 291 && context.call) {
           seen.args.push_back(static_cast<int64_t>(va_arg(*context.call, uintptr_t)));
         }
+        if (context.record.code == 327 && context.call) {
+          for (int i = 0; i < 2; ++i) {
+            seen.args.push_back(static_cast<intptr_t>(va_arg(*context.call, uintptr_t)));
+          }
+        }
+        if (context.record.code == 289 && context.call) {
+          const auto* onion = reinterpret_cast<const OnionSkinRecord*>(va_arg(*context.call, uintptr_t));
+          seen.args = {onion->enabled, onion->framesBefore, onion->framesAfter,
+                       static_cast<int64_t>(onion->opacity * 100)};
+        }
         submitted.push_back(seen);
         return kStatusOk;
       });
@@ -44,6 +55,7 @@ class SubmittedCommands : public OperationsFixture {
     state.kind = 2;
     state.pixelFormat = 8;
     state.hasWindow = true;
+    state.colorMode = 1;
   }
 
   std::vector<Submitted> Run(uint32_t id) {
@@ -124,9 +136,19 @@ TEST_F(SubmittedCommands, RecordsOfTheCommands) {
            Case{57648, {{170, 7, {}}}},
            Case{14158, {{269, 7, {}}}},
            Case{17349, {}},
+           Case{17457, {{327, any, {1, 1}}}},
+           Case{17461, {{327, any, {-1, 0}}}},
+           Case{17462, {{327, any, {0, -1}}}},
+           Case{17347, {{289, any, {1, 3, 2, 25}}}},
+           Case{15936, {{315, any, {1}}}},
        }) {
     EXPECT_EQ(Run(c.id), c.records) << c.id;
   }
+  // Enable turns the window's own record on or off and keeps the rest.
+  state.window.onionSkin = {1, 4, 5, 0.5};
+  EXPECT_EQ(Run(17348), (std::vector<Submitted>{{289, any, {0, 4, 5, 50}}}));
+  state.window.onionSkin.enabled = 0;
+  EXPECT_EQ(Run(17348), (std::vector<Submitted>{{289, any, {1, 4, 5, 50}}}));
   CommandSite site{processor, state};
   EXPECT_FALSE(RunSubmittedCommand(site, 15004)) << "the presets page goes to the frame procedure";
 }
@@ -238,7 +260,7 @@ TEST_F(SubmittedCommands, RepeatAppliesARecentFilterAgainAndNothingBeyondTheList
 
 TEST_F(SubmittedCommands, NothingWithoutTheirDocumentOrWindow) {
   state.kind = 1;  // a bitmap
-  for (uint32_t id : {14158u, 14168u, 14448u, 14199u}) EXPECT_TRUE(Run(id).empty()) << id;
+  for (uint32_t id : {14158u, 14168u, 14448u, 14199u, 17347u, 17348u}) EXPECT_TRUE(Run(id).empty()) << id;
   EXPECT_EQ(Run(14162), (std::vector<Submitted>{{265, 7, {}}}));
   state.hasWindow = false;
   for (uint32_t id : {14967u, 14444u, 14980u, 14184u, 15934u}) EXPECT_TRUE(Run(id).empty()) << id;

@@ -5,6 +5,9 @@
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/LayerRecord.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
+#include "pluginhost/tools/ToolSetHost.h"
+#include "views/canvas/DrBmpWin.h"
+#include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
 
@@ -40,6 +43,70 @@ TEST(DocumentSnapshotTest, LayerListsCheckTheCurrentShownAndExclusiveLayers) {
   EXPECT_EQ(Rows(LayerMenuItemsOf(content.Get(), 1, kExclusiveListMenu)),
             (std::vector<Row>{{2, "Ink", true}, {1, "Sketch", false}, {0, "Paper", false}}));
   EXPECT_TRUE(LayerMenuItemsOf(nullptr, 0, kLayerListMenu).empty());
+}
+
+class WindowSnapshotTest : public ViewFrameFixture {
+ protected:
+  CommandContext SnapshotOf(Document& document) {
+    CommandContext context;
+    FillDocumentSnapshot(&document, &WindowOf(document), frame.GetDocList(), context);
+    return context;
+  }
+};
+
+TEST_F(WindowSnapshotTest, AZoomedImageBeyondTheCanvasShowsOnlyInPart) {
+  RefPtr<Document> document = Open<DocBitmap>(
+      Content(1, 1, 40, 30, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; }).Get(), {0, 0, 300, 240});
+  ImageWin& window = WindowOf(*document);
+  for (const auto& [zoom, part] : {std::pair{1.0f, false}, std::pair{16.0f, true}, std::pair{2.0f, false}}) {
+    window.SetZoom(zoom, nullptr, TRUE, TRUE, TRUE, TRUE);
+    PumpMessages();
+    EXPECT_EQ(SnapshotOf(*document).window.showsPartOfImage, part) << zoom;
+  }
+}
+
+TEST_F(WindowSnapshotTest, TheWindowsOwnStateIsWhatItsCommandsToggle) {
+  RefPtr<Document> document = Open<DocAnimation>(
+      Content(1, 3, 40, 30, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; }).Get(), {0, 0, 300, 240});
+  ImageWin& window = WindowOf(*document);
+  RefPtr<ImageView> view = window.GetImageView();
+  for (bool on : {true, false}) {
+    window.ShowPixelCaret(on);
+    window.ShowHorzRuler(on, TRUE);
+    window.ShowVertRuler(!on, TRUE);
+    window.SetLoop(on);
+    window.ShowSelection(!on);
+    window.GetCanvas()->Handles().SetMode(on ? 1 : 0, window.GetCanvas()->GetHandle(), *view);
+    view->editChannels[1] = on ? 0 : 1;
+    view->onionSkin.enabled = on ? 1 : 0;
+    const WindowState state = SnapshotOf(*document).window;
+    EXPECT_EQ(state.caretShown, on);
+    EXPECT_EQ(state.horzRuler, on);
+    EXPECT_EQ(state.vertRuler, !on);
+    EXPECT_EQ(state.loop, on);
+    EXPECT_EQ(state.selectionOutlineShown, !on);
+    EXPECT_EQ(state.handleMode, on ? 1u : 0u);
+    EXPECT_EQ(state.editChannels[1], on ? 0u : 1u);
+    EXPECT_EQ(state.onionSkinning, on);
+    EXPECT_EQ(state.onionSkin, view->onionSkin);
+  }
+}
+
+TEST_F(WindowSnapshotTest, ADrawingEditsTheChannelsItsWindowEdits) {
+  RefPtr<Document> document = Open<DocBitmap>(
+      Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; }).Get(), {0, 0, 200, 200});
+  ImageWin& window = WindowOf(*document);
+  WindowDrawPrefs prefs;
+  EXPECT_FALSE(FillWindowDrawPrefs(nullptr, prefs));
+  const uint32_t edited[4] = {1, 0, 1, 0};
+  std::copy(std::begin(edited), std::end(edited), window.GetImageView()->editChannels);
+  window.GetImageView()->viewChannels[2] = 0;
+  settings.View_EraserMode = 1;
+  ASSERT_TRUE(FillWindowDrawPrefs(&window, prefs));
+  EXPECT_TRUE(std::equal(std::begin(edited), std::end(edited), prefs.editChannels));
+  EXPECT_EQ(prefs.viewChannels[2], 0u);
+  EXPECT_EQ(prefs.eraserMode, 1u);
+  EXPECT_EQ(prefs.antialias, settings.View_Antialias);
 }
 
 }  // namespace

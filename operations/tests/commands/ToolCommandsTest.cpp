@@ -198,4 +198,26 @@ TEST_F(ToolCommandsTest, AStoredChoiceReplaysOnlyWithItsQuotedName) {
   }
 }
 
+TEST_F(ToolCommandsTest, BrushSizeStepsGrowTheCurrentBrushAndStopAtOnePixel) {
+  EXPECT_EQ(ChangeBrushSize(processor, 1, 1), kStatusOk) << "no brush: nothing to change";
+  SelectPlugin(processor, 258, "PAVIX.TestBrushCF");
+  ASSERT_TRUE(slots.choice.brushInstance);
+  const struct {
+    int32_t dx;
+    int32_t dy;
+    SIZE after;
+  } steps[] = {
+      {1, 1, {2, 2}}, {1, 0, {3, 2}}, {0, 1, {3, 3}}, {-1, 0, {2, 3}}, {-1, -1, {1, 2}},
+      // Never below one pixel.
+      {-1, -5, {1, 1}},
+  };
+  for (const auto& step : steps) {
+    ASSERT_EQ(ChangeBrushSize(processor, step.dx, step.dy), kStatusOk);
+    SIZE size{};
+    ASSERT_EQ(slots.choice.brushInstance->GetSize(&size), S_OK);
+    EXPECT_EQ(size.cx, step.after.cx) << step.dx << " " << step.dy;
+    EXPECT_EQ(size.cy, step.after.cy) << step.dx << " " << step.dy;
+  }
+}
+
 }  // namespace

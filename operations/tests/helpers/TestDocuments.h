@@ -103,6 +103,7 @@ class TestLayerPanel : public LayerPanel {
     return kStatusOk;
   }
   void RepaintItems() override { ++repaints; }
+  void SelectRows(Rows rows) override { selectedRows.push_back(rows); }
   void RefreshControls() override { ++controlRefreshes; }
 
   OpWindow* filledFrom = nullptr;
@@ -110,6 +111,7 @@ class TestLayerPanel : public LayerPanel {
   bool keptSelection = false;
   int repaints = 0;
   int controlRefreshes = 0;
+  std::vector<Rows> selectedRows;
   FrameLayerSelection selection;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/commands/CmdCalls.h"
+#include "operations/commands/LayerCommands.h"
 #include "operations/layers/LayerCmds.h"
 #include "operations/tests/helpers/OperationsFixture.h"
 
@@ -140,6 +141,18 @@ TEST_F(LayerCmdsTest, SelectionsGoToThePanelForTheActiveWindowAndToTheViewOtherw
   FrameLayerSelection read;
   ASSERT_EQ(layers.GetWindowFrameSelection(second, read), kStatusOk);
   EXPECT_EQ(read.Layers().Items(), (std::vector<uint32_t>{2}));
+}
+
+TEST_F(LayerCmdsTest, TheListSelectionsReachThePanelWithOrWithoutAWindow) {
+  InstallLayerCommands(processor);
+  using Rows = LayerPanel::Rows;
+  for (RefPtr<OpWindow> active : {RefPtr<OpWindow>(window), RefPtr<OpWindow>()}) {
+    frame.active = active;
+    frame.panel.selectedRows.clear();
+    for (int32_t code : {250, 252, 251}) EXPECT_EQ(ExecuteCommand(processor, code, kCmdAnyKey), kStatusOk) << code;
+    EXPECT_EQ(frame.panel.selectedRows, (std::vector<Rows>{Rows::kAll, Rows::kInverted, Rows::kNone}));
+  }
+  EXPECT_EQ(CountSteps(processor, kCmdCountUndo), 0u) << "nothing is stored";
 }
 
 }  // namespace

@@ -132,10 +132,16 @@ class TestBrush final : public SettingsPlugin<IPixelFilter> {
   }
   HRESULT ReleaseTip(IDrawSurface*) override { return S_OK; }
   HRESULT GetSize(SIZE* size) override {
-    *size = {1, 1};
+    *size = size_;
     return S_OK;
   }
-  HRESULT SetSize(const SIZE*, BOOL) override { return S_OK; }
+  HRESULT SetSize(const SIZE* size, BOOL) override {
+    size_ = *size;
+    return S_OK;
+  }
+
+ private:
+  SIZE size_{1, 1};
 };
 
 class TestColorFilter final : public SettingsPlugin<IColorFilter> {

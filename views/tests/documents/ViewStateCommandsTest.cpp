@@ -1,4 +1,5 @@
 #include "views/documents/ViewStateCommands.h"
+#include "views/documents/ReelCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/playback/TimerEngine.h"
 #include "views/documents/DocumentServices.h"
+#include "views/canvas/DrBmpWin.h"
+#include "views/reel/CtlReel.h"
 #include "views/tests/helpers/SilentTimer.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
@@ -23,6 +26,7 @@ class ViewStateCommandsTest : public ViewFrameFixture {
     SetDocumentServices({&timers, nullptr});
     ASSERT_EQ(timers.Start(), kStatusOk);
     InstallViewStateCommands(processor);
+    InstallReelCommands(processor);
     const auto paint = [](int32_t, int64_t frame, int32_t, int32_t) {
       return 0xFF000000u | static_cast<uint32_t>(frame * 40);
     };
@@ -51,6 +55,21 @@ class ViewStateCommandsTest : public ViewFrameFixture {
   Status Channels(uintptr_t red, uintptr_t green, uintptr_t blue, uintptr_t alpha) {
     CmdRecord record = MakeCommand(201);
     return processor.Execute(&record, 4, red, green, blue, alpha);
+  }
+  Status Plain(int32_t code) { return ExecuteCommand(processor, code, kCmdAnyKey); }
+  // The animation reel's selected frames, and a selection given to it.
+  std::vector<uint32_t> Selected() {
+    FrameLayerSelection selection;
+    WindowOf(*animation).GetFrameSelection(selection);
+    std::vector<uint32_t> frames;
+    for (int32_t i = 0; i < selection.Frames().Count(); ++i) frames.push_back(selection.Frames().At(i));
+    return frames;
+  }
+  void Select(const std::vector<uint32_t>& frames) {
+    FrameLayerSelection selection;
+    for (uint32_t f : frames) selection.AddFrame(f);
+    selection.SetCurrentFrame(static_cast<int32_t>(frames.front()));
+    WindowOf(*animation).SetFrameSelection(selection);
   }
 
   SilentTimer timer;
@@ -195,6 +214,175 @@ TEST_F(ViewStateCommandsTest, GoToAndLoopingNeedAnAnimationWindow) {
     ASSERT_EQ(Switch(219, on), kStatusOk);
     EXPECT_EQ(window.GetLoop() != FALSE, on);
   }
+}
+
+using Frames = std::vector<uint32_t>;
+
+TEST_F(ViewStateCommandsTest, FrameSelectionsNeedAnAnimationWindow) {
+  const OnionSkinRecord onion{1, 2, 3, 0.5};
+  Select({1, 3});
+  for (ImageWin* active : {static_cast<ImageWin*>(nullptr), &WindowOf(*bitmap)}) {
+    frame.activeChild = active;
+    for (int32_t code : {282, 283, 284}) EXPECT_EQ(Plain(code), kStatusFailed) << code;
+    EXPECT_EQ(SelectFramesAdvanced(processor, 2, 1, 1), kStatusFailed);
+    EXPECT_EQ(SetOnionSkin(processor, &onion), kStatusFailed);
+  }
+  EXPECT_EQ(Selected(), (Frames{1, 3}));
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, Preferences().OnionSkinning_Settings);
+  EXPECT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, false), kStatusOk) << "a bitmap window";
+  frame.activeChild = nullptr;
+  EXPECT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, false), kStatusInvalidArgument);
+}
+
+TEST_F(ViewStateCommandsTest, SelectAllNoneAndInvertAct) {
+  frame.activeChild = &WindowOf(*animation);
+  Select({1, 2});
+  ASSERT_EQ(Plain(284), kStatusOk);
+  EXPECT_EQ(Selected(), (Frames{0, 3, 4}));
+  ASSERT_EQ(Plain(282), kStatusOk);
+  EXPECT_EQ(Selected(), (Frames{0, 1, 2, 3, 4}));
+  ASSERT_EQ(Plain(283), kStatusOk);
+  // The reel keeps its current frame selected.
+  EXPECT_LE(Selected().size(), 1u);
+}
+
+struct PatternCase {
+  uint32_t mode;
+  int32_t take;
+  int32_t skip;
+  Frames before;
+  Frames after;
+};
+
+TEST_F(ViewStateCommandsTest, AdvancedSelectionSelectsByPattern) {
+  const PatternCase cases[] = {
+      {2, 1, 1, {3}, {0, 2, 4}},            // over all frames
+      {0, 2, 1, {3}, {0, 1, 3, 4}},         // the dialog's 0 means all frames too
+      {1, 1, 1, {1, 2, 4}, {1, 4}},         // within the selected frames
+      {1, 2, 2, {0, 1, 2, 3, 4}, {0, 1, 4}},
+      {2, 0, 0, {1, 2}, {1, 2}},            // no pattern: nothing changes
+      {7, 1, 1, {1, 2}, {1, 2}},            // an unknown mode: nothing changes
+  };
+  frame.activeChild = &WindowOf(*animation);
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.take) + " " + std::to_string(c.skip));
+    Select(c.before);
+    ASSERT_EQ(SelectFramesAdvanced(processor, c.mode, static_cast<uint32_t>(c.take), static_cast<uint32_t>(c.skip)),
+              kStatusOk);
+    EXPECT_EQ(Selected(), c.after);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, ShowReelSwitchesTheActiveWindowsReel) {
+  ImageWin& window = WindowOf(*animation);
+  frame.activeChild = &window;
+  for (bool on : {false, true, false}) {
+    ASSERT_EQ(SetViewSwitch(processor, 186, kCmdAnyKey, on), kStatusOk);
+    EXPECT_EQ(window.IsReelShown(), on);
+    EXPECT_EQ(IsWindowVisible(window.GetReel()->GetHandle()) != FALSE, on);
+  }
+}
+
+TEST_F(ViewStateCommandsTest, OnionSkinGoesToTheActiveWindowOnly) {
+  const OnionSkinRecord onion{1, 3, 2, 0.25};
+  frame.activeChild = &WindowOf(*animation);
+  ASSERT_EQ(SetOnionSkin(processor, &onion), kStatusOk);
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, onion);
+  EXPECT_EQ(SetOnionSkin(processor, nullptr), kStatusFailed);
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->onionSkin, onion);
+}
+
+TEST_F(ViewStateCommandsTest, EditChannelsNeedAPictureWindow) {
+  ImageWin& window = WindowOf(*bitmap);
+  const uint32_t* edited = window.GetImageView()->editChannels;
+  const auto edit = [&](uintptr_t red, uintptr_t green, uintptr_t blue, uintptr_t alpha) {
+    CmdRecord record = MakeCommand(200);
+    return processor.Execute(&record, 4, red, green, blue, alpha);
+  };
+  EXPECT_EQ(edit(0, 1, 0, 1), kStatusInvalidArgument);
+  EXPECT_EQ((std::vector<uint32_t>(edited, edited + 4)), (std::vector<uint32_t>{1, 1, 1, 1}));
+  frame.activeChild = &window;
+  ASSERT_EQ(edit(0, 1, 0, 1), kStatusOk);
+  EXPECT_EQ((std::vector<uint32_t>(edited, edited + 4)), (std::vector<uint32_t>{0, 1, 0, 1}));
+  EXPECT_EQ(WindowOf(*animation).GetImageView()->editChannels[0], 1u) << "another window keeps its own";
+}
+
+TEST_F(ViewStateCommandsTest, RotateSkewModeReachesEveryPictureWindowAndLaterOnes) {
+  const auto mode = [](Document& document) { return WindowOf(document).GetCanvas()->Handles().GetMode(); };
+  const auto setMode = [&](uint32_t value) {
+    CmdRecord record = MakeCommand(308);
+    return processor.Execute(&record, 1, value);
+  };
+  const uint32_t before = Preferences().Selection_Handles_CurrentDeformMode;
+  EXPECT_EQ(setMode(1 - before), kStatusFailed) << "no window";
+  EXPECT_EQ(mode(*bitmap), before);
+  EXPECT_EQ(Preferences().Selection_Handles_CurrentDeformMode, before);
+  frame.activeChild = &WindowOf(*bitmap);
+  for (uint32_t value : {1u, 0u, 1u}) {
+    ASSERT_EQ(setMode(value), kStatusOk);
+    EXPECT_EQ(mode(*bitmap), value);
+    EXPECT_EQ(mode(*animation), value);
+    EXPECT_EQ(Preferences().Selection_Handles_CurrentDeformMode, value);
+  }
+  RefPtr<Document> later = Open<DocBitmap>(Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) {
+                                             return 0xFF000000u;
+                                           }).Get(),
+                                           RECT{40, 40, 200, 200});
+  EXPECT_EQ(mode(*later), 1u);
+}
+
+// Colour commands as the frame's colours send them, with their colour.
+class RecordingColors : public CurrentColorsHost {
+ public:
+  void ExecuteColorCommand(uint32_t command, const ColorValue& color) override { sent.push_back({command, color}); }
+  void SelectSolidFilter(uint32_t) override {}
+  DocData* ActiveContent() override { return nullptr; }
+  void UpdateColorWells() override {}
+  void SaveColors(const ColorValue&, const ColorValue&, uint32_t) override {}
+  std::vector<std::pair<uint32_t, ColorValue>> sent;
+};
+
+TEST_F(ViewStateCommandsTest, PickColorTakesThePixelUnderTheCaret) {
+  RecordingColors host;
+  CurrentColors colors{host, ColorValue::From32(0xFF000000u), ColorValue::From32(0xFF000000u), 0};
+  frame.colors = &colors;
+  // Every pixel its own colour, rows counted from the top.
+  const auto paint = [](int32_t, int64_t, int32_t x, int32_t y) {
+    return 0xFF000011u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8;
+  };
+  RefPtr<Document> picture = Open<DocBitmap>(Content(1, 1, 12, 10, paint).Get(), RECT{0, 0, 200, 200});
+  ImageWin& window = WindowOf(*picture);
+  const auto pick = [&](uint32_t which) {
+    CmdRecord record = MakeCommand(315);
+    return processor.Execute(&record, 1, which);
+  };
+  frame.activeChild = &window;
+  window.ShowPixelCaret(FALSE);
+  EXPECT_EQ(pick(0), kStatusFailed) << "no caret";
+  window.ShowPixelCaret(TRUE);
+  SetFocus(window.GetCanvas()->GetHandle());
+  window.ToolCommand(14017);
+  for (UINT step : {14018u, 14018u, 14018u, 14020u, 14020u}) window.ToolCommand(step);
+  POINT caret{};
+  ASSERT_EQ(window.GetCanvas()->Tracker().GetCaretPoint(&caret), kStatusOk);
+  ASSERT_EQ(caret.x, 3);
+  ASSERT_EQ(caret.y, 2);
+  const uint32_t expected = paint(0, 0, 3, 2);
+
+  // Each colour goes out as the command that stores it.
+  for (uint32_t which : {0u, 1u, 2u}) {
+    host.sent.clear();
+    ASSERT_EQ(pick(which), kStatusOk);
+    ASSERT_EQ(host.sent.size(), 1u) << which;
+    EXPECT_EQ(host.sent[0].first, CurrentColors::kCmdOutline + which);
+    EXPECT_EQ(host.sent[0].second.Channels32(), expected);
+    EXPECT_EQ(host.sent[0].second.type, ColorType::Rgba8);
+  }
+  EXPECT_EQ(pick(3), kStatusInvalidArgument) << "no colour of that number";
+
+  frame.activeChild = nullptr;
+  EXPECT_EQ(pick(0), kStatusFailed);
+  frame.colors = nullptr;
 }
 
 }  // namespace
