@@ -10,6 +10,7 @@
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
 #include "app/dialogs/frames/ImportOptionsSheet.h"
+#include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
@@ -495,6 +496,8 @@ bool AnimFrame::RunInsertOptions(HWND owner, InsertOptions& options) {
   options = sheet.Options();
   return true;
 }
+
+void AnimFrame::RunPreferencesSheet(uint32_t startBits) { ::RunPreferencesSheet(*this, startBits); }
 
 bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs& prefs) {
   return FillWindowDrawPrefs(dynamic_cast<ImageWin*>(GetActiveChild()), prefs);

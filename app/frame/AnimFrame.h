@@ -189,6 +189,7 @@ class AnimFrame : public MDIFrame,
   Status SubmitDrawOp(MDIChildWin& window, const RefPtr<DrawOpParams>& params) override;
   std::unique_ptr<IDockWin> CreateCommandBar(CommandBarKind kind, const CommandBarDescription& description) override;
   bool RunInsertOptions(HWND owner, InsertOptions& options) override;
+  void RunPreferencesSheet(uint32_t startBits) override;
 
   // ToolSetHost
   const ToolChoice& CurrentChoice() override { return *m_tools; }

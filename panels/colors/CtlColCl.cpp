@@ -10,11 +10,16 @@
 #include "platform/resources.h"
 #include "pluginhost/ui/colors/ChooseColorDlg.h"
 #include "views/actions/PickZoomActions.h"
+#include "views/frame/MainViewFrame.h"
+#include "views/frame/ViewFrame.h"
 
 namespace {
 constexpr UINT kFirstModeCommand = 17006;
 constexpr UINT kLastModeCommand = 17011;
 constexpr UINT kRotatedCommand = 17012;
+constexpr UINT kPreferencesCommand = 17013;
+// The sheet's page of the colour chooser.
+constexpr uint32_t kChooserPreferencesPage = 0x40;
 constexpr UINT kStandardShadesCommand = 17017;
 constexpr UINT kLinearShadesCommand = 17018;
 constexpr UINT kFirstPickCommand = 17019;
@@ -150,6 +155,10 @@ BOOL CtlColCl::RunCommand(UINT command) {
   }
   if (!m_isCylinder && (command == kStandardShadesCommand || command == kLinearShadesCommand)) {
     SetLowerMode(command == kStandardShadesCommand ? kShadeStandard : kShadeLinear);
+    return TRUE;
+  }
+  if (command == kPreferencesCommand) {
+    if (ViewFrame* frame = MainViewFrame()) frame->RunPreferencesSheet(kChooserPreferencesPage);
     return TRUE;
   }
   return FALSE;
@@ -290,6 +299,8 @@ void CtlColCl::ShowContextMenu(POINT point) {
   ColorValue color;
   if (command >= kFirstPickCommand && command <= kLastPickCommand && ColorAt(m_marker, &color)) {
     DoColorPickCommand(command, color);
+  } else if (command == kPreferencesCommand) {
+    RunCommand(command);
   }
 }
 

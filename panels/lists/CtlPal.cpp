@@ -60,10 +60,14 @@ enum : UINT {
   kSetFill = 15942,
   kSetBackground = 15943,
   kSetCustom = 15944,
+  kPreferences = 17014,
   kClearAll = 17015,
   kReplaceOutline = 17019,
   kReplaceCurrent = 17022,
 };
+
+// The sheet's page of the palette.
+constexpr uint32_t kPalettePreferencesPage = 0x80;
 
 String TextOf(UINT id) {
   String text;
@@ -371,6 +375,7 @@ int32_t CtlPal::CommandState(UINT command) {
       return selected >= 2 ? kEnabled : 0;
     case kSystemColors:
     case kWebSafePalette:
+    case kPreferences:
       return kEnabled;
     case kModify:
     case kSetBlack:
@@ -473,6 +478,9 @@ BOOL CtlPal::RunCommand(UINT command) {
     case kClearAll:
       RemoveAll(true);
       NotifyChanged();
+      return TRUE;
+    case kPreferences:
+      if (ViewFrame* frame = MainViewFrame()) frame->RunPreferencesSheet(kPalettePreferencesPage);
       return TRUE;
     case kCmdPaste:
       PasteAt(Items().IndexOf(Items().Focus()));

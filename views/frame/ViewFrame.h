@@ -84,6 +84,9 @@ class ViewFrame {
   // Insert Special's options sheet, modal over the owner; true after OK with
   // the options chosen. A frame without the sheet never inserts.
   virtual bool RunInsertOptions(HWND /*owner*/, InsertOptions& /*options*/) { return false; }
+  // The Preferences sheet, opened on the page of the start bits; a frame
+  // without the sheet shows nothing.
+  virtual void RunPreferencesSheet(uint32_t /*startBits*/) {}
 
  protected:
   ~ViewFrame() = default;

@@ -6,7 +6,9 @@
 #include "framework/core/presets/AppServices.h"
 #include "framework/core/windows/ModuleContext.h"
 
-void OnOptionsPreferences(AnimFrame& frame) {
+void OnOptionsPreferences(AnimFrame& frame) { RunPreferencesSheet(frame, 0); }
+
+void RunPreferencesSheet(AnimFrame& frame, uint32_t startBits) {
   AppServices* services = AppServices::Get();
   ModuleContext* module = ModuleContext::Get();
   DockingFactory* docking = DockingFactory::Get();
@@ -14,5 +16,5 @@ void OnOptionsPreferences(AnimFrame& frame) {
   PreferenceTargets targets{&frame.Settings(), &services->GetKernelSettings(), &module->GetDisplaySettings(),
                             &docking->Settings(), &frame.Catalog()};
   PreferencesSheet sheet(targets);
-  sheet.Run(frame.GetHandle(), PreferencesSheet::kAllPages, 0);
+  sheet.Run(frame.GetHandle(), PreferencesSheet::kAllPages, startBits);
 }

@@ -94,6 +94,8 @@ TEST_F(CtlColClTest, TheCylinderShowsEachModeAndTheRotatedAxes) {
   EXPECT_EQ(settings.CtlColCl_Rotated, 1u);
   EXPECT_EQ(CylinderAt(0, 77), CylinderAt(255, 77));
   EXPECT_FALSE(cylinder.RunCommand(17017)) << "the shade picker's command";
+  EXPECT_TRUE(cylinder.RunCommand(17013));
+  EXPECT_EQ(frame.preferencesSheetStarts, std::vector<uint32_t>{0x40}) << "the chooser's page of the sheet";
 }
 
 TEST_F(CtlColClTest, TheShadePickerRunsFromBlackAndTheColourToTransparentAndWhite) {

@@ -168,6 +168,9 @@ TEST_F(CtlPalTest, BlendsGreyscaleAndSetColorsChangeTheSelection) {
   ASSERT_TRUE(palette.RunCommand(15016));
   EXPECT_EQ(Bytes(palette), std::vector<uint32_t>{0xFF101010});
   EXPECT_FALSE(palette.RunCommand(15014)) << "a blend needs two";
+  EXPECT_EQ(palette.CommandState(17014), 1);
+  ASSERT_TRUE(palette.RunCommand(17014));
+  EXPECT_EQ(frame.preferencesSheetStarts, std::vector<uint32_t>{0x80}) << "the palette's page of the sheet";
 }
 
 TEST_F(CtlPalTest, SwatchDropsReplaceACellOrAddOnEmptySpace) {

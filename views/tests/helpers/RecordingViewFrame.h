@@ -97,6 +97,7 @@ class RecordingViewFrame : public ViewFrame {
     return found == documents.end() ? RefPtr<OpDocument>() : found->second;
   }
 
+  void RunPreferencesSheet(uint32_t startBits) override { preferencesSheetStarts.push_back(startBits); }
   bool RunInsertOptions(HWND owner, InsertOptions& options) override {
     insertOptionOwners.push_back(owner);
     if (insertOptionsChosen) options = *insertOptionsChosen;
@@ -105,6 +106,7 @@ class RecordingViewFrame : public ViewFrame {
 
   // Recorded.
   std::vector<HWND> insertOptionOwners;
+  std::vector<uint32_t> preferencesSheetStarts;
   std::vector<uint32_t> layouts;
   int relayouts = 0;
   std::vector<StatusMessage> messages;
