@@ -41,12 +41,18 @@ class AAPen {
   int64_t OutY() const { return outY_; }
   uint32_t OutCoverage() const { return outCoverage_; }
 
- private:
   // The kernel of a position as one row of the nine cells, padded to 16 so a
   // step's nine saturating additions run as one vector operation.
   struct alignas(32) StepRow {
     uint16_t add[16];
   };
+  // For a caller that adds coverage saturating and in no particular order
+  // (which gives what NextPixel hands out): the antialiased steps one pixel
+  // at a time, run the saturated sum of their kernels there. 0 once they are
+  // done, and for a walk without antialiasing, which NextPixel then gives.
+  int NextStepRun(int64_t* px, int64_t* py, StepRow* run);
+
+ private:
   using StepTable = StepRow[16][16];
   static const StepTable& DefaultSteps();
   // Running sums of the kernel rows along one axis at a fixed position on the
@@ -56,8 +62,9 @@ class AAPen {
   };
   static const StepSums& DefaultStepSums();
 
-  void AddStepsInPixel();
-  bool AddAxisRun();
+  // The following steps that stay in the pixel, added into sums.
+  void AddStepsInPixel(uint16_t* sums);
+  bool AddAxisRun(uint16_t* sums);
   void Push(int64_t x, int64_t y, uint16_t& cell);
   // Hands out the cells leaving the window and shifts it by one pixel.
   void MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy);

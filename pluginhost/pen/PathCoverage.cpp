@@ -1,6 +1,7 @@
 #include "pluginhost/pen/PathCoverage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr int64_t kPenReach = 4 * kOne;
 constexpr uint32_t kFull = 65535;
 constexpr int kChannels = 4;
 constexpr int kCoverage = 3;
+// The five-times grid keeps a pixel's marking word and coverage alone.
+constexpr int kFineChannels = 2;
+// Where the coverage lies in a five-times pixel read as one 32-bit word.
+constexpr int kCoverageShift = std::endian::native == std::endian::little ? 16 : 0;
 // Nothing larger is asked of the heap, whatever the coordinates say.
 constexpr uint64_t kMaxBufferBytes = uint64_t{1} << 40;
 
@@ -71,11 +76,38 @@ struct Grid {
     pen.BeginSegment(s.x0, s.y0, s.x1, s.y1, antialias, TRUE);
     // Steps farther out than the pen reaches leave nothing on the grid.
     pen.ClipSteps(-kPenReach, -kPenReach, width * kOne + kPenReach, height * kOne + kPenReach);
+    // Coverage only ever adds, saturating, so each pixel's run of steps goes
+    // straight onto the grid without the pen's window.
+    int64_t px = 0, py = 0;
+    AAPen::StepRow run;
+    while (pen.NextStepRun(&px, &py, &run)) AddRun(px, py, run);
     while (pen.NextPixel()) {
       const int64_t x = pen.OutX(), y = pen.OutY();
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
       uint16_t& c = *CoverageAt(x, y);
       c = static_cast<uint16_t>(std::min<uint32_t>(c + pen.OutCoverage(), kFull));
+    }
+  }
+
+  // The 3 x 3 pixels around (px, py) that lie on the grid.
+  void AddRun(int64_t px, int64_t py, const AAPen::StepRow& run) const {
+    if (px >= 1 && py >= 1 && px + 1 < width && py + 1 < height) {
+      for (int64_t j = 0; j < 3; ++j) {
+        uint16_t* c = CoverageAt(px - 1, py - 1 + j);
+        for (int64_t i = 0; i < 3; ++i, c += channels) {
+          *c = static_cast<uint16_t>(std::min<uint32_t>(*c + run.add[3 * j + i], kFull));
+        }
+      }
+      return;
+    }
+    for (int64_t j = 0; j < 3; ++j) {
+      const int64_t y = py - 1 + j;
+      for (int64_t i = 0; i < 3; ++i) {
+        const int64_t x = px - 1 + i;
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        uint16_t& c = *CoverageAt(x, y);
+        c = static_cast<uint16_t>(std::min<uint32_t>(c + run.add[3 * j + i], kFull));
+      }
     }
   }
 
@@ -89,22 +121,36 @@ struct Grid {
     p[1] = static_cast<uint16_t>(p[1] | (0u - fill));
   }
 
+  // Marks are few: four words of unmarked pixels only take the state. A
+  // word holds two pixels of the five-times grid or one of the plain one.
   HRESULT Scan(const FillProgress& progress) const {
-    constexpr int64_t kRun = 4;
+    constexpr int64_t kWords = 4;
+    uint16_t markLanes[4] = {}, fillLanes[4] = {};
+    for (int64_t lane = channels - 2; lane < 4; lane += channels) {
+      markLanes[lane] = 0xffff;
+      fillLanes[lane + 1] = 0xffff;
+    }
+    uint64_t markMask = 0, fillMask = 0;
+    std::memcpy(&markMask, markLanes, sizeof markMask);
+    std::memcpy(&fillMask, fillLanes, sizeof fillMask);
+    const int64_t runPixels = kWords * 4 / channels;
     for (int64_t y = 0; y < height; ++y) {
       uint32_t inside = 0;
-      const int64_t n = channels;
-      uint16_t* p = MarkAt(0, y);
       int64_t x = 0;
-      // Marks are few: a run of unmarked pixels only takes the state.
-      for (; x + kRun <= width; x += kRun, p += kRun * n) {
-        if ((p[0] | p[n] | p[2 * n] | p[3 * n]) == 0) {
-          if (inside) p[1] = p[n + 1] = p[2 * n + 1] = p[3 * n + 1] = kFull;
+      uint16_t* p = At(0, y);
+      for (; x + runPixels <= width; x += runPixels, p += kWords * 4) {
+        uint64_t words[kWords];
+        std::memcpy(words, p, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & markMask) == 0) {
+          if (inside) {
+            for (uint64_t& word : words) word |= fillMask;
+            std::memcpy(p, words, sizeof words);
+          }
           continue;
         }
-        for (int64_t i = 0; i < kRun; ++i) ScanPixel(p + i * n, inside);
+        for (int64_t i = 0; i < runPixels; ++i) ScanPixel(p + i * channels + channels - 2, inside);
       }
-      for (; x < width; ++x, p += n) ScanPixel(p, inside);
+      for (; x < width; ++x) ScanPixel(MarkAt(x, y), inside);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
@@ -172,7 +218,8 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
   if (clipRight <= clipLeft || clipBottom <= clipTop) return S_OK;
 
   const int64_t scale = UsesSupersampling(w, h, antialias) ? kSupersample : 1;
-  Grid grid{nullptr, (clipRight - clipLeft) * scale, (clipBottom - clipTop) * scale, scale == 1 ? kChannels : 2};
+  Grid grid{nullptr, (clipRight - clipLeft) * scale, (clipBottom - clipTop) * scale,
+            scale == 1 ? kChannels : kFineChannels};
   uint64_t bytes = 0;
   grid.pixels = AllocatePixels(grid.width, grid.height, grid.channels, bytes);
   if (!grid.pixels) return E_OUTOFMEMORY;
@@ -201,21 +248,26 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
       return E_OUTOFMEMORY;
     }
     out.peakBytes = bytes + smallBytes;
-    // Summed a whole row of squares at a time, so the large buffer is read in order.
-    std::vector<uint32_t> sums(static_cast<size_t>(sw));
+    // Five rows summed per column first, in the order the large buffer lies.
+    std::vector<uint32_t> columns(static_cast<size_t>(grid.width));
     for (int64_t y = 0; y < sh; ++y) {
-      std::fill(sums.begin(), sums.end(), 0);
+      std::fill(columns.begin(), columns.end(), 0);
       for (int64_t j = 0; j < kSupersample; ++j) {
-        const uint16_t* row = grid.CoverageAt(0, y * kSupersample + j);
-        for (int64_t x = 0; x < sw; ++x, row += kSupersample * grid.channels) {
-          uint32_t sum = 0;
-          for (int64_t i = 0; i < kSupersample; ++i) sum += row[i * grid.channels];
-          sums[static_cast<size_t>(x)] += sum;
+        // The scan left every marking word 0, so a pixel's two words read
+        // as one hold its coverage alone, and the sums vectorise.
+        const uint16_t* row = grid.At(0, y * kSupersample + j);
+        for (int64_t x = 0; x < grid.width; ++x) {
+          uint32_t pixel;
+          std::memcpy(&pixel, row + x * kFineChannels, sizeof pixel);
+          columns[static_cast<size_t>(x)] += pixel >> kCoverageShift;
         }
       }
       uint16_t* target = reduced + y * sw * kChannels + kCoverage;
-      for (int64_t x = 0; x < sw; ++x) {
-        target[x * kChannels] = static_cast<uint16_t>(sums[size_t(x)] / (kSupersample * kSupersample));
+      const uint32_t* column = columns.data();
+      for (int64_t x = 0; x < sw; ++x, column += kSupersample) {
+        uint32_t sum = 0;
+        for (int64_t i = 0; i < kSupersample; ++i) sum += column[i];
+        target[x * kChannels] = static_cast<uint16_t>(sum / (kSupersample * kSupersample));
       }
     }
     out.Adopt(reduced);
