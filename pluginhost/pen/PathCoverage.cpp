@@ -8,6 +8,10 @@
 #include "framework/core/base/Memory.h"
 #include "pluginhost/pen/AAPen.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int64_t kOne = 1 << 14;
@@ -23,6 +27,8 @@ constexpr int kCoverage = 3;
 constexpr int kFineChannels = 2;
 // Where the coverage lies in a five-times pixel read as one 32-bit word.
 constexpr int kCoverageShift = std::endian::native == std::endian::little ? 16 : 0;
+// Words of four channels the scan tests for marks at once.
+constexpr int64_t kScanWords = 8;
 // Nothing larger is asked of the heap, whatever the coordinates say.
 constexpr uint64_t kMaxBufferBytes = uint64_t{1} << 40;
 
@@ -80,7 +86,14 @@ struct Grid {
     // straight onto the grid without the pen's window.
     int64_t px = 0, py = 0;
     AAPen::StepRow run;
-    while (pen.NextStepRun(&px, &py, &run)) AddRun(px, py, run);
+    while (pen.NextStepRun(&px, &py, &run)) {
+      AddRun(px, py, run);
+      int64_t dx = 0, dy = 0;
+      const int64_t n = pen.NextWholePixels(&run, &dx, &dy);
+      if (n > 0) AddRepeatedRun(px + dx, py + dy, dx, dy, n, run);
+      px += n * dx;
+      py += n * dy;
+    }
     while (pen.NextPixel()) {
       const int64_t x = pen.OutX(), y = pen.OutY();
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
@@ -92,10 +105,15 @@ struct Grid {
   // The 3 x 3 pixels around (px, py) that lie on the grid.
   void AddRun(int64_t px, int64_t py, const AAPen::StepRow& run) const {
     if (px >= 1 && py >= 1 && px + 1 < width && py + 1 < height) {
-      for (int64_t j = 0; j < 3; ++j) {
-        uint16_t* c = CoverageAt(px - 1, py - 1 + j);
-        for (int64_t i = 0; i < 3; ++i, c += channels) {
-          *c = static_cast<uint16_t>(std::min<uint32_t>(*c + run.add[3 * j + i], kFull));
+      // Copied first: the grid's stores could otherwise be the run's words.
+      uint32_t add[9];
+      std::copy(run.add, run.add + 9, add);
+      uint16_t* c = CoverageAt(px - 1, py - 1);
+      const int64_t down = width * channels;
+      for (int64_t j = 0; j < 3; ++j, c += down) {
+        for (int64_t i = 0; i < 3; ++i) {
+          uint16_t& cell = c[i * channels];
+          cell = static_cast<uint16_t>(std::min<uint32_t>(cell + add[3 * j + i], kFull));
         }
       }
       return;
@@ -111,6 +129,35 @@ struct Grid {
     }
   }
 
+  // The run at n pixels along a row or column from (px, py), a step (dx, dy)
+  // apart: each pixel of the three lines it covers takes its sum once.
+  void AddRepeatedRun(int64_t px, int64_t py, int64_t dx, int64_t dy, int64_t n, const AAPen::StepRow& run) const {
+    const bool alongX = dx != 0;
+    const int64_t at = alongX ? px : py;
+    const int64_t first = std::min(at, at + (n - 1) * (alongX ? dx : dy)), last = first + n - 1;
+    for (int64_t across = 0; across < 3; ++across) {
+      for (int64_t t = first - 1; t <= last + 1; ++t) {
+        uint32_t sum = 0;
+        for (int64_t u = 0; u < 3; ++u) {
+          const int64_t p = t + 1 - u;
+          if (p >= first && p <= last) sum += run.add[alongX ? 3 * across + u : 3 * u + across];
+        }
+        if (alongX) {
+          AddCoverage(t, py - 1 + across, sum);
+        } else {
+          AddCoverage(px - 1 + across, t, sum);
+        }
+      }
+    }
+  }
+
+  // Coverage adds saturating, so the order of the additions does not matter.
+  void AddCoverage(int64_t x, int64_t y, uint32_t coverage) const {
+    if (coverage == 0 || x < 0 || y < 0 || x >= width || y >= height) return;
+    uint16_t& c = *CoverageAt(x, y);
+    c = static_cast<uint16_t>(std::min<uint32_t>(c + coverage, kFull));
+  }
+
   // Without branches: a marked pixel flips the state and is filled, and its
   // marking word ends 0. p points at the marking word, the coverage follows.
   static void ScanPixel(uint16_t* p, uint32_t& inside) {
@@ -121,10 +168,10 @@ struct Grid {
     p[1] = static_cast<uint16_t>(p[1] | (0u - fill));
   }
 
-  // Marks are few: four words of unmarked pixels only take the state. A
-  // word holds two pixels of the five-times grid or one of the plain one.
+  // Marks are few: a word of unmarked pixels only takes the state, and
+  // kScanWords such words are tested at once. A word holds two pixels of the
+  // five-times grid or one of the plain one.
   HRESULT Scan(const FillProgress& progress) const {
-    constexpr int64_t kWords = 4;
     uint16_t markLanes[4] = {}, fillLanes[4] = {};
     for (int64_t lane = channels - 2; lane < 4; lane += channels) {
       markLanes[lane] = 0xffff;
@@ -133,30 +180,63 @@ struct Grid {
     uint64_t markMask = 0, fillMask = 0;
     std::memcpy(&markMask, markLanes, sizeof markMask);
     std::memcpy(&fillMask, fillLanes, sizeof fillMask);
-    const int64_t runPixels = kWords * 4 / channels;
+    const int64_t wordPixels = 4 / channels;
+    const int64_t rowWords = width / wordPixels;
     for (int64_t y = 0; y < height; ++y) {
       uint32_t inside = 0;
-      int64_t x = 0;
-      uint16_t* p = At(0, y);
-      for (; x + runPixels <= width; x += runPixels, p += kWords * 4) {
-        uint64_t words[kWords];
-        std::memcpy(words, p, sizeof words);
-        if (((words[0] | words[1] | words[2] | words[3]) & markMask) == 0) {
-          if (inside) {
-            for (uint64_t& word : words) word |= fillMask;
-            std::memcpy(p, words, sizeof words);
-          }
-          continue;
-        }
-        for (int64_t i = 0; i < runPixels; ++i) ScanPixel(p + i * channels + channels - 2, inside);
+      uint16_t* row = At(0, y);
+      int64_t w = 0;
+      for (; w + kScanWords <= rowWords; w += kScanWords) {
+        if (FillUnmarked(row + 4 * w, markMask, fillMask, inside)) continue;
+        for (int64_t k = 0; k < kScanWords; ++k) ScanWord(row + 4 * (w + k), markMask, fillMask, inside);
       }
-      for (; x < width; ++x) ScanPixel(MarkAt(x, y), inside);
+      for (; w < rowWords; ++w) ScanWord(row + 4 * w, markMask, fillMask, inside);
+      for (int64_t x = rowWords * wordPixels; x < width; ++x) ScanPixel(MarkAt(x, y), inside);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
       }
     }
     return S_OK;
+  }
+
+  // kScanWords words without a mark take the state: filled inside, else
+  // left. False, with nothing written, when a mark is among them.
+  static bool FillUnmarked(uint16_t* p, uint64_t markMask, uint64_t fillMask, uint32_t inside) {
+#if defined(__SSE2__)
+    static_assert(kScanWords == 8, "four vectors of two words");
+    const __m128i marks = _mm_set1_epi64x(static_cast<long long>(markMask));
+    __m128i v[4];
+    for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k);
+    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3])), marks);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xffff) return false;
+    if (inside) {
+      const __m128i fill = _mm_set1_epi64x(static_cast<long long>(fillMask));
+      for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p) + k, _mm_or_si128(v[k], fill));
+    }
+#else
+    uint64_t words[kScanWords];
+    std::memcpy(words, p, sizeof words);
+    uint64_t any = 0;
+    for (const uint64_t word : words) any |= word;
+    if ((any & markMask) != 0) return false;
+    if (inside) {
+      for (uint64_t& word : words) word |= fillMask;
+      std::memcpy(p, words, sizeof words);
+    }
+#endif
+    return true;
+  }
+
+  void ScanWord(uint16_t* p, uint64_t markMask, uint64_t fillMask, uint32_t& inside) const {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if ((word & markMask) == 0) {
+      word |= fillMask & (0 - uint64_t{inside});
+      std::memcpy(p, &word, sizeof word);
+      return;
+    }
+    for (int64_t lane = channels - 2; lane < 4; lane += channels) ScanPixel(p + lane, inside);
   }
 };
 
