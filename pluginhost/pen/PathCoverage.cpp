@@ -36,6 +36,22 @@ struct Segment {
   int64_t x0, y0, x1, y1;
 };
 
+struct Grid;
+
+// The five-times grid reduced to the block, each row as soon as the scan
+// leaves it: five rows summed per column, then five columns per pixel.
+class Reduction {
+ public:
+  Reduction(uint16_t* target, int64_t fineWidth)
+      : target_(target), width_(fineWidth / kSupersample), columns_(static_cast<size_t>(fineWidth)) {}
+  void AddRow(const Grid& grid, int64_t y);
+
+ private:
+  uint16_t* target_;
+  int64_t width_;
+  std::vector<uint32_t> columns_;
+};
+
 // The pixel grid the fill works in, its origin at a whole pixel of the box.
 // Each pixel ends in its marking word and its coverage; the five-times grid
 // is only reduced, so it holds those two alone.
@@ -67,6 +83,8 @@ struct Grid {
   }
 
   void MarkSegment(const Segment& s) const {
+    // A horizontal segment crosses no row's centre line.
+    if (s.y0 == s.y1) return;
     const PixelWalk walk = WholePixelWalk(s.x0, s.y0, s.x1, s.y1);
     int64_t px = s.x0, py = s.y0;
     for (int64_t k = 1; k < walk.n; ++k) {
@@ -136,11 +154,17 @@ struct Grid {
     const int64_t at = alongX ? px : py;
     const int64_t first = std::min(at, at + (n - 1) * (alongX ? dx : dy)), last = first + n - 1;
     for (int64_t across = 0; across < 3; ++across) {
+      const auto cell = [&](int64_t u) -> uint32_t { return run.add[alongX ? 3 * across + u : 3 * u + across]; };
+      const uint32_t whole = cell(0) + cell(1) + cell(2);
       for (int64_t t = first - 1; t <= last + 1; ++t) {
-        uint32_t sum = 0;
-        for (int64_t u = 0; u < 3; ++u) {
-          const int64_t p = t + 1 - u;
-          if (p >= first && p <= last) sum += run.add[alongX ? 3 * across + u : 3 * u + across];
+        // Only the two pixels at either end lack a neighbour in the line.
+        uint32_t sum = whole;
+        if (t <= first || t >= last) {
+          sum = 0;
+          for (int64_t u = 0; u < 3; ++u) {
+            const int64_t p = t + 1 - u;
+            if (p >= first && p <= last) sum += cell(u);
+          }
         }
         if (alongX) {
           AddCoverage(t, py - 1 + across, sum);
@@ -171,7 +195,7 @@ struct Grid {
   // Marks are few: a word of unmarked pixels only takes the state, and
   // kScanWords such words are tested at once. A word holds two pixels of the
   // five-times grid or one of the plain one.
-  HRESULT Scan(const FillProgress& progress) const {
+  HRESULT Scan(const FillProgress& progress, Reduction* reduction) const {
     uint16_t markLanes[4] = {}, fillLanes[4] = {};
     for (int64_t lane = channels - 2; lane < 4; lane += channels) {
       markLanes[lane] = 0xffff;
@@ -192,6 +216,7 @@ struct Grid {
       }
       for (; w < rowWords; ++w) ScanWord(row + 4 * w, markMask, fillMask, inside);
       for (int64_t x = rowWords * wordPixels; x < width; ++x) ScanPixel(MarkAt(x, y), inside);
+      if (reduction) reduction->AddRow(*this, y);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
@@ -239,6 +264,26 @@ struct Grid {
     for (int64_t lane = channels - 2; lane < 4; lane += channels) ScanPixel(p + lane, inside);
   }
 };
+
+void Reduction::AddRow(const Grid& grid, int64_t y) {
+  // The scan left the row's marking words 0, so a pixel's two words read as
+  // one hold its coverage alone, and the sums vectorise.
+  const uint16_t* row = grid.At(0, y);
+  for (size_t x = 0; x < columns_.size(); ++x) {
+    uint32_t pixel;
+    std::memcpy(&pixel, row + x * kFineChannels, sizeof pixel);
+    columns_[x] += pixel >> kCoverageShift;
+  }
+  if ((y + 1) % kSupersample != 0) return;
+  uint16_t* target = target_ + (y / kSupersample) * width_ * kChannels + kCoverage;
+  const uint32_t* column = columns_.data();
+  for (int64_t x = 0; x < width_; ++x, column += kSupersample) {
+    uint32_t sum = 0;
+    for (int64_t i = 0; i < kSupersample; ++i) sum += column[i];
+    target[x * kChannels] = static_cast<uint16_t>(sum / (kSupersample * kSupersample));
+  }
+  std::fill(columns_.begin(), columns_.end(), 0);
+}
 
 uint16_t* AllocatePixels(int64_t width, int64_t height, int64_t channels, uint64_t& bytes) {
   bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(channels) *
@@ -313,45 +358,25 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
   for (const Segment& s : segments) grid.MarkSegment(s);
   AAPen pen;
   for (const Segment& s : segments) grid.AddEdge(pen, s, antialias);
-  const HRESULT scanned = grid.Scan(progress);
-  if (FAILED(scanned)) {
-    out.Adopt(nullptr);
-    return scanned;
-  }
-
+  // The block the five-times grid reduces to is there before the scan.
+  uint16_t* reduced = nullptr;
   if (scale != 1) {
-    const int64_t sw = grid.width / kSupersample, sh = grid.height / kSupersample;
     uint64_t smallBytes = 0;
-    uint16_t* reduced = AllocatePixels(sw, sh, kChannels, smallBytes);
+    reduced = AllocatePixels(grid.width / kSupersample, grid.height / kSupersample, kChannels, smallBytes);
     if (!reduced) {
       out.Adopt(nullptr);
       return E_OUTOFMEMORY;
     }
     out.peakBytes = bytes + smallBytes;
-    // Five rows summed per column first, in the order the large buffer lies.
-    std::vector<uint32_t> columns(static_cast<size_t>(grid.width));
-    for (int64_t y = 0; y < sh; ++y) {
-      std::fill(columns.begin(), columns.end(), 0);
-      for (int64_t j = 0; j < kSupersample; ++j) {
-        // The scan left every marking word 0, so a pixel's two words read
-        // as one hold its coverage alone, and the sums vectorise.
-        const uint16_t* row = grid.At(0, y * kSupersample + j);
-        for (int64_t x = 0; x < grid.width; ++x) {
-          uint32_t pixel;
-          std::memcpy(&pixel, row + x * kFineChannels, sizeof pixel);
-          columns[static_cast<size_t>(x)] += pixel >> kCoverageShift;
-        }
-      }
-      uint16_t* target = reduced + y * sw * kChannels + kCoverage;
-      const uint32_t* column = columns.data();
-      for (int64_t x = 0; x < sw; ++x, column += kSupersample) {
-        uint32_t sum = 0;
-        for (int64_t i = 0; i < kSupersample; ++i) sum += column[i];
-        target[x * kChannels] = static_cast<uint16_t>(sum / (kSupersample * kSupersample));
-      }
-    }
-    out.Adopt(reduced);
   }
+  Reduction reduction(reduced, grid.width);
+  const HRESULT scanned = grid.Scan(progress, reduced ? &reduction : nullptr);
+  if (FAILED(scanned)) {
+    MemFree(reduced);
+    out.Adopt(nullptr);
+    return scanned;
+  }
+  if (reduced) out.Adopt(reduced);
 
   out.block.area = {ToRectValue(clipLeft), ToRectValue(clipTop), ToRectValue(clipRight), ToRectValue(clipBottom)};
   out.block.kind = kBlockPixels64;
