@@ -36,15 +36,15 @@ struct Segment {
   int64_t x0, y0, x1, y1;
 };
 
-struct Grid;
-
 // The five-times grid reduced to the block, each row as soon as the scan
 // leaves it: five rows summed per column, then five columns per pixel.
 class Reduction {
  public:
   Reduction(uint16_t* target, int64_t fineWidth)
       : target_(target), width_(fineWidth / kSupersample), columns_(static_cast<size_t>(fineWidth)) {}
-  void AddRow(const Grid& grid, int64_t y);
+  uint32_t* Columns() { return columns_.data(); }
+  // Row y's coverage is in the column sums.
+  void EndRow(int64_t y);
 
  private:
   uint16_t* target_;
@@ -153,24 +153,36 @@ struct Grid {
     const bool alongX = dx != 0;
     const int64_t at = alongX ? px : py;
     const int64_t first = std::min(at, at + (n - 1) * (alongX ? dx : dy)), last = first + n - 1;
+    const int64_t length = alongX ? width : height;
     for (int64_t across = 0; across < 3; ++across) {
       const auto cell = [&](int64_t u) -> uint32_t { return run.add[alongX ? 3 * across + u : 3 * u + across]; };
-      const uint32_t whole = cell(0) + cell(1) + cell(2);
-      for (int64_t t = first - 1; t <= last + 1; ++t) {
-        // Only the two pixels at either end lack a neighbour in the line.
-        uint32_t sum = whole;
-        if (t <= first || t >= last) {
-          sum = 0;
-          for (int64_t u = 0; u < 3; ++u) {
-            const int64_t p = t + 1 - u;
-            if (p >= first && p <= last) sum += cell(u);
-          }
-        }
+      const auto add = [&](int64_t t, uint32_t sum) {
         if (alongX) {
           AddCoverage(t, py - 1 + across, sum);
         } else {
           AddCoverage(px - 1 + across, t, sum);
         }
+      };
+      // The two pixels at either end lack a neighbour in the line.
+      for (const int64_t t : {first - 1, first, last, last + 1}) {
+        if (t > first && t < last) continue;
+        if (t == last && last == first) continue;
+        uint32_t sum = 0;
+        for (int64_t u = 0; u < 3; ++u) {
+          const int64_t p = t + 1 - u;
+          if (p >= first && p <= last) sum += cell(u);
+        }
+        add(t, sum);
+      }
+      // Between them every pixel takes the whole run, where the line is on the grid.
+      const int64_t line = alongX ? py - 1 + across : px - 1 + across;
+      const uint32_t whole = cell(0) + cell(1) + cell(2);
+      const int64_t from = std::max<int64_t>(first + 1, 0), to = std::min<int64_t>(last - 1, length - 1);
+      if (whole == 0 || line < 0 || line >= (alongX ? height : width) || from > to) continue;
+      uint16_t* c = alongX ? CoverageAt(from, line) : CoverageAt(line, from);
+      const int64_t stride = alongX ? channels : width * channels;
+      for (int64_t t = from; t <= to; ++t, c += stride) {
+        *c = static_cast<uint16_t>(std::min<uint32_t>(*c + whole, kFull));
       }
     }
   }
@@ -182,20 +194,24 @@ struct Grid {
     c = static_cast<uint16_t>(std::min<uint32_t>(c + coverage, kFull));
   }
 
-  // Without branches: a marked pixel flips the state and is filled, and its
-  // marking word ends 0. p points at the marking word, the coverage follows.
-  static void ScanPixel(uint16_t* p, uint32_t& inside) {
-    const uint32_t mark = p[0];
+  // A pixel's final coverage: a marked pixel flips the state and is filled.
+  static uint32_t Covered(uint32_t mark, uint32_t coverage, uint32_t& inside) {
     inside ^= mark & 1;
     const uint32_t fill = (mark != 0) | inside;
+    return (coverage | (0u - fill)) & kFull;
+  }
+
+  // Without branches; the marking word ends 0. p points at the marking word,
+  // the coverage follows.
+  static void ScanPixel(uint16_t* p, uint32_t& inside) {
+    p[1] = static_cast<uint16_t>(Covered(p[0], p[1], inside));
     p[0] = 0;
-    p[1] = static_cast<uint16_t>(p[1] | (0u - fill));
   }
 
   // Marks are few: a word of unmarked pixels only takes the state, and
   // kScanWords such words are tested at once. A word holds two pixels of the
   // five-times grid or one of the plain one.
-  HRESULT Scan(const FillProgress& progress, Reduction* reduction) const {
+  HRESULT Scan(const FillProgress& progress) const {
     uint16_t markLanes[4] = {}, fillLanes[4] = {};
     for (int64_t lane = channels - 2; lane < 4; lane += channels) {
       markLanes[lane] = 0xffff;
@@ -216,7 +232,6 @@ struct Grid {
       }
       for (; w < rowWords; ++w) ScanWord(row + 4 * w, markMask, fillMask, inside);
       for (int64_t x = rowWords * wordPixels; x < width; ++x) ScanPixel(MarkAt(x, y), inside);
-      if (reduction) reduction->AddRow(*this, y);
       if (progress) {
         const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
         if (FAILED(hr)) return hr;
@@ -225,31 +240,34 @@ struct Grid {
     return S_OK;
   }
 
-  // kScanWords words without a mark take the state: filled inside, else
-  // left. False, with nothing written, when a mark is among them.
-  static bool FillUnmarked(uint16_t* p, uint64_t markMask, uint64_t fillMask, uint32_t inside) {
+  // Whether any of kScanWords words holds a mark.
+  static bool HasMarks(const uint16_t* p, uint64_t markMask) {
 #if defined(__SSE2__)
     static_assert(kScanWords == 8, "four vectors of two words");
-    const __m128i marks = _mm_set1_epi64x(static_cast<long long>(markMask));
-    __m128i v[4];
-    for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p) + k);
-    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3])), marks);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xffff) return false;
-    if (inside) {
-      const __m128i fill = _mm_set1_epi64x(static_cast<long long>(fillMask));
-      for (int k = 0; k < 4; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p) + k, _mm_or_si128(v[k], fill));
-    }
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    const __m128i marks = _mm_and_si128(any, _mm_set1_epi64x(static_cast<long long>(markMask)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(marks, _mm_setzero_si128())) != 0xffff;
 #else
     uint64_t words[kScanWords];
     std::memcpy(words, p, sizeof words);
     uint64_t any = 0;
     for (const uint64_t word : words) any |= word;
-    if ((any & markMask) != 0) return false;
+    return (any & markMask) != 0;
+#endif
+  }
+
+  // kScanWords words without a mark take the state: filled inside, else
+  // left. False, with nothing written, when a mark is among them.
+  static bool FillUnmarked(uint16_t* p, uint64_t markMask, uint64_t fillMask, uint32_t inside) {
+    if (HasMarks(p, markMask)) return false;
     if (inside) {
+      uint64_t words[kScanWords];
+      std::memcpy(words, p, sizeof words);
       for (uint64_t& word : words) word |= fillMask;
       std::memcpy(p, words, sizeof words);
     }
-#endif
     return true;
   }
 
@@ -263,17 +281,48 @@ struct Grid {
     }
     for (int64_t lane = channels - 2; lane < 4; lane += channels) ScanPixel(p + lane, inside);
   }
+
+  // The five-times grid is only reduced: each row's final coverage goes
+  // straight into the column sums, and the grid is left as it is. Sixteen
+  // unmarked pixels at a time add their coverage, or full inside.
+  HRESULT ScanIntoReduction(const FillProgress& progress, Reduction& reduction) const {
+    constexpr int64_t kBlock = kScanWords * 4 / kFineChannels;
+    uint64_t markMask = 0;
+    const uint16_t markLanes[4] = {0xffff, 0, 0xffff, 0};
+    std::memcpy(&markMask, markLanes, sizeof markMask);
+    for (int64_t y = 0; y < height; ++y) {
+      uint32_t inside = 0;
+      const uint16_t* row = At(0, y);
+      uint32_t* columns = reduction.Columns();
+      int64_t x = 0;
+      for (; x + kBlock <= width; x += kBlock) {
+        const uint16_t* p = row + x * kFineChannels;
+        if (!HasMarks(p, markMask)) {
+          if (inside) {
+            for (int64_t i = 0; i < kBlock; ++i) columns[x + i] += kFull;
+          } else {
+            uint32_t pixels[kBlock];
+            std::memcpy(pixels, p, sizeof pixels);
+            for (int64_t i = 0; i < kBlock; ++i) columns[x + i] += (pixels[i] >> kCoverageShift) & kFull;
+          }
+          continue;
+        }
+        for (int64_t i = 0; i < kBlock; ++i) {
+          columns[x + i] += Covered(p[kFineChannels * i], p[kFineChannels * i + 1], inside);
+        }
+      }
+      for (; x < width; ++x) columns[x] += Covered(row[kFineChannels * x], row[kFineChannels * x + 1], inside);
+      reduction.EndRow(y);
+      if (progress) {
+        const HRESULT hr = progress(static_cast<float>(y) / static_cast<float>(height));
+        if (FAILED(hr)) return hr;
+      }
+    }
+    return S_OK;
+  }
 };
 
-void Reduction::AddRow(const Grid& grid, int64_t y) {
-  // The scan left the row's marking words 0, so a pixel's two words read as
-  // one hold its coverage alone, and the sums vectorise.
-  const uint16_t* row = grid.At(0, y);
-  for (size_t x = 0; x < columns_.size(); ++x) {
-    uint32_t pixel;
-    std::memcpy(&pixel, row + x * kFineChannels, sizeof pixel);
-    columns_[x] += pixel >> kCoverageShift;
-  }
+void Reduction::EndRow(int64_t y) {
   if ((y + 1) % kSupersample != 0) return;
   uint16_t* target = target_ + (y / kSupersample) * width_ * kChannels + kCoverage;
   const uint32_t* column = columns_.data();
@@ -370,7 +419,7 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
     out.peakBytes = bytes + smallBytes;
   }
   Reduction reduction(reduced, grid.width);
-  const HRESULT scanned = grid.Scan(progress, reduced ? &reduction : nullptr);
+  const HRESULT scanned = reduced ? grid.ScanIntoReduction(progress, reduction) : grid.Scan(progress);
   if (FAILED(scanned)) {
     MemFree(reduced);
     out.Adopt(nullptr);
