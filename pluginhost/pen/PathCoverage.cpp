@@ -418,7 +418,7 @@ HRESULT FillPathCoverage(const OutlinePath& path, bool antialias, int32_t cellWi
     }
     out.peakBytes = bytes + smallBytes;
   }
-  Reduction reduction(reduced, grid.width);
+  Reduction reduction(reduced, reduced ? grid.width : 0);
   const HRESULT scanned = reduced ? grid.ScanIntoReduction(progress, reduction) : grid.Scan(progress);
   if (FAILED(scanned)) {
     MemFree(reduced);
