@@ -240,17 +240,18 @@ struct Grid {
     return S_OK;
   }
 
-  // Whether any of kScanWords words holds a mark.
+  // Whether any of Words words holds a mark.
+  template <int64_t Words = kScanWords>
   static bool HasMarks(const uint16_t* p, uint64_t markMask) {
 #if defined(__SSE2__)
-    static_assert(kScanWords == 8, "four vectors of two words");
+    static_assert(Words % 2 == 0, "vectors of two words");
     const __m128i* v = reinterpret_cast<const __m128i*>(p);
-    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    __m128i any = _mm_loadu_si128(v);
+    for (int64_t k = 1; k < Words / 2; ++k) any = _mm_or_si128(any, _mm_loadu_si128(v + k));
     const __m128i marks = _mm_and_si128(any, _mm_set1_epi64x(static_cast<long long>(markMask)));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(marks, _mm_setzero_si128())) != 0xffff;
 #else
-    uint64_t words[kScanWords];
+    uint64_t words[Words];
     std::memcpy(words, p, sizeof words);
     uint64_t any = 0;
     for (const uint64_t word : words) any |= word;
@@ -286,7 +287,8 @@ struct Grid {
   // straight into the column sums, and the grid is left as it is. Sixteen
   // unmarked pixels at a time add their coverage, or full inside.
   HRESULT ScanIntoReduction(const FillProgress& progress, Reduction& reduction) const {
-    constexpr int64_t kBlock = kScanWords * 4 / kFineChannels;
+    constexpr int64_t kBlockWords = kScanWords / 2;
+    constexpr int64_t kBlock = kBlockWords * 4 / kFineChannels;
     uint64_t markMask = 0;
     const uint16_t markLanes[4] = {0xffff, 0, 0xffff, 0};
     std::memcpy(&markMask, markLanes, sizeof markMask);
@@ -297,7 +299,7 @@ struct Grid {
       int64_t x = 0;
       for (; x + kBlock <= width; x += kBlock) {
         const uint16_t* p = row + x * kFineChannels;
-        if (!HasMarks(p, markMask)) {
+        if (!HasMarks<kBlockWords>(p, markMask)) {
           if (inside) {
             for (int64_t i = 0; i < kBlock; ++i) columns[x + i] += kFull;
           } else {
