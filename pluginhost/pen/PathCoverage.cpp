@@ -240,29 +240,29 @@ struct Grid {
     return S_OK;
   }
 
-  // Whether any of Words words holds a mark.
+  // Whether any of Words words has a bit of the mask.
   template <int64_t Words = kScanWords>
-  static bool HasMarks(const uint16_t* p, uint64_t markMask) {
+  static bool AnyBits(const uint16_t* p, uint64_t mask) {
 #if defined(__SSE2__)
     static_assert(Words % 2 == 0, "vectors of two words");
     const __m128i* v = reinterpret_cast<const __m128i*>(p);
     __m128i any = _mm_loadu_si128(v);
     for (int64_t k = 1; k < Words / 2; ++k) any = _mm_or_si128(any, _mm_loadu_si128(v + k));
-    const __m128i marks = _mm_and_si128(any, _mm_set1_epi64x(static_cast<long long>(markMask)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(marks, _mm_setzero_si128())) != 0xffff;
+    const __m128i bits = _mm_and_si128(any, _mm_set1_epi64x(static_cast<long long>(mask)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bits, _mm_setzero_si128())) != 0xffff;
 #else
     uint64_t words[Words];
     std::memcpy(words, p, sizeof words);
     uint64_t any = 0;
     for (const uint64_t word : words) any |= word;
-    return (any & markMask) != 0;
+    return (any & mask) != 0;
 #endif
   }
 
   // kScanWords words without a mark take the state: filled inside, else
   // left. False, with nothing written, when a mark is among them.
   static bool FillUnmarked(uint16_t* p, uint64_t markMask, uint64_t fillMask, uint32_t inside) {
-    if (HasMarks(p, markMask)) return false;
+    if (AnyBits(p, markMask)) return false;
     if (inside) {
       uint64_t words[kScanWords];
       std::memcpy(words, p, sizeof words);
@@ -284,8 +284,9 @@ struct Grid {
   }
 
   // The five-times grid is only reduced: each row's final coverage goes
-  // straight into the column sums, and the grid is left as it is. Sixteen
-  // unmarked pixels at a time add their coverage, or full inside.
+  // straight into the column sums, and the grid is left as it is. Eight
+  // unmarked pixels at a time add their coverage (none when it is all 0), or
+  // full inside.
   HRESULT ScanIntoReduction(const FillProgress& progress, Reduction& reduction) const {
     constexpr int64_t kBlockWords = kScanWords / 2;
     constexpr int64_t kBlock = kBlockWords * 4 / kFineChannels;
@@ -299,10 +300,10 @@ struct Grid {
       int64_t x = 0;
       for (; x + kBlock <= width; x += kBlock) {
         const uint16_t* p = row + x * kFineChannels;
-        if (!HasMarks<kBlockWords>(p, markMask)) {
+        if (!AnyBits<kBlockWords>(p, markMask)) {
           if (inside) {
             for (int64_t i = 0; i < kBlock; ++i) columns[x + i] += kFull;
-          } else {
+          } else if (AnyBits<kBlockWords>(p, ~uint64_t{0})) {
             uint32_t pixels[kBlock];
             std::memcpy(pixels, p, sizeof pixels);
             for (int64_t i = 0; i < kBlock; ++i) columns[x + i] += (pixels[i] >> kCoverageShift) & kFull;
