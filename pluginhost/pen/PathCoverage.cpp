@@ -53,8 +53,9 @@ class Reduction {
 };
 
 // The pixel grid the fill works in, its origin at a whole pixel of the box.
-// Each pixel ends in its marking word and its coverage; the five-times grid
-// is only reduced, so it holds those two alone.
+// Each pixel holds a marking word and its coverage. The plain grid is the
+// result, its marking words ending 0; the five-times grid is only reduced,
+// so it holds those two alone.
 struct Grid {
   uint16_t* pixels;
   int64_t width;
@@ -208,9 +209,8 @@ struct Grid {
     p[0] = 0;
   }
 
-  // Marks are few: a word of unmarked pixels only takes the state, and
-  // kScanWords such words are tested at once. A word holds two pixels of the
-  // five-times grid or one of the plain one.
+  // The scan in place, for the plain grid. Marks are few: a word of unmarked
+  // pixels only takes the state, and kScanWords such words are tested at once.
   HRESULT Scan(const FillProgress& progress) const {
     uint16_t markLanes[4] = {}, fillLanes[4] = {};
     for (int64_t lane = channels - 2; lane < 4; lane += channels) {
