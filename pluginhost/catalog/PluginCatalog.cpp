@@ -83,6 +83,10 @@ Status PluginCatalog::LoadClass(REFCLSID clsid, const char* name) {
     open &= ~category;
     last = (categories & open) == 0;
     auto entry = std::make_unique<PluginEntry>(category, kinds, clsid, instance, name);
+    // A tool learns at once which role this entry serves; the main window and
+    // the start-up erase flag follow when the frame resends.
+    const HostInfo info = HostInfoFor(*entry, 0);
+    instance->SetHostInfo(&info);
     if (LoadPresets(*entry) != kStatusOk) return kStatusFailed;
     CheckStoredCounts(*entry);
     entries_.push_back(std::move(entry));

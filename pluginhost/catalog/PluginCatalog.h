@@ -41,7 +41,9 @@ class PluginCatalog {
   // Load, and when that fails or finds nothing, let the server register
   // itself and load again. 0x40002 when there is still no plug-in.
   Status LoadRegistering(const char* keyPath, const char* serverModule);
-  // Sends every kept instance its host information with the main window.
+  // Each kept instance receives its host information when it is made (erase
+  // flag 0, the main window known so far); this sends it again with the main
+  // window and the start-up erase flag.
   Status ResendHostInfo(HWND mainWindow);
   // Saves the presets, terminates and releases every kept instance, empties the catalogue.
   void Shutdown();

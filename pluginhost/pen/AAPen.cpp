@@ -258,7 +258,7 @@ int AAPen::NextPixel() {
       stepsLeft_ = -1;
       continue;
     }
-    AddStepsInPixel();
+    AddStepsInPixel(window_);
     if (stepsLeft_ == 0) continue;
     // The next step enters another pixel.
     const int64_t px = Pixel(x_), py = Pixel(y_);
@@ -270,12 +270,44 @@ int AAPen::NextPixel() {
   }
 }
 
+int AAPen::NextStepRun(int64_t* px, int64_t* py, StepRow* run) {
+  if (!antialias_ || stepsLeft_ <= 0) return 0;
+  x_ += stepX_;
+  y_ += stepY_;
+  --stepsLeft_;
+  *px = Pixel(x_);
+  *py = Pixel(y_);
+  *run = StepRow{};
+  if (AddAxisRun(run->add, true)) return 1;
+  *run = steps_[Sixteenth(y_)][Sixteenth(x_)];
+  AddStepsInPixel(run->add);
+  return 1;
+}
+
+int64_t AAPen::NextWholePixels(StepRow* run, int64_t* dx, int64_t* dy) {
+  constexpr int64_t kSixteenth = int64_t{1} << kSixteenthShift;
+  const bool alongX = stepY_ == 0 && (stepX_ == kSixteenth || stepX_ == -kSixteenth);
+  const bool alongY = stepX_ == 0 && (stepY_ == kSixteenth || stepY_ == -kSixteenth);
+  if (!antialias_ || (!alongX && !alongY)) return 0;
+  const int64_t step = alongX ? stepX_ : stepY_;
+  if ((alongX ? Sixteenth(x_) : Sixteenth(y_)) != (step > 0 ? 15 : 0)) return 0;
+  const int64_t n = stepsLeft_ / 16;
+  if (n <= 0) return 0;
+  const StepRow* along = sums_.along[alongX ? 0 : 1][alongX ? Sixteenth(y_) : Sixteenth(x_)];
+  *run = along[16];
+  (alongX ? x_ : y_) += n * 16 * step;
+  stepsLeft_ -= n * 16;
+  *dx = alongX ? (step > 0 ? 1 : -1) : 0;
+  *dy = alongX ? 0 : (step > 0 ? 1 : -1);
+  return n;
+}
+
 // Most steps stay in their pixel; they only add, with the window and the
 // position held in registers.
 // A step of exactly one sixteenth along one axis visits the sixteenths of
 // its pixel in order, so their additions are one difference of running sums;
 // saturating additions of values that are never negative may be summed first.
-bool AAPen::AddAxisRun() {
+bool AAPen::AddAxisRun(uint16_t* sums, bool withCurrent) {
   constexpr int64_t kSixteenth = int64_t{1} << kSixteenthShift;
   const bool alongX = stepY_ == 0 && (stepX_ == kSixteenth || stepX_ == -kSixteenth);
   const bool alongY = stepX_ == 0 && (stepY_ == kSixteenth || stepY_ == -kSixteenth);
@@ -283,27 +315,27 @@ bool AAPen::AddAxisRun() {
   const int64_t step = alongX ? stepX_ : stepY_;
   const int32_t at = alongX ? Sixteenth(x_) : Sixteenth(y_);
   const int64_t k = std::min<int64_t>(stepsLeft_, step > 0 ? 15 - at : at);
-  if (k <= 0) return true;
-  const StepRow* sums = sums_.along[alongX ? 0 : 1][alongX ? Sixteenth(y_) : Sixteenth(x_)];
-  const int64_t from = step > 0 ? at + 1 : at - k, to = step > 0 ? at + k + 1 : at;
+  if (k <= 0 && !withCurrent) return true;
+  const StepRow* along = sums_.along[alongX ? 0 : 1][alongX ? Sixteenth(y_) : Sixteenth(x_)];
+  const int64_t from = step > 0 ? at + !withCurrent : at - k, to = step > 0 ? at + k + 1 : at + withCurrent;
   alignas(32) uint16_t run[16];
   for (int cell = 0; cell < 16; ++cell) {
-    run[cell] = static_cast<uint16_t>(sums[to].add[cell] - sums[from].add[cell]);
+    run[cell] = static_cast<uint16_t>(along[to].add[cell] - along[from].add[cell]);
   }
-  AddSaturating(window_, run);
+  AddSaturating(sums, run);
   (alongX ? x_ : y_) += k * step;
   stepsLeft_ -= k;
   return true;
 }
 
-void AAPen::AddStepsInPixel() {
-  if (AddAxisRun()) return;
+void AAPen::AddStepsInPixel(uint16_t* sums) {
+  if (AddAxisRun(sums, false)) return;
   const int64_t px = Pixel(x_), py = Pixel(y_);
   const int64_t sx = stepX_, sy = stepY_;
   int64_t x = x_, y = y_, left = stepsLeft_;
 #if defined(__SSE2__)
-  __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(window_));
-  __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(window_ + 8));
+  __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(sums));
+  __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(sums + 8));
   while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
     x += sx;
     y += sy;
@@ -312,14 +344,14 @@ void AAPen::AddStepsInPixel() {
     low = _mm_adds_epu16(low, _mm_load_si128(reinterpret_cast<const __m128i*>(add)));
     high = _mm_adds_epu16(high, _mm_load_si128(reinterpret_cast<const __m128i*>(add + 8)));
   }
-  _mm_store_si128(reinterpret_cast<__m128i*>(window_), low);
-  _mm_store_si128(reinterpret_cast<__m128i*>(window_ + 8), high);
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums), low);
+  _mm_store_si128(reinterpret_cast<__m128i*>(sums + 8), high);
 #else
   while (left > 0 && Pixel(x + sx) == px && Pixel(y + sy) == py) {
     x += sx;
     y += sy;
     --left;
-    AddSaturating(window_, steps_[Sixteenth(y)][Sixteenth(x)].add);
+    AddSaturating(sums, steps_[Sixteenth(y)][Sixteenth(x)].add);
   }
 #endif
   x_ = x;

@@ -41,12 +41,22 @@ class AAPen {
   int64_t OutY() const { return outY_; }
   uint32_t OutCoverage() const { return outCoverage_; }
 
- private:
   // The kernel of a position as one row of the nine cells, padded to 16 so a
   // step's nine saturating additions run as one vector operation.
   struct alignas(32) StepRow {
     uint16_t add[16];
   };
+  // For a caller that adds coverage saturating and in no particular order
+  // (which gives what NextPixel hands out): the antialiased steps one pixel
+  // at a time, run the saturated sum of their kernels there. 0 once they are
+  // done, and for a walk without antialiasing, which NextPixel then gives.
+  int NextStepRun(int64_t* px, int64_t* py, StepRow* run);
+  // After a run that ended at its pixel's edge, on a walk of one sixteenth at
+  // a time along an axis: the count of whole pixels that follow, one (dx, dy)
+  // apart, each of whose sixteen steps add up to run. 0 otherwise.
+  int64_t NextWholePixels(StepRow* run, int64_t* dx, int64_t* dy);
+
+ private:
   using StepTable = StepRow[16][16];
   static const StepTable& DefaultSteps();
   // Running sums of the kernel rows along one axis at a fixed position on the
@@ -56,8 +66,11 @@ class AAPen {
   };
   static const StepSums& DefaultStepSums();
 
-  void AddStepsInPixel();
-  bool AddAxisRun();
+  // The following steps that stay in the pixel, added into sums.
+  void AddStepsInPixel(uint16_t* sums);
+  // The same for steps of one sixteenth along an axis, and with withCurrent
+  // the current position's step too; false for other steps.
+  bool AddAxisRun(uint16_t* sums, bool withCurrent);
   void Push(int64_t x, int64_t y, uint16_t& cell);
   // Hands out the cells leaving the window and shifts it by one pixel.
   void MoveWindow(int64_t px, int64_t py, int64_t qx, int64_t qy);

@@ -64,6 +64,18 @@ class PluginExecutorsTest : public ExecutorHost {
     return params;
   }
 
+  // How often the test server's colour filters have applied so far.
+  int Applies() const {
+    HMODULE server = LoadLibraryA(ServerPath().c_str());
+    EXPECT_NE(server, nullptr);
+    auto getLog = server ? reinterpret_cast<TestDrawLogProc>(GetProcAddress(server, kTestDrawLogExport)) : nullptr;
+    EXPECT_NE(getLog, nullptr);
+    TestDrawLog log{};
+    if (getLog) getLog(&log);
+    if (server) FreeLibrary(server);
+    return log.applies;
+  }
+
   RefPtr<TransitionParams> Transition(std::initializer_list<uint32_t> frames, uint32_t count, uint32_t rebuild) {
     RefPtr<TransitionParams> params(new TransitionParams);
     params->pluginName = Name(CLSID_TestCrossFade, kCategoryTransition);
@@ -189,6 +201,8 @@ TEST_F(PluginExecutorsTest, FailuresAndCancelsCommitNothing) {
     RefPtr<RefObject> (*record)(PluginExecutorsTest&);
     int cancelFrom;
     Status expected;
+    // The colour filter's Apply calls, when they are counted.
+    int applies = -1;
   } cases[] = {
       {"filter that fails", kDocOpApplyFilter,
        [](PluginExecutorsTest& t) {
@@ -198,6 +212,15 @@ TEST_F(PluginExecutorsTest, FailuresAndCancelsCommitNothing) {
          return RefPtr<RefObject>(p.Get());
        },
        -1, kStatusFailed},
+      // Its block is committed into the working copy before the failure: the
+      // loop stops there and nothing reaches the document.
+      {"filter that fails after committing", kDocOpApplyFilter,
+       [](PluginExecutorsTest& t) {
+         RefPtr<FilterParams> p = t.Filter(kRed);
+         p->startValues.values()[2].i.value = kTestFillThenFail;
+         return RefPtr<RefObject>(p.Get());
+       },
+       -1, kStatusFailed, 1},
       {"unknown filter", kDocOpApplyFilter,
        [](PluginExecutorsTest& t) {
          RefPtr<FilterParams> p = t.Filter(kRed);
@@ -230,7 +253,11 @@ TEST_F(PluginExecutorsTest, FailuresAndCancelsCommitNothing) {
     const DocSnapshot before = Snapshot(*document->Content());
     RefPtr<RefObject> params = c.record(*this);
     progress.cancelFrom = c.cancelFrom;
+    const int appliesBefore = Applies();
     EXPECT_EQ(Run(*document, c.code, params.Get(), Select({0}, 0, {0, 1})), c.expected);
+    if (c.applies >= 0) {
+      EXPECT_EQ(Applies() - appliesBefore, c.applies);
+    }
     progress.cancelFrom = -1;
     EXPECT_TRUE(Snapshot(*document->Content()) == before);
     EXPECT_EQ(CountSteps(processor, kCmdCountUndo), 0u);

@@ -171,10 +171,16 @@ TEST_F(PluginCatalogTest, HostInfoCarriesTheEraseFlagOnlyOnTheResend) {
   ListPlugin("PAVIX.TestToolCF", GuidText(CLSID_TestTool));
   PluginCatalog catalog(1);
   ASSERT_EQ(catalog.Load(PluginCatalog::kPluginListKey), kStatusOk);
-  const HWND mainWindow{0x1234u};
-  ASSERT_EQ(catalog.ResendHostInfo(mainWindow), kStatusOk);
+  // Each kept instance knows its role from the start, before any main window.
   EXPECT_EQ(State().hostInfoCount - baseline_.hostInfoCount, 3);
   HostInfo info = State().lastHostInfo;
+  EXPECT_EQ(info.mainWindow, HWND{});
+  EXPECT_EQ(info.eraseFlag, 0u);
+  EXPECT_EQ(info.category, 0x400u);
+  const HWND mainWindow{0x1234u};
+  ASSERT_EQ(catalog.ResendHostInfo(mainWindow), kStatusOk);
+  EXPECT_EQ(State().hostInfoCount - baseline_.hostInfoCount, 6);
+  info = State().lastHostInfo;
   EXPECT_EQ(info.mainWindow, mainWindow);
   EXPECT_EQ(info.eraseFlag, 1u);
   EXPECT_EQ(info.category, 0x400u);

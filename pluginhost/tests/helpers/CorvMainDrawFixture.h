@@ -99,9 +99,8 @@ class CorvMainDrawTest : public ::testing::Test {
     ASSERT_NE(richEdit_, nullptr);
     registry_ = new TemporaryRegistry;
     catalog_ = new PluginCatalog;
+    // No main window and no resend: each kept instance knows its role from the load.
     ASSERT_EQ(catalog_->LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule), kStatusOk);
-    // As the main frame does once its window exists: each kept instance learns its role.
-    ASSERT_EQ(catalog_->ResendHostInfo(nullptr), kStatusOk);
   }
   static void TearDownTestSuite() {
     catalog_->Shutdown();

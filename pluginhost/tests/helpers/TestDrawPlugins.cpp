@@ -180,7 +180,8 @@ class TestColorFilter final : public SettingsPlugin<IColorFilter> {
       for (int c = 0; c < 3; ++c) p[c] = static_cast<uint16_t>(((color >> (8 * c)) & 0xff) * 257);
       p[3] = static_cast<uint16_t>(((color >> 24) * 257) * coverage / 65535);
     }
-    return surface->CommitBlock(block, code);
+    const HRESULT committed = surface->CommitBlock(block, code);
+    return Value(2) == kTestFillThenFail ? E_FAIL : committed;
   }
 };
 

@@ -34,7 +34,8 @@ constexpr uint32_t kTestCrossFadeCategories = 0x100000;
 
 // Values: the colour filter's colour (BGRA), merge code and mode; the tool's
 // rectangle in pixels (left, top, right, bottom); the cross-fade's failure.
-enum TestColorFilterMode : int32_t { kTestFill = 0, kTestInvertRead = 1, kTestCoverage = 2 };
+// kTestFillThenFail commits the fill and then answers E_FAIL.
+enum TestColorFilterMode : int32_t { kTestFill = 0, kTestInvertRead = 1, kTestCoverage = 2, kTestFillThenFail = 3 };
 constexpr int32_t kTestColorFilterParamCount = 3;
 constexpr int32_t kTestPolygonToolParamCount = 4;
 enum TestCrossFadeFailure : int32_t { kTestFadeWorks = 0, kTestFadeFailsBegin = 1, kTestFadeFailsRender = 2 };

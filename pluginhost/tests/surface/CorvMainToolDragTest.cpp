@@ -233,4 +233,29 @@ TEST_F(CorvMainToolDragTest, PaintPickAndZoomActThroughTheSurface) {
   }
 }
 
+// The kept instances serve the role of their entry as soon as the catalogue
+// is loaded: the hover text names the variant.
+TEST_F(CorvMainToolDragTest, KeptToolsKnowTheirRoleFromTheLoad) {
+  const struct {
+    const char* tool;
+    uint32_t category;
+    const char* status;
+  } cases[] = {
+      {"PAVIX.BMPDrawLine", kCategoryTool, "Line Tool: Alt to use last drawn object"},
+      // The test host gives no selection hint.
+      {"PAVIX.BMPDrawLine", kCategorySelection, "Line Selection Tool: Alt to use last drawn object, "},
+      {"PAVIX.BMPDrawRectangle", kCategorySelection, "Rectangular Selection Tool: Alt to use last drawn object, "},
+      {"PAVIX.BMPClosedShapeTool", kCategorySelection, "Lasso Selection Tool: Click to draw freehand shapes, "},
+  };
+  for (const auto& c : cases) {
+    PluginRef<ITool> tool;
+    Keep(tool, IndexOf(c.tool, c.category), IID_ITool);
+    frame_.calls.clear();
+    const POINT at{6, 7};
+    HCURSOR cursor{};
+    ASSERT_EQ(tool->GetCursor(&surface_, &view_, &at, &at, 0, c.category, &cursor), S_OK) << c.tool;
+    EXPECT_EQ(DragStatus(), c.status) << c.tool << " " << c.category;
+  }
+}
+
 }  // namespace
