@@ -6,17 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
 
 using corvtest::ListedWindow;
-using corvtest::Rgb;
-using corvtest::RunTool;
 using corvtest::UserSession;
 
-constexpr int kSide = 48;
-constexpr Rgb kFrameColours[] = {{220, 40, 40}, {40, 180, 60}, {40, 60, 220}, {230, 200, 40}};
+using corvtest::kFrameColours;
+constexpr int kSide = corvtest::kFrameSide;
 
 // The first bytes of a file, as a download cut short leaves it.
 void WriteTruncatedCopy(const std::string& from, const std::string& to) {
@@ -29,10 +28,7 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   UserSession user("animation");
   const std::string animation = user.File("frames.gif");
   const std::string damaged = user.File("damaged.gif");
-  ASSERT_EQ(RunTool({"convert", "-size", "48x48", "-delay", "10", "xc:#dc2828", "-delay", "20", "xc:#28b43c", "-delay",
-                     "30", "xc:#283cdc", "-delay", "40", "xc:#e6c828", animation})
-                .exitCode,
-            0);
+  ASSERT_TRUE(corvtest::MakeFourFrameAnimation(animation));
   WriteTruncatedCopy(animation, damaged);
   ASSERT_TRUE(user.Start());
 
@@ -76,10 +72,7 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   EXPECT_EQ(converted.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
 
   user.Chord(corvtest::kAltKey, 115);
-  for (int answer = 0; answer < 3 && !user.Corv().WaitForExit(std::chrono::seconds(5)); ++answer) {
-    if (corvtest::ShownBox(user.Corv())) user.Key('N');
-  }
-  EXPECT_EQ(user.Corv().WaitForExit(), 0);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
 }  // namespace

@@ -4,59 +4,39 @@
 
 #include <cstdlib>
 
+#include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
 
-using corvtest::DesktopPicture;
+using corvtest::PicturePixels;
 using corvtest::ListedWindow;
 using corvtest::Rgb;
-using corvtest::RunTool;
 using corvtest::ScreenRect;
 using corvtest::UserSession;
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
-constexpr int kEdge = 48;
-constexpr Rgb kLeftField{200, 30, 100};
-constexpr Rgb kRightField{30, 100, 200};
-
-// The picture's pixels as the desktop shows them, row by row.
-std::vector<Rgb> PicturePixels(const DesktopPicture& desktop, const ScreenRect& picture) {
-  std::vector<Rgb> pixels;
-  for (int y = picture.top; y < picture.bottom; ++y) {
-    for (int x = picture.left; x < picture.right; ++x) pixels.push_back(desktop.At(x, y));
-  }
-  return pixels;
-}
+using corvtest::kLeftField;
+using corvtest::kRightField;
+constexpr int kWidth = corvtest::kFieldsWidth;
+constexpr int kHeight = corvtest::kFieldsHeight;
+constexpr int kEdge = corvtest::kFieldsEdge;
 
 Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y) { return pixels[size_t(y) * kWidth + size_t(x)]; }
 
 // Opens the file through File > Open with its path typed, and waits for its window.
 std::optional<ListedWindow> OpenThroughTheDialog(UserSession& user, const std::string& path, const std::string& title) {
-  user.Menu('F', {'O'});
-  if (!user.WaitForDialog("Open")) return std::nullopt;
-  user.Type(path);
-  user.Key(corvtest::kReturn);
+  if (!user.OpenThroughTheDialog(path)) return std::nullopt;
   return user.WaitForTitled("Doc.Bitmap", title);
 }
 
 TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   UserSession user("picture");
   const std::string picture = user.File("fields.png");
-  ASSERT_EQ(RunTool({"convert", "-size", "96x64", "xc:#c81e64", "-fill", "#1e64c8", "-draw", "rectangle 48,0 95,63",
-                     "PNG24:" + picture})
-                .exitCode,
-            0);
+  ASSERT_TRUE(corvtest::MakeFieldsPicture(picture));
   ASSERT_TRUE(user.Start());
   EXPECT_TRUE(user.StartBoxes().empty()) << "a fresh install warned at start: " << user.StartBoxes().front();
 
-  // The floating Brush and Tool holder goes aside, where it covers no dialog.
-  const auto holder = user.WaitForDialog("Tool");
-  ASSERT_TRUE(holder);
-  user.Drag(holder->left + 60, holder->top + 6, 1100, 600);
-  // A click on the empty workspace gives the keyboard back to the frame.
-  user.Click(700, 900);
+  ASSERT_TRUE(user.MoveToolHolderAside());
 
   // 1. File > Open with the path typed.
   const auto window = OpenThroughTheDialog(user, picture, "fields.png");
@@ -126,10 +106,7 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
 
   // 10. File > Exit, not saving the change; the next start warns of nothing.
   user.Menu('F', {'X'});
-  for (int answer = 0; answer < 3 && !user.Corv().WaitForExit(std::chrono::seconds(5)); ++answer) {
-    if (corvtest::ShownBox(user.Corv())) user.Key('N');
-  }
-  EXPECT_EQ(user.Corv().WaitForExit(), 0);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
   user.Forget();
   ASSERT_TRUE(user.Start());
   EXPECT_TRUE(user.StartBoxes().empty()) << "the second start warned: " << user.StartBoxes().front();

@@ -61,6 +61,15 @@ struct ScreenRect {
 
 inline ScreenRect RectOf(const ListedWindow& window) { return {window.left, window.top, window.right, window.bottom}; }
 
+// The pixels of a part of the desktop, row by row.
+inline std::vector<Rgb> PicturePixels(const DesktopPicture& desktop, const ScreenRect& picture) {
+  std::vector<Rgb> pixels;
+  for (int y = picture.top; y < picture.bottom; ++y) {
+    for (int x = picture.left; x < picture.right; ++x) pixels.push_back(desktop.At(x, y));
+  }
+  return pixels;
+}
+
 class UserSession {
  public:
   explicit UserSession(const std::string& name)
@@ -191,6 +200,34 @@ class UserSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
+  }
+
+  // The floating Brush and Tool holder goes aside, where it covers no
+  // dialog, and a click on the empty workspace gives the keyboard back.
+  bool MoveToolHolderAside() {
+    const auto holder = WaitForDialog("Tool");
+    if (!holder) return false;
+    Drag(holder->left + 60, holder->top + 6, 1100, 600);
+    Click(700, 900);
+    return true;
+  }
+
+  // File > Open with the path typed; false when the dialog never showed.
+  bool OpenThroughTheDialog(const std::string& path) {
+    Menu('F', {'O'});
+    if (!WaitForDialog("Open")) return false;
+    Type(path);
+    Key(kReturn);
+    return true;
+  }
+
+  // The program's exit code once it has gone, each box on the way answered
+  // with the key given (N: not saving).
+  std::optional<int> ExitAnswering(unsigned answer) {
+    for (int box = 0; box < 3 && !corv_->WaitForExit(std::chrono::seconds(5)); ++box) {
+      if (ShownBox(*corv_)) Key(answer);
+    }
+    return corv_->WaitForExit();
   }
 
   // Where the picture of a document window shows at 100 %: centred in its
