@@ -71,12 +71,8 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   // The thumb takes the focus; each Right adds a tenth of a pixel to the radius.
   user.Click(slider->left + 12, (slider->top + slider->bottom) / 2);
   for (int step = 0; step < 25; ++step) user.Key(corvtest::kRightKey);
-  bool changed = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!changed && std::chrono::steady_clock::now() < until) {
-    changed = PicturePixels(user.Shot("blur-radius"), previewRect) != previewBefore;
-  }
-  EXPECT_TRUE(changed) << "the preview did not follow the radius";
+  EXPECT_NE(user.WaitForChange(previewRect, previewBefore, "blur-radius"), previewBefore)
+      << "the preview did not follow the radius";
   const auto ok = user.Inside(*dialog, "Button", "OK");
   ASSERT_TRUE(ok);
   user.ClickCentre(*ok);
@@ -103,6 +99,73 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   EXPECT_EQ(PicturePixels(user.Shot("blur-undone"), *shown), opened);
   user.Chord(corvtest::kControlKey, 'Y');
   EXPECT_EQ(PicturePixels(user.Shot("blur-redone"), *shown), blurred);
+
+  // 4. Layer > New (Yes, should it ask for 32 bits): the Layers panel shows
+  // the new layer at once.
+  std::optional<ListedWindow> layersPanel;
+  for (const ListedWindow& part : user.Windows()) {
+    if (part.visible && part.className == corvtest::kDialogClass && part.text == "Layers" && !layersPanel) {
+      layersPanel = part;
+    }
+  }
+  ASSERT_TRUE(layersPanel);
+  const auto layerRows = user.Inside(*layersPanel, "Pavix.Tools.Grid");
+  const auto blendMenu = user.Inside(*layersPanel, "ComboBox");
+  ASSERT_TRUE(layerRows && blendMenu);
+  const ScreenRect rowsRect = corvtest::RectOf(*layerRows);
+  const std::vector<Rgb> oneLayer = PicturePixels(user.Shot("one-layer"), rowsRect);
+  user.Menu('L', {'N'});
+  if (corvtest::ShownBox(user.Corv())) user.Key('Y');
+  EXPECT_NE(user.WaitForChange(rowsRect, oneLayer, "layer-added"), oneLayer) << "the Layers panel shows no new layer";
+  EXPECT_EQ(PicturePixels(user.Shot("layer-added"), *shown), blurred) << "an empty layer changes nothing";
+
+  // The rectangle, two below the first tool in the Tool panel's list (white
+  // inside, a black border), dragged across the edge onto the new layer.
+  const auto toolPanel = user.WaitForDialog("Tool");
+  ASSERT_TRUE(toolPanel);
+  const auto toolMenu = user.Inside(*toolPanel, "ComboBoxEx32");
+  ASSERT_TRUE(toolMenu);
+  user.ClickCentre(*toolMenu);
+  for (unsigned key : {corvtest::kDownKey, corvtest::kDownKey, corvtest::kReturn}) user.Key(key);
+  ASSERT_TRUE(user.Inside(*toolPanel, "Static", "Roundness:")) << "the rectangle's page does not show";
+  user.Drag(shown->left + 20, shown->top + 16, shown->left + 76, shown->top + 48);
+  const std::vector<Rgb> drawn = user.WaitForChange(*shown, blurred, "rectangle-drawn");
+  EXPECT_EQ(PixelAt(drawn, 40, 32), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(drawn, 60, 32), (Rgb{255, 255, 255}));
+
+  // Blend mode Multiply in the Layers panel: inside its border the
+  // rectangle is the product of the two layers, and away from it the picture
+  // is as it was.
+  user.ClickCentre(*blendMenu);
+  user.Type("M");
+  user.Key(corvtest::kReturn);
+  const std::vector<Rgb> multiplied = user.WaitForChange(*shown, drawn, "multiplied");
+  int outOfProduct = 0;
+  int changedAway = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb base = PixelAt(blurred, x, y);
+      const Rgb now = PixelAt(multiplied, x, y);
+      if (x >= 22 && x <= 74 && y >= 18 && y <= 46) {
+        for (size_t c = 0; c < 3; ++c) {
+          outOfProduct += std::abs(int(now[c]) - int(base[c]) * int(PixelAt(drawn, x, y)[c]) / 255) > 1;
+        }
+      } else if (x < 18 || x > 78 || y < 14 || y > 50) {
+        changedAway += now != base;
+      }
+    }
+  }
+  EXPECT_EQ(outOfProduct, 0);
+  EXPECT_EQ(changedAway, 0);
+  EXPECT_EQ(PixelAt(multiplied, 20, 32), (Rgb{0, 0, 0})) << "the black border stays black";
+
+  // 6. Undo gives back the rectangle in normal mode, Redo the product. The
+  // blend menu keeps the focus and, a panel taking the keys before the
+  // shortcut file does, Ctrl+Y would go to it: Redo comes from the Edit menu.
+  user.Chord(corvtest::kControlKey, 'Z');
+  EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, multiplied, "multiply-undone"), drawn), 0u);
+  user.Menu('E', {corvtest::kDownKey, corvtest::kReturn});
+  EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, drawn, "multiply-redone"), multiplied), 0u);
 
   // 10. File > Exit, not saving the change; the next start warns of nothing.
   user.Menu('F', {'X'});

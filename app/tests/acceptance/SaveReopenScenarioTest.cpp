@@ -3,7 +3,6 @@
 // common tools: what comes back is what was saved.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +14,7 @@
 
 namespace {
 
+using corvtest::DifferingPixels;
 using corvtest::HaveTool;
 using corvtest::kFrameColours;
 using corvtest::kFrameDelays;
@@ -41,13 +41,6 @@ struct SaveType {
   const char* optionsCaption = nullptr;
 };
 
-// How many pixels differ; every pixel when the sizes do.
-size_t DifferingPixels(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
-  if (a.size() != b.size()) return std::max(a.size(), b.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
-  return differing;
-}
 
 std::string AsBytes(const std::vector<Rgb>& pixels) {
   std::string bytes;

@@ -70,6 +70,14 @@ inline std::vector<Rgb> PicturePixels(const DesktopPicture& desktop, const Scree
   return pixels;
 }
 
+// How many pixels differ; every pixel when the sizes do.
+inline size_t DifferingPixels(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
 class UserSession {
  public:
   explicit UserSession(const std::string& name)
@@ -105,6 +113,15 @@ class UserSession {
   }
 
   bool Idle() { return corv_->WaitForIdle(); }
+  // The pixels of a part of the desktop once they differ from before (an
+  // operation may still run when the program is idle); after a minute, what
+  // shows then.
+  std::vector<Rgb> WaitForChange(const ScreenRect& part, const std::vector<Rgb>& before, const std::string& step) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<Rgb> now = PicturePixels(Shot(step), part);
+    while (now == before && std::chrono::steady_clock::now() < until) now = PicturePixels(Shot(step), part);
+    return now;
+  }
   void Key(unsigned key) {
     corv_->Key(key);
     Idle();
