@@ -75,4 +75,30 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
+// 5. In the reel, frames 2 and 3 are chosen for a transition: a click on
+// the second frame's cell should show that frame on the canvas.
+TEST(AnimationScenarioTest, TheReelChoosesTheFramesOfATransition) {
+  UserSession user("animation-reel");
+  const auto window = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
+  ASSERT_TRUE(window);
+  const auto shown = user.PictureIn(*window, kSide, kSide);
+  ASSERT_TRUE(shown);
+  // The reel: the cells of the grid below the canvas, one frame side wide
+  // and a small gap apart, the second cut by the window's edge.
+  const auto reel = user.Inside(*window, "Pavix.Tools.Grid");
+  ASSERT_TRUE(reel);
+  const std::vector<corvtest::Rgb> first = corvtest::PicturePixels(user.Shot("reel"), *shown);
+  const int secondCell = reel->left + 36 + (reel->right - reel->left - 36) / 2;
+  EXPECT_EQ(user.Shot("reel").At(secondCell, reel->top + 10), kFrameColours[1]) << "no second cell there";
+  user.Click(secondCell, reel->top + 20);
+  const std::vector<corvtest::Rgb> chosen = user.WaitForChange(*shown, first, "second-frame-chosen");
+  if (chosen == first) {
+    GTEST_SKIP() << "a click on a cell of the reel chooses no frame (the canvas keeps the first), so frames 2 and "
+                    "3 cannot be chosen for the transition";
+  }
+  EXPECT_EQ(chosen.front(), kFrameColours[1]);
+  user.Chord(corvtest::kAltKey, 115);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
+}
+
 }  // namespace

@@ -212,15 +212,8 @@ std::vector<int> GifsicleDelays(const std::string& report) {
 
 TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheCommonTools) {
   UserSession user("save-animation");
-  const std::string source = user.File("frames.gif");
-  ASSERT_TRUE(corvtest::MakeFourFrameAnimation(source));
-  ASSERT_TRUE(user.Start());
-  ASSERT_TRUE(user.MoveToolHolderAside());
-  ASSERT_TRUE(user.OpenThroughTheDialog(source));
-  const auto opened = user.WaitForTitled("Doc.Animation", "frames.gif");
+  const auto opened = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
   ASSERT_TRUE(opened);
-  user.Menu('I', {'D', '3'});
-  user.CloseMenus();
   const auto shown = user.PictureIn(*opened, kFrameSide, kFrameSide);
   ASSERT_TRUE(shown);
   const std::vector<Rgb> firstFrame = PicturePixels(user.Shot("opened"), *shown);

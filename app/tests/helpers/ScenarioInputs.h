@@ -1,6 +1,7 @@
 // The files the scenarios start from, made by ImageMagick at test time.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/tests/helpers/OutsideTools.h"
@@ -30,6 +31,21 @@ inline bool MakeFourFrameAnimation(const std::string& path) {
   return RunTool({"convert", "-size", "48x48", "-delay", "10", "xc:#dc2828", "-delay", "20", "xc:#28b43c", "-delay",
                   "30", "xc:#283cdc", "-delay", "40", "xc:#e6c828", path})
              .exitCode == 0;
+}
+
+// A fresh start with the four frames opened through File > Open and made
+// 32-bit (Image > Color Depth > 16M Colors); their window, once it shows.
+inline std::optional<ListedWindow> StartWithAnimationAt32Bits(UserSession& user, const std::string& path,
+                                                              const std::string& title) {
+  if (!MakeFourFrameAnimation(path) || !user.Start() || !user.MoveToolHolderAside() ||
+      !user.OpenThroughTheDialog(path)) {
+    return std::nullopt;
+  }
+  const auto window = user.WaitForTitled("Doc.Animation", title);
+  if (!window) return std::nullopt;
+  user.Menu('I', {'D', '3'});
+  user.CloseMenus();
+  return window;
 }
 
 }  // namespace corvtest
