@@ -210,6 +210,42 @@ std::vector<int> GifsicleDelays(const std::string& report) {
   return delays;
 }
 
+// File > Export Frames: every frame, each named by the base name and its
+// number, in the type whose first letter is typed into the type menu.
+bool ExportAllFrames(UserSession& user, const std::string& baseName, const char* typeLetter) {
+  user.Menu('F', {'F'});
+  const auto dialog = user.WaitForDialog("Export frames");
+  if (!dialog) return false;
+  const auto all = user.Inside(*dialog, "Button", "All frames");
+  const auto named = user.Inside(*dialog, "Button", "Specify &base name:");
+  std::optional<ListedWindow> types;
+  for (const ListedWindow& part : user.ChildrenOf(*dialog)) {
+    if (part.className == "ComboBox" && (!types || part.top > types->top)) types = part;
+  }
+  const auto save = user.Inside(*dialog, "Button", "&Save");
+  if (!all || !named || !types || !save) return false;
+  user.ClickCentre(*all);
+  user.ClickCentre(*named);
+  std::optional<ListedWindow> base;
+  for (const ListedWindow& part : user.Windows()) {
+    if (part.visible && part.className == "Edit" && part.top >= named->top - 4 && part.top <= named->top + 4) base = part;
+  }
+  if (!base) return false;
+  // The name field's text replaced: Home, then Shift+End selects it.
+  user.ClickCentre(*base);
+  user.Key(36);
+  user.Corv().Ask("key " + std::to_string(corvtest::kShiftKey) + " down");
+  user.Key(35);
+  user.Corv().Ask("key " + std::to_string(corvtest::kShiftKey) + " up");
+  user.Type(baseName);
+  user.ClickCentre(*types);
+  user.Type(typeLetter);
+  user.Key(corvtest::kReturn);
+  user.Shot(std::string("export-") + typeLetter);
+  user.ClickCentre(*save);
+  return user.Idle() && !corvtest::ShownBox(user.Corv());
+}
+
 TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheCommonTools) {
   UserSession user("save-animation");
   const auto opened = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
@@ -229,6 +265,31 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(Signature(file, type.signature.size()), type.signature) << "saved in another format";
     user.Shot(std::string("saved-") + type.extension);
+  }
+
+  // 7. Every frame exported as numbered PNG, JPEG and BMP files, which
+  // ImageMagick reads as the frames' colours.
+  struct Export {
+    const char* letter;
+    const char* extension;
+  };
+  for (const Export& type : {Export{"P", "png"}, Export{"J", "jpg"}, Export{"W", "bmp"}}) {
+    SCOPED_TRACE(type.extension);
+    ASSERT_TRUE(ExportAllFrames(user, std::string("frame-") + type.extension + "-", type.letter));
+    for (int n = 1; n <= 4; ++n) {
+      const std::string file = user.File((std::string("frame-") + type.extension + "-" + std::to_string(n) + "." +
+                                          type.extension)
+                                             .c_str());
+      const std::string pixels = corvtest::MagickBytes(file);
+      ASSERT_EQ(pixels.size(), size_t(kFrameSide) * kFrameSide * 3) << file;
+      const Rgb colour = kFrameColours[n - 1];
+      const std::vector<Rgb> flat(size_t(kFrameSide) * kFrameSide, colour);
+      if (std::string(type.extension) == "jpg") {
+        EXPECT_GE(Psnr(pixels, AsBytes(flat)), kJpegLeastPsnr) << file;
+      } else {
+        EXPECT_EQ(DifferingPixels(AsPixels(pixels), flat), 0u) << file;
+      }
+    }
   }
   CloseActiveWindow(user);
 
