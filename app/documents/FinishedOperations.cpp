@@ -85,6 +85,7 @@ void FinishedOperations::Redraw(uint32_t opcode, DocOpTask& task, const ImageInf
   state.before = task.before;
   state.after = task.after;
   NotifyUndoStateChange(*document, row.changeKind, state);
+  ApplySelection(m_processor.Frame(), *document, state.after);
   RefreshAfterCommit(*document, row.followUp);
   auto* bridge = dynamic_cast<DocumentBridge*>(document);
   if (bridge && ImageSizeChanged(document->Kind(), before, InfoOf(document))) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+
+#include "operations/layers/LayerCmds.h"
 
 namespace {
 
@@ -115,6 +118,31 @@ void NotifyUndoStateChange(OpDocument& document, uint32_t changeKind, const Undo
       break;
     default:
       break;
+  }
+}
+
+void ApplySelection(FrameServices& frame, OpDocument& document, const FrameLayerSelection& selection) {
+  std::vector<RefPtr<OpWindow>> windows;
+  document.LockWindows();
+  for (int32_t i = 0; i < document.WindowCount(); ++i) windows.emplace_back().Set(document.Window(i));
+  document.UnlockWindows();
+  const bool frames = selection.Frames().Count() > 0 && document.Kind() == kDocKindAnimation;
+  const bool layers = selection.Layers().Count() > 0;
+  for (const RefPtr<OpWindow>& window : windows) {
+    // What the selection leaves out, each window keeps of its own.
+    FrameLayerSelection shown;
+    if (frames) {
+      window->GetFrameSelection(shown);
+      shown.AssignFrames(selection);
+      shown.SetCurrentFrame(selection.CurrentFrame());
+      window->SetFrameSelection(shown);
+    }
+    if (layers) {
+      window->GetViewSelection(shown);
+      shown.AssignLayers(selection);
+      shown.SetCurrentLayer(selection.CurrentLayer());
+      LayerCmds(frame).SetWindowFrameSelection(window.Get(), shown);
+    }
   }
 }
 

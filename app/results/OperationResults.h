@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "operations/base/FrameServices.h"
 #include "operations/base/OpDocument.h"
 #include "operations/history/UndoState.h"
 
@@ -45,6 +46,10 @@ constexpr uint32_t kAddLayerConvertedKind = 0x10105;
 // The redraw of a change kind, after its commit and after undoing or redoing
 // its step.
 void NotifyUndoStateChange(OpDocument& document, uint32_t changeKind, const UndoState& state);
+// The selection a commit leaves reaches the document's windows: an
+// animation's frames to each window, the layers to each window's layer
+// selection, which for the active window is the Layers panel's.
+void ApplySelection(FrameServices& frame, OpDocument& document, const FrameLayerSelection& selection);
 // Every window marked changed, invalid and to be drawn now.
 void UpdateDocumentWindows(OpDocument& document);
 // The refresh a result's table row asks for after its commit.

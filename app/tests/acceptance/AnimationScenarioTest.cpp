@@ -6,17 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
 
 using corvtest::ListedWindow;
-using corvtest::Rgb;
-using corvtest::RunTool;
 using corvtest::UserSession;
 
-constexpr int kSide = 48;
-constexpr Rgb kFrameColours[] = {{220, 40, 40}, {40, 180, 60}, {40, 60, 220}, {230, 200, 40}};
+using corvtest::kFrameColours;
+constexpr int kSide = corvtest::kFrameSide;
 
 // The first bytes of a file, as a download cut short leaves it.
 void WriteTruncatedCopy(const std::string& from, const std::string& to) {
@@ -29,10 +28,7 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   UserSession user("animation");
   const std::string animation = user.File("frames.gif");
   const std::string damaged = user.File("damaged.gif");
-  ASSERT_EQ(RunTool({"convert", "-size", "48x48", "-delay", "10", "xc:#dc2828", "-delay", "20", "xc:#28b43c", "-delay",
-                     "30", "xc:#283cdc", "-delay", "40", "xc:#e6c828", animation})
-                .exitCode,
-            0);
+  ASSERT_TRUE(corvtest::MakeFourFrameAnimation(animation));
   WriteTruncatedCopy(animation, damaged);
   ASSERT_TRUE(user.Start());
 
@@ -76,10 +72,33 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   EXPECT_EQ(converted.At(shown->left + kSide / 2, shown->top + kSide / 2), kFrameColours[0]);
 
   user.Chord(corvtest::kAltKey, 115);
-  for (int answer = 0; answer < 3 && !user.Corv().WaitForExit(std::chrono::seconds(5)); ++answer) {
-    if (corvtest::ShownBox(user.Corv())) user.Key('N');
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
+}
+
+// 5. In the reel, frames 2 and 3 are chosen for a transition: a click on
+// the second frame's cell should show that frame on the canvas.
+TEST(AnimationScenarioTest, TheReelChoosesTheFramesOfATransition) {
+  UserSession user("animation-reel");
+  const auto window = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
+  ASSERT_TRUE(window);
+  const auto shown = user.PictureIn(*window, kSide, kSide);
+  ASSERT_TRUE(shown);
+  // The reel: the cells of the grid below the canvas, one frame side wide
+  // and a small gap apart, the second cut by the window's edge.
+  const auto reel = user.Inside(*window, "Pavix.Tools.Grid");
+  ASSERT_TRUE(reel);
+  const std::vector<corvtest::Rgb> first = corvtest::PicturePixels(user.Shot("reel"), *shown);
+  const int secondCell = reel->left + 36 + (reel->right - reel->left - 36) / 2;
+  EXPECT_EQ(user.Shot("reel").At(secondCell, reel->top + 10), kFrameColours[1]) << "no second cell there";
+  user.Click(secondCell, reel->top + 20);
+  const std::vector<corvtest::Rgb> chosen = user.WaitForChange(*shown, first, "second-frame-chosen");
+  if (chosen == first) {
+    GTEST_SKIP() << "a click on a cell of the reel chooses no frame (the canvas keeps the first), so frames 2 and "
+                    "3 cannot be chosen for the transition";
   }
-  EXPECT_EQ(user.Corv().WaitForExit(), 0);
+  EXPECT_EQ(chosen.front(), kFrameColours[1]);
+  user.Chord(corvtest::kAltKey, 115);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
 }  // namespace

@@ -4,59 +4,39 @@
 
 #include <cstdlib>
 
+#include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
 
-using corvtest::DesktopPicture;
+using corvtest::PicturePixels;
 using corvtest::ListedWindow;
 using corvtest::Rgb;
-using corvtest::RunTool;
 using corvtest::ScreenRect;
 using corvtest::UserSession;
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
-constexpr int kEdge = 48;
-constexpr Rgb kLeftField{200, 30, 100};
-constexpr Rgb kRightField{30, 100, 200};
-
-// The picture's pixels as the desktop shows them, row by row.
-std::vector<Rgb> PicturePixels(const DesktopPicture& desktop, const ScreenRect& picture) {
-  std::vector<Rgb> pixels;
-  for (int y = picture.top; y < picture.bottom; ++y) {
-    for (int x = picture.left; x < picture.right; ++x) pixels.push_back(desktop.At(x, y));
-  }
-  return pixels;
-}
+using corvtest::kLeftField;
+using corvtest::kRightField;
+constexpr int kWidth = corvtest::kFieldsWidth;
+constexpr int kHeight = corvtest::kFieldsHeight;
+constexpr int kEdge = corvtest::kFieldsEdge;
 
 Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y) { return pixels[size_t(y) * kWidth + size_t(x)]; }
 
 // Opens the file through File > Open with its path typed, and waits for its window.
 std::optional<ListedWindow> OpenThroughTheDialog(UserSession& user, const std::string& path, const std::string& title) {
-  user.Menu('F', {'O'});
-  if (!user.WaitForDialog("Open")) return std::nullopt;
-  user.Type(path);
-  user.Key(corvtest::kReturn);
+  if (!user.OpenThroughTheDialog(path)) return std::nullopt;
   return user.WaitForTitled("Doc.Bitmap", title);
 }
 
 TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   UserSession user("picture");
   const std::string picture = user.File("fields.png");
-  ASSERT_EQ(RunTool({"convert", "-size", "96x64", "xc:#c81e64", "-fill", "#1e64c8", "-draw", "rectangle 48,0 95,63",
-                     "PNG24:" + picture})
-                .exitCode,
-            0);
+  ASSERT_TRUE(corvtest::MakeFieldsPicture(picture));
   ASSERT_TRUE(user.Start());
   EXPECT_TRUE(user.StartBoxes().empty()) << "a fresh install warned at start: " << user.StartBoxes().front();
 
-  // The floating Brush and Tool holder goes aside, where it covers no dialog.
-  const auto holder = user.WaitForDialog("Tool");
-  ASSERT_TRUE(holder);
-  user.Drag(holder->left + 60, holder->top + 6, 1100, 600);
-  // A click on the empty workspace gives the keyboard back to the frame.
-  user.Click(700, 900);
+  ASSERT_TRUE(user.MoveToolHolderAside());
 
   // 1. File > Open with the path typed.
   const auto window = OpenThroughTheDialog(user, picture, "fields.png");
@@ -91,12 +71,8 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   // The thumb takes the focus; each Right adds a tenth of a pixel to the radius.
   user.Click(slider->left + 12, (slider->top + slider->bottom) / 2);
   for (int step = 0; step < 25; ++step) user.Key(corvtest::kRightKey);
-  bool changed = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!changed && std::chrono::steady_clock::now() < until) {
-    changed = PicturePixels(user.Shot("blur-radius"), previewRect) != previewBefore;
-  }
-  EXPECT_TRUE(changed) << "the preview did not follow the radius";
+  EXPECT_NE(user.WaitForChange(previewRect, previewBefore, "blur-radius"), previewBefore)
+      << "the preview did not follow the radius";
   const auto ok = user.Inside(*dialog, "Button", "OK");
   ASSERT_TRUE(ok);
   user.ClickCentre(*ok);
@@ -124,12 +100,76 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   user.Chord(corvtest::kControlKey, 'Y');
   EXPECT_EQ(PicturePixels(user.Shot("blur-redone"), *shown), blurred);
 
+  // 4. Layer > New (Yes, should it ask for 32 bits): the Layers panel shows
+  // the new layer at once.
+  std::optional<ListedWindow> layersPanel;
+  for (const ListedWindow& part : user.Windows()) {
+    if (part.visible && part.className == corvtest::kDialogClass && part.text == "Layers" && !layersPanel) {
+      layersPanel = part;
+    }
+  }
+  ASSERT_TRUE(layersPanel);
+  const auto layerRows = user.Inside(*layersPanel, "Pavix.Tools.Grid");
+  const auto blendMenu = user.Inside(*layersPanel, "ComboBox");
+  ASSERT_TRUE(layerRows && blendMenu);
+  const ScreenRect rowsRect = corvtest::RectOf(*layerRows);
+  const std::vector<Rgb> oneLayer = PicturePixels(user.Shot("one-layer"), rowsRect);
+  user.Menu('L', {'N'});
+  if (corvtest::ShownBox(user.Corv())) user.Key('Y');
+  EXPECT_NE(user.WaitForChange(rowsRect, oneLayer, "layer-added"), oneLayer) << "the Layers panel shows no new layer";
+  EXPECT_EQ(PicturePixels(user.Shot("layer-added"), *shown), blurred) << "an empty layer changes nothing";
+
+  // The rectangle, two below the first tool in the Tool panel's list (white
+  // inside, a black border), dragged across the edge onto the new layer.
+  const auto toolPanel = user.WaitForDialog("Tool");
+  ASSERT_TRUE(toolPanel);
+  const auto toolMenu = user.Inside(*toolPanel, "ComboBoxEx32");
+  ASSERT_TRUE(toolMenu);
+  user.ClickCentre(*toolMenu);
+  for (unsigned key : {corvtest::kDownKey, corvtest::kDownKey, corvtest::kReturn}) user.Key(key);
+  ASSERT_TRUE(user.Inside(*toolPanel, "Static", "Roundness:")) << "the rectangle's page does not show";
+  user.Drag(shown->left + 20, shown->top + 16, shown->left + 76, shown->top + 48);
+  const std::vector<Rgb> drawn = user.WaitForChange(*shown, blurred, "rectangle-drawn");
+  EXPECT_EQ(PixelAt(drawn, 40, 32), (Rgb{255, 255, 255}));
+  EXPECT_EQ(PixelAt(drawn, 60, 32), (Rgb{255, 255, 255}));
+
+  // Blend mode Multiply in the Layers panel: inside its border the
+  // rectangle is the product of the two layers, and away from it the picture
+  // is as it was.
+  user.ClickCentre(*blendMenu);
+  user.Type("M");
+  user.Key(corvtest::kReturn);
+  const std::vector<Rgb> multiplied = user.WaitForChange(*shown, drawn, "multiplied");
+  int outOfProduct = 0;
+  int changedAway = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb base = PixelAt(blurred, x, y);
+      const Rgb now = PixelAt(multiplied, x, y);
+      if (x >= 22 && x <= 74 && y >= 18 && y <= 46) {
+        for (size_t c = 0; c < 3; ++c) {
+          outOfProduct += std::abs(int(now[c]) - int(base[c]) * int(PixelAt(drawn, x, y)[c]) / 255) > 1;
+        }
+      } else if (x < 18 || x > 78 || y < 14 || y > 50) {
+        changedAway += now != base;
+      }
+    }
+  }
+  EXPECT_EQ(outOfProduct, 0);
+  EXPECT_EQ(changedAway, 0);
+  EXPECT_EQ(PixelAt(multiplied, 20, 32), (Rgb{0, 0, 0})) << "the black border stays black";
+
+  // 6. Undo gives back the rectangle in normal mode, Redo the product. The
+  // blend menu keeps the focus and, a panel taking the keys before the
+  // shortcut file does, Ctrl+Y would go to it: Redo comes from the Edit menu.
+  user.Chord(corvtest::kControlKey, 'Z');
+  EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, multiplied, "multiply-undone"), drawn), 0u);
+  user.Menu('E', {corvtest::kDownKey, corvtest::kReturn});
+  EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, drawn, "multiply-redone"), multiplied), 0u);
+
   // 10. File > Exit, not saving the change; the next start warns of nothing.
   user.Menu('F', {'X'});
-  for (int answer = 0; answer < 3 && !user.Corv().WaitForExit(std::chrono::seconds(5)); ++answer) {
-    if (corvtest::ShownBox(user.Corv())) user.Key('N');
-  }
-  EXPECT_EQ(user.Corv().WaitForExit(), 0);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
   user.Forget();
   ASSERT_TRUE(user.Start());
   EXPECT_TRUE(user.StartBoxes().empty()) << "the second start warned: " << user.StartBoxes().front();

@@ -61,6 +61,23 @@ struct ScreenRect {
 
 inline ScreenRect RectOf(const ListedWindow& window) { return {window.left, window.top, window.right, window.bottom}; }
 
+// The pixels of a part of the desktop, row by row.
+inline std::vector<Rgb> PicturePixels(const DesktopPicture& desktop, const ScreenRect& picture) {
+  std::vector<Rgb> pixels;
+  for (int y = picture.top; y < picture.bottom; ++y) {
+    for (int x = picture.left; x < picture.right; ++x) pixels.push_back(desktop.At(x, y));
+  }
+  return pixels;
+}
+
+// How many pixels differ; every pixel when the sizes do.
+inline size_t DifferingPixels(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
 class UserSession {
  public:
   explicit UserSession(const std::string& name)
@@ -96,6 +113,15 @@ class UserSession {
   }
 
   bool Idle() { return corv_->WaitForIdle(); }
+  // The pixels of a part of the desktop once they differ from before (an
+  // operation may still run when the program is idle); after a minute, what
+  // shows then.
+  std::vector<Rgb> WaitForChange(const ScreenRect& part, const std::vector<Rgb>& before, const std::string& step) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<Rgb> now = PicturePixels(Shot(step), part);
+    while (now == before && std::chrono::steady_clock::now() < until) now = PicturePixels(Shot(step), part);
+    return now;
+  }
   void Key(unsigned key) {
     corv_->Key(key);
     Idle();
@@ -191,6 +217,34 @@ class UserSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
+  }
+
+  // The floating Brush and Tool holder goes aside, where it covers no
+  // dialog, and a click on the empty workspace gives the keyboard back.
+  bool MoveToolHolderAside() {
+    const auto holder = WaitForDialog("Tool");
+    if (!holder) return false;
+    Drag(holder->left + 60, holder->top + 6, 1100, 600);
+    Click(700, 900);
+    return true;
+  }
+
+  // File > Open with the path typed; false when the dialog never showed.
+  bool OpenThroughTheDialog(const std::string& path) {
+    Menu('F', {'O'});
+    if (!WaitForDialog("Open")) return false;
+    Type(path);
+    Key(kReturn);
+    return true;
+  }
+
+  // The program's exit code once it has gone, each box on the way answered
+  // with the key given (N: not saving).
+  std::optional<int> ExitAnswering(unsigned answer) {
+    for (int box = 0; box < 3 && !corv_->WaitForExit(std::chrono::seconds(5)); ++box) {
+      if (ShownBox(*corv_)) Key(answer);
+    }
+    return corv_->WaitForExit();
   }
 
   // Where the picture of a document window shows at 100 %: centred in its

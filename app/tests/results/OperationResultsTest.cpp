@@ -128,6 +128,47 @@ TEST(OperationResults, RefreshesAfterTheCommit) {
   EXPECT_TRUE(untouched.calls.empty() && untouched.updates.empty());
 }
 
+// A new layer shows in the Layers panel as the current layer at once, and a
+// window in the background takes it too; frames keep what the commit left
+// out.
+TEST(OperationResults, TheSelectionAfterACommitReachesTheWindowsAndTheLayersPanel) {
+  BufferManager manager;
+  TestFrame frame;
+  TestDocument* animation = frame.Open(manager, 1, 3, 4);
+  TestWindow* behind = animation->AddWindow();
+  Frames(behind->viewSelection, {1});
+  behind->frameSelection.AddFrame(1);
+  behind->frameSelection.AddLayer(0);
+  FrameLayerSelection after;
+  after.AddLayer(2);
+  after.SetCurrentLayer(2);
+  ApplySelection(frame, *animation, after);
+  EXPECT_EQ(frame.panel.fills, 1);
+  EXPECT_EQ(frame.panel.filledFrom, animation->windows[0].Get());
+  EXPECT_EQ(frame.panel.selection.Layers().Items(), std::vector<uint32_t>{2});
+  EXPECT_EQ(frame.panel.selection.CurrentLayer(), 2);
+  EXPECT_EQ(behind->viewSelection.Layers().Items(), std::vector<uint32_t>{2});
+  EXPECT_EQ(behind->viewSelection.Frames().Items(), std::vector<uint32_t>{1}) << "frames it did not list stay";
+  EXPECT_EQ(behind->frameSelection.Frames().Items(), std::vector<uint32_t>{1}) << "no frames listed, none passed";
+
+  FrameLayerSelection frames;
+  Frames(frames, {2, 3});
+  frames.SetCurrentFrame(3);
+  ApplySelection(frame, *animation, frames);
+  EXPECT_EQ(frame.panel.fills, 1) << "no layers listed, the panel stays";
+  EXPECT_EQ(behind->frameSelection.Frames().Items(), (std::vector<uint32_t>{2, 3}));
+  EXPECT_EQ(behind->frameSelection.CurrentFrame(), 3);
+  EXPECT_EQ(behind->frameSelection.Layers().Items(), std::vector<uint32_t>{0});
+
+  // A picture has no frames to pass.
+  TestDocument picture(2, RefPtr<DocData>(), kDocKindBitmap);
+  TestWindow* pictureWindow = picture.AddWindow();
+  FrameLayerSelection pictureAfter;
+  Frames(pictureAfter, {0});
+  ApplySelection(frame, picture, pictureAfter);
+  EXPECT_TRUE(pictureWindow->frameSelection.Frames().Items().empty());
+}
+
 TEST(OperationResults, OnlyAPictureOfAnotherSizeIsFittedAgain) {
   const ImageInfo small = SmallImage(1, 1, 20, 10);
   const ImageInfo moreFrames = SmallImage(3, 9, 20, 10);
