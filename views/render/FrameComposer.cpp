@@ -6,6 +6,7 @@
 
 #include "imaging/pixels/BlendMode.h"
 #include "imaging/pixels/SpanCompositor.h"
+#include "imaging/tiles/TileRecord.h"
 #include "imaging/tiles/TiledBitmap.h"
 #include "platform/gdi.h"
 #include "views/render/AxisMapping.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int32_t kMaxRun = 256;
 // The work pixels one band of rows holds.
 constexpr size_t kBandPixels = 16384;
+constexpr int32_t kCacheLine = 64;
 // The layers' 32-bit BGRA straight format.
 constexpr uint32_t kWorkFormat = 8;
 
@@ -150,18 +152,35 @@ class LayerPass {
                      std::vector<uint32_t>& scratch) {
     const auto columns = static_cast<int32_t>(plan.columns.size());
     const size_t stride = plan.columns.size();
-    scratch.resize((band.end - band.first) * stride);
+    // A special tile other than a solid one writes nothing and reads as transparent.
+    scratch.assign((band.end - band.first) * stride, 0u);
     for (int32_t c = 0; c < columns;) {
       const int32_t n = std::min(m_sampling.runs[c], columns - c);
+      if (c + n < columns) Prefetch(plan, band, c + n, std::min(m_sampling.runs[c + n], columns - c - n));
       for (size_t r = band.first; r < band.end; ++r) {
         uint32_t* to = scratch.data() + (r - band.first) * stride + static_cast<size_t>(c);
-        std::fill_n(to, n, 0u);
         m_cell->GatherRun(plan.columns[c], plan.rows[r], n, m_from, to, &m_sampling.offsets[c]);
       }
       c += n;
     }
     for (size_t r = band.first; r < band.end; ++r) {
       BlendKeeping(m_to, m_keep, work.data() + r * stride, scratch.data() + (r - band.first) * stride, columns);
+    }
+  }
+
+  // The stored rows of the next run, asked for while this one is gathered.
+  void Prefetch(const SamplePlan& plan, RowBand band, int32_t c, int32_t n) const {
+    const int32_t shift = m_cell->TileShift();
+    const int32_t mask = m_cell->TileSize() - 1;
+    const int32_t bytes = TiledBitmap::BitsPerPixel(m_cell->Format()) / 8;
+    const int32_t first = (plan.columns[c] & mask) * bytes;
+    const int32_t last = (plan.columns[c + n - 1] & mask) * bytes;
+    for (size_t r = band.first; r < band.end; ++r) {
+      const int32_t y = plan.rows[r];
+      const TileRecord* tile = m_cell->TileAt(plan.columns[c] >> shift, y >> shift);
+      if (!tile || !tile->pixels) continue;
+      const uint8_t* row = tile->pixels + static_cast<size_t>(y & mask) * static_cast<size_t>(m_cell->TileRowBytes());
+      for (int32_t at = first; at <= last; at += kCacheLine) __builtin_prefetch(row + at);
     }
   }
 
@@ -347,10 +366,16 @@ void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& 
   BlendDesc normal = FullOpacityBlend(kBlendNormal);
   over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
   over.n = static_cast<uint32_t>(width);
+  std::vector<uint32_t> pattern(static_cast<size_t>(width));
   std::vector<uint32_t> background(static_cast<size_t>(width));
   for (size_t r = band.first; r < band.end; ++r) {
     const int32_t y = request.rect.top + static_cast<int32_t>(r);
-    for (int32_t x = 0; x < width; ++x) background[x] = Background(request, request.rect.left + x, y);
+    // A row's first pixel tells which of the two block rows it has (both
+    // are the same when the two colours are), so a row is built once.
+    if (r == band.first || Background(request, request.rect.left, y) != pattern[0]) {
+      for (int32_t x = 0; x < width; ++x) pattern[x] = Background(request, request.rect.left + x, y);
+    }
+    std::copy(pattern.begin(), pattern.end(), background.begin());
     uint32_t* row = pixels.data() + r * static_cast<size_t>(width);
     over.blend(over, background.data(), row);
     std::copy(background.begin(), background.end(), row);
