@@ -1,9 +1,12 @@
 #include "views/render/FrameComposer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "imaging/pixels/BlendMode.h"
 #include "imaging/pixels/SpanCompositor.h"
+#include "imaging/tiles/TileRecord.h"
 #include "imaging/tiles/TiledBitmap.h"
 #include "platform/gdi.h"
 #include "views/render/AxisMapping.h"
@@ -11,6 +14,9 @@
 namespace {
 
 constexpr int32_t kMaxRun = 256;
+// The work pixels one band of rows holds.
+constexpr size_t kBandPixels = 16384;
+constexpr int32_t kCacheLine = 64;
 // The layers' 32-bit BGRA straight format.
 constexpr uint32_t kWorkFormat = 8;
 
@@ -74,45 +80,116 @@ uint32_t KeptChannels(uint32_t channelMask) {
 
 // The blends write every channel; the view's channel switches put the ones
 // not shown back.
-void BlendKeeping(const SpanCompositor& to, uint32_t keep, uint32_t* dst, const uint32_t* src, int32_t n) {
+void BlendKeeping(SpanCompositor& to, uint32_t keep, uint32_t* dst, const uint32_t* src, int32_t n) {
   if (keep == 0) {
+    to.n = static_cast<uint32_t>(n);
     to.blend(to, dst, src);
     return;
   }
-  uint32_t before[kMaxRun];
-  std::copy_n(dst, n, before);
-  to.blend(to, dst, src);
-  for (int32_t i = 0; i < n; ++i) dst[i] = (dst[i] & ~keep) | (before[i] & keep);
+  for (int32_t done = 0; done < n; done += kMaxRun) {
+    const int32_t count = std::min(kMaxRun, n - done);
+    uint32_t before[kMaxRun];
+    std::copy_n(dst + done, count, before);
+    to.n = static_cast<uint32_t>(count);
+    to.blend(to, dst + done, src + done);
+    for (int32_t i = 0; i < count; ++i) dst[done + i] = (dst[done + i] & ~keep) | (before[i] & keep);
+  }
 }
 
-Status BlendLayer(const TiledBitmap& cell, const BlendDesc& desc, const ComposeRequest& request,
-                  const SamplePlan& plan, std::vector<uint32_t>& work) {
-  SpanCompositor from, to;
-  if (Status status = from.Setup(static_cast<uint32_t>(cell.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
-      status != kStatusOk) {
-    return status;
+// The work rows [first, end) of the plan, row after row.
+struct RowBand {
+  size_t first = 0;
+  size_t end = 0;
+};
+
+// One layer sampled at the plan's columns and blended into the work rows:
+// with whole rows, a band is gathered and each of its rows blended in one
+// call; otherwise each run within a tile is blended on its own.
+class LayerPass {
+ public:
+  Status Setup(RefPtr<TiledBitmap> cell, const BlendDesc& desc, uint32_t channelMask, const SamplePlan& plan,
+               bool wholeRows) {
+    m_cell = std::move(cell);
+    if (Status status = m_from.Setup(static_cast<uint32_t>(m_cell->Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
+        status != kStatusOk) {
+      return status;
+    }
+    if (Status status = m_to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) {
+      return status;
+    }
+    m_keep = KeptChannels(channelMask);
+    m_sampling = SampleColumns(plan.columns, m_cell->TileSize());
+    m_wholeRows = wholeRows;
+    return kStatusOk;
   }
-  if (Status status = to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) {
-    return status;
-  }
-  const uint32_t keep = KeptChannels(request.channelMask);
-  const Sampling s = SampleColumns(plan.columns, cell.TileSize());
-  const auto columns = static_cast<int32_t>(plan.columns.size());
-  uint32_t span[kMaxRun];
-  for (size_t r = 0; r < plan.rows.size(); ++r) {
-    uint32_t* row = work.data() + r * plan.columns.size();
-    for (int32_t c = 0; c < columns;) {
-      int32_t n = std::min(s.runs[c], columns - c);
-      // An absent tile writes nothing and reads as transparent.
-      std::fill_n(span, n, 0u);
-      cell.GatherRun(plan.columns[c], plan.rows[r], n, from, span, &s.offsets[c]);
-      to.n = static_cast<uint32_t>(n);
-      BlendKeeping(to, keep, row + c, span, n);
-      c += n;
+
+  // The scratch holds the gathered pixels.
+  void Blend(const SamplePlan& plan, RowBand band, std::vector<uint32_t>& work, std::vector<uint32_t>& scratch) {
+    if (m_wholeRows) {
+      BlendGathered(plan, band, work, scratch);
+      return;
+    }
+    const auto columns = static_cast<int32_t>(plan.columns.size());
+    scratch.resize(static_cast<size_t>(kMaxRun));
+    uint32_t* span = scratch.data();
+    for (size_t r = band.first; r < band.end; ++r) {
+      uint32_t* row = work.data() + r * plan.columns.size();
+      for (int32_t c = 0; c < columns;) {
+        const int32_t n = std::min(m_sampling.runs[c], columns - c);
+        // An absent tile writes nothing and reads as transparent.
+        std::fill_n(span, n, 0u);
+        m_cell->GatherRun(plan.columns[c], plan.rows[r], n, m_from, span, &m_sampling.offsets[c]);
+        BlendKeeping(m_to, m_keep, row + c, span, n);
+        c += n;
+      }
     }
   }
-  return kStatusOk;
-}
+
+ private:
+  // The band's rows are gathered tile by tile, so that the reads of one tile
+  // follow each other, then each row is blended in one call.
+  void BlendGathered(const SamplePlan& plan, RowBand band, std::vector<uint32_t>& work,
+                     std::vector<uint32_t>& scratch) {
+    const auto columns = static_cast<int32_t>(plan.columns.size());
+    const size_t stride = plan.columns.size();
+    // A special tile other than a solid one writes nothing and reads as transparent.
+    scratch.assign((band.end - band.first) * stride, 0u);
+    for (int32_t c = 0; c < columns;) {
+      const int32_t n = std::min(m_sampling.runs[c], columns - c);
+      if (c + n < columns) Prefetch(plan, band, c + n, std::min(m_sampling.runs[c + n], columns - c - n));
+      for (size_t r = band.first; r < band.end; ++r) {
+        uint32_t* to = scratch.data() + (r - band.first) * stride + static_cast<size_t>(c);
+        m_cell->GatherRun(plan.columns[c], plan.rows[r], n, m_from, to, &m_sampling.offsets[c]);
+      }
+      c += n;
+    }
+    for (size_t r = band.first; r < band.end; ++r) {
+      BlendKeeping(m_to, m_keep, work.data() + r * stride, scratch.data() + (r - band.first) * stride, columns);
+    }
+  }
+
+  // The stored rows of the next run, asked for while this one is gathered.
+  void Prefetch(const SamplePlan& plan, RowBand band, int32_t c, int32_t n) const {
+    const int32_t shift = m_cell->TileShift();
+    const int32_t mask = m_cell->TileSize() - 1;
+    const int32_t bytes = TiledBitmap::BitsPerPixel(m_cell->Format()) / 8;
+    const int32_t first = (plan.columns[c] & mask) * bytes;
+    const int32_t last = (plan.columns[c + n - 1] & mask) * bytes;
+    for (size_t r = band.first; r < band.end; ++r) {
+      const int32_t y = plan.rows[r];
+      const TileRecord* tile = m_cell->TileAt(plan.columns[c] >> shift, y >> shift);
+      if (!tile || !tile->pixels) continue;
+      const uint8_t* row = tile->pixels + static_cast<size_t>(y & mask) * static_cast<size_t>(m_cell->TileRowBytes());
+      for (int32_t at = first; at <= last; at += kCacheLine) __builtin_prefetch(row + at);
+    }
+  }
+
+  RefPtr<TiledBitmap> m_cell;
+  SpanCompositor m_from, m_to;
+  uint32_t m_keep = 0;
+  Sampling m_sampling;
+  bool m_wholeRows = false;
+};
 
 // The floating selection: its pixels through its mask, both moved by the
 // offset, blended above the layer they came from.
@@ -136,42 +213,54 @@ bool LockFloating(DocData& data, Floating& floating) {
   return true;
 }
 
-Status BlendFloating(const Floating& floating, const BlendDesc& desc, const ComposeRequest& request,
-                     const SamplePlan& plan, std::vector<uint32_t>& work) {
-  const TiledBitmap& pixels = *floating.pixels;
-  const TiledBitmap& mask = *floating.mask;
-  SpanCompositor from, gate, to;
-  if (Status status = from.Setup(static_cast<uint32_t>(pixels.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
-      status != kStatusOk) {
-    return status;
+class FloatingPass {
+ public:
+  Status Setup(const Floating& floating, const BlendDesc& desc, uint32_t channelMask) {
+    m_floating = &floating;
+    if (Status status = m_from.Setup(static_cast<uint32_t>(floating.pixels->Format()), kSpanFlags32, nullptr, 0, 0,
+                                     0, 0);
+        status != kStatusOk) {
+      return status;
+    }
+    if (Status status = m_gate.Setup(static_cast<uint32_t>(floating.mask->Format()), kSpanFlags32, nullptr, 0, 0, 0,
+                                     0);
+        status != kStatusOk) {
+      return status;
+    }
+    if (Status status = m_to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) return status;
+    m_keep = KeptChannels(channelMask);
+    return kStatusOk;
   }
-  if (Status status = gate.Setup(static_cast<uint32_t>(mask.Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
-      status != kStatusOk) {
-    return status;
-  }
-  if (Status status = to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) return status;
-  to.n = 1;
-  const uint32_t keep = KeptChannels(request.channelMask);
-  const int32_t width = std::min(pixels.Width(), mask.Width());
-  const int32_t height = std::min(pixels.Height(), mask.Height());
-  for (size_t r = 0; r < plan.rows.size(); ++r) {
-    const int32_t fy = plan.rows[r] - floating.offset.y;
-    if (fy < 0 || fy >= height) continue;
-    uint32_t* row = work.data() + r * plan.columns.size();
-    for (size_t c = 0; c < plan.columns.size(); ++c) {
-      const int32_t fx = plan.columns[c] - floating.offset.x;
-      if (fx < 0 || fx >= width) continue;
-      uint32_t coverage = 0, pixel = 0;
-      mask.FetchRun(fx, fy, 1, gate, &coverage);
-      if ((coverage >> 24) == 0) continue;
-      pixels.FetchRun(fx, fy, 1, from, &pixel);
-      const uint32_t alpha = (pixel >> 24) * (coverage >> 24) / 255;
-      pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
-      BlendKeeping(to, keep, row + c, &pixel, 1);
+
+  void Blend(const SamplePlan& plan, RowBand band, std::vector<uint32_t>& work) {
+    const TiledBitmap& pixels = *m_floating->pixels;
+    const TiledBitmap& mask = *m_floating->mask;
+    const POINT offset = m_floating->offset;
+    const int32_t width = std::min(pixels.Width(), mask.Width());
+    const int32_t height = std::min(pixels.Height(), mask.Height());
+    for (size_t r = band.first; r < band.end; ++r) {
+      const int32_t fy = plan.rows[r] - offset.y;
+      if (fy < 0 || fy >= height) continue;
+      uint32_t* row = work.data() + r * plan.columns.size();
+      for (size_t c = 0; c < plan.columns.size(); ++c) {
+        const int32_t fx = plan.columns[c] - offset.x;
+        if (fx < 0 || fx >= width) continue;
+        uint32_t coverage = 0, pixel = 0;
+        mask.FetchRun(fx, fy, 1, m_gate, &coverage);
+        if ((coverage >> 24) == 0) continue;
+        pixels.FetchRun(fx, fy, 1, m_from, &pixel);
+        const uint32_t alpha = (pixel >> 24) * (coverage >> 24) / 255;
+        pixel = (pixel & 0x00FFFFFFu) | (alpha << 24);
+        BlendKeeping(m_to, m_keep, row + c, &pixel, 1);
+      }
     }
   }
-  return kStatusOk;
-}
+
+ private:
+  const Floating* m_floating = nullptr;
+  SpanCompositor m_from, m_gate, m_to;
+  uint32_t m_keep = 0;
+};
 
 // Every output pixel takes its entry's composed pixel.
 void Expand(const SamplePlan& plan, const std::vector<uint32_t>& composed, std::vector<uint32_t>& out) {
@@ -269,17 +358,25 @@ void DrawGuides(const DocData& data, const ComposeRequest& request, int32_t imag
   }
 }
 
-// The composed layers go over the checkerboard, in place.
-void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& pixels) {
+// The composed layers go over the checkerboard, in place, over the rows of
+// the band (from the rectangle's top).
+void BlendUnderBackground(const ComposeRequest& request, std::vector<uint32_t>& pixels, RowBand band) {
   int32_t width = request.rect.right - request.rect.left;
   SpanCompositor over;
   BlendDesc normal = FullOpacityBlend(kBlendNormal);
   over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
   over.n = static_cast<uint32_t>(width);
+  std::vector<uint32_t> pattern(static_cast<size_t>(width));
   std::vector<uint32_t> background(static_cast<size_t>(width));
-  for (int32_t y = request.rect.top; y < request.rect.bottom; ++y) {
-    for (int32_t x = 0; x < width; ++x) background[x] = Background(request, request.rect.left + x, y);
-    uint32_t* row = pixels.data() + static_cast<size_t>(y - request.rect.top) * static_cast<size_t>(width);
+  for (size_t r = band.first; r < band.end; ++r) {
+    const int32_t y = request.rect.top + static_cast<int32_t>(r);
+    // A row's first pixel tells which of the two block rows it has (both
+    // are the same when the two colours are), so a row is built once.
+    if (r == band.first || Background(request, request.rect.left, y) != pattern[0]) {
+      for (int32_t x = 0; x < width; ++x) pattern[x] = Background(request, request.rect.left + x, y);
+    }
+    std::copy(pattern.begin(), pattern.end(), background.begin());
+    uint32_t* row = pixels.data() + r * static_cast<size_t>(width);
     over.blend(over, background.data(), row);
     std::copy(background.begin(), background.end(), row);
   }
@@ -303,24 +400,22 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
   if (data.LockCell(base, 0, request.frame) != kStatusOk || !base) return kStatusFailed;
   const SamplePlan plan = MakePlan(clipped, base->Width(), base->Height(), share);
   const size_t outputSize = plan.columnOf.size() * plan.rowOf.size();
-  // Where nothing is shared the layers go straight into the output, whose
-  // buffer a caller may keep from paint to paint: fresh pages cost more
-  // than composing them.
-  std::vector<uint32_t> compact;
-  const bool direct = plan.Size() == outputSize;
-  out.pixels.assign(outputSize, 0u);
-  if (!direct) compact.assign(plan.Size(), 0u);
-  std::vector<uint32_t>& work = direct ? out.pixels : compact;
-
-  bool single = request.layer >= 0;
+  // The passes in drawing order: the layers bottom to top, with the
+  // floating selection after the layer passes drawn before it.
+  const bool single = request.layer >= 0;
   bool first = true;
   Floating floating;
   const bool withFloating = request.layer == ComposeRequest::kWithFloating && LockFloating(data, floating);
-  auto drawFloating = [&]() -> Status {
+  FloatingPass floatingPass;
+  size_t floatingAt = SIZE_MAX;
+  std::vector<LayerPass> layers;
+  std::vector<uint32_t> scratch;
+  auto addFloating = [&]() -> Status {
     BlendDesc desc = floating.blend;
     if (desc.mode == 1 || first) desc.mode = kBlendNormal;
     first = false;
-    return BlendFloating(floating, desc, clipped, plan, work);
+    floatingAt = layers.size();
+    return floatingPass.Setup(floating, desc, clipped.channelMask);
   };
   for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
     const LayerRecord& record = data.Layer(i);
@@ -331,21 +426,57 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
       BlendDesc desc = record.blend;
       // The bottom layer drawn has nothing to blend with but transparency.
       if (desc.mode == 1 || first) desc.mode = kBlendNormal;
-      if (Status status = BlendLayer(*cell, desc, clipped, plan, work); status != kStatusOk) return status;
+      layers.emplace_back();
+      if (Status status = layers.back().Setup(std::move(cell), desc, clipped.channelMask, plan, share);
+          status != kStatusOk) {
+        return status;
+      }
       first = false;
     }
     if (withFloating && i == floating.layer) {
-      if (Status status = drawFloating(); status != kStatusOk) return status;
+      if (Status status = addFloating(); status != kStatusOk) return status;
     }
     if (single) break;
   }
   // A selection from a layer past the last goes on top.
   if (withFloating && floating.layer >= data.LayerCount()) {
-    if (Status status = drawFloating(); status != kStatusOk) return status;
+    if (Status status = addFloating(); status != kStatusOk) return status;
   }
-  if (!direct) Expand(plan, compact, out.pixels);
+  // Where nothing is shared the layers go straight into the output, whose
+  // buffer a caller may keep from paint to paint: fresh pages cost more
+  // than composing them.
+  std::vector<uint32_t> compact;
+  const bool direct = plan.Size() == outputSize;
+  // Direct, each band is cleared just before it is composed.
+  if (direct) {
+    out.pixels.resize(outputSize);
+  } else {
+    out.pixels.assign(outputSize, 0u);
+    compact.assign(plan.Size(), 0u);
+  }
+  std::vector<uint32_t>& work = direct ? out.pixels : compact;
+  // The fast composer takes every pass over a band of rows small enough to
+  // stay in the cache; the plain one takes each pass over all rows.
+  const size_t columns = std::max<size_t>(plan.columns.size(), 1);
+  const size_t bandRows = share ? std::max<size_t>(kBandPixels / columns, 1) : std::max<size_t>(plan.rows.size(), 1);
+  for (size_t top = 0; top < plan.rows.size(); top += bandRows) {
+    const RowBand band{top, std::min(plan.rows.size(), top + bandRows)};
+    if (direct) {
+      std::fill(work.begin() + static_cast<ptrdiff_t>(band.first * plan.columns.size()),
+                work.begin() + static_cast<ptrdiff_t>(band.end * plan.columns.size()), 0u);
+    }
+    for (size_t k = 0; k <= layers.size(); ++k) {
+      if (k == floatingAt) floatingPass.Blend(plan, band, work);
+      if (k < layers.size()) layers[k].Blend(plan, band, work, scratch);
+    }
+    // While the band's rows are still in the cache.
+    if (direct) BlendUnderBackground(clipped, out.pixels, band);
+  }
+  if (!direct) {
+    Expand(plan, compact, out.pixels);
+    BlendUnderBackground(clipped, out.pixels, RowBand{0, plan.rowOf.size()});
+  }
   out.rect = rect;
-  BlendUnderBackground(clipped, out.pixels);
   if ((request.options & ComposeRequest::kGrid) && request.grid && (request.grid->flags & SnapGrid::kShown)) {
     DrawGrid(clipped, base->Width(), base->Height(), out);
     DrawGuides(data, clipped, base->Width(), base->Height(), out);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/LayerRecord.h"
 #include "imaging/pixels/BlendMode.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
 #include "imaging/tests/helpers/TiledTestPixels.h"
+#include "imaging/tiles/TileRecord.h"
 
 namespace {
 
@@ -271,14 +274,16 @@ namespace {
 // middle layer and the grid shown.
 class ComposerPairTest : public FloatingSelectionTest {
  protected:
-  void Randomize(int32_t tileSize) {
+  // With mixed tiles, of every three tiles one is absent and one solid.
+  void Randomize(int32_t tileSize, int32_t width = kWidth, int32_t height = kHeight, bool mixedTiles = false) {
     data.Set(new DocData(manager));
-    ASSERT_EQ(data->Create(SmallImage(3, 1, kWidth, kHeight)), 0u);
+    ASSERT_EQ(data->Create(SmallImage(3, 1, width, height)), 0u);
     const uint32_t blends[3] = {kBlendNormal, kBlendDifference, kBlendLighten};
     for (int32_t layer = 0; layer < 3; ++layer) {
       RefPtr<TiledBitmap> cell;
       ASSERT_EQ(data->LockCell(cell, layer, 0), 0u);
-      MakeRandom32(*cell, kWidth, kHeight, tileSize, 17u + static_cast<uint32_t>(layer));
+      MakeRandom32(*cell, width, height, tileSize, 17u + static_cast<uint32_t>(layer));
+      if (mixedTiles) MixTiles(*cell, layer);
       data->Layer(layer).blend = FullOpacityBlend(blends[layer]);
       data->Layer(layer).flags |= kLayerVisible;
     }
@@ -288,6 +293,41 @@ class ComposerPairTest : public FloatingSelectionTest {
     grid.spacingX = 7;
     grid.spacingY = 5;
     grid.color = 0x80FF0000u;
+  }
+
+  static void MixTiles(TiledBitmap& cell, int32_t shift) {
+    for (int32_t i = 0; i < cell.TileCount(); ++i) {
+      const int32_t kind = (i + shift) % 3;
+      if (kind == 0) continue;
+      TileRecord* tile = cell.Tile(i);
+      cell.FreeTile(tile);
+      std::memset(tile, 0, sizeof *tile);
+      if (kind == 2) {
+        tile->flags = kTileSolid;
+        const uint8_t fill = static_cast<uint8_t>(0x35 + 40 * i);
+        std::memset(tile->pattern, fill, sizeof tile->pattern);
+        for (uint16_t& c : tile->color) c = static_cast<uint16_t>(fill * 257);
+      }
+    }
+  }
+
+  // The fast and plain composition of a part of the zoomed image.
+  void ExpectPairEqual(float zoom, int32_t width, int32_t height, RECT part, uint32_t channelMask,
+                       const char* what) {
+    ComposeRequest request;
+    request.layer = ComposeRequest::kWithFloating;
+    request.options = ComposeRequest::kGrid | ComposeRequest::kCheckerboard;
+    request.grid = &grid;
+    request.channelMask = channelMask;
+    request.zoomedWidth = std::max(1, static_cast<int32_t>(static_cast<float>(width) * zoom));
+    request.zoomedHeight = std::max(1, static_cast<int32_t>(static_cast<float>(height) * zoom));
+    request.rect = part;
+    ComposedImage fast, plain;
+    ASSERT_EQ(ComposeFrame(*data, request, fast), kStatusOk) << what << ", zoom " << zoom;
+    ASSERT_EQ(ComposeFramePlain(*data, request, plain), kStatusOk) << what << ", zoom " << zoom;
+    EXPECT_EQ(fast.rect.top, plain.rect.top);
+    EXPECT_EQ(fast.rect.right, plain.rect.right);
+    EXPECT_TRUE(fast.pixels == plain.pixels) << what << ", zoom " << zoom << ", mask " << std::hex << channelMask;
   }
 
   static constexpr int32_t kWidth = 150;
@@ -317,6 +357,26 @@ TEST_F(ComposerPairTest, TheFastComposerMatchesThePlainOneAtEveryZoomAndTileSize
       EXPECT_EQ(fast.rect.left, plain.rect.left);
       EXPECT_EQ(fast.rect.bottom, plain.rect.bottom);
       EXPECT_TRUE(fast.pixels == plain.pixels) << "tiles " << tileSize << ", zoom " << zoom;
+    }
+  }
+}
+
+// Wide enough that the fast composer takes the rows in several bands and
+// blends rows longer than a run, with absent and solid tiles among the
+// stored ones, and with a channel switched off.
+TEST_F(ComposerPairTest, TheFastComposerMatchesThePlainOneOverBandsAndMixedTiles) {
+  constexpr int32_t kWide = 700, kTall = 200;
+  constexpr uint32_t kAll = 0xF0010, kRedOff = 0xE0010;
+  for (int32_t tileSize : {16, 64}) {
+    Randomize(tileSize, kWide, kTall, true);
+    for (float zoom : {0.05f, 0.25f, 0.3f, 0.5f, 0.77f, 1.0f, 2.5f}) {
+      const auto zoomedWidth = std::max(1, static_cast<int32_t>(kWide * zoom));
+      const auto zoomedHeight = std::max(1, static_cast<int32_t>(kTall * zoom));
+      const RECT part{zoomedWidth / 5, 1, std::min(zoomedWidth, zoomedWidth / 5 + 1100),
+                      std::min(zoomedHeight, 301)};
+      for (uint32_t mask : {kAll, kRedOff}) {
+        ExpectPairEqual(zoom, kWide, kTall, part, mask, tileSize == 16 ? "tiles 16" : "tiles 64");
+      }
     }
   }
 }
