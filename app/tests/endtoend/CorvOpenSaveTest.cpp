@@ -364,4 +364,77 @@ TEST(CorvOpenSaveTest, SaveAsWritesTheChosenFileBesideTheOpenedOne) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// The first visible window of the class and text, searched again until the
+// program shows it.
+std::optional<ListedWindow> ShownWindow(CorvProcess& corv, const std::string& className, const std::string& text) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!corv.WaitForIdle()) return std::nullopt;
+    for (const ListedWindow& window : corv.Windows()) {
+      if (window.visible && window.className == className && window.text == text) return window;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+void ClickOn(CorvProcess& corv, const ListedWindow& window) {
+  corv.Ask("move " + std::to_string((window.left + window.right) / 2) + " " +
+           std::to_string((window.top + window.bottom) / 2));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+}
+
+// The Options button of Save As opens the save-options sheet; what it is
+// left at is what the saved file is written with.
+TEST(CorvOpenSaveTest, SaveAsWritesWithTheOptionsChosenInItsSheet) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.jpg");
+  const std::string copy = folders.File("copy.jpg");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap"));
+
+  ChooseFromMenu(corv, 'F', 'A');
+  const auto options = ShownWindow(corv, "Button", "O&ptions...");
+  ASSERT_TRUE(options) << "Save As has no Options button";
+  ClickOn(corv, *options);
+  const auto progressive = ShownWindow(corv, "Button", "Progressive");
+  ASSERT_TRUE(progressive) << "no save-options sheet with the JPEG page";
+  ClickOn(corv, *progressive);
+  const auto sheet = ShownWindow(corv, "#32770", "Save Options");
+  ASSERT_TRUE(sheet);
+  std::optional<ListedWindow> ok;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "Button" && window.text == "OK") ok = window;
+  }
+  ASSERT_TRUE(ok) << "no OK button in the sheet";
+  ClickOn(corv, *ok);
+  ASSERT_TRUE(corv.WaitForIdle());
+  const auto dialog = ShownBox(corv);
+  ASSERT_TRUE(dialog && dialog->text == "Save As") << "the Save As dialog did not stay open";
+  // The focus is back on the Options button; the name goes into its field.
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == dialog->handle && window.className == "Edit" && window.visible) {
+      ClickOn(corv, window);
+      break;
+    }
+  }
+  corv.Ask("text " + copy);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  if (const auto box = ShownBox(corv)) FAIL() << "the save showed a box: " << box->text << ": " << corvtest::BoxText(corv, *box);
+  ASSERT_EQ(MagickPixels(copy).size(), size_t(kImageWidth) * kImageHeight * 3) << "no copy written";
+  std::string interlace;
+  if (FILE* pipe = popen(("identify -format '%[interlace]' '" + copy + "'").c_str(), "r")) {
+    char buffer[64] = {};
+    interlace = fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+    pclose(pipe);
+  }
+  EXPECT_EQ(interlace, "JPEG") << "the copy is not progressive";
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace
