@@ -437,4 +437,58 @@ TEST(CorvOpenSaveTest, SaveAsWritesWithTheOptionsChosenInItsSheet) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// Page Setup's margins are the printed page's: with two inches on the left
+// and the centring off, the picture starts two inches in (less the quarter
+// inch the stand-in printer cannot reach) and fills the width to the right
+// margin of an inch.
+TEST(CorvOpenSaveTest, PrintingPlacesThePictureInsideTheMarginsOfPageSetup) {
+  constexpr int kPrinterDpi = 300;
+  constexpr int kUnprintable = 75;
+  constexpr int kPrintedWidth = 2400;
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap"));
+
+  ChooseFromMenu(corv, 'F', 'G');
+  ASSERT_TRUE(ShownWindow(corv, "#32770", "Page Setup")) << "no Page Setup dialog";
+  corv.Chord(kAlt, 'L');
+  ASSERT_TRUE(corv.WaitForIdle());
+  for (int n = 0; n < 4; ++n) corv.Key(8);
+  corv.Ask("text 2");
+  corv.Chord(kAlt, 'C');
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  ASSERT_FALSE(ShownBox(corv)) << "Page Setup did not close";
+
+  ChooseFromMenu(corv, 'F', 'P');
+  ASSERT_TRUE(ShownWindow(corv, "#32770", "Print")) << "no Print dialog";
+  corv.Key(corvtest::kReturn);
+  const std::filesystem::path page = folders.Root() / "print" / "pink.png-1.png";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(page) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::string pixels = MagickPixels(page.string());
+  ASSERT_GT(pixels.size(), size_t{kPrintedWidth} * 3) << "no page printed";
+  const size_t rows = pixels.size() / (size_t{kPrintedWidth} * 3);
+  int first = -1;
+  int last = -1;
+  for (size_t y = 0; y < rows && first < 0; ++y) {
+    for (int x = 0; x < kPrintedWidth; ++x) {
+      const size_t at = (y * kPrintedWidth + size_t(x)) * 3;
+      if (Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} != kPink) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_EQ(first, 2 * kPrinterDpi - kUnprintable);
+  EXPECT_EQ(last, kPrintedWidth + 2 * kUnprintable - kPrinterDpi - kUnprintable - 1);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace
