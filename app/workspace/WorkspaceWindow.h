@@ -34,6 +34,8 @@ class WorkspaceWindow : public MDIClient {
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void BuildLinks();
+  // Takes the links off until they are built again.
+  void DropLinks();
   // Bottom-right, the last link lowest.
   void LayoutLinks();
   void FlashLinks();
