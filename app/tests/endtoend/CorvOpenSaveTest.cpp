@@ -491,4 +491,50 @@ TEST(CorvOpenSaveTest, PrintingPlacesThePictureInsideTheMarginsOfPageSetup) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// A preference that waits for the next start says so when the sheet closes
+// with OK: here the program's own temporary folder switched on.
+TEST(CorvOpenSaveTest, APreferenceForTheNextStartSaysSoAfterOk) {
+  constexpr unsigned kRight = 39;
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ChooseFromMenu(corv, 'O', 'P');
+  const auto sheet = ShownWindow(corv, "#32770", "Preferences");
+  ASSERT_TRUE(sheet) << "no Preferences sheet";
+  std::optional<ListedWindow> tabs;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "SysTabControl32") tabs = window;
+  }
+  ASSERT_TRUE(tabs);
+  // The first tab, General, takes the focus; the next is Performance.
+  corv.Ask("move " + std::to_string(tabs->left + 12) + " " + std::to_string(tabs->top + 8));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key(kRight);
+  const auto own = ShownWindow(corv, "Button", "&Override default temporary folder:");
+  ASSERT_TRUE(own) << "the Performance page does not show";
+  // On the check box itself.
+  corv.Ask("move " + std::to_string(own->left + 5) + " " + std::to_string((own->top + own->bottom) / 2));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+  std::optional<ListedWindow> ok;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "Button" && window.text == "OK") ok = window;
+  }
+  ASSERT_TRUE(ok);
+  ClickOn(corv, *ok);
+  const auto box = ShownWindow(corv, "#32770", "Harrowmere Corvane 1.5");
+  ASSERT_TRUE(box) << "no notice";
+  EXPECT_NE(corvtest::BoxText(corv, *box).find("will not take effect until the next time you run Corvane"),
+            std::string::npos)
+      << corvtest::BoxText(corv, *box);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_FALSE(ShownBox(corv));
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace
