@@ -46,6 +46,8 @@ class DockPanelHost {
   // Indexed by command id - 14998: whether the toggle's panel shows.
   void PageVisibility(std::array<bool, kPageCommandLast - kPageCommandFirst + 1>& visible) const;
   LayerPanel* LayerList() const { return m_set ? m_set->LayerList() : nullptr; }
+  // Null when the panel was not made.
+  IDockWin* Panel(DockPanelId panel) const { return m_set ? m_set->Panel(panel) : nullptr; }
 
  private:
   FramePanelSet* m_set = nullptr;

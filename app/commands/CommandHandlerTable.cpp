@@ -41,6 +41,7 @@ constexpr CommandHandlerRow kRows[] = {
     {14976, OnExportFrames},
     {57600, OnFileNew},
     {57613, OnFileSaveAll},
+    {57605, OnPageSetup},
     {57607, OnFilePrint},
 };
 

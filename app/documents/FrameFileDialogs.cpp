@@ -1,6 +1,10 @@
 #include "app/documents/FrameFileDialogs.h"
 
+#include <optional>
+
 #include "app/dialogs/files/FileCommands.h"
+#include "app/dialogs/files/PluginSaveOptions.h"
+#include "operations/progress/ProgressManager.h"
 #include "views/documents/Document.h"
 
 bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>&, String& fileName, int32_t& plugin) {
@@ -13,6 +17,9 @@ bool FrameSaveAsDialog::Run(const std::vector<ParameterSet>&, String& fileName, 
   SaveServices services;
   services.catalog = &m_frame.Catalog();
   services.hostUI = m_frame.HostUI();
+  // The sheet's preview reports through the frame's progress, so it needs one.
+  std::optional<PluginSaveOptions> options;
+  if (ProgressManager* progress = m_frame.Progress()) services.options = &options.emplace(m_frame.Catalog(), *progress);
   // The dialog fills the sets from the catalogue itself.
   std::vector<ParameterSet> sets;
   return ChooseSaveTarget(services, &source, sets, fileName, plugin) == 0;

@@ -11,6 +11,7 @@
 #include "app/documents/PasteNewImage.h"
 #include "app/dialogs/frames/ImportOptionsSheet.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
+#include "app/dialogs/preferences/PreferencesSheet.h"
 #include "app/printing/FramePrinter.h"
 #include "app/documents/FrameFileDialogs.h"
 #include "app/frame/FrameTexts.h"
@@ -497,7 +498,9 @@ bool AnimFrame::RunInsertOptions(HWND owner, InsertOptions& options) {
   return true;
 }
 
-void AnimFrame::RunPreferencesSheet(uint32_t startBits) { ::RunPreferencesSheet(*this, startBits); }
+void AnimFrame::RunPreferencesSheet(uint32_t startBits) {
+  ::RunPreferencesSheet(*this, PreferencesSheet::kAllPages, startBits);
+}
 
 bool AnimFrame::ActiveWindowPrefs(WindowDrawPrefs& prefs) {
   return FillWindowDrawPrefs(dynamic_cast<ImageWin*>(GetActiveChild()), prefs);

@@ -124,6 +124,8 @@ class AnimFrame : public MDIFrame,
   TaskQueue* Tasks() { return m_tasks.get(); }
   TimerEngine* Timers() { return m_timers.get(); }
   ProgressManager* Progress() { return m_progress.get(); }
+  // Each kind's page setup and layout, which printing uses.
+  FramePrinter* Printer() { return m_printer.get(); }
   RenderThread* Renderer() { return m_renderer.get(); }
   // The document of the active MDI child, null when none; no reference added.
   Document* GetActiveDocument() const;

@@ -68,6 +68,13 @@ void WorkspaceWindow::OnDestroy() {
   MDIClient::OnDestroy();
 }
 
+void WorkspaceWindow::DropLinks() {
+  m_links.clear();
+  m_hotLink = -1;
+  m_pressedLink = -1;
+  if (GetHandle()) InvalidateRect(GetHandle(), nullptr, TRUE);
+}
+
 void WorkspaceWindow::BuildLinks() {
   m_links.clear();
   for (const LinkRow& row : kLinkRows) {

@@ -39,6 +39,8 @@ class WorkspaceWindow : public MDIClient, public DropFrameSource, public DropLay
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void BuildLinks();
+  // Takes the links off until they are built again.
+  void DropLinks();
   // Bottom-right, the last link lowest.
   void LayoutLinks();
   void FlashLinks();

@@ -5,7 +5,6 @@
 #include "app/dialogs/common/ChildPage.h"
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
-#include "framework/controls/fields/Placeholder.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
 #include "platform/listcontrols.h"
@@ -67,13 +66,7 @@ LengthPane& ResizePage::Length(int id) {
 }
 
 Status ResizePage::Create(HWND parent, UINT placeholderId) {
-  RECT rect{};
-  const HWND placeholder = FindPlaceholder(parent, placeholderId, &rect);
-  if (CreateModeless(kTemplates[m_kind], parent, placeholderId) != 0 || !GetHandle()) return kStatusFailed;
-  SetWindowPos(GetHandle(), placeholder, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-               SWP_NOACTIVATE | (placeholder ? 0 : SWP_NOZORDER));
-  if (placeholder) DestroyWindow(placeholder);
-  return kStatusOk;
+  return CreatePageOverPlaceholder(*this, kTemplates[m_kind], parent, placeholderId);
 }
 
 void ResizePage::OnInitDialog(HWND window) {

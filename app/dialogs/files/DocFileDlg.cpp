@@ -44,9 +44,10 @@ Status DocFileDlg::AddPluginType(const char* name, const char* pattern, int32_t 
   return status;
 }
 
-void DocFileDlg::SetSource(int32_t docKind, RefPtr<DocData> data) {
+void DocFileDlg::SetSource(int32_t docKind, RefPtr<DocData> data, const FrameLayerSelection& frames) {
   m_docKind = docKind;
   m_source = data;
+  m_sourceFrames = frames;
 }
 
 int32_t DocFileDlg::PluginOfType(uint32_t filterIndex) const {
@@ -136,7 +137,7 @@ void DocFileDlg::RunOptions(HWND hookWindow) {
   const int32_t plugin = PluginOfType(m_shownType);
   if (plugin < 0 || !AnswersExportWriter(*m_catalog, plugin)) return;
   SaveOptionsSheet::Outcome outcome;
-  if (m_options->Run(hookWindow, m_docKind, plugin, m_source.Get(), outcome) == 0) return;
+  if (m_options->Run(hookWindow, m_docKind, plugin, m_source.Get(), m_sourceFrames, outcome) == 0) return;
   if (outcome.paramsChanged) m_catalog->CopyAllStartParams(m_sets);
   int32_t chosen = -1;
   if (outcome.pluginName.IsEmpty() ||

@@ -11,6 +11,7 @@
 #include "framework/core/base/String.h"
 #include "framework/core/mdi/DlgFile.h"
 #include "imaging/document/DocData.h"
+#include "imaging/document/FrameLayerSelection.h"
 #include "imaging/document/ParameterSet.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 
@@ -32,8 +33,9 @@ class SaveOptionsSheet {
     // The export plug-in the sheet ended on, by its catalogue name.
     String pluginName;
   };
-  // Non-zero on OK.
-  virtual int Run(HWND owner, int32_t docKind, int32_t pluginIndex, DocData* source, Outcome& outcome) = 0;
+  // Non-zero on OK; frames are those of source the preview plays.
+  virtual int Run(HWND owner, int32_t docKind, int32_t pluginIndex, DocData* source, const FrameLayerSelection& frames,
+                  Outcome& outcome) = 0;
 
  protected:
   ~SaveOptionsSheet() = default;
@@ -53,7 +55,8 @@ class DocFileDlg : public DlgFile {
   // Runs until the dialog closes without a pending restart; preselected is
   // 0-based. Non-zero when confirmed.
   int Run(int32_t kind, const char* initialName, uint32_t preselected);
-  void SetSource(int32_t docKind, RefPtr<DocData> data);
+  // What the Options sheet previews: none of its frames chosen unless given.
+  void SetSource(int32_t docKind, RefPtr<DocData> data, const FrameLayerSelection& frames = FrameLayerSelection());
   // A type of the plug-in; FileTypeTag::kAllTypes for the combined entry.
   Status AddPluginType(const char* name, const char* pattern, int32_t pluginIndex);
 
@@ -96,6 +99,7 @@ class DocFileDlg : public DlgFile {
   int32_t m_kind = kOpenKind;
   int32_t m_docKind = 0;
   RefPtr<DocData> m_source;
+  FrameLayerSelection m_sourceFrames;
   int32_t m_restart = 0;
   uint32_t m_restartIndex = 1;
   // The 1-based type the running dialog shows; 0 while none runs.

@@ -5,6 +5,7 @@
 #include "app/dialogs/document/DlgNew.h"
 #include "app/dialogs/files/PrintChoice.h"
 #include "app/frame/AnimFrame.h"
+#include "app/printing/PageSetup.h"
 #include "app/shell/AnimApp.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/params/PrinterDcParams.h"
@@ -25,6 +26,15 @@ void OnFileSaveAll(AnimFrame& frame) {
     auto* document = dynamic_cast<Document*>(listed.Get());
     if (document != nullptr && document->ChooseSaveFormat() == Document::kFormatChosen) document->Save(0);
   }
+}
+
+void OnPageSetup(AnimFrame& frame) {
+  Document* document = frame.GetActiveDocument();
+  AnimApp* application = AnimApp::Get();
+  if (document == nullptr || application == nullptr || frame.Printer() == nullptr || !document->Data()) return;
+  const RefPtr<DocData> content(document->Data());
+  PageSetup setup(*frame.Printer(), application->Printer());
+  setup.Run(frame.GetHandle(), document->Kind(), *content, document->GetTitle(), PageSetupDlgA);
 }
 
 void OnFilePrint(AnimFrame& frame) {

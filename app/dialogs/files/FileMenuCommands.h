@@ -8,5 +8,7 @@ class AnimFrame;
 void OnFileNew(AnimFrame& frame);
 // Every listed document is saved in list order; one never saved asks Save As.
 void OnFileSaveAll(AnimFrame& frame);
+// The page setup of the active document's kind.
+void OnPageSetup(AnimFrame& frame);
 // The print dialog, then the print operation for the active document.
 void OnFilePrint(AnimFrame& frame);

@@ -11,6 +11,10 @@ struct PrinterHandles {
   HGLOBAL devNames{};
 };
 
+// A device context on the printer the names and mode describe; null without
+// names or when they cannot be read.
+HDC CreatePrinterDC(HGLOBAL devMode, HGLOBAL devNames);
+
 using PrintDialog = BOOL (*)(PRINTDLGA* print);
 
 // Whole-document printing of one copy; the handles the dialog gives back are

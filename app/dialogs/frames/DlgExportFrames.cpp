@@ -68,7 +68,13 @@ void DlgExportFrames::SetFrames(const FrameLayerSelection& selection, RefPtr<Doc
   RefPtr<DocData> picture(new DocData(data->Manager()));
   FrameLayerSelection current;
   ExportedFrames(0, selection, static_cast<uint32_t>(data->FrameCount()), current);
-  if (data->CopySelectionTo(*picture, current, false) == kStatusOk) SetSource(kDocKindBitmap, picture);
+  if (data->CopySelectionTo(*picture, current, false) != kStatusOk) return;
+  FrameLayerSelection first;
+  first.AddFrame(0);
+  first.SetCurrentFrame(0);
+  first.AssignLayers(current);
+  first.SetCurrentLayer(current.CurrentLayer());
+  SetSource(kDocKindBitmap, picture, first);
 }
 
 int DlgExportFrames::Run() {

@@ -1,8 +1,10 @@
 #include "app/dialogs/frames/FrameExportCommand.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/dialogs/files/FileTypes.h"
+#include "app/dialogs/files/PluginSaveOptions.h"
 #include "app/dialogs/frames/DlgExportFrames.h"
 #include "app/frame/AnimFrame.h"
 #include "operations/commands/CmdCalls.h"
@@ -30,7 +32,9 @@ void OnExportFrames(AnimFrame& frame) {
   if (content->LayerCount() > 0) selection.AddLayerRange(0, static_cast<uint32_t>(content->LayerCount() - 1));
   selection.SetCurrentLayer(currentLayer);
 
-  DlgExportFrames dialog(&catalog, nullptr);
+  std::optional<PluginSaveOptions> options;
+  if (ProgressManager* progress = frame.Progress()) options.emplace(catalog, *progress);
+  DlgExportFrames dialog(&catalog, options ? &*options : nullptr);
   if (AddSaveTypes(dialog, catalog, kBitmapKind, String()).count == 0) return;
   dialog.SetFrames(selection, content);
   CopyParameterSets(dialog.Sets(), saved);

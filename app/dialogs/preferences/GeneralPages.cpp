@@ -1,5 +1,6 @@
 #include "app/dialogs/preferences/GeneralPages.h"
 
+#include "app/workspace/WorkspaceWindow.h"
 #include "framework/controls/format/NumberFormatCode.h"
 #include "framework/core/dialogs/FolderBrowser.h"
 #include "platform/dialogs.h"
@@ -71,7 +72,10 @@ void PPGeneral::UpdateEnabling() {
 
 void PPGeneral::OnApply() {
   KernelSettings& kernel = *m_targets.kernel;
+  // The links go while the switches change and come back after.
+  if (m_targets.workspace) m_targets.workspace->DropLinks();
   m_options.Store();
+  if (m_targets.workspace) m_targets.workspace->BuildLinks();
   kernel.maxRecentFiles = WholeValue(m_recentFiles);
   m_targets.frame->MaxNumLastFilters = WholeValue(m_recentFilters);
   kernel.userKeyFile = IsChecked(kUserKeyFile) ? 1 : 0;

@@ -14,6 +14,8 @@
 #include "framework/core/settings/DisplaySettings.h"
 #include "framework/core/settings/KernelSettings.h"
 #include "pluginhost/catalog/PluginCatalog.h"
+
+class WorkspaceWindow;
 #include "platform/window.h"
 
 // Everything the sheet writes on OK; nothing is written elsewhere.
@@ -24,6 +26,8 @@ struct PreferenceTargets {
   DockingSettings* docking = nullptr;
   // The import filters the file associations page lists; none leaves it out.
   const PluginCatalog* catalog = nullptr;
+  // Its links are made again when the General page applies; may be null.
+  WorkspaceWindow* workspace = nullptr;
 };
 
 // The pages' value fields.

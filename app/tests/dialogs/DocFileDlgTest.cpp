@@ -11,9 +11,12 @@
 
 #include "app/dialogs/files/FileCommands.h"
 #include "app/dialogs/files/FileTypes.h"
+#include "app/dialogs/files/PluginSaveOptions.h"
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/tests/helpers/TestAppServices.h"
+#include "operations/tests/helpers/ProgressHost.h"
 #include "platform/com.h"
+#include "platform/listcontrols.h"
 #include "platform/tests/helpers/ModalScript.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "pluginhost/contract/PluginCategory.h"
@@ -194,6 +197,14 @@ class ServerFileDialogs : public FileDialogs {
     return std::string(text);
   }
 
+  // A never-saved picture named after the path.
+  static SaveSource Picture(const char* path) {
+    SaveSource source;
+    source.docKind = 1;
+    source.path = path;
+    return source;
+  }
+
   PluginCatalog catalog_;
   int32_t pngImport_ = -1;
   int32_t pngExport_ = -1;
@@ -263,7 +274,8 @@ TEST_F(ServerFileDialogs, SaveAsPreselectsTheDocumentsTypeIgnoringCase) {
 // changed the start values.
 class ScriptedOptions : public SaveOptionsSheet {
  public:
-  int Run(HWND owner, int32_t docKind, int32_t pluginIndex, DocData*, Outcome& outcome) override {
+  int Run(HWND owner, int32_t docKind, int32_t pluginIndex, DocData*, const FrameLayerSelection&,
+          Outcome& outcome) override {
     runs.push_back(pluginIndex);
     EXPECT_NE(owner, HWND{});
     EXPECT_EQ(docKind, 1);
@@ -278,9 +290,7 @@ class ScriptedOptions : public SaveOptionsSheet {
 TEST_F(ServerFileDialogs, OptionsThatSwitchThePlugInReopenTheDialogOnItsType) {
   ScriptedOptions options;
   SaveServices services{&catalog_, &options, nullptr};
-  SaveSource source;
-  source.docKind = 1;
-  source.path = "/a/photo.PNG";
+  const SaveSource source = Picture("/a/photo.PNG");
   std::vector<ParameterSet> sets;
   ASSERT_EQ(catalog_.CopyAllStartParams(sets), kStatusOk);
   const std::string target = root_ + "/saved";
@@ -308,6 +318,91 @@ TEST_F(ServerFileDialogs, OptionsThatSwitchThePlugInReopenTheDialogOnItsType) {
   EXPECT_EQ(std::string(path), target + ".bmp") << "the reopened dialog's type gives the extension";
   EXPECT_EQ(sets.size(), static_cast<size_t>(catalog_.count()));
   EXPECT_EQ(Stored("DlgFile2", "LastPath").bytes, root_);
+}
+
+// The first window below root, at any depth, whose text is the given one.
+HWND FindByText(HWND root, const char* text) {
+  struct Search {
+    const char* text;
+    HWND found;
+  } search{text, HWND{}};
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* wanted = reinterpret_cast<Search*>(data);
+        char shown[64] = {};
+        GetWindowTextA(child, shown, sizeof shown);
+        if (std::strcmp(shown, wanted->text) != 0) return TRUE;
+        wanted->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The sheet's type chosen as a user does: the item, then the change notice.
+void ChooseSheetType(HWND sheet, int32_t plugin) {
+  const HWND combo = GetDlgItem(sheet, 1249);
+  const auto count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  for (int item = 0; item < count; ++item) {
+    if (static_cast<int32_t>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0)) != plugin) continue;
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(1249, CBN_SELCHANGE), static_cast<LPARAM>(combo.raw()));
+    return;
+  }
+  ADD_FAILURE() << "the sheet does not list the plug-in";
+}
+
+TEST_F(ServerFileDialogs, TheSaveOptionsSheetSwitchesTheTypeAndItsValuesReachTheCatalogue) {
+  int32_t jpgExport = -1;
+  ASSERT_EQ(catalog_.FindByName(&jpgExport, "PAVIX.JPGExport", kCategoryExport), kStatusOk);
+  TestStatusBar statusBar;
+  TestQuestions questions;
+  ProgressHost host;
+  ProgressManager progress(statusBar, questions, host.window);
+  PluginSaveOptions options(catalog_, progress);
+  SaveServices services{&catalog_, &options, nullptr};
+  const SaveSource source = Picture("/a/photo.png");
+  std::vector<ParameterSet> sets;
+  ASSERT_EQ(catalog_.CopyAllStartParams(sets), kStatusOk);
+  const std::string target = root_ + "/saved";
+  HWND sheet{};
+  ModalScript script({
+      [&] { ClickItem(TemplateItem(DocFileDlg::kOptionsButton)); },
+      [&] {
+        sheet = GetActiveWindow();
+        ChooseSheetType(sheet, jpgExport);
+      },
+      [&] {
+        const HWND progressive = FindByText(sheet, "Progressive");
+        ASSERT_NE(progressive, HWND{}) << "the JPEG page is not shown";
+        ClickItem(progressive);
+      },
+      [&] { ClickItem(GetDlgItem(sheet, IDOK)); },
+      // The dialog closes and opens again on the JPEG type.
+      [] {},
+      [&] { InjectText(target.c_str()); },
+      [] { PressKey(VK_RETURN); },
+  });
+  script.Start();
+  String path;
+  int32_t plugin = -1;
+  ASSERT_EQ(ChooseSaveTarget(services, &source, sets, path, plugin), kStatusOk);
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(plugin, jpgExport);
+  EXPECT_EQ(std::string(path), target + ".jpg");
+  // What the save takes: the catalogue's values of the chosen filter, and
+  // the same in the sets the caller puts back.
+  ParameterSet current;
+  ASSERT_EQ(catalog_.CurrentParams(jpgExport, nullptr, current), kStatusOk);
+  ASSERT_EQ(sets.size(), static_cast<size_t>(catalog_.count()));
+  const ParameterSet& kept = sets[static_cast<size_t>(jpgExport)];
+  // The JPEG filter's own values follow the eight colour values: quality, then progressive.
+  constexpr int32_t kProgressive = 9;
+  ASSERT_GT(current.count(), kProgressive);
+  ASSERT_EQ(kept.count(), current.count());
+  EXPECT_EQ(current.values()[kProgressive].i.value, 1);
+  EXPECT_EQ(kept.values()[kProgressive].i.value, 1);
 }
 
 TEST_F(ServerFileDialogs, SaveAsWithoutAnExportFilterSaysSo) {

@@ -108,6 +108,56 @@ TEST_F(ExportFramesDialog, ABaseNameGoesOutInTheChosenFolderOnceItIsAFileName) {
   EXPECT_EQ(LoadExportFramesRecord().filterIndex, png_);
 }
 
+// The Options sheet as a script: it notes what it was asked to preview and
+// ends on the plug-in it is told.
+class RecordingOptions : public SaveOptionsSheet {
+ public:
+  int Run(HWND, int32_t docKind, int32_t pluginIndex, DocData* source, const FrameLayerSelection& frames,
+          Outcome& outcome) override {
+    kind = docKind;
+    plugin = pluginIndex;
+    sourceFrames = source ? source->FrameCount() : -1;
+    previewed = frames;
+    outcome.pluginName = nextPlugin;
+    return 1;
+  }
+  int32_t kind = 0;
+  int32_t plugin = -1;
+  int64_t sourceFrames = 0;
+  FrameLayerSelection previewed;
+  String nextPlugin;
+};
+
+TEST_F(ExportFramesDialog, OptionsPreviewTheCurrentFrameAsAPictureAndASwitchedTypeKeepsTheChoices) {
+  int32_t bmp = -1;
+  ASSERT_EQ(catalog_.FindByName(&bmp, "PAVIX.BMPExport", kCategoryExport), kStatusOk);
+  RecordingOptions options;
+  options.nextPlugin = "PAVIX.BMPExport";
+  DlgExportFrames dialog(&catalog_, &options);
+  ASSERT_GT(AddSaveTypes(dialog, catalog_, 1, String()).count, 1u);
+  dialog.SetFrames(selection_, content_);
+  std::string reopened;
+  ModalScript script({
+      [] { Click(DlgExportFrames::kByBaseName); },
+      [] { Click(DocFileDlg::kOptionsButton); },
+      // The dialog closes and opens again on the BMP type.
+      [] {},
+      [&] { reopened = ItemText(DlgExportFrames::kPreview); },
+      [] { PressKey(VK_RETURN); },
+  });
+  script.Start();
+  ASSERT_EQ(dialog.Run(), 1);
+  EXPECT_EQ(script.Remaining(), 0u);
+  EXPECT_EQ(options.kind, 1) << "every frame goes out as a picture";
+  EXPECT_EQ(options.plugin, png_);
+  EXPECT_EQ(options.sourceFrames, 1);
+  ASSERT_EQ(options.previewed.Frames().Count(), 1);
+  EXPECT_EQ(options.previewed.Frames().At(0), 0u);
+  EXPECT_EQ(reopened, "Frame001.bmp, Frame003.bmp") << "the base name chosen before Options is kept";
+  EXPECT_EQ(dialog.Result().filterIndex, bmp);
+  EXPECT_EQ(dialog.Result().useFrameNames, 0u);
+}
+
 TEST_F(ExportFramesDialog, ACancelledDialogStillRemembersItsState) {
   DlgExportFrames dialog(&catalog_, nullptr);
   ASSERT_GT(AddSaveTypes(dialog, catalog_, 1, String()).count, 1u);

@@ -14,8 +14,10 @@
 
 #include "app/dialogs/preferences/GeneralPages.h"
 #include "app/dialogs/preferences/MouseActionPages.h"
+#include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/dialogs/preferences/ViewPages.h"
 #include "app/preferences/MouseActionPresets.h"
+#include "app/workspace/WorkspaceWindow.h"
 #include "framework/controls/fields/NumEdit.h"
 #include "framework/controls/fields/SliderField.h"
 #include "framework/controls/tests/helpers/ScreenPixels.h"
@@ -205,6 +207,50 @@ TEST_F(PreferencesDialog, ThumbnailSliderAtZeroAndSevenSeconds) {
   EXPECT_EQ(frame_.Delay_FreeOldMemory, 1u);
 }
 
+// What the sheet's OK leads to: the notice for what waits for the next
+// start, the redraw for what the pictures are drawn with.
+TEST_F(PreferencesDialog, ChangedValuesAskForARestartOrARedraw) {
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceSnapshot&)> change;
+    bool restart;
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"nothing", [](PreferenceSnapshot&) {}, false, false},
+      {"block height", [](PreferenceSnapshot& s) { s.blockHeight += 1; }, false, true},
+      {"block width", [](PreferenceSnapshot& s) { s.blockWidth += 1; }, false, true},
+      {"light colour", [](PreferenceSnapshot& s) { s.checkerLight ^= 1; }, false, true},
+      {"dark colour", [](PreferenceSnapshot& s) { s.checkerDark ^= 1; }, false, true},
+      {"temporary folder text", [](PreferenceSnapshot& s) { s.temporaryFolder = "/tmp/other/"; }, true, false},
+      {"own temporary folder", [](PreferenceSnapshot& s) { s.overrideTemporaryFolder ^= 1; }, true, false},
+      {"status bar style", [](PreferenceSnapshot& s) { s.statBarOldStyle ^= 1; }, true, false},
+      {"own key file", [](PreferenceSnapshot& s) { s.userKeyFile ^= 1; }, true, false},
+      {"own preset file", [](PreferenceSnapshot& s) { s.userPresetFile ^= 1; }, true, false},
+  };
+  frame_.TemporaryFolder = "/tmp/own/";
+  const PreferenceSnapshot before = TakePreferenceSnapshot(targets_);
+  for (const Case& c : cases) {
+    PreferenceSnapshot after = before;
+    c.change(after);
+    EXPECT_EQ(NeedsRestart(before, after), c.restart) << c.name;
+    EXPECT_EQ(ChangesDisplay(before, after), c.redraw) << c.name;
+  }
+}
+
+TEST_F(PreferencesDialog, TheGeneralPagesOkBuildsTheWorkspaceLinksAgain) {
+  RefPtr<WorkspaceWindow> workspace(new WorkspaceWindow);
+  targets_.workspace = workspace.Get();
+  workspace->BuildLinks();
+  const size_t links = workspace->Links().size();
+  ASSERT_EQ(links, 2u);
+  for (bool confirm : {false, true}) {
+    workspace->DropLinks();
+    Run(PreferencesSheet::kGeneralPage, {[confirm] { PressKey(confirm ? VK_RETURN : VK_ESCAPE); }});
+    EXPECT_EQ(workspace->Links().size(), confirm ? links : 0u) << (confirm ? "OK" : "Cancel");
+  }
+}
+
 TEST_F(PreferencesDialog, PagesNeverOpenedWriteBackWhatTheyWereGiven) {
   frame_.ImageWin_ZoomType = 1;
   frame_.ImageWin_Zoom = 1.5f;
@@ -228,9 +274,12 @@ TEST_F(PreferencesDialog, PagesNeverOpenedWriteBackWhatTheyWereGiven) {
   kernel_.keyFileFolder = "/home/keys";
   frame_.MaxNumLastFilters = 11;
   docking_.statBarOldStyle = 0;
+  const PreferenceSnapshot before = TakePreferenceSnapshot(targets_);
   EXPECT_EQ(Run(PreferencesSheet::kGeneralPage, {[] { SaveSheet("corv-preferences-general.png"); },
                                             [] { PressKey(VK_RETURN); }}),
             IDOK);
+  EXPECT_FALSE(NeedsRestart(before, TakePreferenceSnapshot(targets_))) << "nothing changed, no notice";
+  EXPECT_FALSE(ChangesDisplay(before, TakePreferenceSnapshot(targets_))) << "nothing changed, no redraw";
   EXPECT_EQ(frame_.ImageWin_ZoomType, 1u);
   EXPECT_FLOAT_EQ(frame_.ImageWin_Zoom, 1.5f);
   EXPECT_EQ(frame_.ImageWin_WinSize.right, 333);

@@ -456,4 +456,177 @@ TEST(CorvOpenSaveTest, SaveAsWritesTheChosenFileBesideTheOpenedOne) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// The first visible window of the class and text, searched again until the
+// program shows it.
+std::optional<ListedWindow> ShownWindow(CorvProcess& corv, const std::string& className, const std::string& text) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!corv.WaitForIdle()) return std::nullopt;
+    for (const ListedWindow& window : corv.Windows()) {
+      if (window.visible && window.className == className && window.text == text) return window;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+void ClickOn(CorvProcess& corv, const ListedWindow& window) {
+  corv.Ask("move " + std::to_string((window.left + window.right) / 2) + " " +
+           std::to_string((window.top + window.bottom) / 2));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+}
+
+// The Options button of Save As opens the save-options sheet; what it is
+// left at is what the saved file is written with.
+TEST(CorvOpenSaveTest, SaveAsWritesWithTheOptionsChosenInItsSheet) {
+  CorvFolders folders;
+  const std::string file = folders.File("pink.jpg");
+  const std::string copy = folders.File("copy.jpg");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap"));
+
+  ChooseFromMenu(corv, 'F', 'A');
+  const auto options = ShownWindow(corv, "Button", "O&ptions...");
+  ASSERT_TRUE(options) << "Save As has no Options button";
+  ClickOn(corv, *options);
+  const auto progressive = ShownWindow(corv, "Button", "Progressive");
+  ASSERT_TRUE(progressive) << "no save-options sheet with the JPEG page";
+  ClickOn(corv, *progressive);
+  const auto sheet = ShownWindow(corv, "#32770", "Save Options");
+  ASSERT_TRUE(sheet);
+  std::optional<ListedWindow> ok;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "Button" && window.text == "OK") ok = window;
+  }
+  ASSERT_TRUE(ok) << "no OK button in the sheet";
+  ClickOn(corv, *ok);
+  ASSERT_TRUE(corv.WaitForIdle());
+  const auto dialog = ShownBox(corv);
+  ASSERT_TRUE(dialog && dialog->text == "Save As") << "the Save As dialog did not stay open";
+  // The focus is back on the Options button; the name goes into its field.
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == dialog->handle && window.className == "Edit" && window.visible) {
+      ClickOn(corv, window);
+      break;
+    }
+  }
+  corv.Ask("text " + copy);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  if (const auto box = ShownBox(corv)) FAIL() << "the save showed a box: " << box->text << ": " << corvtest::BoxText(corv, *box);
+  ASSERT_EQ(MagickPixels(copy).size(), size_t(kImageWidth) * kImageHeight * 3) << "no copy written";
+  std::string interlace;
+  if (FILE* pipe = popen(("identify -format '%[interlace]' '" + copy + "'").c_str(), "r")) {
+    char buffer[64] = {};
+    interlace = fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+    pclose(pipe);
+  }
+  EXPECT_EQ(interlace, "JPEG") << "the copy is not progressive";
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// Page Setup's margins are the printed page's: with two inches on the left
+// and the centring off, the picture starts two inches in (less the quarter
+// inch the stand-in printer cannot reach) and fills the width to the right
+// margin of an inch.
+TEST(CorvOpenSaveTest, PrintingPlacesThePictureInsideTheMarginsOfPageSetup) {
+  constexpr int kPrinterDpi = 300;
+  constexpr int kUnprintable = 75;
+  constexpr int kPrintedWidth = 2400;
+  CorvFolders folders;
+  const std::string file = folders.File("pink.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedFrame(corv));
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap"));
+
+  ChooseFromMenu(corv, 'F', 'G');
+  ASSERT_TRUE(ShownWindow(corv, "#32770", "Page Setup")) << "no Page Setup dialog";
+  corv.Chord(kAlt, 'L');
+  ASSERT_TRUE(corv.WaitForIdle());
+  for (int n = 0; n < 4; ++n) corv.Key(8);
+  corv.Ask("text 2");
+  corv.Chord(kAlt, 'C');
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  ASSERT_FALSE(ShownBox(corv)) << "Page Setup did not close";
+
+  ChooseFromMenu(corv, 'F', 'P');
+  ASSERT_TRUE(ShownWindow(corv, "#32770", "Print")) << "no Print dialog";
+  corv.Key(corvtest::kReturn);
+  const std::filesystem::path page = folders.Root() / "print" / "pink.png-1.png";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(page) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(corv.WaitForIdle());
+  const std::string pixels = MagickPixels(page.string());
+  ASSERT_GT(pixels.size(), size_t{kPrintedWidth} * 3) << "no page printed";
+  const size_t rows = pixels.size() / (size_t{kPrintedWidth} * 3);
+  int first = -1;
+  int last = -1;
+  for (size_t y = 0; y < rows && first < 0; ++y) {
+    for (int x = 0; x < kPrintedWidth; ++x) {
+      const size_t at = (y * kPrintedWidth + size_t(x)) * 3;
+      if (Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} != kPink) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+  }
+  EXPECT_EQ(first, 2 * kPrinterDpi - kUnprintable);
+  EXPECT_EQ(last, kPrintedWidth + 2 * kUnprintable - kPrinterDpi - kUnprintable - 1);
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
+// A preference that waits for the next start says so when the sheet closes
+// with OK: here the program's own temporary folder switched on.
+TEST(CorvOpenSaveTest, APreferenceForTheNextStartSaysSoAfterOk) {
+  constexpr unsigned kRight = 39;
+  CorvFolders folders;
+  CorvProcess corv(folders, {});
+  ASSERT_TRUE(StartedFrame(corv));
+  ChooseFromMenu(corv, 'O', 'P');
+  const auto sheet = ShownWindow(corv, "#32770", "Preferences");
+  ASSERT_TRUE(sheet) << "no Preferences sheet";
+  std::optional<ListedWindow> tabs;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "SysTabControl32") tabs = window;
+  }
+  ASSERT_TRUE(tabs);
+  // The first tab, General, takes the focus; the next is Performance.
+  corv.Ask("move " + std::to_string(tabs->left + 12) + " " + std::to_string(tabs->top + 8));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key(kRight);
+  const auto own = ShownWindow(corv, "Button", "&Override default temporary folder:");
+  ASSERT_TRUE(own) << "the Performance page does not show";
+  // On the check box itself.
+  corv.Ask("move " + std::to_string(own->left + 5) + " " + std::to_string((own->top + own->bottom) / 2));
+  corv.Ask("button left down");
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+  std::optional<ListedWindow> ok;
+  for (const ListedWindow& window : corv.Windows()) {
+    if (window.parent == sheet->handle && window.className == "Button" && window.text == "OK") ok = window;
+  }
+  ASSERT_TRUE(ok);
+  ClickOn(corv, *ok);
+  const auto box = ShownWindow(corv, "#32770", "Harrowmere Corvane 1.5");
+  ASSERT_TRUE(box) << "no notice";
+  EXPECT_NE(corvtest::BoxText(corv, *box).find("will not take effect until the next time you run Corvane"),
+            std::string::npos)
+      << corvtest::BoxText(corv, *box);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  EXPECT_FALSE(ShownBox(corv));
+  corv.Chord(kAlt, 115);
+  EXPECT_EQ(corv.WaitForExit(), 0);
+}
+
 }  // namespace

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "app/preferences/FrameSettings.h"
-#include "imaging/buffers/BufferManager.h"
-#include "imaging/document/LayerRecord.h"
-#include "imaging/tests/helpers/DocTestHelpers.h"
-#include "imaging/tests/helpers/TiledTestPixels.h"
+#include "app/tests/helpers/FilledContent.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "platform/win32.h"
 
@@ -46,22 +43,9 @@ class PrintPagesTest : public ::testing::Test {
     fs::remove_all(folder);
   }
 
-  // Every pixel of every frame comes from color(frame, x, y).
   template <typename F>
   RefPtr<DocData> Content(uint32_t frames, uint32_t width, uint32_t height, F color) {
-    RefPtr<DocData> content(new DocData(manager));
-    EXPECT_EQ(content->Create(SmallImage(1, frames, width, height)), kStatusOk);
-    content->Layer(0).flags |= kLayerVisible;
-    for (uint32_t frame = 0; frame < frames; ++frame) {
-      RefPtr<TiledBitmap> cell;
-      EXPECT_EQ(content->LockCell(cell, 0, frame), kStatusOk);
-      EXPECT_EQ(cell->AllocateAllTiles(true), kStatusOk);
-      for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) SetPixel32(*cell, x, y, color(frame, x, y));
-      }
-      EXPECT_EQ(content->MarkCellModified(0, frame), kStatusOk);
-    }
-    return content;
+    return FilledContent(manager, frames, width, height, color);
   }
 
   std::string Page(const char* job, int page) const {

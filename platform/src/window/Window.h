@@ -51,6 +51,10 @@ class Window : public PlatformObject {
   bool frame = false;
   bool internalPaint = false;
   bool destroying = false;  // DestroyWindow has begun; no new children
+  // Its WM_DESTROY or WM_NCDESTROY has gone out. Until then a window of a
+  // tree being destroyed can still be destroyed on its own, as a parent's
+  // WM_DESTROY may do with its children.
+  bool teardownSent = false;
 };
 
 }  // namespace platform

@@ -190,7 +190,7 @@ BOOL DestroyWindow(HWND window) {
       if (found != nullptr) SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
-    if (found->destroying) return TRUE;
+    if (found->destroying && found->teardownSent) return TRUE;
     owner = found->threadId;
   }
   if (owner != GetCurrentThreadId()) {

@@ -134,12 +134,19 @@ void MarkDestroying(HWND window) {
   for (HWND child : ChildrenOf(window)) MarkDestroying(child);
 }
 
+void MarkTeardownSent(HWND window) {
+  std::lock_guard lock(WindowTree::Lock());
+  if (auto found = WindowTree::Find(window)) found->teardownSent = true;
+}
+
 void SendDestroy(HWND window) {
+  MarkTeardownSent(window);
   SendMessageA(window, WM_DESTROY, 0, 0);
   for (HWND child : ChildrenOf(window)) SendDestroy(child);
 }
 
 void SendNcDestroy(HWND window) {
+  MarkTeardownSent(window);
   for (HWND child : ChildrenOf(window)) SendNcDestroy(child);
   SendMessageA(window, WM_NCDESTROY, 0, 0);
   WindowEvents::Forget(window);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,39 @@ TEST_F(WindowTree, DestroyGoesParentFirstThenFinishesLeavesFirst) {
   EXPECT_FALSE(IsWindow(grandchild));
   EXPECT_FALSE(DestroyWindow(child));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A parent that lets its child go while it is itself being destroyed, as a
+// dialog does with a page it hosts.
+HWND childToDrop;
+LRESULT CALLBACK DropsChildOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && childToDrop) {
+    EXPECT_TRUE(DestroyWindow(childToDrop));
+    EXPECT_FALSE(IsWindow(childToDrop)) << "the child outlived its own DestroyWindow";
+    childToDrop = HWND();
+  }
+  return Recorder(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTree, AChildDestroyedFromItsParentsDestroyGoesAtOnceAndOnlyOnce) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DropsChildOnDestroy;
+  windowClass.lpszClassName = "DropsChild";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  HWND parent = CreateWindowExA(0, "DropsChild", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                nullptr);
+  HWND child = Child(parent, 5);
+  HWND kept = Child(parent, 6);
+  childToDrop = child;
+  events.clear();
+  ASSERT_TRUE(DestroyWindow(parent));
+  for (HWND window : {child, kept}) {
+    const std::vector<UINT> messages = MessagesOf(window);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), WM_DESTROY), 1);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), WM_NCDESTROY), 1);
+  }
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(IsWindow(kept));
 }
 
 TEST_F(WindowTree, ParentsHearOfChildrenComingAndGoing) {
