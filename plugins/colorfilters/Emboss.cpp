@@ -1,5 +1,8 @@
 #include "plugins/colorfilters/Emboss.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/NeighbourRead.h"
@@ -21,10 +24,98 @@ uint16_t Relief(int32_t difference, float strength) {
   return static_cast<uint16_t>(TruncClamped(TruncClamped(scaled, -200000, 200000) + double{kMidGrey}, 0, 65535));
 }
 
+constexpr float kFastStrength = 10000.0f;
+
+// Channels of one or two pixels at a time, in the compiler's vector types.
+using U16x4 = uint16_t __attribute__((vector_size(8)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using U16x8 = uint16_t __attribute__((vector_size(16)));
+using I32x8 = int32_t __attribute__((vector_size(32)));
+using U32x8 = uint32_t __attribute__((vector_size(32)));
+using F64x4 = double __attribute__((vector_size(32)));
+
+template <typename V>
+V Load(const uint16_t* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The grey of four differences. Both clamps of Relief reduce to one on the
+// grey, as the first lies beyond the range the second keeps; the product is
+// exact in double and its truncation fits in 32 bits.
+I32x4 Greys(I32x4 d, double strength) {
+  const I32x4 none = {0, 0, 0, 0};
+  const I32x4 full = {65535, 65535, 65535, 65535};
+  I32x4 grey = __builtin_convertvector(__builtin_convertvector(d, F64x4) * strength, I32x4) + kMidGrey;
+  grey = grey < none ? none : grey;
+  return grey > full ? full : grey;
+}
+
+// One pixel: coverage 0 blends to 0, so an uncovered pixel keeps all four
+// channels.
+void EmbossOne(uint16_t* pixel, I32x4 d, double strength, uint32_t blend) {
+  I32x4 grey = Greys(d, strength);
+  const uint32_t coverage = pixel[3];
+  grey[3] = BlendCoverage(coverage, blend);
+  const I32x4 kept = __builtin_convertvector(Load<U16x4>(pixel), I32x4);
+  const U16x4 out = __builtin_convertvector(coverage != 0 ? grey : kept, U16x4);
+  std::memcpy(pixel, &out, sizeof out);
+}
+
+// One block row by the fast path, for a strength of at most kFastStrength
+// in size; colour rows go two pixels a step.
+__attribute__((target_clones("avx2", "default"))) void EmbossRow(uint16_t* __restrict pixel,
+                                                                  const uint16_t* __restrict centre, int64_t width,
+                                                                  double strength, uint32_t blend, bool grayscale) {
+  int64_t x = 0;
+  if (grayscale) {
+    for (; x < width; ++x, pixel += 4, centre += 4) {
+      const I32x4 d = __builtin_convertvector(Load<U16x4>(centre), I32x4) -
+                      __builtin_convertvector(Load<U16x4>(centre + 4), I32x4);
+      const int32_t sum = d[0] + d[1] + d[2];
+      EmbossOne(pixel, I32x4{sum, sum, sum, sum}, strength, blend);
+    }
+    return;
+  }
+  const I32x8 alphaLanes = {0, 0, 0, -1, 0, 0, 0, -1};
+  const I32x8 none = {};
+  for (; x + 2 <= width; x += 2, pixel += 8, centre += 8) {
+    const I32x8 d = __builtin_convertvector(Load<U16x8>(centre), I32x8) -
+                    __builtin_convertvector(Load<U16x8>(centre + 4), I32x8);
+    const I32x4 first = Greys(__builtin_shufflevector(d, d, 0, 1, 2, 3), strength);
+    const I32x4 second = Greys(__builtin_shufflevector(d, d, 4, 5, 6, 7), strength);
+    const I32x8 grey = __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
+    const U32x8 old = __builtin_convertvector(Load<U16x8>(pixel), U32x8);
+    const I32x8 blended = __builtin_convertvector(((old * blend) >> 16) + (old >> 15), I32x8);
+    const I32x8 coverage = __builtin_convertvector(__builtin_shufflevector(old, old, 3, 3, 3, 3, 7, 7, 7, 7), I32x8);
+    const I32x8 value = alphaLanes != none ? blended : grey;
+    const U16x8 out = __builtin_convertvector(coverage != none ? value : __builtin_convertvector(old, I32x8), U16x8);
+    std::memcpy(pixel, &out, sizeof out);
+  }
+  for (; x < width; ++x, pixel += 4, centre += 4) {
+    EmbossOne(pixel,
+              __builtin_convertvector(Load<U16x4>(centre), I32x4) - __builtin_convertvector(Load<U16x4>(centre + 4), I32x4),
+              strength, blend);
+  }
+}
+
 }  // namespace
 
 void EmbossPixels(uint16_t* block, int64_t width, int64_t height, const uint16_t* source, float strength,
                   uint32_t blend, bool grayscale) {
+  if (!(std::fabs(strength) <= kFastStrength)) {
+    EmbossPixelsPlain(block, width, height, source, strength, blend, grayscale);
+    return;
+  }
+  const int64_t stride = (width + 2) * 4;
+  for (int64_t y = 0; y < height; ++y) {
+    EmbossRow(block + y * width * 4, source + (y + 1) * stride + 4, width, strength, blend, grayscale);
+  }
+}
+
+void EmbossPixelsPlain(uint16_t* block, int64_t width, int64_t height, const uint16_t* source, float strength,
+                       uint32_t blend, bool grayscale) {
   ForEachCoveredWithMargin(block, width, height, source, [&](uint16_t* pixel, const uint16_t* centre, int64_t) {
     const uint16_t* right = centre + 4;
     if (grayscale) {

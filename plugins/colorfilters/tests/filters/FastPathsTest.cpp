@@ -1,0 +1,139 @@
+// The vector loops of the point and neighbourhood filters against their
+// plain definitions, on seeded random blocks: 8- and 16-bit samples, pixels
+// outside the selection, extremes of every channel and block widths on and
+// off the vector widths.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "plugins/colorfilters/Colorize.h"
+#include "plugins/colorfilters/Emboss.h"
+#include "plugins/colorfilters/Fade.h"
+#include "plugins/colorfilters/Invert.h"
+#include "plugins/colorfilters/Morphology.h"
+#include "plugins/colorfilters/Sharpen.h"
+
+namespace {
+
+struct Shape {
+  int64_t width, height;
+  bool sixteenBit;
+};
+
+// One pixel wide, odd widths either side of the 8- and 16-lane loops, a
+// block's full row.
+const Shape kShapes[] = {{1, 1, false}, {3, 2, true}, {7, 5, false}, {17, 3, true},
+                         {33, 4, false}, {256, 2, true}, {5, 9, true}};
+
+// Random samples, a quarter of them at 0 or 65535.
+std::vector<uint16_t> RandomSamples(std::mt19937& random, size_t count, bool sixteenBit) {
+  std::vector<uint16_t> samples(count);
+  for (uint16_t& s : samples) {
+    const uint32_t kind = random() % 8;
+    const uint16_t v = sixteenBit ? uint16_t(random()) : uint16_t((random() & 255) * 257);
+    s = kind == 0 ? 0 : kind == 1 ? 65535 : v;
+  }
+  return samples;
+}
+
+// A block as the host hands it: channel 3 the coverage, 0 outside the
+// selection (every third pixel), the colour channels what the block held.
+std::vector<uint16_t> RandomBlock(std::mt19937& random, int64_t pixels) {
+  std::vector<uint16_t> block = RandomSamples(random, size_t(pixels) * 4, true);
+  for (int64_t p = 0; p < pixels; ++p) {
+    if (p % 3 == 2) block[size_t(p) * 4 + 3] = 0;
+  }
+  return block;
+}
+
+using Run = std::function<void(uint16_t* block, const uint16_t* source, const Shape& shape)>;
+
+// Runs fast and plain over the same random block and source for every
+// shape; margin is the source's extra pixels on each side.
+void ExpectSame(const char* what, int64_t margin, const Run& fast, const Run& plain) {
+  SCOPED_TRACE(what);
+  std::mt19937 random(2609);
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height << (shape.sixteenBit ? " 16" : " 8")
+                                    << "-bit");
+    const int64_t pixels = shape.width * shape.height;
+    const std::vector<uint16_t> source = RandomSamples(
+        random, size_t((shape.width + 2 * margin) * (shape.height + 2 * margin)) * 4, shape.sixteenBit);
+    const std::vector<uint16_t> start = RandomBlock(random, pixels);
+    std::vector<uint16_t> ours = start, reference = start;
+    fast(ours.data(), source.data(), shape);
+    plain(reference.data(), source.data(), shape);
+    EXPECT_EQ(ours, reference);
+  }
+}
+
+TEST(FastPathsTest, PointFiltersEqualTheirPlainDefinitions) {
+  const std::vector<std::array<uint16_t, 4>> colours = {
+      {0, 0, 0, 0}, {65535, 30000, 0, 40000}, {1, 65534, 32768, 65535}, {12345, 54321, 777, 1}};
+  for (const auto& c : colours) {
+    SCOPED_TRACE(testing::Message() << "colour " << c[0] << " " << c[1] << " " << c[2] << " " << c[3]);
+    ExpectSame(
+        "Colorize", 0, [&](uint16_t* b, const uint16_t* s, const Shape& z) { ColorizePixels(b, s, z.width * z.height, c.data()); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { ColorizePixelsPlain(b, s, z.width * z.height, c.data()); });
+    for (const uint32_t keep : {0u, 1u, 32767u, 65535u}) {
+      SCOPED_TRACE(testing::Message() << "keep " << keep);
+      ExpectSame(
+          "Fade to a colour", 0,
+          [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeToColor(b, s, z.width * z.height, keep, c.data()); },
+          [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeToColorPlain(b, s, z.width * z.height, keep, c.data()); });
+    }
+  }
+  for (const uint32_t keep : {0u, 1u, 32767u, 65535u}) {
+    SCOPED_TRACE(testing::Message() << "keep " << keep);
+    ExpectSame(
+        "Fade to transparent", 0,
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeAlpha(b, s, z.width * z.height, keep); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeAlphaPlain(b, s, z.width * z.height, keep); });
+  }
+  for (const bool preserve : {false, true}) {
+    SCOPED_TRACE(preserve ? "alpha preserved" : "alpha inverted");
+    ExpectSame(
+        "Invert", 0, [&](uint16_t* b, const uint16_t* s, const Shape& z) { InvertPixels(b, s, z.width * z.height, preserve); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { InvertPixelsPlain(b, s, z.width * z.height, preserve); });
+  }
+}
+
+TEST(FastPathsTest, NeighbourhoodFiltersEqualTheirPlainDefinitions) {
+  // Strengths past the slider's 100 and below 1 leave the integer path;
+  // -5 makes the kernel NaN.
+  for (const int32_t strength : {1, 50, 100, 130, 1000, -5}) {
+    SCOPED_TRACE(testing::Message() << "Sharpen " << strength);
+    const Convolution3x3 k = SharpenKernel(strength);
+    ExpectSame(
+        "Sharpen", 1, [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.Apply(b, z.width, z.height, s); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.ApplyPlain(b, z.width, z.height, s); });
+  }
+  const float strengths[] = {1.0f, 0.1f, 10.0f, 0.3333f, -2.5f, 1e-30f, 1e30f, std::numeric_limits<float>::infinity(),
+                             std::nanf("")};
+  for (const float strength : strengths) {
+    for (const uint32_t blend : {0u, 32767u, 65535u}) {
+      for (const bool grey : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "Emboss " << strength << " blend " << blend << (grey ? " grey" : ""));
+        ExpectSame(
+            "Emboss", 1,
+            [&](uint16_t* b, const uint16_t* s, const Shape& z) { EmbossPixels(b, z.width, z.height, s, strength, blend, grey); },
+            [&](uint16_t* b, const uint16_t* s, const Shape& z) {
+              EmbossPixelsPlain(b, z.width, z.height, s, strength, blend, grey);
+            });
+      }
+    }
+  }
+  for (const MorphologyOp op : {MorphologyOp::kDilate, MorphologyOp::kErode}) {
+    ExpectSame(
+        op == MorphologyOp::kDilate ? "Dilate" : "Erode", 1,
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { MorphologyPixels(b, z.width, z.height, s, op); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { MorphologyPixelsPlain(b, z.width, z.height, s, op); });
+  }
+}
+
+}  // namespace
