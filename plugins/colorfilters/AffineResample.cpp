@@ -1,6 +1,7 @@
 #include "plugins/colorfilters/AffineResample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -70,8 +71,49 @@ void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c0
   out[3] = static_cast<uint16_t>(alpha);
 }
 
-HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
-                       const uint16_t fill[4]) {
+namespace {
+
+// floor(n / t) for n < 2^26 and 1 <= t <= 1024 as (n x m[t]) >> 37 with
+// m[t] = floor(2^37 / t) + 1: the product overshoots n / t by less than
+// n / 2^37 < 2^-11, which never reaches the next integer.
+constexpr int kReciprocalShift = 37;
+const std::array<uint64_t, 1025> kReciprocals = [] {
+  std::array<uint64_t, 1025> m{};
+  for (uint64_t t = 1; t < m.size(); ++t) m[t] = (uint64_t{1} << kReciprocalShift) / t + 1;
+  return m;
+}();
+
+}  // namespace
+
+// Each 8-bit weight is at most 256, so the total is at most 1024 and a
+// channel's sum below 2^26.
+void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
+                        uint32_t fx, uint32_t fy, uint16_t* out) {
+  const uint32_t u = 32768 - fx;
+  const uint32_t v = 32768 - fy;
+  const uint32_t a00 = c00[3], a10 = c10[3], a01 = c01[3], a11 = c11[3];
+  const uint32_t w00 = (((a00 * u) >> 15) * v) >> 23;
+  const uint32_t w10 = (((a10 * fx) >> 15) * v) >> 23;
+  const uint32_t w01 = (((a01 * u) >> 15) * fy) >> 23;
+  const uint32_t w11 = (((a11 * fx) >> 15) * fy) >> 23;
+  const uint32_t total = w00 + w10 + w01 + w11;
+  if (total == 0) {
+    SampleBilinear(c00, c10, c01, c11, fx, fy, out);
+    return;
+  }
+  const uint64_t m = kReciprocals[total];
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t sum = w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k];
+    out[k] = static_cast<uint16_t>((sum * m) >> kReciprocalShift);
+  }
+  out[3] = static_cast<uint16_t>(((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15);
+}
+
+namespace {
+
+// plain: every pixel by the general corner walk and SampleBilinear.
+HRESULT Resample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                 const uint16_t fill[4], bool plain) {
   Matrix2D inverse = forward;
   if (!inverse.Invert()) return E_FAIL;
   int64_t stepX[2], stepY[2], start[2];
@@ -118,6 +160,17 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
     return source.data() + (y * readWidth + x) * 4;
   };
   uint16_t* out = BlockPixels(block);
+  // The fast path takes pixels whose four corners all lie inside the clip,
+  // where every corner is a plain read and the fill mode plays no part, and
+  // pixels whose four corners are all the fill: four equal corners sample
+  // to themselves (nothing at alpha 0) whatever the fractions.
+  const bool interior = !plain && !wraps;
+  const bool filled = interior && mode != kFillLeaveOriginal;
+  uint16_t fillSample[4];
+  SampleBilinear(fill, fill, fill, fill, 0, 0, fillSample);
+  const uint16_t* origin = source.data() + (int64_t{clip.top} - readRect.top) * readWidth * 4 +
+                           (int64_t{clip.left} - readRect.left) * 4;
+  const int64_t rowStep = readWidth * 4;
   int64_t rowX = start[0], rowY = start[1];
   for (int64_t r = 0; r < h; ++r, rowX += stepY[0], rowY += stepY[1]) {
     int64_t sx = rowX, sy = rowY;
@@ -126,6 +179,15 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
       const int64_t y = sy >> 32;
       const auto fx = static_cast<uint32_t>(static_cast<uint64_t>(sx) & 0xFFFFFFFFu) >> 17;
       const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
+      if (interior && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+        const uint16_t* c00 = origin + (y - clip.top) * rowStep + (x - clip.left) * 4;
+        SampleBilinearFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
+        continue;
+      }
+      if (filled && (x + 1 < clip.left || x > clip.right || y + 1 < clip.top || y > clip.bottom)) {
+        std::memcpy(out, fillSample, sizeof fillSample);
+        continue;
+      }
       const uint16_t* corners[4];
       for (int q = 0; q < 4; ++q) {
         const int64_t cx = x + (q & 1);
@@ -143,4 +205,16 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
     }
   }
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                       const uint16_t fill[4]) {
+  return Resample(surface, block, forward, mode, fill, false);
+}
+
+HRESULT AffineResamplePlain(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                            const uint16_t fill[4]) {
+  return Resample(surface, block, forward, mode, fill, true);
 }

@@ -11,12 +11,15 @@
 #include <random>
 #include <vector>
 
+#include "plugins/colorfilters/AffineResample.h"
 #include "plugins/colorfilters/Colorize.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
 #include "plugins/colorfilters/Invert.h"
 #include "plugins/colorfilters/Morphology.h"
+#include "plugins/colorfilters/GeometricFilters.h"
 #include "plugins/colorfilters/Sharpen.h"
+#include "plugins/colorfilters/tests/helpers/RecordingSurface.h"
 
 namespace {
 
@@ -133,6 +136,73 @@ TEST(FastPathsTest, NeighbourhoodFiltersEqualTheirPlainDefinitions) {
         op == MorphologyOp::kDilate ? "Dilate" : "Erode", 1,
         [&](uint16_t* b, const uint16_t* s, const Shape& z) { MorphologyPixels(b, z.width, z.height, s, op); },
         [&](uint16_t* b, const uint16_t* s, const Shape& z) { MorphologyPixelsPlain(b, z.width, z.height, s, op); });
+  }
+}
+
+TEST(FastPathsTest, BilinearSampleEqualsItsPlainDefinition) {
+  std::mt19937 random(2610);
+  for (int n = 0; n < 200000; ++n) {
+    uint16_t corners[4][4];
+    for (auto& corner : corners) {
+      for (uint16_t& channel : corner) channel = uint16_t(random());
+      // Clear, opaque and faint alphas, whose weights may all be 0.
+      const uint32_t kind = random() % 4;
+      corner[3] = kind == 0 ? 0 : kind == 1 ? 65535 : kind == 2 ? uint16_t(random() % 4096) : corner[3];
+    }
+    const uint32_t fx = n % 7 == 0 ? 0 : random() % 32768, fy = n % 5 == 0 ? 32767 : random() % 32768;
+    uint16_t ours[4], reference[4];
+    SampleBilinearFast(corners[0], corners[1], corners[2], corners[3], fx, fy, ours);
+    SampleBilinear(corners[0], corners[1], corners[2], corners[3], fx, fy, reference);
+    ASSERT_EQ(std::vector<uint16_t>(ours, ours + 4), std::vector<uint16_t>(reference, reference + 4))
+        << "fractions " << fx << ", " << fy;
+  }
+}
+
+TEST(FastPathsTest, AffineResampleEqualsItsPlainDefinition) {
+  constexpr int32_t kWidth = 37, kHeight = 29;
+  struct Turn {
+    double degrees, zoom;
+  };
+  const Turn turns[] = {{30, 100}, {30, 50}, {30, 200}, {90, 100}, {-17.5, 37}, {0, 100}, {200, 300}};
+  // The whole cell with the host's extra column and row, a block inside, one
+  // across the right and bottom edges, one mostly outside.
+  const RECT areas[] = {{0, 0, kWidth + 1, kHeight + 1}, {5, 3, 21, 17}, {30, 20, 45, 40}, {-10, -10, 5, 5}};
+  const uint16_t fills[][4] = {{1000, 2000, 3000, 40000}, {5, 6, 7, 100}, {9, 9, 9, 0}};
+  for (const bool sixteenBit : {false, true}) {
+    RecordingSurface surface(kWidth, kHeight);
+    std::mt19937 random(sixteenBit ? 2611 : 2612);
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        uint16_t p[4];
+        for (uint16_t& channel : p) channel = sixteenBit ? uint16_t(random()) : uint16_t((random() & 255) * 257);
+        const uint32_t kind = random() % 4;
+        p[3] = kind == 0 ? 0 : kind == 1 ? 65535 : kind == 2 ? uint16_t((random() % 16) * (sixteenBit ? 100 : 257)) : p[3];
+        surface.SetPixel(x, y, p);
+      }
+    }
+    for (const Turn& turn : turns) {
+      const Matrix2D forward = RotateTransform(turn.degrees, turn.zoom, kWidth * 0.5, kHeight * 0.5);
+      for (int32_t mode = kFillTransparent; mode <= kFillTiled; ++mode) {
+        for (const auto& fill : fills) {
+          for (const RECT& area : areas) {
+            SCOPED_TRACE(testing::Message() << (sixteenBit ? "16" : "8") << "-bit, " << turn.degrees << " degrees at "
+                                            << turn.zoom << " %, mode " << mode << ", fill alpha " << fill[3]
+                                            << ", block " << area.left << ", " << area.top);
+            const size_t count = size_t(area.right - area.left) * size_t(area.bottom - area.top) * 4;
+            std::vector<uint16_t> ours(count, 0xFFFF), reference(count, 0xFFFF);
+            FilterBlock block;
+            block.area = area;
+            block.kind = kBlockPixels64;
+            block.bounds = {0, 0, kWidth, kHeight};
+            block.pixels = ours.data();
+            const HRESULT fast = AffineResample(&surface, &block, forward, mode, fill);
+            block.pixels = reference.data();
+            ASSERT_EQ(fast, AffineResamplePlain(&surface, &block, forward, mode, fill));
+            EXPECT_EQ(ours, reference);
+          }
+        }
+      }
+    }
   }
 }
 
