@@ -42,17 +42,34 @@ Span WrappedSpan(int64_t lo, int64_t hi, int64_t start, int64_t size) {
 
 }  // namespace
 
+namespace {
+
+// The corners' 8-bit colour weights (each at most 256) and the bilinear alpha.
+struct BilinearWeights {
+  uint32_t w00, w10, w01, w11, total, alpha;
+};
+
+BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11, uint32_t fx, uint32_t fy) {
+  const uint32_t u = 32768 - fx;
+  const uint32_t v = 32768 - fy;
+  BilinearWeights b;
+  b.w00 = (((a00 * u) >> 15) * v) >> 23;
+  b.w10 = (((a10 * fx) >> 15) * v) >> 23;
+  b.w01 = (((a01 * u) >> 15) * fy) >> 23;
+  b.w11 = (((a11 * fx) >> 15) * fy) >> 23;
+  b.total = b.w00 + b.w10 + b.w01 + b.w11;
+  b.alpha = ((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15;
+  return b;
+}
+
+}  // namespace
+
 void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11, uint32_t fx,
                     uint32_t fy, uint16_t* out) {
   const uint32_t u = 32768 - fx;
   const uint32_t v = 32768 - fy;
   const uint32_t a00 = c00[3], a10 = c10[3], a01 = c01[3], a11 = c11[3];
-  const uint32_t w00 = (((a00 * u) >> 15) * v) >> 23;
-  const uint32_t w10 = (((a10 * fx) >> 15) * v) >> 23;
-  const uint32_t w01 = (((a01 * u) >> 15) * fy) >> 23;
-  const uint32_t w11 = (((a11 * fx) >> 15) * fy) >> 23;
-  const uint32_t total = w00 + w10 + w01 + w11;
-  const uint32_t alpha = ((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15;
+  const auto [w00, w10, w01, w11, total, alpha] = Weigh(a00, a10, a01, a11, fx, fy);
   if (total != 0) {
     for (int k = 0; k < 3; ++k) out[k] = static_cast<uint16_t>((w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k]) / total);
     out[3] = static_cast<uint16_t>(alpha);
@@ -85,18 +102,10 @@ const std::array<uint64_t, 1025> kReciprocals = [] {
 
 }  // namespace
 
-// Each 8-bit weight is at most 256, so the total is at most 1024 and a
-// channel's sum below 2^26.
+// The total of the four weights is at most 1024 and a channel's sum below 2^26.
 void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
                         uint32_t fx, uint32_t fy, uint16_t* out) {
-  const uint32_t u = 32768 - fx;
-  const uint32_t v = 32768 - fy;
-  const uint32_t a00 = c00[3], a10 = c10[3], a01 = c01[3], a11 = c11[3];
-  const uint32_t w00 = (((a00 * u) >> 15) * v) >> 23;
-  const uint32_t w10 = (((a10 * fx) >> 15) * v) >> 23;
-  const uint32_t w01 = (((a01 * u) >> 15) * fy) >> 23;
-  const uint32_t w11 = (((a11 * fx) >> 15) * fy) >> 23;
-  const uint32_t total = w00 + w10 + w01 + w11;
+  const auto [w00, w10, w01, w11, total, alpha] = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
   if (total == 0) {
     SampleBilinear(c00, c10, c01, c11, fx, fy, out);
     return;
@@ -106,7 +115,7 @@ void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t
     const uint32_t sum = w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k];
     out[k] = static_cast<uint16_t>((sum * m) >> kReciprocalShift);
   }
-  out[3] = static_cast<uint16_t>(((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15);
+  out[3] = static_cast<uint16_t>(alpha);
 }
 
 namespace {
