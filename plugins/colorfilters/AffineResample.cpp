@@ -49,7 +49,7 @@ struct BilinearWeights {
   uint32_t w00, w10, w01, w11, total, alpha;
 };
 
-BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11, uint32_t fx, uint32_t fy) {
+__attribute__((always_inline)) inline BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11, uint32_t fx, uint32_t fy) {
   const uint32_t u = 32768 - fx;
   const uint32_t v = 32768 - fy;
   BilinearWeights b;
@@ -90,39 +90,57 @@ void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c0
 
 namespace {
 
-// floor(n / t) for n < 2^26 and 1 <= t <= 1024 as (n x m[t]) >> 37 with
-// m[t] = floor(2^37 / t) + 1: the product overshoots n / t by less than
-// n / 2^37 < 2^-11, which never reaches the next integer.
-constexpr int kReciprocalShift = 37;
-const std::array<uint64_t, 1025> kReciprocals = [] {
-  std::array<uint64_t, 1025> m{};
-  for (uint64_t t = 1; t < m.size(); ++t) m[t] = (uint64_t{1} << kReciprocalShift) / t + 1;
-  return m;
+// 1 / t for t = 1..1024. For n < 2^26, n x (1 / t) lies within 2^-36 of
+// n / t, and a quotient that is not whole lies at least 1/1024 below the
+// next integer, so adding 2^-20 and truncating gives floor(n / t) exactly.
+const std::array<double, 1025> kReciprocals = [] {
+  std::array<double, 1025> r{};
+  for (size_t t = 1; t < r.size(); ++t) r[t] = 1.0 / static_cast<double>(t);
+  return r;
 }();
 
-}  // namespace
+// The four channels of a pixel, in the compiler's vector types.
+using U16x4 = uint16_t __attribute__((vector_size(8)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using F64x4 = double __attribute__((vector_size(32)));
 
-// The total of the four weights is at most 1024 and a channel's sum below 2^26.
-void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
-                        uint32_t fx, uint32_t fy, uint16_t* out) {
-  const auto [w00, w10, w01, w11, total, alpha] = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
-  if (total == 0) {
+__attribute__((always_inline)) inline I32x4 Channels(const uint16_t* p) {
+  U16x4 v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, I32x4);
+}
+
+// SampleBilinear with its divisions as multiplies. The weights' total is at
+// most 1024 and a channel's sum below 2^26.
+__attribute__((always_inline)) inline void SampleFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
+                       uint32_t fx, uint32_t fy, uint16_t* out) {
+  const BilinearWeights b = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
+  if (b.total == 0) {
     SampleBilinear(c00, c10, c01, c11, fx, fy, out);
     return;
   }
-  const uint64_t m = kReciprocals[total];
-  for (int k = 0; k < 3; ++k) {
-    const uint32_t sum = w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k];
-    out[k] = static_cast<uint16_t>((sum * m) >> kReciprocalShift);
-  }
-  out[3] = static_cast<uint16_t>(alpha);
+  const I32x4 sums = Channels(c00) * static_cast<int32_t>(b.w00) + Channels(c10) * static_cast<int32_t>(b.w10) +
+                     Channels(c01) * static_cast<int32_t>(b.w01) + Channels(c11) * static_cast<int32_t>(b.w11);
+  I32x4 quotients =
+      __builtin_convertvector(__builtin_convertvector(sums, F64x4) * kReciprocals[b.total] + 0x1p-20, I32x4);
+  quotients[3] = static_cast<int32_t>(b.alpha);
+  const U16x4 pixel = __builtin_convertvector(quotients, U16x4);
+  std::memcpy(out, &pixel, sizeof pixel);
+}
+
+}  // namespace
+
+void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
+                        uint32_t fx, uint32_t fy, uint16_t* out) {
+  SampleFast(c00, c10, c01, c11, fx, fy, out);
 }
 
 namespace {
 
 // plain: every pixel by the general corner walk and SampleBilinear.
-HRESULT Resample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
-                 const uint16_t fill[4], bool plain) {
+__attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface* surface, FilterBlock* block,
+                                                                   const Matrix2D& forward, int32_t mode,
+                                                                   const uint16_t fill[4], bool plain) {
   Matrix2D inverse = forward;
   if (!inverse.Invert()) return E_FAIL;
   int64_t stepX[2], stepY[2], start[2];
@@ -190,7 +208,7 @@ HRESULT Resample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forw
       const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
       if (interior && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
         const uint16_t* c00 = origin + (y - clip.top) * rowStep + (x - clip.left) * 4;
-        SampleBilinearFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
+        SampleFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
         continue;
       }
       if (filled && (x + 1 < clip.left || x > clip.right || y + 1 < clip.top || y > clip.bottom)) {
