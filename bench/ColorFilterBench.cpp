@@ -53,7 +53,7 @@ const std::vector<uint8_t>& Picture() {
 
 // An in-memory 8-bit cell; committed blocks are written back into it.
 // 8-bit channels widened to 16 bits as the host widens them (x 257).
-void Widen(const uint8_t* from, size_t pixels, uint16_t* to) {
+void Widen(const uint8_t* __restrict from, size_t pixels, uint16_t* __restrict to) {
   for (size_t k = 0; k < pixels * 4; ++k) to[k] = uint16_t(from[k] * 257);
 }
 

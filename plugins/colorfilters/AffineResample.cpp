@@ -116,7 +116,13 @@ __attribute__((always_inline)) inline void SampleFast(const uint16_t* c00, const
                        uint32_t fx, uint32_t fy, uint16_t* out) {
   const BilinearWeights b = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
   if (b.total == 0) {
-    SampleBilinear(c00, c10, c01, c11, fx, fy, out);
+    // Clear where the weights are: the plain sampler answers nothing at
+    // alpha 0 and weighs faint colours by their full products otherwise.
+    if (b.alpha == 0) {
+      std::memset(out, 0, 4 * sizeof(uint16_t));
+    } else {
+      SampleBilinear(c00, c10, c01, c11, fx, fy, out);
+    }
     return;
   }
   const I32x4 sums = Channels(c00) * static_cast<int32_t>(b.w00) + Channels(c10) * static_cast<int32_t>(b.w10) +
