@@ -14,8 +14,8 @@ const ColorFilterDescriptor kErodeDescriptor =
 
 namespace {
 
-// One block row by the fast path: the cross's extreme of all four channels
-// of the three colour channels; uncovered pixels keep theirs.
+// One block row by the fast path: each colour channel of a covered pixel
+// takes the extreme of its cross; the alpha and uncovered pixels stay.
 template <MorphologyOp Op>
 __attribute__((target_clones("avx2", "default"))) void MorphologyRow(uint16_t* __restrict pixel,
                                                                       const uint16_t* __restrict centre,

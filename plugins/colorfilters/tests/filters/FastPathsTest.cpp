@@ -15,9 +15,10 @@
 #include "plugins/colorfilters/Colorize.h"
 #include "plugins/colorfilters/Emboss.h"
 #include "plugins/colorfilters/Fade.h"
+#include "plugins/colorfilters/GeometricFilters.h"
+#include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/Invert.h"
 #include "plugins/colorfilters/Morphology.h"
-#include "plugins/colorfilters/GeometricFilters.h"
 #include "plugins/colorfilters/Sharpen.h"
 #include "plugins/colorfilters/tests/helpers/RecordingSurface.h"
 
@@ -98,6 +99,13 @@ TEST(FastPathsTest, PointFiltersEqualTheirPlainDefinitions) {
         [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeAlpha(b, s, z.width * z.height, keep); },
         [&](uint16_t* b, const uint16_t* s, const Shape& z) { FadeAlphaPlain(b, s, z.width * z.height, keep); });
   }
+  for (const uint32_t blend : {0u, 1u, 32767u, 65535u}) {
+    SCOPED_TRACE(testing::Message() << "blend " << blend);
+    ExpectSame(
+        "Grayscale", 0,
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { GrayscalePixels(b, s, z.width * z.height, blend); },
+        [&](uint16_t* b, const uint16_t* s, const Shape& z) { GrayscalePixelsPlain(b, s, z.width * z.height, blend); });
+  }
   for (const bool preserve : {false, true}) {
     SCOPED_TRACE(preserve ? "alpha preserved" : "alpha inverted");
     ExpectSame(
@@ -107,9 +115,10 @@ TEST(FastPathsTest, PointFiltersEqualTheirPlainDefinitions) {
 }
 
 TEST(FastPathsTest, NeighbourhoodFiltersEqualTheirPlainDefinitions) {
-  // Strengths past the slider's 100 and below 1 leave the integer path;
-  // -5 makes the kernel NaN.
-  for (const int32_t strength : {1, 50, 100, 130, 1000, -5}) {
+  // Stored strengths past the slider's 100 turn the scale negative; at 300
+  // the centre weight falls below 1 and at -5 the kernel is NaN, which both
+  // leave the integer path.
+  for (const int32_t strength : {1, 50, 100, 130, 300, 1000, -5}) {
     SCOPED_TRACE(testing::Message() << "Sharpen " << strength);
     const Convolution3x3 k = SharpenKernel(strength);
     ExpectSame(
