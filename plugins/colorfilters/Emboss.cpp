@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/Grayscale.h"
 #include "plugins/colorfilters/NeighbourRead.h"
@@ -26,12 +28,9 @@ uint16_t Relief(int32_t difference, float strength) {
 
 constexpr float kFastStrength = 10000.0f;
 
-// Channels of one or two pixels at a time, in the compiler's vector types.
+// The channels of a pixel, in the compiler's vector types.
 using U16x4 = uint16_t __attribute__((vector_size(8)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-using I32x8 = int32_t __attribute__((vector_size(32)));
-using U32x8 = uint32_t __attribute__((vector_size(32)));
 using F64x4 = double __attribute__((vector_size(32)));
 
 template <typename V>
@@ -63,8 +62,44 @@ void EmbossOne(uint16_t* pixel, I32x4 d, double strength, uint32_t blend) {
   std::memcpy(pixel, &out, sizeof out);
 }
 
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Colour pixels two a step, as EmbossOne takes them one by one; answers how
+// many it took.
+__attribute__((target("avx2"))) int64_t EmbossColourPairs(uint16_t* pixel, const uint16_t* centre, int64_t width,
+                                                          double strength, uint32_t blend) {
+  const __m256d scale = _mm256_set1_pd(strength);
+  const __m256i midGrey = _mm256_set1_epi32(kMidGrey);
+  const __m256i none = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(65535);
+  const __m256i blendBy = _mm256_set1_epi32(static_cast<int32_t>(blend));
+  const __m256i alphaLanes = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+  int64_t x = 0;
+  for (; x + 2 <= width; x += 2, pixel += 8, centre += 8) {
+    const __m256i here = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre)));
+    const __m256i right = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 4)));
+    const __m256i d = _mm256_sub_epi32(here, right);
+    const __m128i first = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), scale));
+    const __m128i second = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), scale));
+    __m256i grey = _mm256_add_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), midGrey);
+    grey = _mm256_min_epi32(_mm256_max_epi32(grey, none), full);
+    const __m256i old = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)));
+    // BlendCoverage in unsigned lanes, cut to 16 bits as its cast does.
+    const __m256i blended = _mm256_and_si256(
+        _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(old, blendBy), 16), _mm256_srli_epi32(old, 15)), full);
+    const __m256i uncovered = _mm256_cmpeq_epi32(_mm256_shuffle_epi32(old, 0xFF), none);
+    const __m256i value = _mm256_blendv_epi8(_mm256_blendv_epi8(grey, blended, alphaLanes), old, uncovered);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(value, value), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm256_castsi256_si128(packed));
+  }
+  return x;
+}
+
 // One block row by the fast path, for a strength of at most kFastStrength
-// in size; colour rows go two pixels a step.
+// in size.
 __attribute__((target_clones("avx2", "default"))) void EmbossRow(uint16_t* __restrict pixel,
                                                                   const uint16_t* __restrict centre, int64_t width,
                                                                   double strength, uint32_t blend, bool grayscale) {
@@ -78,20 +113,10 @@ __attribute__((target_clones("avx2", "default"))) void EmbossRow(uint16_t* __res
     }
     return;
   }
-  const I32x8 alphaLanes = {0, 0, 0, -1, 0, 0, 0, -1};
-  const I32x8 none = {};
-  for (; x + 2 <= width; x += 2, pixel += 8, centre += 8) {
-    const I32x8 d = __builtin_convertvector(Load<U16x8>(centre), I32x8) -
-                    __builtin_convertvector(Load<U16x8>(centre + 4), I32x8);
-    const I32x4 first = Greys(__builtin_shufflevector(d, d, 0, 1, 2, 3), strength);
-    const I32x4 second = Greys(__builtin_shufflevector(d, d, 4, 5, 6, 7), strength);
-    const I32x8 grey = __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7);
-    const U32x8 old = __builtin_convertvector(Load<U16x8>(pixel), U32x8);
-    const I32x8 blended = __builtin_convertvector(((old * blend) >> 16) + (old >> 15), I32x8);
-    const I32x8 coverage = __builtin_convertvector(__builtin_shufflevector(old, old, 3, 3, 3, 3, 7, 7, 7, 7), I32x8);
-    const I32x8 value = alphaLanes != none ? blended : grey;
-    const U16x8 out = __builtin_convertvector(coverage != none ? value : __builtin_convertvector(old, I32x8), U16x8);
-    std::memcpy(pixel, &out, sizeof out);
+  if (HasAvx2()) {
+    x = EmbossColourPairs(pixel, centre, width, strength, blend);
+    pixel += x * 4;
+    centre += x * 4;
   }
   for (; x < width; ++x, pixel += 4, centre += 4) {
     EmbossOne(pixel,

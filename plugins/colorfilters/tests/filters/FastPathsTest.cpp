@@ -128,7 +128,7 @@ TEST(FastPathsTest, NeighbourhoodFiltersEqualTheirPlainDefinitions) {
   const float strengths[] = {1.0f, 0.1f, 10.0f, 0.3333f, -2.5f, 1e-30f, 1e30f, std::numeric_limits<float>::infinity(),
                              std::nanf("")};
   for (const float strength : strengths) {
-    for (const uint32_t blend : {0u, 32767u, 65535u}) {
+    for (const uint32_t blend : {0u, 32767u, 65535u, 65537u}) {
       for (const bool grey : {false, true}) {
         SCOPED_TRACE(testing::Message() << "Emboss " << strength << " blend " << blend << (grey ? " grey" : ""));
         ExpectSame(
