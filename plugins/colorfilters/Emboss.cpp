@@ -62,11 +62,6 @@ void EmbossOne(uint16_t* pixel, I32x4 d, double strength, uint32_t blend) {
   std::memcpy(pixel, &out, sizeof out);
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // Colour pixels two a step, as EmbossOne takes them one by one; answers how
 // many it took.
 __attribute__((target("avx2"))) int64_t EmbossColourPairs(uint16_t* pixel, const uint16_t* centre, int64_t width,
