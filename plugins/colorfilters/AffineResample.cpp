@@ -179,9 +179,17 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
     xs = WrappedSpan(int64_t{reach.left} - 1, int64_t{reach.right} + 1, bounds.left, boundsWidth);
     ys = WrappedSpan(int64_t{reach.top} - 1, int64_t{reach.bottom} + 1, bounds.top, boundsHeight);
   }
-  const RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
-                         int32_t(std::max<int64_t>(xs.last + 1, area.right)),
-                         int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
+                   int32_t(std::max<int64_t>(xs.last + 1, area.right)),
+                   int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  // Unless what lies outside is the original picture, the block's own area
+  // need not be read: away from 100 % it lies far from what the block
+  // reaches, and their bounding box grows to much of the image. A reach
+  // that holds no corner or lies beyond the image keeps the general read.
+  if (!plain && !wraps && mode != kFillLeaveOriginal && clip.left <= clip.right && clip.top <= clip.bottom &&
+      clip.left < imageWidth && clip.top < imageHeight) {
+    readRect = {clip.left, clip.top, int32_t(xs.last + 1), int32_t(ys.last + 1)};
+  }
   PixelBuffer source;
   const HRESULT read = ReadSource(surface, readRect, kBlockPixels64, source);
   if (read != S_OK) return read;
