@@ -49,7 +49,8 @@ struct BilinearWeights {
   uint32_t w00, w10, w01, w11, total, alpha;
 };
 
-__attribute__((always_inline)) inline BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11, uint32_t fx, uint32_t fy) {
+__attribute__((always_inline)) inline BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11,
+                                                            uint32_t fx, uint32_t fy) {
   const uint32_t u = 32768 - fx;
   const uint32_t v = 32768 - fy;
   BilinearWeights b;
@@ -112,8 +113,8 @@ __attribute__((always_inline)) inline I32x4 Channels(const uint16_t* p) {
 
 // SampleBilinear with its divisions as multiplies. The weights' total is at
 // most 1024 and a channel's sum below 2^26.
-__attribute__((always_inline)) inline void SampleFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
-                       uint32_t fx, uint32_t fy, uint16_t* out) {
+__attribute__((always_inline)) inline void SampleFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01,
+                                                      const uint16_t* c11, uint32_t fx, uint32_t fy, uint16_t* out) {
   const BilinearWeights b = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
   if (b.total == 0) {
     // Clear where the weights are: the plain sampler answers nothing at

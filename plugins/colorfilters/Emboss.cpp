@@ -40,6 +40,11 @@ V Load(const uint16_t* p) {
   return v;
 }
 
+// A pixel's channels less its right-hand neighbour's.
+I32x4 Difference(const uint16_t* centre) {
+  return __builtin_convertvector(Load<U16x4>(centre), I32x4) - __builtin_convertvector(Load<U16x4>(centre + 4), I32x4);
+}
+
 // The grey of four differences. Both clamps of Relief reduce to one on the
 // grey, as the first lies beyond the range the second keeps; the product is
 // exact in double and its truncation fits in 32 bits.
@@ -78,7 +83,8 @@ __attribute__((target("avx2"))) int64_t EmbossColourPairs(uint16_t* pixel, const
     const __m256i right = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + 4)));
     const __m256i d = _mm256_sub_epi32(here, right);
     const __m128i first = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), scale));
-    const __m128i second = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), scale));
+    const __m128i second =
+        _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), scale));
     __m256i grey = _mm256_add_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1), midGrey);
     grey = _mm256_min_epi32(_mm256_max_epi32(grey, none), full);
     const __m256i old = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel)));
@@ -101,8 +107,7 @@ __attribute__((target_clones("avx2", "default"))) void EmbossRow(uint16_t* __res
   int64_t x = 0;
   if (grayscale) {
     for (; x < width; ++x, pixel += 4, centre += 4) {
-      const I32x4 d = __builtin_convertvector(Load<U16x4>(centre), I32x4) -
-                      __builtin_convertvector(Load<U16x4>(centre + 4), I32x4);
+      const I32x4 d = Difference(centre);
       const int32_t sum = d[0] + d[1] + d[2];
       EmbossOne(pixel, I32x4{sum, sum, sum, sum}, strength, blend);
     }
@@ -114,9 +119,7 @@ __attribute__((target_clones("avx2", "default"))) void EmbossRow(uint16_t* __res
     centre += x * 4;
   }
   for (; x < width; ++x, pixel += 4, centre += 4) {
-    EmbossOne(pixel,
-              __builtin_convertvector(Load<U16x4>(centre), I32x4) - __builtin_convertvector(Load<U16x4>(centre + 4), I32x4),
-              strength, blend);
+    EmbossOne(pixel, Difference(centre), strength, blend);
   }
 }
 
