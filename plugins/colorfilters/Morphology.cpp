@@ -29,8 +29,8 @@ __attribute__((target("avx2"))) int64_t MorphologyQuads(uint16_t* pixel, const u
   const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
   int64_t x = 0;
   for (; x + 4 <= width; x += 4, pixel += 16, centre += 16) {
-    const __m256i c = Load16(centre), up = Load16(centre - stride), left = Load16(centre - 4), right = Load16(centre + 4),
-                  down = Load16(centre + stride);
+    const __m256i c = Load16(centre), up = Load16(centre - stride), down = Load16(centre + stride);
+    const __m256i left = Load16(centre - 4), right = Load16(centre + 4);
     const __m256i extreme =
         Op == MorphologyOp::kDilate
             ? _mm256_max_epu16(_mm256_max_epu16(_mm256_max_epu16(c, up), _mm256_max_epu16(left, right)), down)
