@@ -52,6 +52,11 @@ const std::vector<uint8_t>& Picture() {
 }
 
 // An in-memory 8-bit cell; committed blocks are written back into it.
+// 8-bit channels widened to 16 bits as the host widens them (x 257).
+void Widen(const uint8_t* __restrict from, size_t pixels, uint16_t* __restrict to) {
+  for (size_t k = 0; k < pixels * 4; ++k) to[k] = uint16_t(from[k] * 257);
+}
+
 class BenchSurface final : public IDrawSurface {
  public:
   explicit BenchSurface(std::vector<uint8_t> cell) : cell_(std::move(cell)) {}
@@ -70,9 +75,10 @@ class BenchSurface final : public IDrawSurface {
       const size_t at = size_t(y - a.top) * size_t(w);
       if (deep) {
         uint16_t* to = static_cast<uint16_t*>(block->pixels) + at * 4;
-        for (int32_t x = a.left; x < a.right; ++x) {
-          const uint8_t* from = row + size_t(std::clamp(x, 0, kSide - 1)) * 4;
-          for (int k = 0; k < 4; ++k) to[size_t(x - a.left) * 4 + size_t(k)] = uint16_t(from[k] * 257);
+        for (int32_t x = a.left; x < std::min(inLeft, a.right); ++x) Widen(row, 1, to + size_t(x - a.left) * 4);
+        if (inRight > inLeft) Widen(row + size_t(inLeft) * 4, size_t(inRight - inLeft), to + size_t(inLeft - a.left) * 4);
+        for (int32_t x = std::max(inRight, a.left); x < a.right; ++x) {
+          Widen(row + size_t(kSide - 1) * 4, 1, to + size_t(x - a.left) * 4);
         }
         continue;
       }
@@ -91,12 +97,14 @@ class BenchSurface final : public IDrawSurface {
     const RECT& a = block->area;
     const int32_t w = a.right - a.left;
     const auto* from = static_cast<const uint16_t*>(block->pixels);
+    const int32_t left = std::max(a.left, 0);
+    const int32_t right = std::min(a.right, kSide);
+    if (right <= left) return S_OK;
     for (int32_t y = std::max(a.top, 0); y < std::min(a.bottom, kSide); ++y) {
-      for (int32_t x = std::max(a.left, 0); x < std::min(a.right, kSide); ++x) {
-        const uint16_t* p = from + (size_t(y - a.top) * size_t(w) + size_t(x - a.left)) * 4;
-        uint8_t* to = &cell_[(size_t(y) * kSide + size_t(x)) * 4];
-        for (int k = 0; k < 4; ++k) to[k] = uint8_t(p[k] >> 8);
-      }
+      const uint16_t* p = from + (size_t(y - a.top) * size_t(w) + size_t(left - a.left)) * 4;
+      uint8_t* to = &cell_[(size_t(y) * kSide + size_t(left)) * 4];
+      // One flat run of channels a row, which the compiler vectorises.
+      for (size_t k = 0; k < size_t(right - left) * 4; ++k) to[k] = uint8_t(p[k] >> 8);
     }
     return S_OK;
   }

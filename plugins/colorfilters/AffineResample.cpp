@@ -1,6 +1,7 @@
 #include "plugins/colorfilters/AffineResample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -41,17 +42,35 @@ Span WrappedSpan(int64_t lo, int64_t hi, int64_t start, int64_t size) {
 
 }  // namespace
 
+namespace {
+
+// The corners' 8-bit colour weights (each at most 256) and the bilinear alpha.
+struct BilinearWeights {
+  uint32_t w00, w10, w01, w11, total, alpha;
+};
+
+__attribute__((always_inline)) inline BilinearWeights Weigh(uint32_t a00, uint32_t a10, uint32_t a01, uint32_t a11,
+                                                            uint32_t fx, uint32_t fy) {
+  const uint32_t u = 32768 - fx;
+  const uint32_t v = 32768 - fy;
+  BilinearWeights b;
+  b.w00 = (((a00 * u) >> 15) * v) >> 23;
+  b.w10 = (((a10 * fx) >> 15) * v) >> 23;
+  b.w01 = (((a01 * u) >> 15) * fy) >> 23;
+  b.w11 = (((a11 * fx) >> 15) * fy) >> 23;
+  b.total = b.w00 + b.w10 + b.w01 + b.w11;
+  b.alpha = ((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15;
+  return b;
+}
+
+}  // namespace
+
 void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11, uint32_t fx,
                     uint32_t fy, uint16_t* out) {
   const uint32_t u = 32768 - fx;
   const uint32_t v = 32768 - fy;
   const uint32_t a00 = c00[3], a10 = c10[3], a01 = c01[3], a11 = c11[3];
-  const uint32_t w00 = (((a00 * u) >> 15) * v) >> 23;
-  const uint32_t w10 = (((a10 * fx) >> 15) * v) >> 23;
-  const uint32_t w01 = (((a01 * u) >> 15) * fy) >> 23;
-  const uint32_t w11 = (((a11 * fx) >> 15) * fy) >> 23;
-  const uint32_t total = w00 + w10 + w01 + w11;
-  const uint32_t alpha = ((((a00 * u + a10 * fx) >> 15) * v) + (((a01 * u + a11 * fx) >> 15) * fy)) >> 15;
+  const auto [w00, w10, w01, w11, total, alpha] = Weigh(a00, a10, a01, a11, fx, fy);
   if (total != 0) {
     for (int k = 0; k < 3; ++k) out[k] = static_cast<uint16_t>((w00 * c00[k] + w10 * c10[k] + w01 * c01[k] + w11 * c11[k]) / total);
     out[3] = static_cast<uint16_t>(alpha);
@@ -70,8 +89,65 @@ void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c0
   out[3] = static_cast<uint16_t>(alpha);
 }
 
-HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
-                       const uint16_t fill[4]) {
+namespace {
+
+// 1 / t for t = 1..1024. For n < 2^26, n x (1 / t) lies within 2^-36 of
+// n / t, and a quotient that is not whole lies at least 1/1024 below the
+// next integer, so adding 2^-20 and truncating gives floor(n / t) exactly.
+const std::array<double, 1025> kReciprocals = [] {
+  std::array<double, 1025> r{};
+  for (size_t t = 1; t < r.size(); ++t) r[t] = 1.0 / static_cast<double>(t);
+  return r;
+}();
+
+// The four channels of a pixel, in the compiler's vector types.
+using U16x4 = uint16_t __attribute__((vector_size(8)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using F64x4 = double __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline I32x4 Channels(const uint16_t* p) {
+  U16x4 v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, I32x4);
+}
+
+// SampleBilinear with its divisions as multiplies. The weights' total is at
+// most 1024 and a channel's sum below 2^26.
+__attribute__((always_inline)) inline void SampleFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01,
+                                                      const uint16_t* c11, uint32_t fx, uint32_t fy, uint16_t* out) {
+  const BilinearWeights b = Weigh(c00[3], c10[3], c01[3], c11[3], fx, fy);
+  if (b.total == 0) {
+    // Clear where the weights are: the plain sampler answers nothing at
+    // alpha 0 and weighs faint colours by their full products otherwise.
+    if (b.alpha == 0) {
+      std::memset(out, 0, 4 * sizeof(uint16_t));
+    } else {
+      SampleBilinear(c00, c10, c01, c11, fx, fy, out);
+    }
+    return;
+  }
+  const I32x4 sums = Channels(c00) * static_cast<int32_t>(b.w00) + Channels(c10) * static_cast<int32_t>(b.w10) +
+                     Channels(c01) * static_cast<int32_t>(b.w01) + Channels(c11) * static_cast<int32_t>(b.w11);
+  I32x4 quotients =
+      __builtin_convertvector(__builtin_convertvector(sums, F64x4) * kReciprocals[b.total] + 0x1p-20, I32x4);
+  quotients[3] = static_cast<int32_t>(b.alpha);
+  const U16x4 pixel = __builtin_convertvector(quotients, U16x4);
+  std::memcpy(out, &pixel, sizeof pixel);
+}
+
+}  // namespace
+
+void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
+                        uint32_t fx, uint32_t fy, uint16_t* out) {
+  SampleFast(c00, c10, c01, c11, fx, fy, out);
+}
+
+namespace {
+
+// plain: every pixel by the general corner walk and SampleBilinear.
+__attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface* surface, FilterBlock* block,
+                                                                   const Matrix2D& forward, int32_t mode,
+                                                                   const uint16_t fill[4], bool plain) {
   Matrix2D inverse = forward;
   if (!inverse.Invert()) return E_FAIL;
   int64_t stepX[2], stepY[2], start[2];
@@ -104,9 +180,17 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
     xs = WrappedSpan(int64_t{reach.left} - 1, int64_t{reach.right} + 1, bounds.left, boundsWidth);
     ys = WrappedSpan(int64_t{reach.top} - 1, int64_t{reach.bottom} + 1, bounds.top, boundsHeight);
   }
-  const RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
-                         int32_t(std::max<int64_t>(xs.last + 1, area.right)),
-                         int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
+                   int32_t(std::max<int64_t>(xs.last + 1, area.right)),
+                   int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  // Unless what lies outside is the original picture, the block's own area
+  // need not be read: away from 100 % it lies far from what the block
+  // reaches, and their bounding box grows to much of the image. A reach
+  // that holds no corner or lies beyond the image keeps the general read.
+  if (!plain && !wraps && mode != kFillLeaveOriginal && clip.left <= clip.right && clip.top <= clip.bottom &&
+      clip.left < imageWidth && clip.top < imageHeight) {
+    readRect = {clip.left, clip.top, int32_t(xs.last + 1), int32_t(ys.last + 1)};
+  }
   PixelBuffer source;
   const HRESULT read = ReadSource(surface, readRect, kBlockPixels64, source);
   if (read != S_OK) return read;
@@ -118,6 +202,17 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
     return source.data() + (y * readWidth + x) * 4;
   };
   uint16_t* out = BlockPixels(block);
+  // The fast path takes pixels whose four corners all lie inside the clip,
+  // where every corner is a plain read and the fill mode plays no part, and
+  // pixels whose four corners are all the fill: four equal corners sample
+  // to themselves (nothing at alpha 0) whatever the fractions.
+  const bool interior = !plain && !wraps;
+  const bool filled = interior && mode != kFillLeaveOriginal;
+  uint16_t fillSample[4];
+  SampleBilinear(fill, fill, fill, fill, 0, 0, fillSample);
+  const uint16_t* origin = source.data() + (int64_t{clip.top} - readRect.top) * readWidth * 4 +
+                           (int64_t{clip.left} - readRect.left) * 4;
+  const int64_t rowStep = readWidth * 4;
   int64_t rowX = start[0], rowY = start[1];
   for (int64_t r = 0; r < h; ++r, rowX += stepY[0], rowY += stepY[1]) {
     int64_t sx = rowX, sy = rowY;
@@ -126,6 +221,15 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
       const int64_t y = sy >> 32;
       const auto fx = static_cast<uint32_t>(static_cast<uint64_t>(sx) & 0xFFFFFFFFu) >> 17;
       const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
+      if (interior && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+        const uint16_t* c00 = origin + (y - clip.top) * rowStep + (x - clip.left) * 4;
+        SampleFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
+        continue;
+      }
+      if (filled && (x + 1 < clip.left || x > clip.right || y + 1 < clip.top || y > clip.bottom)) {
+        std::memcpy(out, fillSample, sizeof fillSample);
+        continue;
+      }
       const uint16_t* corners[4];
       for (int q = 0; q < 4; ++q) {
         const int64_t cx = x + (q & 1);
@@ -143,4 +247,16 @@ HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D
     }
   }
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                       const uint16_t fill[4]) {
+  return Resample(surface, block, forward, mode, fill, false);
+}
+
+HRESULT AffineResamplePlain(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                            const uint16_t fill[4]) {
+  return Resample(surface, block, forward, mode, fill, true);
 }

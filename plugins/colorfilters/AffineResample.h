@@ -24,8 +24,15 @@ enum FillMode : int32_t {
 // S_FALSE when the source lies wholly off the image: nothing to change.
 HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
                        const uint16_t fill[4]);
+// The plain definition AffineResample keeps to: every pixel through the
+// general corner walk and SampleBilinear.
+HRESULT AffineResamplePlain(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
+                            const uint16_t fill[4]);
 
 // One destination pixel from its four corners (x, y), (x + 1, y), (x, y + 1),
 // (x + 1, y + 1) and the 15-bit fractions of the position.
 void SampleBilinear(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11, uint32_t fx,
                     uint32_t fy, uint16_t* out);
+// SampleBilinear with its three divisions as exact multiply-shifts.
+void SampleBilinearFast(const uint16_t* c00, const uint16_t* c10, const uint16_t* c01, const uint16_t* c11,
+                        uint32_t fx, uint32_t fy, uint16_t* out);

@@ -10,6 +10,8 @@ extern const ColorFilterDescriptor kColorizeDescriptor;
 
 // c in channel order blue, green, red, alpha.
 void ColorizePixels(uint16_t* block, const uint16_t* source, int64_t n, const uint16_t c[4]);
+// The plain definition ColorizePixels keeps to.
+void ColorizePixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, const uint16_t c[4]);
 
 class BMPColorizeCF final : public ColorFilter<4> {
  public:

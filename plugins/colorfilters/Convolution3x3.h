@@ -20,6 +20,13 @@ struct Convolution3x3 {
   std::array<int32_t, 4> enabled{1, 1, 1, 0};
 
   // source holds rows of (destination width + 2) pixels starting one pixel
-  // above and left of the destination.
+  // above and left of the destination. Takes the exact integer path where
+  // the kernel allows it, else ApplyPlain; both give the same pixels.
   void Apply(uint16_t* destination, int64_t width, int64_t height, const uint16_t* source) const;
+  // The plain definition: every product and sum in double, in kernel order.
+  void ApplyPlain(uint16_t* destination, int64_t width, int64_t height, const uint16_t* source) const;
+  // True for the sharpening cross (edges -1, corners 0, a centre of 0 or at
+  // least 1 in size) with finite scale and offset: then every sum of
+  // products is exact in double and the edges can be summed as integers.
+  bool HasExactSums() const;
 };

@@ -16,7 +16,35 @@ uint32_t FadeKeep(double amount) {
   return static_cast<uint32_t>(TruncClamped((1.0 - amount) * 65535.0, 0, 65535));
 }
 
-void FadeAlpha(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep) {
+__attribute__((target_clones("avx2", "default"))) void FadeAlpha(uint16_t* __restrict block,
+                                                                  const uint16_t* __restrict source, int64_t n,
+                                                                  uint32_t keep) {
+  for (int64_t p = 0; p < n * 4; p += 4) {
+    const uint32_t h = block[p + 3];
+    const uint32_t s3 = source[p + 3];
+    const auto faded = static_cast<uint16_t>(Div65535Fast(Div65535Fast(keep * s3) * h + s3 * (kChannelMax - h)));
+    for (int k = 0; k < 3; ++k) block[p + k] = source[p + k];
+    block[p + 3] = h == 0 ? source[p + 3] : faded;
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void FadeToColor(uint16_t* __restrict block,
+                                                                    const uint16_t* __restrict source, int64_t n,
+                                                                    uint32_t keep, const uint16_t c[4]) {
+  const uint32_t towards = kChannelMax - keep;
+  const uint32_t c0 = c[0] * towards, c1 = c[1] * towards, c2 = c[2] * towards, c3 = c[3] * towards;
+  for (int64_t p = 0; p < n * 4; p += 4) {
+    const bool covered = block[p + 3] != 0;
+    const uint32_t a = source[p + 3];
+    const uint32_t mixed[4] = {Div65535Fast(source[p] * keep + c0), Div65535Fast(source[p + 1] * keep + c1),
+                               Div65535Fast(source[p + 2] * keep + c2), Div65535Fast(c3 + keep * a)};
+    for (int k = 0; k < 4; ++k) {
+      block[p + k] = covered ? static_cast<uint16_t>(Div65535Fast(mixed[k] * a)) : source[p + k];
+    }
+  }
+}
+
+void FadeAlphaPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep) {
   for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
     const uint32_t h = block[3];
     const uint32_t s3 = source[3];
@@ -28,7 +56,7 @@ void FadeAlpha(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep
   }
 }
 
-void FadeToColor(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]) {
+void FadeToColorPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]) {
   const uint32_t towards = kChannelMax - keep;
   for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
     if (block[3] == 0) {

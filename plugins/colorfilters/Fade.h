@@ -19,6 +19,9 @@ uint32_t FadeKeep(double amount);
 void FadeAlpha(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep);
 // c in channel order blue, green, red, alpha.
 void FadeToColor(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]);
+// The plain definitions the two keep to.
+void FadeAlphaPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep);
+void FadeToColorPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]);
 
 class BMPFadeCF final : public ColorFilter<6> {
  public:

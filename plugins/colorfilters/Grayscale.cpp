@@ -8,7 +8,19 @@
 const ColorFilterDescriptor kGrayscaleDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryColorAdjustment, 53, 125, 138, 1);
 
-void GrayscalePixels(uint16_t* block, const uint16_t* source, int64_t n, uint32_t blend) {
+__attribute__((target_clones("avx2", "default"))) void GrayscalePixels(uint16_t* __restrict block,
+                                                                        const uint16_t* __restrict source, int64_t n,
+                                                                        uint32_t blend) {
+  // Coverage 0 blends to 0, so an uncovered pixel keeps its alpha too.
+  for (int64_t p = 0; p < n * 4; p += 4) {
+    const uint32_t coverage = block[p + 3];
+    const auto mean = static_cast<uint16_t>((uint32_t{source[p]} + source[p + 1] + source[p + 2]) / 3);
+    for (int k = 0; k < 3; ++k) block[p + k] = coverage != 0 ? mean : block[p + k];
+    block[p + 3] = BlendCoverage(coverage, blend);
+  }
+}
+
+void GrayscalePixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t blend) {
   for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
     const uint32_t coverage = block[3];
     if (coverage == 0) continue;

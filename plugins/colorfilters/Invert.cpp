@@ -17,7 +17,26 @@ constexpr uint16_t InvertWeighted(uint32_t h, uint32_t s) {
 
 }  // namespace
 
-void InvertPixels(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha) {
+__attribute__((target_clones("avx2", "default"))) void InvertPixels(uint16_t* __restrict block,
+                                                                     const uint16_t* __restrict source, int64_t n,
+                                                                     bool preserveAlpha) {
+  auto weighted = [](uint32_t h, uint32_t s) {
+    return static_cast<uint16_t>(Div65535Fast((kChannelMax - h) * s + h * (kChannelMax - s)));
+  };
+  if (preserveAlpha) {
+    for (int64_t p = 0; p < n * 4; p += 4) {
+      const uint32_t h = block[p + 3];
+      for (int k = 0; k < 3; ++k) block[p + k] = weighted(h, source[p + k]);
+    }
+    return;
+  }
+  for (int64_t p = 0; p < n * 4; p += 4) {
+    const uint32_t h = block[p + 3];
+    for (int k = 0; k < 4; ++k) block[p + k] = weighted(h, source[p + k]);
+  }
+}
+
+void InvertPixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha) {
   for (int64_t p = 0; p < n; ++p, block += 4, source += 4) {
     const uint32_t h = block[3];
     for (int k = 2; k >= 0; --k) block[k] = InvertWeighted(h, source[k]);

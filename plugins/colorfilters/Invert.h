@@ -9,6 +9,8 @@
 extern const ColorFilterDescriptor kInvertDescriptor;
 
 void InvertPixels(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha);
+// The plain definition InvertPixels keeps to.
+void InvertPixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha);
 
 class BMPInvertCF final : public ColorFilter<1> {
  public:

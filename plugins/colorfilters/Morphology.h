@@ -13,6 +13,9 @@ enum class MorphologyOp { kDilate, kErode };
 
 // source holds rows of (width + 2) pixels from one above and left of the block.
 void MorphologyPixels(uint16_t* block, int64_t width, int64_t height, const uint16_t* source, MorphologyOp op);
+// The plain definition MorphologyPixels keeps to.
+void MorphologyPixelsPlain(uint16_t* block, int64_t width, int64_t height, const uint16_t* source,
+                           MorphologyOp op);
 
 template <MorphologyOp Op>
 class MorphologyFilter : public ColorFilter<0> {

@@ -8,6 +8,16 @@ constexpr uint32_t kChannelMax = 65535;
 
 // Floor division of an unsigned 32-bit product by 65535.
 constexpr uint32_t Div65535(uint32_t value) { return value / kChannelMax; }
+// The same by add and shift, which vector loops take; exact up to
+// 65535 x 65535 + 65534, which the mix of two channels never passes.
+constexpr uint32_t Div65535Fast(uint32_t value) { return (value + (value >> 16) + 1) >> 16; }
+
+// Whether the processor runs the AVX2 loops some filters keep beside their
+// portable ones.
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
 
 // A double result as a channel: truncated toward zero, clamped, and NaN as 0,
 // so no conversion of an out-of-range double is ever made.
