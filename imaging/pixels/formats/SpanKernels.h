@@ -15,5 +15,7 @@ void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
 void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
 // Bytes to u16 of the byte twice over (b * 257).
 void WidenBytes(const uint8_t* in, uint16_t* out, size_t count);
+// Little-endian u16 to their high bytes (w >> 8); `in` needs no alignment.
+void NarrowWords(const uint8_t* in, uint8_t* out, size_t count);
 
 }  // namespace formats
