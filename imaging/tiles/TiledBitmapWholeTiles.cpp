@@ -21,6 +21,15 @@ bool AllZero(const uint8_t* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
 }
 
+// Under the blend an opaque source pixel replaces the destination exactly.
+bool OpaqueSourceReplaces(const BlendDesc& blend) { return blend.mode == kBlendNormal && blend.opacity8 == 255; }
+
+bool AllOpaque(const uint32_t* span, uint32_t n) {
+  uint32_t all = ~0u;
+  for (uint32_t k = 0; k < n; ++k) all &= span[k];
+  return (all >> 24) == 0xFF;
+}
+
 // What a 32-bit span reads from a solid tile.
 uint32_t SolidPixel32(const TileRecord& tile) {
   return uint32_t(tile.color[0] >> 8) | (uint32_t(tile.color[1] >> 8) << 8) | (uint32_t(tile.color[2] >> 8) << 16) |
@@ -67,6 +76,8 @@ bool TiledBitmap::TransferStoredTile(TiledBitmap& destination, const TileRecord&
   const bool wasEmpty = target.IsEmpty();
   uint8_t* block = destination.BlockToOverwrite(target);
   if (!block) return false;
+  // A chunk of opaque source pixels is stored without reading the target.
+  const bool opaqueReplaces = blend && OpaqueSourceReplaces(*blend);
   uint32_t sourceSpan[kTileChunk], targetSpan[kTileChunk];
   from.row = source.pixels;
   to.row = block;
@@ -74,7 +85,7 @@ bool TiledBitmap::TransferStoredTile(TiledBitmap& destination, const TileRecord&
     from.x = to.x = start;
     from.n = to.n = n;
     from.fetch(from, sourceSpan);
-    if (!blend) {
+    if (!blend || (opaqueReplaces && AllOpaque(sourceSpan, n))) {
       to.store(to, sourceSpan);
       return;
     }
@@ -107,7 +118,7 @@ bool TiledBitmap::TransferWholeTile(TiledBitmap& destination, int32_t column, in
       // destination's bytes exactly.
       return target.IsEmpty() || (identity32 && !target.IsSpecial());
     }
-    if (blend && !(blend->mode == kBlendNormal && blend->opacity8 == 255 && alpha == 255)) return false;
+    if (blend && !(OpaqueSourceReplaces(*blend) && alpha == 255)) return false;
     if (target.IsEmpty() && pixel == 0) return true;
     return destination.FillWholeTile(target, to, pixel);
   }
