@@ -1,7 +1,8 @@
-// The span conversions of the document formats and 24-bit that shuffle or
-// widen bytes, written once with Highway for every x86 target and chosen at
-// run time like the blend loops. Each gives the bytes of its per-pixel
-// reference. Counts are pixels; rows and spans are as SpanCompositor has them.
+// The span conversions of the document formats and 24-bit that shuffle,
+// widen or narrow bytes, written once with Highway for every x86 target and
+// chosen at run time like the blend loops. Each gives the bytes of its
+// per-pixel reference. Counts are pixels for the 24-bit pair and channels for
+// the others; rows and spans are as SpanCompositor has them.
 #pragma once
 
 #include <cstddef>
