@@ -1,7 +1,7 @@
 // Tiled bitmap throughput: a full-frame composite of one 4096 x 4096 cell
-// onto another at 8 and 16 bits, the swap file written and read back (beside the disk's raw
-// write speed for the same bytes, measured in the same run), and bilinear
-// scaling.
+// onto another at 8 and 16 bits, the swap file written and read back (beside
+// the disk's raw write speed for the same bytes, measured in the same run),
+// and bilinear scaling.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
