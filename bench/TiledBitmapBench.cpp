@@ -1,7 +1,7 @@
 // Tiled bitmap throughput: a full-frame composite of one 4096 x 4096 cell
-// onto another, the swap file written and read back (beside the disk's raw
-// write speed for the same bytes, measured in the same run), and bilinear
-// scaling.
+// onto another at 8 and 16 bits, the swap file written and read back (beside
+// the disk's raw write speed for the same bytes, measured in the same run),
+// and bilinear scaling.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,9 +22,9 @@ namespace {
 
 constexpr int32_t kFrame = 4096;
 
-RefPtr<TiledBitmap> MakeCell(int32_t width, int32_t height, uint32_t seed) {
+RefPtr<TiledBitmap> MakeCell(int32_t width, int32_t height, uint32_t seed, int32_t format = 8) {
   RefPtr<TiledBitmap> bitmap(new TiledBitmap);
-  bitmap->Create(8, width, height, 64, 1, 75, 75);
+  bitmap->Create(format, width, height, 64, 1, 75, 75);
   bitmap->AllocateAllTiles(false);
   std::mt19937 random(seed);
   for (int32_t i = 0; i < bitmap->TileCount(); ++i) {
@@ -60,13 +60,16 @@ int64_t SwapBytes(const TiledBitmap& bitmap) { return int64_t(bitmap.TileCount()
 
 // A memcpy of the cell's bytes beside the composite, as the physical limit;
 // vs_memcpy is the composite's rate over the copy's. The opaque case gives
-// every source pixel full alpha.
-void CompositeFullFrame(benchmark::State& state, bool opaque) {
-  RefPtr<TiledBitmap> source = MakeCell(kFrame, kFrame, 1);
-  RefPtr<TiledBitmap> destination = MakeCell(kFrame, kFrame, 2);
+// every source pixel full alpha; format 9 holds its alpha in the high half
+// of every second word.
+void CompositeFullFrame(benchmark::State& state, bool opaque, int32_t format) {
+  RefPtr<TiledBitmap> source = MakeCell(kFrame, kFrame, 1, format);
+  RefPtr<TiledBitmap> destination = MakeCell(kFrame, kFrame, 2, format);
+  const int32_t wordsPerPixel = format == 9 ? 2 : 1;
+  const uint32_t alphaBits = format == 9 ? 0xFFFF0000u : 0xFF000000u;
   for (int32_t i = 0; opaque && i < source->TileCount(); ++i) {
     auto* words = reinterpret_cast<uint32_t*>(source->Tile(i)->pixels);
-    for (int32_t k = 0; k < source->TileBytes() / 4; ++k) words[k] |= 0xFF000000u;
+    for (int32_t k = wordsPerPixel - 1; k < source->TileBytes() / 4; k += wordsPerPixel) words[k] |= alphaBits;
   }
   BlendDesc blend;
   blend.mode = kBlendNormal;
@@ -90,8 +93,10 @@ void CompositeFullFrame(benchmark::State& state, bool opaque) {
   const std::chrono::duration<double> copyTime = std::chrono::steady_clock::now() - copyStart;
   state.counters["vs_memcpy"] = copyTime.count() / compositeTime.count();
 }
-BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrame, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrameOpaque, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrame, false, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrameOpaque, true, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrame64, false, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompositeFullFrame, BM_CompositeFullFrame64Opaque, true, 9)->Unit(benchmark::kMillisecond);
 
 // The same bytes in the same tile-sized writes through the same File, so the
 // swap benchmarks below can be read as a fraction of this.

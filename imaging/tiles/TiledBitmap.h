@@ -224,12 +224,22 @@ class TiledBitmap : public RefObject {
   static uint32_t FlattenPixel(uint32_t pixel, uint32_t color, uint32_t cA, uint32_t threshold);
   Status ConvertOnto(TiledBitmap* destination, const RECT* clip, const BlendDesc* blend) const;
   // Whole-tile work between bitmaps of the document formats with one tile
-  // size; false where the tile must go run by run.
+  // size; false where the tile must go run by run. Tiles pass through spans
+  // of kTileChunk pixels (4 KiB at 32 bits), which stay in the first-level cache.
+  static constexpr uint32_t kTileChunk = 1024;
   bool TransfersWholeTiles(const TiledBitmap& destination) const;
   bool TransferWholeTile(TiledBitmap& destination, int32_t column, int32_t row, SpanCompositor& from,
-                         SpanCompositor& to, const BlendDesc* blend, std::vector<uint32_t>& scratch) const;
-  void FetchWholeTile(const TileRecord& tile, SpanCompositor& from, uint32_t* span) const;
-  bool StoreWholeTile(TileRecord& tile, SpanCompositor& to, const uint32_t* span);
+                         SpanCompositor& to, const BlendDesc* blend) const;
+  bool TransferStoredTile(TiledBitmap& destination, const TileRecord& source, TileRecord& target,
+                          SpanCompositor& from, SpanCompositor& to, const BlendDesc* blend) const;
+  bool FillWholeTile(TileRecord& tile, SpanCompositor& to, uint32_t pixel);
+  // Calls fn(first pixel, count) for the chunks of kTileChunk pixels that
+  // cover a tile's pixels taken as one row.
+  template <typename Fn>
+  void ForEachTileChunk(Fn&& fn) const {
+    const uint32_t pixels = uint32_t(m_tileSize) * uint32_t(m_tileSize);
+    for (uint32_t start = 0; start < pixels; start += kTileChunk) fn(start, std::min(kTileChunk, pixels - start));
+  }
   uint8_t* BlockToOverwrite(TileRecord& tile);
   // Where source pixels land at (x, y): the part of `requested` inside
   // `readable` whose image falls inside this bitmap; false when none does.

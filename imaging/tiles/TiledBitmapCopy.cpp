@@ -58,13 +58,12 @@ Status TiledBitmap::ConvertOnto(TiledBitmap* destination, const RECT* clip, cons
     return kStatusOk;
   }
   // Pixels are independent of each other, so the rectangle may go tile by tile.
-  std::vector<uint32_t> scratch;
   for (int32_t row = r.top >> m_tileShift; row <= (r.bottom - 1) >> m_tileShift; ++row) {
     for (int32_t column = r.left >> m_tileShift; column <= (r.right - 1) >> m_tileShift; ++column) {
       const RECT tileRect = {column << m_tileShift, row << m_tileShift, (column + 1) << m_tileShift,
                              (row + 1) << m_tileShift};
       const RECT part = IntersectRects(r, tileRect);
-      if (SameRect(part, tileRect) && TransferWholeTile(*destination, column, row, from, to, blend, scratch)) continue;
+      if (SameRect(part, tileRect) && TransferWholeTile(*destination, column, row, from, to, blend)) continue;
       runByRun(part);
     }
   }

@@ -1,10 +1,10 @@
 // Whole tiles between two bitmaps of the document formats with one tile
-// size: a tile is converted or blended as one span straight in tile memory,
-// and solid or absent source tiles that need no blend are filled or skipped.
+// size: a tile is converted or blended straight in tile memory, in one pass
+// through spans that stay in the first-level cache, and solid or absent
+// source tiles that need no blend are filled or skipped.
 // Every case leaves the same bytes and the same tiles as the run-by-run path.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "imaging/pixels/BlendOps.h"
 #include "imaging/pixels/PixelFormat.h"
@@ -19,6 +19,15 @@ bool IsDocumentFormat(int32_t format) {
 
 bool AllZero(const uint8_t* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+}
+
+// Under the blend an opaque source pixel replaces the destination exactly.
+bool OpaqueSourceReplaces(const BlendDesc& blend) { return blend.mode == kBlendNormal && blend.opacity8 == 255; }
+
+bool AllOpaque(const uint32_t* span, uint32_t n) {
+  uint32_t all = ~0u;
+  for (uint32_t k = 0; k < n; ++k) all &= span[k];
+  return (all >> 24) == 0xFF;
 }
 
 // What a 32-bit span reads from a solid tile.
@@ -42,35 +51,58 @@ uint8_t* TiledBitmap::BlockToOverwrite(TileRecord& tile) {
   return tile.pixels;
 }
 
-// Stores a whole tile of 32-bit pixels; an absent tile that would hold only
+// Stores `pixel` over a whole tile; an absent tile that would hold only
 // zero bytes stays absent.
-bool TiledBitmap::StoreWholeTile(TileRecord& tile, SpanCompositor& to, const uint32_t* span) {
+bool TiledBitmap::FillWholeTile(TileRecord& tile, SpanCompositor& to, uint32_t pixel) {
   const bool wasEmpty = tile.IsEmpty();
   uint8_t* block = BlockToOverwrite(tile);
   if (!block) return false;
+  uint32_t span[kTileChunk];
+  std::fill_n(span, kTileChunk, pixel);
   to.row = block;
-  to.x = 0;
-  to.n = uint32_t(m_tileSize) * uint32_t(m_tileSize);
-  to.store(to, span);
+  ForEachTileChunk([&](uint32_t start, uint32_t n) {
+    to.x = start;
+    to.n = n;
+    to.store(to, span);
+  });
   if (wasEmpty && AllZero(block, size_t(m_tileBytes))) FreeTile(&tile);
   return true;
 }
 
-// Fetches a whole stored or absent tile as the run-by-run path reads it.
-void TiledBitmap::FetchWholeTile(const TileRecord& tile, SpanCompositor& from, uint32_t* span) const {
-  const uint32_t pixels = uint32_t(m_tileSize) * uint32_t(m_tileSize);
-  if (!tile.pixels) {
-    std::fill_n(span, pixels, 0u);
-    return;
-  }
-  from.row = tile.pixels;
-  from.x = 0;
-  from.n = pixels;
-  from.fetch(from, span);
+// Converts or blends a stored source tile into the target a chunk at a time,
+// reading an absent target as zeros as the run path does.
+bool TiledBitmap::TransferStoredTile(TiledBitmap& destination, const TileRecord& source, TileRecord& target,
+                                     SpanCompositor& from, SpanCompositor& to, const BlendDesc* blend) const {
+  const bool wasEmpty = target.IsEmpty();
+  uint8_t* block = destination.BlockToOverwrite(target);
+  if (!block) return false;
+  // A chunk of opaque source pixels is stored without reading the target.
+  const bool opaqueReplaces = blend && OpaqueSourceReplaces(*blend);
+  uint32_t sourceSpan[kTileChunk], targetSpan[kTileChunk];
+  from.row = source.pixels;
+  to.row = block;
+  ForEachTileChunk([&](uint32_t start, uint32_t n) {
+    from.x = to.x = start;
+    from.n = to.n = n;
+    from.fetch(from, sourceSpan);
+    if (!blend || (opaqueReplaces && AllOpaque(sourceSpan, n))) {
+      to.store(to, sourceSpan);
+      return;
+    }
+    if (wasEmpty) {
+      std::fill_n(targetSpan, n, 0u);
+    } else {
+      to.fetch(to, targetSpan);
+    }
+    to.blend(to, targetSpan, sourceSpan);
+    to.store(to, targetSpan);
+  });
+  if (wasEmpty && AllZero(block, size_t(destination.m_tileBytes))) destination.FreeTile(&target);
+  return true;
 }
 
 bool TiledBitmap::TransferWholeTile(TiledBitmap& destination, int32_t column, int32_t row, SpanCompositor& from,
-                                    SpanCompositor& to, const BlendDesc* blend, std::vector<uint32_t>& scratch) const {
+                                    SpanCompositor& to, const BlendDesc* blend) const {
   const TileRecord& source = *TileAt(column, row);
   TileRecord& target = *destination.TileAt(column, row);
   // Tiles marked special in other ways read as the run path reads them.
@@ -86,11 +118,9 @@ bool TiledBitmap::TransferWholeTile(TiledBitmap& destination, int32_t column, in
       // destination's bytes exactly.
       return target.IsEmpty() || (identity32 && !target.IsSpecial());
     }
-    if (blend && !(blend->mode == kBlendNormal && blend->opacity8 == 255 && alpha == 255)) return false;
+    if (blend && !(OpaqueSourceReplaces(*blend) && alpha == 255)) return false;
     if (target.IsEmpty() && pixel == 0) return true;
-    scratch.resize(pixels);
-    std::fill_n(scratch.data(), pixels, pixel);
-    return destination.StoreWholeTile(target, to, scratch.data());
+    return destination.FillWholeTile(target, to, pixel);
   }
 
   if (m_format == int32_t(PixelFormat::Bgra32) && identity32 && !target.IsSolid()) {
@@ -114,13 +144,5 @@ bool TiledBitmap::TransferWholeTile(TiledBitmap& destination, int32_t column, in
   // The run path expands a solid destination on its first row and reads the
   // block from then on, so a blend that reads it goes that way.
   if (blend && target.IsSolid()) return false;
-  scratch.resize(2 * size_t(pixels));
-  uint32_t* sourceSpan = scratch.data();
-  uint32_t* targetSpan = scratch.data() + pixels;
-  FetchWholeTile(source, from, sourceSpan);
-  if (!blend) return destination.StoreWholeTile(target, to, sourceSpan);
-  destination.FetchWholeTile(target, to, targetSpan);
-  to.n = pixels;
-  to.blend(to, targetSpan, sourceSpan);
-  return destination.StoreWholeTile(target, to, targetSpan);
+  return TransferStoredTile(destination, source, target, from, to, blend);
 }

@@ -113,11 +113,7 @@ void StoreBgra32From64(const SpanCompositor& run, const void* span) {
 }
 
 void FetchBgra64To32(const SpanCompositor& run, void* span) {
-  const size_t count = 4 * size_t{run.n};
-  // The high byte of each little-endian u16.
-  const uint8_t* __restrict in = Bytes(run, 8);
-  uint8_t* __restrict out = static_cast<uint8_t*>(span);
-  for (size_t k = 0; k < count; ++k) out[k] = in[2 * k + 1];
+  NarrowWords(Bytes(run, 8), static_cast<uint8_t*>(span), 4 * size_t{run.n});
 }
 
 void FetchBgra64To64(const SpanCompositor& run, void* span) { std::memcpy(span, Bytes(run, 8), 8 * size_t{run.n}); }

@@ -1,4 +1,5 @@
-// The byte shuffles of 24-bit rows and the widening of bytes in Highway.
+// The byte shuffles of 24-bit rows, the widening of bytes and the narrowing
+// of u16 to their high bytes in Highway.
 // A 24-bit vector step reads (fetch) or writes (store) a whole vector from
 // the pixel where it starts although three quarters of it are its pixels:
 // it is only taken while that vector lies inside the run, and on a store the
@@ -113,6 +114,20 @@ void Widen(const uint8_t* in, uint16_t* out, size_t count) {
   for (; k < count; ++k) out[k] = static_cast<uint16_t>(in[k] * 257);
 }
 
+void Narrow(const uint8_t* in, uint8_t* out, size_t count) {
+  const hn::ScalableTag<uint16_t> d16;
+  const hn::RebindToSigned<decltype(d16)> signed16;
+  const hn::Rebind<uint8_t, decltype(d16)> d8;
+  const size_t lanes = hn::Lanes(d16);
+  size_t k = 0;
+  // After the shift every lane is a byte, so the saturating demotion keeps it.
+  for (; k + lanes <= count; k += lanes) {
+    const auto words = hn::LoadU(d16, reinterpret_cast<const uint16_t*>(in + 2 * k));
+    hn::StoreU(hn::DemoteTo(d8, hn::BitCast(signed16, hn::ShiftRight<8>(words))), d8, out + k);
+  }
+  for (; k < count; ++k) out[k] = in[2 * k + 1];
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace formats
 HWY_AFTER_NAMESPACE();
@@ -123,10 +138,12 @@ namespace formats {
 HWY_EXPORT(Bgr24To32);
 HWY_EXPORT(Bgr24From32);
 HWY_EXPORT(Widen);
+HWY_EXPORT(Narrow);
 
 void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24To32)(in, out, count); }
 void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24From32)(in, out, count); }
 void WidenBytes(const uint8_t* in, uint16_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Widen)(in, out, count); }
+void NarrowWords(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Narrow)(in, out, count); }
 
 }  // namespace formats
 #endif  // HWY_ONCE

@@ -1,7 +1,8 @@
-// The span conversions of the document formats and 24-bit that shuffle or
-// widen bytes, written once with Highway for every x86 target and chosen at
-// run time like the blend loops. Each gives the bytes of its per-pixel
-// reference. Counts are pixels; rows and spans are as SpanCompositor has them.
+// The span conversions of the document formats and 24-bit that shuffle,
+// widen or narrow bytes, written once with Highway for every x86 target and
+// chosen at run time like the blend loops. Each gives the bytes of its
+// per-pixel reference. Counts are pixels for the 24-bit pair and channels for
+// the others; rows and spans are as SpanCompositor has them.
 #pragma once
 
 #include <cstddef>
@@ -15,5 +16,7 @@ void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
 void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
 // Bytes to u16 of the byte twice over (b * 257).
 void WidenBytes(const uint8_t* in, uint16_t* out, size_t count);
+// Little-endian u16 to their high bytes (w >> 8); `in` needs no alignment.
+void NarrowWords(const uint8_t* in, uint8_t* out, size_t count);
 
 }  // namespace formats

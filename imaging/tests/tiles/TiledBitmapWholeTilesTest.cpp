@@ -12,10 +12,10 @@
 
 namespace {
 
-enum class Kind { kAbsent, kSolidOpaque, kSolidClear, kSolidPartial, kStored, kStoredZero };
+enum class Kind { kAbsent, kSolidOpaque, kSolidClear, kSolidPartial, kStored, kStoredZero, kStoredOpaque };
 
-constexpr Kind kSourceKinds[] = {Kind::kAbsent,       Kind::kSolidOpaque, Kind::kSolidClear,
-                                 Kind::kSolidPartial, Kind::kStored,      Kind::kStoredZero};
+constexpr Kind kSourceKinds[] = {Kind::kAbsent, Kind::kSolidOpaque, Kind::kSolidClear,  Kind::kSolidPartial,
+                                 Kind::kStored, Kind::kStoredZero,  Kind::kStoredOpaque};
 constexpr Kind kTargetKinds[] = {Kind::kAbsent, Kind::kSolidPartial, Kind::kStored, Kind::kStoredZero};
 
 // Alpha favours 0 and full, where the fast paths turn.
@@ -45,13 +45,16 @@ void MakeTile(TiledBitmap& bitmap, TileRecord& tile, Kind kind, std::mt19937& rn
     }
     case Kind::kStored:
     case Kind::kStoredZero:
+    case Kind::kStoredOpaque:
       ASSERT_EQ(bitmap.AllocateTile(&tile, true), kStatusOk);
       if (kind == Kind::kStoredZero) return;
       for (int32_t i = 0; i < bitmap.TileBytes(); ++i) {
         const bool alpha = bytesPerPixel == 4 ? i % 4 == 3 : i % 8 >= 6;
         tile.pixels[i] = RandomByte(rng, alpha);
+        // Opaque at 8 bits: the high byte of a 16-bit alpha is full, its low byte any.
+        if (kind == Kind::kStoredOpaque && alpha && (bytesPerPixel == 4 || i % 2 == 1)) tile.pixels[i] = 255;
       }
-      if (bytesPerPixel == 8) {
+      if (bytesPerPixel == 8 && kind == Kind::kStored) {
         // Alpha words of 0 or full at 16 bits too.
         for (int32_t i = 6; i < bitmap.TileBytes(); i += 8) {
           if (tile.pixels[i + 1] == 0 || tile.pixels[i + 1] == 255) tile.pixels[i] = tile.pixels[i + 1];
@@ -62,10 +65,10 @@ void MakeTile(TiledBitmap& bitmap, TileRecord& tile, Kind kind, std::mt19937& rn
 }
 
 // Source tile (column, row) takes the column's kind, target tiles the row's;
-// the last column is cut by the image edge.
+// the last column, a solid opaque one, is cut by the image edge.
 void MakePair(TiledBitmap& source, TiledBitmap& target, int32_t sourceFormat, int32_t targetFormat,
               int32_t tileSize, uint32_t seed) {
-  const int32_t across = static_cast<int32_t>(std::size(kSourceKinds)) + 1;
+  const int32_t across = static_cast<int32_t>(std::size(kSourceKinds)) + 2;
   const int32_t down = static_cast<int32_t>(std::size(kTargetKinds));
   const int32_t width = across * tileSize - 3;
   const int32_t height = down * tileSize;
