@@ -68,7 +68,11 @@ __attribute__((target("avx2"))) int64_t TintPairs(uint16_t* block, const uint16_
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void ColorizePixels(uint16_t* __restrict block,
+namespace {
+
+// Cloned for AVX2 and kept internal: a cloned function with outside linkage is
+// exported from the server whatever its visibility.
+__attribute__((target_clones("avx2", "default"))) void ColorizePixelsLoop(uint16_t* __restrict block,
                                                                        const uint16_t* __restrict source, int64_t n,
                                                                        const uint16_t c[4]) {
   const uint32_t a = c[3];
@@ -82,6 +86,12 @@ __attribute__((target_clones("avx2", "default"))) void ColorizePixels(uint16_t* 
     const uint32_t lightness = 2 * (uint32_t{s[0]} + s[1] + s[2]) / 3;
     for (int k = 0; k < 3; ++k) block[p * 4 + k] = Tint(c[k], lightness, s[k], a);
   }
+}
+
+}  // namespace
+
+void ColorizePixels(uint16_t* block, const uint16_t* source, int64_t n, const uint16_t c[4]) {
+  ColorizePixelsLoop(block, source, n, c);
 }
 
 void ColorizePixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, const uint16_t c[4]) {

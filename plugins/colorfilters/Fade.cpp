@@ -16,7 +16,11 @@ uint32_t FadeKeep(double amount) {
   return static_cast<uint32_t>(TruncClamped((1.0 - amount) * 65535.0, 0, 65535));
 }
 
-__attribute__((target_clones("avx2", "default"))) void FadeAlpha(uint16_t* __restrict block,
+namespace {
+
+// Cloned for AVX2 and kept internal: a cloned function with outside linkage is
+// exported from the server whatever its visibility.
+__attribute__((target_clones("avx2", "default"))) void FadeAlphaLoop(uint16_t* __restrict block,
                                                                   const uint16_t* __restrict source, int64_t n,
                                                                   uint32_t keep) {
   for (int64_t p = 0; p < n * 4; p += 4) {
@@ -28,7 +32,17 @@ __attribute__((target_clones("avx2", "default"))) void FadeAlpha(uint16_t* __res
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void FadeToColor(uint16_t* __restrict block,
+}  // namespace
+
+void FadeAlpha(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep) {
+  FadeAlphaLoop(block, source, n, keep);
+}
+
+namespace {
+
+// Cloned for AVX2 and kept internal: a cloned function with outside linkage is
+// exported from the server whatever its visibility.
+__attribute__((target_clones("avx2", "default"))) void FadeToColorLoop(uint16_t* __restrict block,
                                                                     const uint16_t* __restrict source, int64_t n,
                                                                     uint32_t keep, const uint16_t c[4]) {
   const uint32_t towards = kChannelMax - keep;
@@ -42,6 +56,12 @@ __attribute__((target_clones("avx2", "default"))) void FadeToColor(uint16_t* __r
       block[p + k] = covered ? static_cast<uint16_t>(Div65535Fast(mixed[k] * a)) : source[p + k];
     }
   }
+}
+
+}  // namespace
+
+void FadeToColor(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep, const uint16_t c[4]) {
+  FadeToColorLoop(block, source, n, keep, c);
 }
 
 void FadeAlphaPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t keep) {

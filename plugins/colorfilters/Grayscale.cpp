@@ -8,7 +8,11 @@
 const ColorFilterDescriptor kGrayscaleDescriptor =
     ColorFilterRow(kCategoryOutline | kCategoryFill | kCategoryColorAdjustment, 53, 125, 138, 1);
 
-__attribute__((target_clones("avx2", "default"))) void GrayscalePixels(uint16_t* __restrict block,
+namespace {
+
+// Cloned for AVX2 and kept internal: a cloned function with outside linkage is
+// exported from the server whatever its visibility.
+__attribute__((target_clones("avx2", "default"))) void GrayscalePixelsLoop(uint16_t* __restrict block,
                                                                         const uint16_t* __restrict source, int64_t n,
                                                                         uint32_t blend) {
   // Coverage 0 blends to 0, so an uncovered pixel keeps its alpha too.
@@ -18,6 +22,12 @@ __attribute__((target_clones("avx2", "default"))) void GrayscalePixels(uint16_t*
     for (int k = 0; k < 3; ++k) block[p + k] = coverage != 0 ? mean : block[p + k];
     block[p + 3] = BlendCoverage(coverage, blend);
   }
+}
+
+}  // namespace
+
+void GrayscalePixels(uint16_t* block, const uint16_t* source, int64_t n, uint32_t blend) {
+  GrayscalePixelsLoop(block, source, n, blend);
 }
 
 void GrayscalePixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, uint32_t blend) {

@@ -17,7 +17,11 @@ constexpr uint16_t InvertWeighted(uint32_t h, uint32_t s) {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void InvertPixels(uint16_t* __restrict block,
+namespace {
+
+// Cloned for AVX2 and kept internal: a cloned function with outside linkage is
+// exported from the server whatever its visibility.
+__attribute__((target_clones("avx2", "default"))) void InvertPixelsLoop(uint16_t* __restrict block,
                                                                      const uint16_t* __restrict source, int64_t n,
                                                                      bool preserveAlpha) {
   auto weighted = [](uint32_t h, uint32_t s) {
@@ -34,6 +38,12 @@ __attribute__((target_clones("avx2", "default"))) void InvertPixels(uint16_t* __
     const uint32_t h = block[p + 3];
     for (int k = 0; k < 4; ++k) block[p + k] = weighted(h, source[p + k]);
   }
+}
+
+}  // namespace
+
+void InvertPixels(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha) {
+  InvertPixelsLoop(block, source, n, preserveAlpha);
 }
 
 void InvertPixelsPlain(uint16_t* block, const uint16_t* source, int64_t n, bool preserveAlpha) {
