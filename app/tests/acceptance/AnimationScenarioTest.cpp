@@ -3,6 +3,7 @@
 // 32 bits and played through its frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -75,9 +76,19 @@ TEST(AnimationScenarioTest, ADroppedAnimationOpensBesideADamagedCopyThatIsReport
   EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
-// 5. In the reel, frames 2 and 3 are chosen for a transition: a click on
-// the second frame's cell should show that frame on the canvas.
-TEST(AnimationScenarioTest, TheReelChoosesTheFramesOfATransition) {
+// Whether every channel of the pixel lies between those of the two colours.
+bool Between(const corvtest::Rgb& pixel, const corvtest::Rgb& a, const corvtest::Rgb& b) {
+  for (size_t c = 0; c < pixel.size(); ++c) {
+    if (pixel[c] < std::min(a[c], b[c]) || pixel[c] > std::max(a[c], b[c])) return false;
+  }
+  return true;
+}
+
+// 5 and 6. In the reel, frames 2 and 3 are chosen for a transition; Fade
+// puts frames between them whose pixels lie between the two, which Edit >
+// Undo takes away and Edit > Redo brings back. The menu, since the reel
+// keeps the focus and the key file's shortcuts do not run there.
+TEST(AnimationScenarioTest, AFadeBetweenTwoFramesChosenInTheReelIsUndoneAndRedone) {
   UserSession user("animation-reel");
   const auto window = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
   ASSERT_TRUE(window);
@@ -91,12 +102,36 @@ TEST(AnimationScenarioTest, TheReelChoosesTheFramesOfATransition) {
   const int secondCell = reel->left + 36 + (reel->right - reel->left - 36) / 2;
   EXPECT_EQ(user.Shot("reel").At(secondCell, reel->top + 10), kFrameColours[1]) << "no second cell there";
   user.Click(secondCell, reel->top + 20);
-  const std::vector<corvtest::Rgb> chosen = user.WaitForChange(*shown, first, "second-frame-chosen");
-  if (chosen == first) {
-    GTEST_SKIP() << "a click on a cell of the reel chooses no frame (the canvas keeps the first), so frames 2 and "
-                    "3 cannot be chosen for the transition";
-  }
-  EXPECT_EQ(chosen.front(), kFrameColours[1]);
+  const std::vector<corvtest::Rgb> second = user.WaitForChange(*shown, first, "second-frame-chosen");
+  ASSERT_NE(second, first) << "a click on the second cell of the reel chose no frame";
+  EXPECT_EQ(second.front(), kFrameColours[1]);
+  // Shift+Right takes the third frame into the selection and shows it.
+  user.Chord(corvtest::kShiftKey, corvtest::kRightKey);
+  const std::vector<corvtest::Rgb> third = user.WaitForChange(*shown, second, "third-frame-added");
+  ASSERT_EQ(third.front(), kFrameColours[2]) << "Shift+Right in the reel did not reach the third frame";
+
+  user.Menu('A', {'T'});
+  ASSERT_TRUE(user.WaitForDialog("Transition Effect"));
+  user.Shot("transition-dialog");
+  user.Key(corvtest::kReturn);
+  // The frame after the second is a faded one now.
+  auto frameAfterSecond = [&](const std::string& step) {
+    user.Click(secondCell, reel->top + 20);
+    for (int i = 0; i < 4; ++i) user.Key(corvtest::kLeftKey);
+    user.Key(corvtest::kRightKey);
+    user.Key(corvtest::kRightKey);
+    return corvtest::PicturePixels(user.Shot(step), *shown).front();
+  };
+  const corvtest::Rgb faded = frameAfterSecond("after-fade");
+  EXPECT_TRUE(Between(faded, kFrameColours[1], kFrameColours[2]) && faded != kFrameColours[1] &&
+              faded != kFrameColours[2])
+      << int(faded[0]) << "," << int(faded[1]) << "," << int(faded[2]);
+
+  user.Menu('E', {corvtest::kReturn});
+  EXPECT_EQ(frameAfterSecond("undone"), kFrameColours[2]) << "Undo left the faded frames";
+  user.Menu('E', {corvtest::kDownKey, corvtest::kReturn});
+  EXPECT_EQ(frameAfterSecond("redone"), faded) << "Redo did not bring the same frames back";
+
   user.Chord(corvtest::kAltKey, 115);
   EXPECT_EQ(user.ExitAnswering('N'), 0);
 }

@@ -159,9 +159,16 @@ class UserSession {
     for (unsigned key : keys) Key(key);
   }
 
-  // Escape until no menu is open, as after an item that was greyed.
+  // Escape until no menu is open, as after an item that was greyed; one
+  // more leaves the menu bar, which stays selected once its last popup
+  // closed (and keeps the mouse until then).
   void CloseMenus() {
-    for (int press = 0; press < 5 && MenuOpen(); ++press) Key(kEscapeKey);
+    bool closed = false;
+    for (int press = 0; press < 5 && MenuOpen(); ++press) {
+      Key(kEscapeKey);
+      closed = true;
+    }
+    if (closed) Key(kEscapeKey);
   }
   bool MenuOpen() {
     for (const ListedWindow& window : Windows()) {
