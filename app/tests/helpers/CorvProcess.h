@@ -82,12 +82,18 @@ class CorvFolders {
                             {"TMPDIR", folders_.Folder("tmp")},
                             {"CORV_PRINT_DIR", folders_.Folder("print")},
                             {"CORV_BIN_DIR", folders_.Folder("bin")},
-                            {"CORV_DISPLAY", "headless"},
+                            {"CORV_DISPLAY", ScenarioDisplay()},
                             {"CORV_DRIVER_SOCKET", socket},
                             {"CORV_LAUNCH_LOG", (Root() / "launches.log").string()}});
   }
 
  private:
+  // Headless unless the run asks for another display (the SDL run under Xvfb).
+  static std::string ScenarioDisplay() {
+    const char* chosen = std::getenv("CORV_SCENARIO_DISPLAY");
+    return chosen && *chosen ? chosen : "headless";
+  }
+
   ProgramFolders folders_{"corv-e2e", {"runtime", "data", "registry", "tmp", "print", "bin", "files", "sockets"}};
   std::string buildBin_;
   std::string desktopSize_ = "1280x800";

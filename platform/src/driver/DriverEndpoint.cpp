@@ -19,6 +19,7 @@
 #include "messages/ThreadQueue.h"
 #include "platform/desktop.h"
 #include "platform/window.h"
+#include "window/HostTyping.h"
 #include "window/MessageRouter.h"
 #include "window/Painting.h"
 #include "window/Window.h"
@@ -193,7 +194,7 @@ std::string RunDriverCommand(const std::string& line) {
     if (!(in >> key >> state) || !ParseState(state, down) || key == 0 || key > 0xFF) {
       return "error key needs a virtual key 1-255 and down|up\n";
     }
-    InjectKey(key, down);
+    platform::InjectKeyAsHost(key, down);
   } else if (command == "text") {
     InjectText(rest().c_str());
   } else if (command == "drop") {

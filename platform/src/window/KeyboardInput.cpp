@@ -8,6 +8,7 @@
 #include "messages/ThreadQueue.h"
 #include "platform/desktop.h"
 #include "window/HelpKey.h"
+#include "window/HostTyping.h"
 #include "window/InputState.h"
 #include "window/KeyData.h"
 #include "window/WindowTree.h"
@@ -129,6 +130,21 @@ void InjectText(LPCSTR text) {
   for (const char* at = text; *at != '\0'; ++at) {
     Post(target, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*at)), 1, time);
   }
+}
+
+void platform::InjectKeyAsHost(UINT virtualKey, bool down) {
+  InjectKey(virtualKey, down);
+  if (!down) return;
+  int character = 0;
+  {
+    std::lock_guard lock(WindowTree::Lock());
+    const InputState& state = InputState::Get();
+    if (!state.hostTypesText || state.KeyDown(VK_CONTROL) || state.KeyDown(VK_MENU)) return;
+    character = CharacterOf(virtualKey & 0xFF, state.KeyDown(VK_SHIFT), false, (state.keys[VK_CAPITAL] & 0x01) != 0);
+  }
+  if (character < ' ') return;
+  const char text[2] = {static_cast<char>(character), '\0'};
+  InjectText(text);
 }
 
 SHORT GetKeyState(int virtualKey) {

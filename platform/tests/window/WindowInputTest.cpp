@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "window/HostTyping.h"
 #include "window/InputState.h"
 #include "window/WindowTree.h"
 
@@ -391,37 +392,44 @@ void SetHostTypesText(bool types) {
   platform::InputState::Get().hostTypesText = types;
 }
 
+// A key of the host's keyboard comes with the host's text; a key from
+// elsewhere (the test driver) types its character itself, once.
 TEST_F(WindowInput, AHostThatTypesTextLeavesOnlyControlAndMenuCharactersToKeys) {
   struct Case {
     UINT modifier;  // 0 for none
     UINT key;
-    std::vector<Seen> characters;
+    std::vector<Seen> fromHostKeys;
+    std::vector<Seen> fromElsewhere;
   };
   const Case cases[] = {
-      {0, 'A', {}},
-      {VK_SHIFT, '2', {}},
-      {0, VK_SPACE, {}},
-      {0, VK_OEM_PERIOD, {}},
-      {0, VK_BACK, {{left, WM_CHAR, VK_BACK, 0}}},
-      {0, VK_RETURN, {{left, WM_CHAR, VK_RETURN, 0}}},
-      {0, VK_ESCAPE, {{left, WM_CHAR, VK_ESCAPE, 0}}},
-      {VK_CONTROL, 'C', {{left, WM_CHAR, 3, 0}}},
-      {VK_MENU, 'F', {{left, WM_SYSCHAR, 'f', 0}}},
+      {0, 'A', {}, {{left, WM_CHAR, 'a', 0}}},
+      {VK_SHIFT, '2', {}, {{left, WM_CHAR, '@', 0}}},
+      {0, VK_SPACE, {}, {{left, WM_CHAR, ' ', 0}}},
+      {0, VK_OEM_PERIOD, {}, {{left, WM_CHAR, '.', 0}}},
+      {0, VK_BACK, {{left, WM_CHAR, VK_BACK, 0}}, {{left, WM_CHAR, VK_BACK, 0}}},
+      {0, VK_RETURN, {{left, WM_CHAR, VK_RETURN, 0}}, {{left, WM_CHAR, VK_RETURN, 0}}},
+      {0, VK_ESCAPE, {{left, WM_CHAR, VK_ESCAPE, 0}}, {{left, WM_CHAR, VK_ESCAPE, 0}}},
+      {VK_CONTROL, 'C', {{left, WM_CHAR, 3, 0}}, {{left, WM_CHAR, 3, 0}}},
+      {VK_MENU, 'F', {{left, WM_SYSCHAR, 'f', 0}}, {{left, WM_SYSCHAR, 'f', 0}}},
   };
   SetFocus(left);
   SetHostTypesText(true);
-  for (const Case& c : cases) {
-    seen.clear();
-    if (c.modifier) InjectKey(c.modifier, true);
-    InjectKey(c.key, true);
-    InjectKey(c.key, false);
-    if (c.modifier) InjectKey(c.modifier, false);
-    Pump();
-    std::vector<Seen> characters;
-    for (const Seen& s : seen) {
-      if (s.message == WM_CHAR || s.message == WM_SYSCHAR) characters.push_back(Seen{s.window, s.message, s.wParam, 0});
+  for (const bool elsewhere : {false, true}) {
+    const auto press = elsewhere ? platform::InjectKeyAsHost : [](UINT key, bool down) { InjectKey(key, down); };
+    for (const Case& c : cases) {
+      seen.clear();
+      if (c.modifier) press(c.modifier, true);
+      press(c.key, true);
+      press(c.key, false);
+      if (c.modifier) press(c.modifier, false);
+      Pump();
+      std::vector<Seen> characters;
+      for (const Seen& s : seen) {
+        if (s.message == WM_CHAR || s.message == WM_SYSCHAR) characters.push_back(Seen{s.window, s.message, s.wParam, 0});
+      }
+      EXPECT_EQ(characters, elsewhere ? c.fromElsewhere : c.fromHostKeys)
+          << "key " << c.key << " with " << c.modifier << (elsewhere ? " from elsewhere" : " from the host");
     }
-    EXPECT_EQ(characters, c.characters) << "key " << c.key << " with " << c.modifier;
   }
   SetHostTypesText(false);
 }
