@@ -256,6 +256,26 @@ TEST_F(Toolbar, ButtonInfoByCommandOrIndex) {
   EXPECT_FALSE(SendMessageA(toolbar, TB_SETBUTTONINFOA, 103, reinterpret_cast<LPARAM>(&info)));
 }
 
+// Only a change repaints: setting the state a button has already leaves
+// the toolbar valid, while a new state invalidates that button.
+TEST_F(Toolbar, ButtonInfoRepaintsOnlyWhatItChanges) {
+  HWND toolbar = Make();
+  UpdateWindow(toolbar);
+  TBBUTTONINFOA info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_STATE;
+  info.fsState = TBSTATE_ENABLED;
+  ASSERT_TRUE(SendMessageA(toolbar, TB_SETBUTTONINFOA, 102, reinterpret_cast<LPARAM>(&info)));
+  RECT dirty{};
+  EXPECT_FALSE(GetUpdateRect(toolbar, &dirty, FALSE)) << "an unchanged button was repainted";
+  info.fsState = TBSTATE_ENABLED | TBSTATE_CHECKED;
+  ASSERT_TRUE(SendMessageA(toolbar, TB_SETBUTTONINFOA, 102, reinterpret_cast<LPARAM>(&info)));
+  ASSERT_TRUE(GetUpdateRect(toolbar, &dirty, FALSE));
+  RECT button{};
+  SendMessageA(toolbar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&button));
+  EXPECT_TRUE(EqualRect(&dirty, &button));
+}
+
 TEST_F(Toolbar, ANewCommandIdIsTheNewIdOfTheButtonsTip) {
   HWND toolbar = Make();
   HWND tooltip{static_cast<uint32_t>(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0))};

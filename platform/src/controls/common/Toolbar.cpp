@@ -265,7 +265,7 @@ BOOL SetButtonInfo(HWND window, ToolbarState& state, WPARAM wParam, const TBBUTT
   if (index < 0) return FALSE;
   Button& button = state.buttons[static_cast<size_t>(index)];
   TBBUTTON& row = button.row;
-  BYTE oldState = row.fsState;
+  const TBBUTTON old = row;
   bool newTool = (info->dwMask & (TBIF_COMMAND | TBIF_STYLE)) != 0;
   if (newTool) SendTool(window, state, button, TTM_DELTOOLA);
   if ((info->dwMask & TBIF_COMMAND) != 0) row.idCommand = info->idCommand;
@@ -274,9 +274,11 @@ BOOL SetButtonInfo(HWND window, ToolbarState& state, WPARAM wParam, const TBBUTT
   if ((info->dwMask & TBIF_STYLE) != 0) row.fsStyle = info->fsStyle;
   if ((info->dwMask & TBIF_LPARAM) != 0) row.dwData = info->lParam;
   if (newTool) SendTool(window, state, button, TTM_ADDTOOLA);
-  if (newTool || ((oldState ^ row.fsState) & TBSTATE_HIDDEN) != 0) {
+  if (newTool || ((old.fsState ^ row.fsState) & TBSTATE_HIDDEN) != 0) {
     Layout(window, state);
-  } else {
+  } else if (old.fsState != row.fsState || old.iBitmap != row.iBitmap) {
+    // A frame that sets every button's state on each idle pass would
+    // otherwise keep them painting, and the program never idle.
     InvalidateButton(window, state, index);
   }
   return TRUE;
