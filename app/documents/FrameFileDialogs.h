@@ -1,5 +1,5 @@
 // The document file dialogs as the frame's open and save paths ask for them:
-// Save As for the active document, and File > Open submitting each chosen file.
+// Save As for the document being saved, and File > Open submitting each chosen file.
 #pragma once
 
 #include "app/documents/FrameSaving.h"
@@ -8,7 +8,7 @@
 class FrameSaveAsDialog final : public SaveAsDialog {
  public:
   explicit FrameSaveAsDialog(AnimFrame& frame) : m_frame(frame) {}
-  bool Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) override;
+  bool Run(const Document& document, String& fileName, int32_t& plugin, ParameterSet& options) override;
 
  private:
   AnimFrame& m_frame;

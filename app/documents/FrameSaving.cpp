@@ -8,8 +8,8 @@ void FrameSaving::Install() {
   InstallSaveCommand(m_processor, m_saver, *this);
 }
 
-bool FrameSaving::RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) {
-  return m_dialog && m_dialog->Run(startParams, formatName, plugin);
+bool FrameSaving::RunSaveAs(const Document& document, String& formatName, int32_t& plugin, ParameterSet& options) {
+  return m_dialog && m_dialog->Run(document, formatName, plugin, options);
 }
 
 Status FrameSaving::SubmitSave(const SaveCommand& command) {

@@ -4,18 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "app/documents/DocumentBridge.h"
 #include "framework/core/mdi/MDIFrame.h"
 #include "operations/commands/DocumentSaver.h"
 #include "views/documents/DocumentServices.h"
 
-// The Save As dialog over every catalogue entry's start values: false when
-// it failed or was cancelled, else the chosen file and its export plug-in.
+// The Save As dialog for one document: false when it failed or was
+// cancelled, else the chosen file, its export plug-in and the save options.
 class SaveAsDialog {
  public:
-  virtual bool Run(const std::vector<ParameterSet>& startParams, String& fileName, int32_t& plugin) = 0;
+  virtual bool Run(const Document& document, String& fileName, int32_t& plugin, ParameterSet& options) = 0;
 
  protected:
   ~SaveAsDialog() = default;
@@ -31,7 +30,7 @@ class FrameSaving final : public DocumentSaving, public DocumentPaths {
   // Not owned; without one, Save As is cancelled.
   void SetSaveAsDialog(SaveAsDialog* dialog) { m_dialog = dialog; }
 
-  bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) override;
+  bool RunSaveAs(const Document& document, String& formatName, int32_t& plugin, ParameterSet& options) override;
   Status SubmitSave(const SaveCommand& command) override;
   void ClearPendingClose() override { m_frame.SetClosePending(0); }
   String FilePath(OpDocument& document) override;

@@ -455,10 +455,10 @@ int32_t Document::ChooseSaveFormat(bool askAlways) {
     return kFormatChosen;
   }
   DocumentSaving* saving = GetDocumentServices().saving;
-  std::vector<ParameterSet> starts;
   String name;
   int32_t plugin = DocDataBase::kNoPlugin;
-  if (!saving || catalog.CopyAllStartParams(starts) != kStatusOk || !saving->RunSaveAs(starts, name, plugin)) {
+  m_saveOptions.Clear();
+  if (!saving || !saving->RunSaveAs(*this, name, plugin, m_saveOptions)) {
     m_saveFormatName = String();
     m_savePlugin = DocDataBase::kNoPlugin;
     m_saveOptions.Clear();
@@ -467,9 +467,6 @@ int32_t Document::ChooseSaveFormat(bool askAlways) {
   m_saveFormatName = name;
   m_savePlugin = plugin;
   m_saveFormatAsked = askAlways;
-  // A plug-in without settings saves with none.
-  m_saveOptions.Clear();
-  catalog.CurrentParams(plugin, nullptr, m_saveOptions);
   return kFormatChosen;
 }
 

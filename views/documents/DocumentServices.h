@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
 #include "imaging/document/ParameterSet.h"
 
+class Document;
 class TimerEngine;
 
 // The arguments of the save command a document submits.
@@ -25,9 +25,10 @@ struct SaveCommand {
 
 class DocumentSaving {
  public:
-  // The Save As dialog over every catalogue entry's start values; false when
-  // it failed or the user cancelled, else the chosen format and its plug-in.
-  virtual bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) = 0;
+  // The Save As dialog for the document, with its own file types; false when
+  // it failed or the user cancelled, else the chosen format, its plug-in and
+  // the save options. The catalogue's start values end as the dialog left them.
+  virtual bool RunSaveAs(const Document& document, String& formatName, int32_t& plugin, ParameterSet& options) = 0;
   // The save command (code 166); its status.
   virtual Status SubmitSave(const SaveCommand& command) = 0;
   // A failed save must not let a quitting program exit with unsaved data.

@@ -90,6 +90,21 @@ Status ChooseSaveTarget(const SaveServices& services, const SaveSource* source, 
   return kStatusOk;
 }
 
+Status ChooseSaveAs(const SaveServices& services, const SaveSource& source, String& path, int32_t& plugin,
+                    ParameterSet& options) {
+  options.Clear();
+  if (services.catalog == nullptr) return kStatusFailed;
+  PluginCatalog& catalog = *services.catalog;
+  std::vector<ParameterSet> saved;
+  Status status = catalog.CopyAllStartParams(saved);
+  if (status != kStatusOk) return status;
+  status = ChooseSaveTarget(services, &source, saved, path, plugin);
+  // Read before the start values go back: they drop the document's own options.
+  if (status == kStatusOk) catalog.CurrentParams(plugin, services.hostUI, options);
+  catalog.StoreAllStartParams(saved);
+  return status;
+}
+
 int32_t ColorDepthOfCommand(uint32_t commandId) {
   const uint32_t n = commandId - kFirstDepthCommand;
   return commandId >= kFirstDepthCommand && n < std::size(kDepths) ? kDepths[n] : 0;

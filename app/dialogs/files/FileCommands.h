@@ -46,6 +46,14 @@ struct SaveServices {
 Status ChooseSaveTarget(const SaveServices& services, const SaveSource* source, std::vector<ParameterSet>& sets,
                         String& path, int32_t& plugin);
 
+// Save As of a document: the dialog over the catalogue's start values, then
+// the chosen plug-in's values as the save options (none for a plug-in
+// without settings). The start values are put back as the dialog left them,
+// so they keep what an Options sheet confirmed and lose the document's own
+// options the dialog started from. 0 when the user confirmed.
+Status ChooseSaveAs(const SaveServices& services, const SaveSource& source, String& path, int32_t& plugin,
+                    ParameterSet& options);
+
 // Bits per pixel of the Change Color Depth commands 14150 to 14156; 0 for any other id.
 int32_t ColorDepthOfCommand(uint32_t commandId);
 // A conversion below 32 bits of a document with several layers merges them:

@@ -14,6 +14,7 @@
 #include "app/dialogs/files/PluginSaveOptions.h"
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/tests/helpers/TestAppServices.h"
+#include "imaging/buffers/BufferManager.h"
 #include "operations/tests/helpers/ProgressHost.h"
 #include "platform/com.h"
 #include "platform/listcontrols.h"
@@ -403,6 +404,57 @@ TEST_F(ServerFileDialogs, TheSaveOptionsSheetSwitchesTheTypeAndItsValuesReachThe
   ASSERT_EQ(kept.count(), current.count());
   EXPECT_EQ(current.values()[kProgressive].i.value, 1);
   EXPECT_EQ(kept.values()[kProgressive].i.value, 1);
+}
+
+// Save As starts from the document's own options (a progressive JPEG stays
+// progressive) and leaves the catalogue's start values as they were,
+// confirmed or cancelled.
+TEST_F(ServerFileDialogs, SaveAsSavesWithTheDocumentsOptionsAndPutsTheStartValuesBack) {
+  constexpr int32_t kProgressive = 9;
+  int32_t jpgImport = -1;
+  int32_t jpgExport = -1;
+  ASSERT_EQ(catalog_.FindByName(&jpgImport, "PAVIX.JPGImport", kCategoryImport), kStatusOk);
+  ASSERT_EQ(catalog_.FindByName(&jpgExport, "PAVIX.JPGExport", kCategoryExport), kStatusOk);
+  BufferManager manager;
+  SaveSource source = Picture("/a/photo.jpg");
+  source.data = RefPtr<DocData>(new DocData(manager));
+  source.data->SetSourcePlugin(jpgImport);
+  ASSERT_EQ(catalog_.CurrentParams(jpgExport, nullptr, source.data->FileParams()), kStatusOk);
+  ASSERT_GT(source.data->FileParams().count(), kProgressive);
+  source.data->FileParams().values()[kProgressive].i.value = 1;
+  std::vector<ParameterSet> before;
+  ASSERT_EQ(catalog_.CopyAllStartParams(before), kStatusOk);
+  const auto startValuesKept = [&] {
+    std::vector<ParameterSet> after;
+    ASSERT_EQ(catalog_.CopyAllStartParams(after), kStatusOk);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t n = 0; n < after.size(); ++n) {
+      ASSERT_EQ(after[n].count(), before[n].count()) << "entry " << n;
+      for (int32_t v = 0; v < after[n].count(); ++v) {
+        EXPECT_EQ(after[n].values()[v].i.value, before[n].values()[v].i.value) << "entry " << n << " value " << v;
+      }
+    }
+  };
+  SaveServices services{&catalog_, nullptr, nullptr};
+  const std::string target = root_ + "/kept";
+
+  ModalScript confirm = Choose(target);
+  confirm.Start();
+  String path;
+  int32_t plugin = -1;
+  ParameterSet options;
+  ASSERT_EQ(ChooseSaveAs(services, source, path, plugin, options), kStatusOk);
+  EXPECT_EQ(plugin, jpgExport);
+  EXPECT_EQ(std::string(path), target + ".jpg");
+  ASSERT_GT(options.count(), kProgressive);
+  EXPECT_EQ(options.values()[kProgressive].i.value, 1) << "the document's own options are not the save's";
+  startValuesKept();
+
+  ModalScript cancel({[] { PressKey(VK_ESCAPE); }});
+  cancel.Start();
+  EXPECT_EQ(ChooseSaveAs(services, source, path, plugin, options), kStatusFailed);
+  EXPECT_EQ(options.count(), 0);
+  startValuesKept();
 }
 
 TEST_F(ServerFileDialogs, SaveAsWithoutAnExportFilterSaysSo) {

@@ -269,6 +269,12 @@ std::optional<ListedWindow> StartedPicture(CorvProcess& corv) {
   return OpenedWindow(corv, "Doc.Bitmap");
 }
 
+// The window of the animation named on the command line, once the frame shows.
+std::optional<ListedWindow> StartedAnimation(CorvProcess& corv) {
+  if (!StartedFrame(corv)) return std::nullopt;
+  return OpenedWindow(corv, "Doc.Animation");
+}
+
 // The program closes; the changed picture asks whether to save: no.
 void CloseWithoutSaving(CorvProcess& corv) {
   corv.Chord(kAlt, 115);
@@ -475,6 +481,100 @@ void ClickOn(CorvProcess& corv, const ListedWindow& window) {
            std::to_string((window.top + window.bottom) / 2));
   corv.Ask("button left down");
   corv.Ask("button left up");
+}
+
+// The first visible item grid inside the window's rectangle.
+std::optional<ListedWindow> GridIn(CorvProcess& corv, const ListedWindow& window) {
+  for (const ListedWindow& listed : corv.Windows()) {
+    if (listed.visible && listed.className == "Pavix.Tools.Grid" && listed.left >= window.left &&
+        listed.right <= window.right && listed.top >= window.top && listed.bottom <= window.bottom) {
+      return listed;
+    }
+  }
+  return std::nullopt;
+}
+
+// With a list in a panel or the reel holding the focus, Undo (Ctrl+Z of the
+// menus) and Redo (Ctrl+Y of the key file) still reach the picture.
+TEST(CorvOpenSaveTest, UndoAndRedoByKeysReachThePictureWhileAListHasTheFocus) {
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  // The installed key file, without the sample animation.
+  const char* built = std::getenv("CORV_BIN_DIR");
+  ASSERT_TRUE(built);
+  std::filesystem::copy_file(std::filesystem::path(built) / "Corv.key", folders.Root() / "bin" / "Corv.key",
+                             std::filesystem::copy_options::overwrite_existing);
+  CorvProcess corv(folders, {file});
+  const auto opened = StartedAnimation(corv);
+  ASSERT_TRUE(opened) << "no animation window";
+  const auto window = CanvasOf(corv, *opened);
+  ASSERT_TRUE(window);
+  const int shown = CountInWindow(corv, folders, *window, kPink);
+  ASSERT_GT(shown, kImageWidth * kImageHeight / 4);
+  ChooseFromMenu(corv, 'A', 'D');
+  ASSERT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Delete Frames";
+  const auto panel = ShownWindow(corv, "#32770", "Layers");
+  ASSERT_TRUE(panel) << "no Layers panel";
+  const auto layers = GridIn(corv, *panel);
+  const auto reel = GridIn(corv, *opened);
+  ASSERT_TRUE(layers && reel);
+  for (const ListedWindow& list : {*reel, *layers}) {
+    SCOPED_TRACE(list.handle == reel->handle ? "the reel" : "the Layers panel's list");
+    // On the list's first item, which is there in both, clear of the layer's switches.
+    corv.Ask("move " + std::to_string((list.left + list.right) / 2) + " " + std::to_string(list.top + 12));
+    corv.Ask("button left down");
+    corv.Ask("button left up");
+    // Off the item again, where no tip comes up.
+    corv.Ask("move " + std::to_string(kDesktopWidth / 2) + " " + std::to_string(kDesktopHeight / 2));
+    ASSERT_TRUE(corv.WaitForIdle());
+    corv.Chord(kControl, 'Z');
+    ASSERT_TRUE(corv.WaitForIdle());
+    EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), shown) << "after Ctrl+Z";
+    corv.Chord(kControl, 'Y');
+    ASSERT_TRUE(corv.WaitForIdle());
+    EXPECT_EQ(CountInWindow(corv, folders, *window, kBlue), shown) << "after Ctrl+Y";
+  }
+  CloseWithoutSaving(corv);
+}
+
+// Save All saves the changed animation in the active window and asks for a
+// name for the new picture with the file types of a picture: the typed name
+// gets a picture's extension, not that of the animation.
+TEST(CorvOpenSaveTest, SaveAllAsksForANewPictureWithThePicturesOwnTypes) {
+  constexpr unsigned kF6 = 117;
+  CorvFolders folders;
+  const std::string file = folders.File("two.gif");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kImageHeight, {"#c81e64", "#1e64c8"}));
+  CorvProcess corv(folders, {file});
+  ASSERT_TRUE(StartedAnimation(corv));
+  ChooseFromMenu(corv, 'F', 'N');
+  ASSERT_TRUE(ShownWindow(corv, "#32770", "New Document")) << "no New dialog";
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(OpenedWindow(corv, "Doc.Bitmap")) << "no new picture";
+  // The animation's window becomes the active one again, and a change there
+  // gives Save All something to save.
+  corv.Chord(kControl, kF6);
+  ASSERT_TRUE(corv.WaitForIdle());
+  ChooseFromMenu(corv, 'A', 'D');
+
+  ChooseFromMenu(corv, 'F', 'L');
+  const auto dialog = ShownBox(corv);
+  ASSERT_TRUE(dialog && dialog->text == "Save As") << "Save All did not ask for the new picture";
+  const std::string typed = folders.File("made");
+  corv.Ask("text " + typed);
+  corv.Key(corvtest::kReturn);
+  ASSERT_TRUE(corv.WaitForIdle());
+  if (const auto box = ShownBox(corv)) FAIL() << "a box after the save: " << box->text << ": " << corvtest::BoxText(corv, *box);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(typed).parent_path())) {
+    if (entry.path().stem() == "made") written.push_back(entry.path().extension().string());
+  }
+  ASSERT_EQ(written.size(), 1u) << "no file, or more than one, for the new picture";
+  EXPECT_NE(written[0], ".gif") << "saved with the active animation's type";
+  EXPECT_GT(std::filesystem::file_size(typed + written[0]), 0u);
+  EXPECT_EQ(MagickPixels(file).size(), size_t{kImageWidth} * kImageHeight * 3) << "the animation was not saved";
+  // Left without File > Exit: after these two saves the program does not end (not mended yet).
 }
 
 // The Options button of Save As opens the save-options sheet; what it is

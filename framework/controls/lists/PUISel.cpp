@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/app/Application.h"
 #include "framework/core/menus/DrawHelpers.h"
 #include "framework/core/windows/ModuleContext.h"
 #include "platform/commctrl_bars.h"
@@ -198,6 +199,11 @@ BOOL PUISel::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (OnKey(window, static_cast<UINT>(wParam), lParam)) {
         *result = 0;
         return 1;
+      }
+      // The dialog of a focused panel takes every key before the program's
+      // shortcuts do, so a key the list leaves may still be one of them.
+      if (Application* application = Application::Get()) {
+        application->ForwardKeyMessage(message, wParam, lParam);
       }
       *result = 1;
       return 0;

@@ -16,13 +16,13 @@ namespace {
 // command that notes what it got.
 class SavingDouble : public DocumentSaving {
  public:
-  bool RunSaveAs(const std::vector<ParameterSet>& startParams, String& formatName, int32_t& plugin) override {
+  bool RunSaveAs(const Document& document, String& formatName, int32_t& plugin, ParameterSet& options) override {
     ++dialogs;
-    dialogSets = startParams.size();
+    asked.push_back(&document);
     if (!chosen) return false;
     formatName = chosenName.c_str();
     plugin = chosenPlugin;
-    return true;
+    return options.CopyFrom(chosenOptions) == kStatusOk;
   }
   Status SubmitSave(const SaveCommand& command) override {
     saves.push_back({command.documentId, command.name->c_str(), command.plugin, command.arg});
@@ -39,8 +39,10 @@ class SavingDouble : public DocumentSaving {
   bool chosen = false;
   std::string chosenName;
   int32_t chosenPlugin = -2;
+  ParameterSet chosenOptions;
   int dialogs = 0;
-  size_t dialogSets = 99;
+  // The documents the dialog was asked for, in order.
+  std::vector<const Document*> asked;
   std::vector<Saved> saves;
   Status answer = kStatusOk;
   int pendingCleared = 0;
@@ -108,7 +110,7 @@ TEST_F(DocumentSaveTest, TheSaveAsDialogSetsOrClearsTheFormat) {
   RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
   DialogChooses("Portable Network Graphics", 4);
   ASSERT_EQ(document->ChooseSaveFormat(), Document::kFormatChosen);
-  EXPECT_EQ(saving.dialogSets, static_cast<size_t>(catalog.count()));
+  EXPECT_EQ(saving.asked, std::vector<const Document*>{document.Get()});
   EXPECT_STREQ(document->SaveFormatName().c_str(), "Portable Network Graphics");
   EXPECT_EQ(document->SavePluginIndex(), 4);
   // A cancelled dialog forgets the earlier choice.
@@ -184,4 +186,28 @@ TEST_F(DocumentSaveTest, SaveAsAsksEvenWhenTheContentHasItsOwnFilter) {
   EXPECT_EQ(saving.saves[0].plugin, 4);
   EXPECT_EQ(saving.saves[1].name, document->GetPath().c_str());
   EXPECT_EQ(saving.saves[1].plugin, 3);
+}
+
+// Save All asks for every document that has no filter of its own, each with
+// its own dialog: not the active window's document.
+TEST_F(DocumentSaveTest, EachDocumentAsksTheDialogForItself) {
+  RefPtr<DocData> pictureData = Plain(1);
+  RefPtr<DocData> animationData = Plain(3);
+  RefPtr<Document> animation = Open<DocAnimation>(animationData.Get(), {0, 0, 200, 200});
+  RefPtr<Document> picture = Open<DocBitmap>(pictureData.Get(), {20, 20, 220, 220});
+  DialogChooses("Walk.gif", 7);
+  ParamValue* values = ParamValue::NewArray(1);
+  values[0].SetType(kParamInt);
+  values[0].i = {42, 0, 100};
+  ASSERT_EQ(saving.chosenOptions.Assign(values, 1), kStatusOk);
+  ParamValue::DestroyArray(values);
+
+  ASSERT_EQ(animation->ChooseSaveFormat(), Document::kFormatChosen);
+  ASSERT_EQ(saving.asked, std::vector<const Document*>{animation.Get()});
+  ASSERT_EQ(animation->SaveOptions().count(), 1);
+  EXPECT_EQ(animation->SaveOptions().values()[0].i.value, 42) << "the dialog's save options";
+  ASSERT_EQ(animation->Save(0), kStatusOk);
+  ASSERT_EQ(saving.saves.size(), 1u);
+  EXPECT_EQ(saving.saves[0].documentId, static_cast<int32_t>(animation->GetId()));
+  EXPECT_EQ(saving.saves[0].name, "Walk.gif");
 }

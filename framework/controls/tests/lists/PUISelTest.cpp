@@ -345,6 +345,33 @@ TEST_F(PUISelTest, DeleteRemovesTheSelectionInOrder) {
   EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 0);
 }
 
+// The program's shortcuts as a record of the keys offered to them.
+class OfferedKeys : public IShortcutTranslator {
+ public:
+  explicit OfferedKeys(std::vector<WPARAM>& keys) : m_keys(keys) {}
+  BOOL Translate(const MSG* message) override {
+    if (message->wParam != VK_CONTROL) m_keys.push_back(message->wParam);
+    return FALSE;
+  }
+
+ private:
+  std::vector<WPARAM>& m_keys;
+};
+
+TEST_F(PUISelTest, KeysTheListLeavesAreOfferedToTheShortcuts) {
+  std::vector<WPARAM> offered;
+  app.application().SetShortcuts(new OfferedKeys(offered));
+  Click(7);
+  Tap(VK_DOWN);
+  Tap('C', VK_CONTROL);
+  Tap('Y', VK_CONTROL);
+  Tap(VK_F6);
+  Tap(VK_SPACE);
+  app.application().SetShortcuts(nullptr);
+  EXPECT_EQ(offered, (std::vector<WPARAM>{'Y', VK_F6}));
+  EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), 8) << "the list's own keys still work";
+}
+
 TEST_F(PUISelTest, InsertPutsANewItemBeforeTheFocusAsTheOnlySelection) {
   Click(3);
   Click(5, VK_CONTROL);
