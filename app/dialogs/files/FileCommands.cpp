@@ -100,7 +100,7 @@ Status ChooseSaveAs(const SaveServices& services, const SaveSource& source, Stri
   if (status != kStatusOk) return status;
   status = ChooseSaveTarget(services, &source, saved, path, plugin);
   // Read before the start values go back: they drop the document's own options.
-  if (status == kStatusOk) catalog.CurrentParams(plugin, services.hostUI, options);
+  if (status == kStatusOk) catalog.CurrentParams(plugin, nullptr, options);
   catalog.StoreAllStartParams(saved);
   return status;
 }
