@@ -20,6 +20,24 @@ bool ToFixed(double value, int64_t* fixed) {
   return true;
 }
 
+// Whether every 32.32 position of the walk over a w x h block fits in 64
+// bits: positions are linear in row and column, so they lie between those at
+// the corners, one step past the last row and column included.
+bool WalkFits(const int64_t start[2], const int64_t stepX[2], const int64_t stepY[2], int64_t w, int64_t h) {
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const int64_t r : {int64_t{0}, h}) {
+      for (const int64_t c : {int64_t{0}, w}) {
+        int64_t down = 0, across = 0, at = 0;
+        if (__builtin_mul_overflow(r, stepY[axis], &down) || __builtin_mul_overflow(c, stepX[axis], &across) ||
+            __builtin_add_overflow(start[axis], down, &at) || __builtin_add_overflow(at, across, &at)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 int64_t FloorMod(int64_t value, int64_t period) {
   const int64_t r = value % period;
   return r < 0 ? r + period : r;
@@ -169,6 +187,7 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
   const int64_t w = RectWidth(area);
   const int64_t h = RectHeight(area);
   if (w <= 0 || h <= 0) return S_OK;
+  if (!WalkFits(start, stepX, stepY, w, h)) return E_FAIL;
   int32_t imageWidth = 0, imageHeight = 0;
   if (!CanvasSize(surface, &imageWidth, &imageHeight)) return S_FALSE;
   const RECT reach = inverse.TransformRect(area);
