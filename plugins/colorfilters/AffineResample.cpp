@@ -282,6 +282,24 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
   }
   // Nothing to change where the plain walk's read would miss the image.
   if (MissesImage(generalRead, imageWidth, imageHeight)) return S_FALSE;
+  // Zoomed in, a block samples less source than it has pixels, and one read
+  // of what the clip holds (right and bottom edges included) costs less
+  // than finding and reading bands.
+  if (std::fabs(inverse.m[0][0] * inverse.m[1][1] - inverse.m[0][1] * inverse.m[1][0]) < 1.0) {
+    HeldRows held;
+    PixelBuffer source;
+    if (clip.left <= clip.right && clip.top <= clip.bottom) {
+      // A read wholly past the image's right or bottom edge would miss it;
+      // one more column or row inside keeps it whole.
+      held.rect = {std::min(clip.left, imageWidth - 1), std::min(clip.top, imageHeight - 1), clip.right + 2,
+                   clip.bottom + 2};
+      const HRESULT read = ReadSource(surface, held.rect, kBlockPixels64, source);
+      if (read != S_OK) return read;
+      held.pixels = source.data();
+    }
+    sampleBlock(held);
+    return S_OK;
+  }
   // Band by band of eight pixel rows, each band reading only the columns
   // its pixels' corners reach: a turned block's bounding box holds nearly
   // twice the source it samples. The rows whose corners can lie in the clip
