@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "plugins/colorfilters/SourceRead.h"
 
@@ -19,10 +20,34 @@ bool ToFixed(double value, int64_t* fixed) {
   return true;
 }
 
+// Whether every 32.32 position of the walk over a w x h block fits in 64
+// bits: positions are linear in row and column, so they lie between those at
+// the corners, one step past the last row and column included.
+bool WalkFits(const int64_t start[2], const int64_t stepX[2], const int64_t stepY[2], int64_t w, int64_t h) {
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const int64_t r : {int64_t{0}, h}) {
+      for (const int64_t c : {int64_t{0}, w}) {
+        int64_t down = 0, across = 0, at = 0;
+        if (__builtin_mul_overflow(r, stepY[axis], &down) || __builtin_mul_overflow(c, stepX[axis], &across) ||
+            __builtin_add_overflow(start[axis], down, &at) || __builtin_add_overflow(at, across, &at)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 int64_t FloorMod(int64_t value, int64_t period) {
   const int64_t r = value % period;
   return r < 0 ? r + period : r;
 }
+
+// Source pixels held over rect, rows without padding.
+struct HeldRows {
+  const uint16_t* pixels = nullptr;
+  RECT rect{};
+};
 
 // One axis of the read: the span the corners can reach, in cell coordinates.
 struct Span {
@@ -162,6 +187,7 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
   const int64_t w = RectWidth(area);
   const int64_t h = RectHeight(area);
   if (w <= 0 || h <= 0) return S_OK;
+  if (!WalkFits(start, stepX, stepY, w, h)) return E_FAIL;
   int32_t imageWidth = 0, imageHeight = 0;
   if (!CanvasSize(surface, &imageWidth, &imageHeight)) return S_FALSE;
   const RECT reach = inverse.TransformRect(area);
@@ -180,28 +206,17 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
     xs = WrappedSpan(int64_t{reach.left} - 1, int64_t{reach.right} + 1, bounds.left, boundsWidth);
     ys = WrappedSpan(int64_t{reach.top} - 1, int64_t{reach.bottom} + 1, bounds.top, boundsHeight);
   }
-  RECT readRect = {int32_t(std::min<int64_t>(xs.first, area.left)), int32_t(std::min<int64_t>(ys.first, area.top)),
-                   int32_t(std::max<int64_t>(xs.last + 1, area.right)),
-                   int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
+  // What the plain walk reads: the reach and the block's own area.
+  const RECT generalRead = {int32_t(std::min<int64_t>(xs.first, area.left)),
+                            int32_t(std::min<int64_t>(ys.first, area.top)),
+                            int32_t(std::max<int64_t>(xs.last + 1, area.right)),
+                            int32_t(std::max<int64_t>(ys.last + 1, area.bottom))};
   // Unless what lies outside is the original picture, the block's own area
   // need not be read: away from 100 % it lies far from what the block
-  // reaches, and their bounding box grows to much of the image. A reach
-  // that holds no corner or lies beyond the image keeps the general read.
-  if (!plain && !wraps && mode != kFillLeaveOriginal && clip.left <= clip.right && clip.top <= clip.bottom &&
-      clip.left < imageWidth && clip.top < imageHeight) {
-    readRect = {clip.left, clip.top, int32_t(xs.last + 1), int32_t(ys.last + 1)};
-  }
-  PixelBuffer source;
-  const HRESULT read = ReadSource(surface, readRect, kBlockPixels64, source);
-  if (read != S_OK) return read;
-  const int64_t readWidth = RectWidth(readRect);
-  const int64_t readHeight = RectHeight(readRect);
-  auto readPixel = [&](int64_t x, int64_t y) {
-    x = std::clamp<int64_t>(x - readRect.left, 0, readWidth - 1);
-    y = std::clamp<int64_t>(y - readRect.top, 0, readHeight - 1);
-    return source.data() + (y * readWidth + x) * 4;
-  };
-  uint16_t* out = BlockPixels(block);
+  // reaches, and their bounding box grows to much of the image, and a
+  // block that reaches nothing of the image needs no read at all. Such
+  // blocks are read band by band (below).
+  const bool banded = !plain && !wraps && mode != kFillLeaveOriginal;
   // The fast path takes pixels whose four corners all lie inside the clip,
   // where every corner is a plain read and the fill mode plays no part, and
   // pixels whose four corners are all the fill: four equal corners sample
@@ -210,42 +225,163 @@ __attribute__((target_clones("avx2", "default"))) HRESULT Resample(IDrawSurface*
   const bool filled = interior && mode != kFillLeaveOriginal;
   uint16_t fillSample[4];
   SampleBilinear(fill, fill, fill, fill, 0, 0, fillSample);
-  const uint16_t* origin = source.data() + (int64_t{clip.top} - readRect.top) * readWidth * 4 +
-                           (int64_t{clip.left} - readRect.left) * 4;
-  const int64_t rowStep = readWidth * 4;
-  int64_t rowX = start[0], rowY = start[1];
-  for (int64_t r = 0; r < h; ++r, rowX += stepY[0], rowY += stepY[1]) {
-    int64_t sx = rowX, sy = rowY;
-    for (int64_t c = 0; c < w; ++c, sx += stepX[0], sy += stepX[1], out += 4) {
-      const int64_t x = sx >> 32;
-      const int64_t y = sy >> 32;
-      const auto fx = static_cast<uint32_t>(static_cast<uint64_t>(sx) & 0xFFFFFFFFu) >> 17;
-      const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
-      if (interior && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
-        const uint16_t* c00 = origin + (y - clip.top) * rowStep + (x - clip.left) * 4;
-        SampleFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
-        continue;
-      }
-      if (filled && (x + 1 < clip.left || x > clip.right || y + 1 < clip.top || y > clip.bottom)) {
-        std::memcpy(out, fillSample, sizeof fillSample);
-        continue;
-      }
-      const uint16_t* corners[4];
-      for (int q = 0; q < 4; ++q) {
-        const int64_t cx = x + (q & 1);
-        const int64_t cy = y + (q >> 1);
-        if (wraps) {
-          corners[q] = readPixel(bounds.left + FloorMod(cx - bounds.left, boundsWidth),
-                                 bounds.top + FloorMod(cy - bounds.top, boundsHeight));
-        } else if (cx >= clip.left && cx <= clip.right && cy >= clip.top && cy <= clip.bottom) {
-          corners[q] = readPixel(cx, cy);
-        } else {
-          corners[q] = mode == kFillLeaveOriginal ? readPixel(area.left + c, area.top + r) : fill;
+  // Every block pixel from the source held, where every corner the block
+  // reads lies.
+  auto sampleBlock = [&](const HeldRows& held) __attribute__((always_inline)) {
+    const int64_t heldWidth = RectWidth(held.rect);
+    const int64_t rowStep = heldWidth * 4;
+    uint16_t* out = BlockPixels(block);
+    int64_t rowX = start[0], rowY = start[1];
+    for (int64_t r = 0; r < h; ++r, rowX += stepY[0], rowY += stepY[1]) {
+      int64_t sx = rowX, sy = rowY;
+      for (int64_t c = 0; c < w; ++c, sx += stepX[0], sy += stepX[1], out += 4) {
+        const int64_t x = sx >> 32;
+        const int64_t y = sy >> 32;
+        const auto fx = static_cast<uint32_t>(static_cast<uint64_t>(sx) & 0xFFFFFFFFu) >> 17;
+        const auto fy = static_cast<uint32_t>(static_cast<uint64_t>(sy) & 0xFFFFFFFFu) >> 17;
+        if (interior && x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) {
+          const uint16_t* c00 = held.pixels + (y - held.rect.top) * rowStep + (x - held.rect.left) * 4;
+          SampleFast(c00, c00 + 4, c00 + rowStep, c00 + rowStep + 4, fx, fy, out);
+          continue;
         }
+        if (filled && (x + 1 < clip.left || x > clip.right || y + 1 < clip.top || y > clip.bottom)) {
+          std::memcpy(out, fillSample, sizeof fillSample);
+          continue;
+        }
+        auto readPixel = [&](int64_t px, int64_t py) {
+          px = std::clamp<int64_t>(px - held.rect.left, 0, heldWidth - 1);
+          py = std::clamp<int64_t>(py - held.rect.top, 0, RectHeight(held.rect) - 1);
+          return held.pixels + (py * heldWidth + px) * 4;
+        };
+        const uint16_t* corners[4];
+        for (int q = 0; q < 4; ++q) {
+          const int64_t cx = x + (q & 1);
+          const int64_t cy = y + (q >> 1);
+          if (wraps) {
+            corners[q] = readPixel(bounds.left + FloorMod(cx - bounds.left, boundsWidth),
+                                   bounds.top + FloorMod(cy - bounds.top, boundsHeight));
+          } else if (cx >= clip.left && cx <= clip.right && cy >= clip.top && cy <= clip.bottom) {
+            corners[q] = readPixel(cx, cy);
+          } else {
+            corners[q] = mode == kFillLeaveOriginal ? readPixel(area.left + c, area.top + r) : fill;
+          }
+        }
+        SampleBilinear(corners[0], corners[1], corners[2], corners[3], fx, fy, out);
       }
-      SampleBilinear(corners[0], corners[1], corners[2], corners[3], fx, fy, out);
+    }
+  };
+  if (!banded) {
+    HeldRows held;
+    held.rect = generalRead;
+    PixelBuffer source;
+    const HRESULT read = ReadSource(surface, held.rect, kBlockPixels64, source);
+    if (read != S_OK) return read;
+    held.pixels = source.data();
+    sampleBlock(held);
+    return S_OK;
+  }
+  // Nothing to change where the plain walk's read would miss the image.
+  if (MissesImage(generalRead, imageWidth, imageHeight)) return S_FALSE;
+  // Zoomed in, a block samples less source than it has pixels, and one read
+  // of what the clip holds (right and bottom edges included) costs less
+  // than finding and reading bands.
+  if (std::fabs(inverse.m[0][0] * inverse.m[1][1] - inverse.m[0][1] * inverse.m[1][0]) < 1.0) {
+    HeldRows held;
+    PixelBuffer source;
+    if (clip.left <= clip.right && clip.top <= clip.bottom) {
+      // A read wholly past the image's right or bottom edge would miss it;
+      // one more column or row inside keeps it whole.
+      held.rect = {std::min(clip.left, imageWidth - 1), std::min(clip.top, imageHeight - 1), clip.right + 2,
+                   clip.bottom + 2};
+      const HRESULT read = ReadSource(surface, held.rect, kBlockPixels64, source);
+      if (read != S_OK) return read;
+      held.pixels = source.data();
+    }
+    sampleBlock(held);
+    return S_OK;
+  }
+  // Band by band of eight pixel rows, each band reading only the columns
+  // its pixels' corners reach: a turned block's bounding box holds nearly
+  // twice the source it samples. The rows whose corners can lie in the clip
+  // (right and bottom edges included) are first..last; positions are linear
+  // in the block's rows and columns, so its four corner pixels bound them.
+  constexpr int kBandShift = 3;
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  for (const int64_t r : {int64_t{0}, h - 1}) {
+    for (const int64_t c : {int64_t{0}, w - 1}) {
+      const int64_t y = (start[1] + r * stepY[1] + c * stepX[1]) >> 32;
+      low = std::min(low, y);
+      high = std::max(high, y);
     }
   }
+  const int64_t first = std::max<int64_t>(low, int64_t{clip.top} - 1);
+  const int64_t last = std::min<int64_t>(high, clip.bottom);
+  const size_t bandCount = first <= last ? size_t((last - first) >> kBandShift) + 1 : 0;
+  std::vector<int64_t> bandLeft(bandCount, INT64_MAX), bandRight(bandCount, INT64_MIN);
+  // Along a block row both coordinates are monotonic, so the pixels of one
+  // band form a run whose ends hold its extreme columns; each run's end is
+  // found by halving. Bands -1 and bandCount stand for the rows outside.
+  auto bandOf = [&](int64_t sy) {
+    const int64_t y = sy >> 32;
+    return y < first ? int64_t{-1} : y > last ? int64_t(bandCount) : (y - first) >> kBandShift;
+  };
+  for (int64_t r = 0; r < h; ++r) {
+    const int64_t rowX = start[0] + r * stepY[0];
+    const int64_t rowY = start[1] + r * stepY[1];
+    for (int64_t c = 0; c < w;) {
+      const int64_t band = bandOf(rowY + c * stepX[1]);
+      int64_t end = c;
+      for (int64_t span = w - 1 - c; span > 0; span /= 2) {
+        while (end + span < w && bandOf(rowY + (end + span) * stepX[1]) == band) end += span;
+      }
+      if (band >= 0 && band < int64_t(bandCount)) {
+        const int64_t x0 = (rowX + c * stepX[0]) >> 32, x1 = (rowX + end * stepX[0]) >> 32;
+        bandLeft[size_t(band)] = std::min({bandLeft[size_t(band)], x0, x1});
+        bandRight[size_t(band)] = std::max({bandRight[size_t(band)], x0, x1});
+      }
+      c = end + 1;
+    }
+  }
+  std::vector<RECT> bands(bandCount, RECT{0, 0, 0, 0});
+  HeldRows held;
+  int64_t largest = 0;
+  for (size_t band = 0; band < bandCount; ++band) {
+    const int64_t top = first + (int64_t(band) << kBandShift);
+    RECT rect = {int32_t(std::max<int64_t>(bandLeft[band], clip.left)), int32_t(std::max<int64_t>(top, clip.top)),
+                 int32_t(std::min<int64_t>(bandRight[band] + 1, clip.right) + 1),
+                 int32_t(std::min<int64_t>(top + (1 << kBandShift) + 1, int64_t{clip.bottom} + 1))};
+    if (rect.left >= rect.right || rect.top >= rect.bottom) continue;
+    // A read wholly past the image's right or bottom edge would miss it;
+    // one more column or row inside keeps it whole.
+    rect.left = std::min(rect.left, imageWidth - 1);
+    rect.top = std::min(rect.top, imageHeight - 1);
+    bands[band] = rect;
+    held.rect = largest == 0 ? rect
+                             : RECT{std::min(held.rect.left, rect.left), std::min(held.rect.top, rect.top),
+                                    std::max(held.rect.right, rect.right), std::max(held.rect.bottom, rect.bottom)};
+    largest = std::max(largest, RectWidth(rect) * RectHeight(rect));
+  }
+  // The bands land in one buffer over their bounding box, so the sampler
+  // addresses it as the plain read; only what the bands cover is written.
+  PixelBuffer source, scratch;
+  if (largest > 0) {
+    if (!source.Allocate(RectWidth(held.rect), RectHeight(held.rect)) || !scratch.Allocate(largest, 1)) {
+      return E_OUTOFMEMORY;
+    }
+    held.pixels = source.data();
+    for (const RECT& rect : bands) {
+      if (RectWidth(rect) <= 0) continue;
+      const HRESULT read = ReadInto(surface, rect, kBlockPixels64, scratch.data());
+      if (read != S_OK) return read;
+      const int64_t width = RectWidth(rect);
+      uint16_t* to =
+          source.data() + ((rect.top - held.rect.top) * RectWidth(held.rect) + rect.left - held.rect.left) * 4;
+      for (int64_t row = 0; row < RectHeight(rect); ++row, to += RectWidth(held.rect) * 4) {
+        std::memcpy(to, scratch.data() + row * width * 4, size_t(width) * 8);
+      }
+    }
+  }
+  sampleBlock(held);
   return S_OK;
 }
 

@@ -19,8 +19,9 @@ enum FillMode : int32_t {
 };
 
 // Rewrites every pixel of the block's area from the source under the forward
-// transform. S_OK; E_FAIL for a transform without a usable inverse (nothing
-// read or written); E_OUTOFMEMORY; or a failed read (the block unchanged).
+// transform. S_OK; E_FAIL for a transform without a usable inverse or one
+// that carries the block's pixels beyond the fixed-point walk (nothing read
+// or written); E_OUTOFMEMORY; or a failed read (the block unchanged).
 // S_FALSE when the source lies wholly off the image: nothing to change.
 HRESULT AffineResample(IDrawSurface* surface, FilterBlock* block, const Matrix2D& forward, int32_t mode,
                        const uint16_t fill[4]);

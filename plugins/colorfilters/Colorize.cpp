@@ -25,43 +25,86 @@ uint16_t Tint(uint32_t tint, uint32_t lightness, uint32_t s, uint32_t a) {
   return static_cast<uint16_t>(Div65535Fast(t * a + s * (kChannelMax - a)));
 }
 
-__attribute__((target("avx2"))) inline __m256i DivideFast(__m256i value) {
-  const __m256i one = _mm256_set1_epi32(1);
-  return _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(value, _mm256_srli_epi32(value, 16)), one), 16);
+__attribute__((target("avx2"))) inline __m256i AllOnes() { return _mm256_set1_epi32(-1); }
+
+// Div65535Fast of the 32-bit values hi x 65536 + lo, in 16-bit lanes: hi,
+// plus one where lo + hi + 1 carries out of 16 bits, that is lo >= ~hi.
+__attribute__((target("avx2"))) inline __m256i Divide16(__m256i hi, __m256i lo) {
+  const __m256i notHi = _mm256_xor_si256(hi, AllOnes());
+  return _mm256_sub_epi16(hi, _mm256_cmpeq_epi16(_mm256_max_epu16(lo, notHi), lo));
 }
 
-// Pixels two a step with AVX2, as Tint takes them channel by channel;
-// answers how many it took. The lightness 2 x sum / 3 comes from single
-// precision: (x + 0.5) / 3 lies at least 1/6 from an integer and its
-// rounding error stays below 0.02 for x <= 393210, so truncation is exact.
-__attribute__((target("avx2"))) int64_t TintPairs(uint16_t* block, const uint16_t* source, int64_t n,
-                                                  const uint16_t c[4]) {
+// floor(x y / 65535) of 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i MultiplyDivide16(__m256i x, __m256i y) {
+  return Divide16(_mm256_mulhi_epu16(x, y), _mm256_mullo_epi16(x, y));
+}
+
+// floor((t a + s r) / 65535) of 16-bit lanes, where a + r = 65535 keeps the
+// sum within 32 bits.
+__attribute__((target("avx2"))) inline __m256i Mix16(__m256i t, __m256i a, __m256i s, __m256i r) {
+  const __m256i low1 = _mm256_mullo_epi16(t, a);
+  const __m256i low2 = _mm256_mullo_epi16(s, r);
+  const __m256i low = _mm256_add_epi16(low1, low2);
+  // -1 where the low halves' sum did not carry, 0 where it did.
+  const __m256i noCarry = _mm256_cmpeq_epi16(_mm256_adds_epu16(low1, low2), low);
+  const __m256i high = _mm256_add_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(t, a), _mm256_mulhi_epu16(s, r)),
+                                        _mm256_sub_epi16(noCarry, AllOnes()));
+  return Divide16(high, low);
+}
+
+// Pixels eight a step with AVX2, as Tint takes them channel by channel, in
+// 16-bit lanes; answers how many it took. Each pixel's lightness L is
+// formed in 32 bits, then the ramp's two ends become one: with m all ones
+// where L > 65535, the tint is ((c ^ m) x min(L, 131071 - L) / 65535) ^ m.
+// L = 2 x sum / 3 comes from single precision: (x + 0.5) / 3 lies at least
+// 1/6 from an integer and its rounding error stays below 0.02 for
+// x <= 393210, so truncation is exact.
+__attribute__((target("avx2"))) int64_t TintOctets(uint16_t* block, const uint16_t* source, int64_t n,
+                                                   const uint16_t c[4]) {
+  const __m256i tint = _mm256_setr_epi16(c[0], c[1], c[2], 0, c[0], c[1], c[2], 0, c[0], c[1], c[2], 0, c[0], c[1],
+                                         c[2], 0);
+  const __m256i alpha = _mm256_set1_epi16(static_cast<int16_t>(c[3]));
+  const __m256i rest = _mm256_set1_epi16(static_cast<int16_t>(kChannelMax - c[3]));
+  // The colours as signed 16-bit, so madd sums each pixel's blue and green
+  // and takes its red; the bias comes back once per pixel.
+  const __m256i bias = _mm256_set1_epi16(-32768);
+  const __m256i colours = _mm256_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0);
+  const __m256i unbias = _mm256_set1_epi32(3 * 32768);
   const __m256i max = _mm256_set1_epi32(static_cast<int32_t>(kChannelMax));
-  const __m256i tint = _mm256_setr_epi32(c[0], c[1], c[2], 0, c[0], c[1], c[2], 0);
-  const __m256i untint = _mm256_sub_epi32(max, tint);
-  const __m256i alpha = _mm256_set1_epi32(c[3]);
-  const __m256i rest = _mm256_set1_epi32(static_cast<int32_t>(kChannelMax - c[3]));
-  const __m256i alphaLanes = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
   const __m256i top = _mm256_set1_epi32(131071);
+  // The lightness words of pixels 0-1 (and 2-3 in the high lane) spread over
+  // their four channels, then those of pixels 4-5 (6-7).
+  const __m256i spreadFirst = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0, 1,
+                                               2, 3, 2, 3, 2, 3, 2, 3);
+  const __m256i spreadSecond = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5, 4,
+                                                5, 6, 7, 6, 7, 6, 7, 6, 7);
   int64_t p = 0;
-  for (; p + 2 <= n; p += 2) {
-    const __m256i s = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + p * 4)));
-    const __m256i kept = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + p * 4)));
-    // Each colour lane gets its pixel's three colours summed.
-    const __m256i sum =
-        _mm256_add_epi32(_mm256_add_epi32(s, _mm256_shuffle_epi32(s, 0xC9)), _mm256_shuffle_epi32(s, 0xD2));
+  for (; p + 8 <= n; p += 8) {
+    const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4));
+    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4 + 16));
+    // Sums of pixels 0, 1, 4, 5 in the low lane and 2, 3, 6, 7 in the high.
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_hadd_epi32(_mm256_madd_epi16(_mm256_xor_si256(s0, bias), colours),
+                          _mm256_madd_epi16(_mm256_xor_si256(s1, bias), colours)),
+        unbias);
     const __m256 twice = _mm256_cvtepi32_ps(_mm256_add_epi32(sum, sum));
     const __m256i lightness =
         _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(twice, _mm256_set1_ps(0.5f)), _mm256_set1_ps(1.0f / 3.0f)));
-    const __m256i dark = DivideFast(_mm256_mullo_epi32(tint, lightness));
-    const __m256i light =
-        _mm256_sub_epi32(max, DivideFast(_mm256_mullo_epi32(untint, _mm256_sub_epi32(top, lightness))));
-    const __m256i darkSide = _mm256_cmpgt_epi32(_mm256_add_epi32(max, _mm256_set1_epi32(1)), lightness);
-    const __m256i t = _mm256_blendv_epi8(light, dark, darkSide);
-    const __m256i mixed = DivideFast(_mm256_add_epi32(_mm256_mullo_epi32(t, alpha), _mm256_mullo_epi32(s, rest)));
-    const __m256i value = _mm256_blendv_epi8(mixed, kept, alphaLanes);
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(value, value), 0xD8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(block + p * 4), _mm256_castsi256_si128(packed));
+    const __m256i folded = _mm256_min_epi32(lightness, _mm256_sub_epi32(top, lightness));
+    const __m256i lightSide = _mm256_cmpgt_epi32(lightness, max);
+    const __m256i folded16 = _mm256_packus_epi32(folded, folded);
+    const __m256i light16 = _mm256_packs_epi32(lightSide, lightSide);
+    __m256i* out = reinterpret_cast<__m256i*>(block + p * 4);
+    const __m256i sources[2] = {s0, s1};
+    const __m256i spreads[2] = {spreadFirst, spreadSecond};
+    for (int half = 0; half < 2; ++half) {
+      const __m256i l = _mm256_shuffle_epi8(folded16, spreads[half]);
+      const __m256i m = _mm256_shuffle_epi8(light16, spreads[half]);
+      const __m256i t = _mm256_xor_si256(MultiplyDivide16(_mm256_xor_si256(tint, m), l), m);
+      const __m256i mixed = Mix16(t, alpha, sources[half], rest);
+      const __m256i kept = _mm256_loadu_si256(out + half);
+      _mm256_storeu_si256(out + half, _mm256_blend_epi16(mixed, kept, 0x88));
+    }
   }
   return p;
 }
@@ -80,7 +123,7 @@ __attribute__((target_clones("avx2", "default"))) void ColorizePixelsLoop(uint16
     std::memcpy(block, source, static_cast<size_t>(n) * 4 * sizeof(uint16_t));
     return;
   }
-  int64_t p = HasAvx2() ? TintPairs(block, source, n, c) : 0;
+  int64_t p = HasAvx2() ? TintOctets(block, source, n, c) : 0;
   for (; p < n; ++p) {
     const uint16_t* s = source + p * 4;
     const uint32_t lightness = 2 * (uint32_t{s[0]} + s[1] + s[2]) / 3;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "plugins/colorfilters/PixelMath.h"
 
 namespace {
@@ -16,6 +18,60 @@ struct CrossRow {
   uint16_t keep[4];
 };
 
+#define CORV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+// GCC 12 takes the undefined register behind the AVX-512 intrinsics for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+CORV_AVX512 inline __m512i WidenedChannels(const uint16_t* p) {
+  return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// Half of four pixels' channels (half 0 the first two pixels) as ConvolveCrossRow
+// forms them, in its order and precision. The scale and offset go through
+// the rounding forms, which the compiler never fuses into one multiply-add.
+// Adding an offset of 0 changes no sum but -0 into 0, which truncates alike,
+// so WithOffset false leaves it out.
+template <bool WithOffset>
+CORV_AVX512 inline __m256i CrossChannels(const CrossRow& k, __m512i centres, __m512i edges, int half) {
+  constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+  const __m512d c =
+      _mm512_cvtepi32_pd(half == 0 ? _mm512_castsi512_si256(centres) : _mm512_extracti64x4_epi64(centres, 1));
+  const __m512d e = _mm512_cvtepi32_pd(half == 0 ? _mm512_castsi512_si256(edges) : _mm512_extracti64x4_epi64(edges, 1));
+  __m512d v = _mm512_sub_pd(_mm512_mul_pd(c, _mm512_set1_pd(k.centre)), e);
+  v = _mm512_mul_round_pd(v, _mm512_set1_pd(k.scale), kNearest);
+  if constexpr (WithOffset) v = _mm512_add_round_pd(v, _mm512_set1_pd(k.offset), kNearest);
+  return _mm512_cvttpd_epi32(_mm512_min_pd(_mm512_max_pd(v, _mm512_set1_pd(k.low)), _mm512_set1_pd(k.high)));
+}
+
+// Four pixels a step with AVX-512, eight channels to a register of doubles;
+// answers how many pixels it took.
+template <bool WithOffset>
+CORV_AVX512 int64_t ConvolveCrossQuads(const CrossRow& k, uint16_t* __restrict out, const uint16_t* __restrict row,
+                                       int64_t stride, int64_t width) {
+  const uint16_t* __restrict above = row - stride;
+  const uint16_t* __restrict below = row + stride;
+  __mmask16 written = 0;
+  for (int c = 0; c < 16; ++c) written = static_cast<__mmask16>(written | (k.keep[c % 4] != 0 ? 0 : 1u << c));
+  int64_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const int64_t i = x * 4;
+    const __m512i centres = WidenedChannels(row + i);
+    const __m512i edges =
+        _mm512_add_epi32(_mm512_add_epi32(WidenedChannels(above + i), WidenedChannels(row + i - 4)),
+                         _mm512_add_epi32(WidenedChannels(row + i + 4), WidenedChannels(below + i)));
+    const __m512i values =
+        _mm512_inserti64x4(_mm512_castsi256_si512(CrossChannels<WithOffset>(k, centres, edges, 0)),
+                           CrossChannels<WithOffset>(k, centres, edges, 1), 1);
+    _mm256_mask_storeu_epi16(out + i, written, _mm512_cvtepi32_epi16(values));
+  }
+  return x;
+}
+
+#pragma GCC diagnostic pop
+#undef CORV_AVX512
+
 // One destination row; row points at the source pixel of the first
 // destination pixel, stride is one source row in u16.
 __attribute__((target_clones("avx2", "default"))) void ConvolveCrossRow(const CrossRow& k, uint16_t* __restrict out,
@@ -23,7 +79,12 @@ __attribute__((target_clones("avx2", "default"))) void ConvolveCrossRow(const Cr
                                                                          int64_t stride, int64_t width) {
   const uint16_t* __restrict above = row - stride;
   const uint16_t* __restrict below = row + stride;
-  for (int64_t i = 0; i < width * 4; i += 4) {
+  int64_t i = 0;
+  if (HasAvx512()) {
+    i = 4 * (k.offset == 0.0 ? ConvolveCrossQuads<false>(k, out, row, stride, width)
+                             : ConvolveCrossQuads<true>(k, out, row, stride, width));
+  }
+  for (; i < width * 4; i += 4) {
 #pragma GCC unroll 4
     for (int c = 0; c < 4; ++c) {
       const int32_t edges = above[i + c] + row[i + c - 4] + row[i + c + 4] + below[i + c];

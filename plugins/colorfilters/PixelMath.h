@@ -19,6 +19,14 @@ inline bool HasAvx2() {
   return has;
 }
 
+// Whether it runs the AVX-512 loops (with byte and word lanes and the
+// narrower registers' masks) that a few filters keep beside those.
+inline bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl");
+  return has;
+}
+
 // A double result as a channel: truncated toward zero, clamped, and NaN as 0,
 // so no conversion of an out-of-range double is ever made.
 inline uint16_t TruncToChannel(double value) {

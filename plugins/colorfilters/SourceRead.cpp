@@ -5,11 +5,14 @@ namespace {
 bool MissesCanvas(IDrawSurface* surface, const RECT& rect) {
   uint32_t info[3] = {};
   if (FAILED(surface->GetCanvasInfo(info))) return false;
-  return rect.right <= 0 || rect.bottom <= 0 || int64_t{rect.left} >= int64_t{info[1]} ||
-         int64_t{rect.top} >= int64_t{info[2]};
+  return MissesImage(rect, info[1], info[2]);
 }
 
 }  // namespace
+
+bool MissesImage(const RECT& rect, int64_t width, int64_t height) {
+  return rect.right <= 0 || rect.bottom <= 0 || int64_t{rect.left} >= width || int64_t{rect.top} >= height;
+}
 
 HRESULT ReadInto(IDrawSurface* surface, const RECT& rect, int32_t kind, void* pixels) {
   if (surface == nullptr) return E_INVALIDARG;

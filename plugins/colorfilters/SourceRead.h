@@ -19,6 +19,8 @@ constexpr HRESULT kReadMissesCell = 0x40002;
 HRESULT ReadSource(IDrawSurface* surface, const RECT& rect, int32_t kind, PixelBuffer& buffer);
 // The same read into pixels the caller holds.
 HRESULT ReadInto(IDrawSurface* surface, const RECT& rect, int32_t kind, void* pixels);
+// Whether rect lies wholly outside an image of that size.
+bool MissesImage(const RECT& rect, int64_t width, int64_t height);
 // The image's size; false when the surface does not tell.
 bool CanvasSize(IDrawSurface* surface, int32_t* width, int32_t* height);
 

@@ -118,12 +118,37 @@ TEST(FastPathsTest, NeighbourhoodFiltersEqualTheirPlainDefinitions) {
   // Stored strengths past the slider's 100 turn the scale negative; at 300
   // the centre weight falls below 1 and at -5 the kernel is NaN, which both
   // leave the integer path.
+  // The engine's other fields on the cross: an offset, a narrower range and
+  // other channels written.
+  struct CrossVariant {
+    float offset;
+    int32_t minimum, maximum;
+    std::array<int32_t, 4> enabled;
+  };
+  const CrossVariant variants[] = {{0.0f, 0, 65535, {1, 1, 1, 0}}, {1000.5f, 100, 60000, {0, 1, 1, 1}},
+                                   {-0.0f, 0, 65535, {1, 0, 0, 1}}};
   for (const int32_t strength : {1, 50, 100, 130, 300, 1000, -5}) {
-    SCOPED_TRACE(testing::Message() << "Sharpen " << strength);
-    const Convolution3x3 k = SharpenKernel(strength);
-    ExpectSame(
-        "Sharpen", 1, [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.Apply(b, z.width, z.height, s); },
-        [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.ApplyPlain(b, z.width, z.height, s); });
+    for (const CrossVariant& variant : variants) {
+      SCOPED_TRACE(testing::Message() << "Sharpen " << strength << " offset " << variant.offset);
+      Convolution3x3 k = SharpenKernel(strength);
+      k.offset = variant.offset;
+      k.minimum = variant.minimum;
+      k.maximum = variant.maximum;
+      k.enabled = variant.enabled;
+      ExpectSame(
+          "Sharpen", 1, [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.Apply(b, z.width, z.height, s); },
+          [&](uint16_t* b, const uint16_t* s, const Shape& z) { k.ApplyPlain(b, z.width, z.height, s); });
+      // Flat areas, where the scaled sum lies next to a whole number and
+      // only the rounding of the one product decides the result.
+      for (uint32_t level = 0; level <= 65535; level += 257 * 7 + 1) {
+        constexpr int64_t kWidth = 9, kHeight = 2;
+        const std::vector<uint16_t> source(size_t(kWidth + 2) * (kHeight + 2) * 4, uint16_t(level));
+        std::vector<uint16_t> ours(size_t(kWidth * kHeight) * 4, 7), reference = ours;
+        k.Apply(ours.data(), kWidth, kHeight, source.data());
+        k.ApplyPlain(reference.data(), kWidth, kHeight, source.data());
+        ASSERT_EQ(ours, reference) << "flat at " << level;
+      }
+    }
   }
   const float strengths[] = {1.0f, 0.1f, 10.0f, 0.3333f, -2.5f, 1e-30f, 1e30f, std::numeric_limits<float>::infinity(),
                              std::nanf("")};

@@ -158,6 +158,15 @@ TEST_F(GeometricFiltersTest, TransformsWithoutAnInverseCommitNothing) {
     EXPECT_TRUE(surface.commits.empty());
     EXPECT_EQ(surface.reads, 0);
   }
+  // At 3e-6 % each step and the start fit the fixed-point walk, but the far
+  // corner of a block away from the centre lies beyond it.
+  RecordingSurface wide(300, 300);
+  Number(wide);
+  ASSERT_EQ(Push(rotate, {30.0, 3e-6}, {true, true}, 0), S_OK);
+  TestBlock far({190, 190, 254, 254}, 65535);
+  far.block.bounds = {0, 0, 300, 300};
+  EXPECT_EQ(rotate->Apply(&wide, &far.block, 0), E_FAIL);
+  EXPECT_TRUE(wide.commits.empty());
 }
 
 }  // namespace
