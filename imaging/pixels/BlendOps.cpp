@@ -61,12 +61,3 @@ bool TransparentSourceKeepsDestination(uint32_t mode) {
     default: return true;
   }
 }
-
-SpanBlendFn OpaqueSourceOperation(const BlendDesc& desc, bool wideSpans) {
-  // With source alpha and opacity both full the layer form's weight is full,
-  // so each colour channel is the source's and the new alpha is full.
-  if (wideSpans ? desc.opacity16 != 0xFFFF : desc.opacity8 != 0xFF) return nullptr;
-  if (desc.mode == kBlendNormal) return BlendOperation(kBlendCopy, wideSpans);
-  if (desc.mode == kBlendNormalKeepAlpha) return BlendOperation(kBlendCopyColor, wideSpans);
-  return nullptr;
-}

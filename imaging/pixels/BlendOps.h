@@ -12,8 +12,3 @@ SpanBlendFn BlendOperation(uint32_t mode, bool wideSpans);
 // True when a source pixel of alpha 0 leaves every 32-bit destination pixel
 // as it is under the operation, whatever the opacity and colours.
 bool TransparentSourceKeepsDestination(uint32_t mode);
-
-// The operation giving the same pixels as desc's wherever every source pixel
-// is opaque, and cheaper: at full opacity Normal becomes a copy and Normal
-// keeping the destination alpha a copy of the colour. Null for any other blend.
-SpanBlendFn OpaqueSourceOperation(const BlendDesc& desc, bool wideSpans);

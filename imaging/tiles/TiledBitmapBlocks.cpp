@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "imaging/pixels/BlendDesc.h"
-#include "imaging/pixels/BlendOps.h"
 #include "imaging/pixels/MaskedMix.h"
 #include "imaging/pixels/SpanCompositor.h"
 #include "imaging/base/Status.h"
@@ -43,24 +42,6 @@ int32_t ViewBlock(const FilterBlock* block, const RECT& bounds, BlockView& view)
     view.first += (int64_t(view.r.top - area.top) * view.width + (view.r.left - area.left)) * int64_t(view.pixelBytes);
   }
   return kStatusOk;
-}
-
-// True when every pixel of the run has full alpha: the pixels ANDed as whole
-// words keep their alpha bits set only then.
-template <typename Word>
-bool AlphaBitsAllSet(const uint8_t* pixels, int32_t n, Word alphaBits) {
-  Word all = alphaBits;
-  for (int32_t i = 0; i < n; ++i) {
-    Word pixel;
-    std::memcpy(&pixel, pixels + sizeof(Word) * size_t(i), sizeof pixel);
-    all &= pixel;
-  }
-  return all == alphaBits;
-}
-
-bool OpaqueRun(const uint8_t* pixels, int32_t n, bool wide) {
-  return wide ? AlphaBitsAllSet<uint64_t>(pixels, n, 0xFFFF000000000000u)
-              : AlphaBitsAllSet<uint32_t>(pixels, n, 0xFF000000u);
 }
 
 uint32_t BlockFlags(const FilterBlock& block, uint32_t flags) {
@@ -168,15 +149,10 @@ Status TiledBitmap::CompositeBlockThrough(const FilterBlock* block, const TiledB
   }
   RunSpan target, coverage, mixed;
   const size_t bytes = view.pixelBytes;
-  const SpanBlendFn opaque = OpaqueSourceOperation(blend, wide);
-  // The blend of the count pixels the compositor's record names.
-  auto blendRun = [&](void* destination, const uint8_t* source) {
-    (opaque && OpaqueRun(source, int32_t(to.n), wide) ? opaque : to.blend)(to, destination, source);
-  };
   ForEachRun(view.r, mask, [&](int32_t x, int32_t y, int32_t n) {
     if (!mask) {
       FetchRun(x, y, n, to, target.bytes);
-      blendRun(target.bytes, view.At(x, y));
+      to.blend(to, target.bytes, view.At(x, y));
       StoreRun(x, y, n, to, target.bytes);
       return;
     }
@@ -194,7 +170,7 @@ Status TiledBitmap::CompositeBlockThrough(const FilterBlock* block, const TiledB
       if (mix) {
         std::memcpy(mixed.bytes, target.bytes, size_t(count) * bytes);
         to.n = uint32_t(count);
-        blendRun(mixed.bytes, view.At(x + i, y));
+        to.blend(to, mixed.bytes, view.At(x + i, y));
         if (wide) {
           MaskedMix64(reinterpret_cast<uint16_t*>(target.bytes), reinterpret_cast<const uint16_t*>(mixed.bytes),
                       reinterpret_cast<const uint16_t*>(coverage.bytes) + 4 * i, count);
@@ -203,7 +179,7 @@ Status TiledBitmap::CompositeBlockThrough(const FilterBlock* block, const TiledB
                       reinterpret_cast<const uint32_t*>(coverage.bytes) + i, count);
         }
       } else {
-        blendRun(target.bytes, view.At(x + i, y));
+        to.blend(to, target.bytes, view.At(x + i, y));
       }
       StoreRun(x + i, y, count, to, target.bytes);
       i = end;

@@ -112,8 +112,8 @@ TEST(PixelBlockTest, BlocksReadAndWrittenBackStayUnchangedAt8And16Bits) {
   }
 }
 
-// Normal blends of an opaque block take a cheaper copy; the pixels must be
-// those of the per-pixel definition, opaque or not, at either width.
+// A block's Normal blends, straight, gated or mixed through a mask, give the
+// per-pixel definition's pixels at either width, opaque sources or not.
 TEST(PixelBlockTest, NormalBlendsOfBlocksMatchThePerPixelDefinition) {
   struct Case {
     int32_t format;
