@@ -6,6 +6,9 @@
 // pixel bytes filtered per second against the raw write rate of the swap
 // folder's disk, measured in the same run. Needs 12 GiB free in the swap
 // folder (CORV_SWAP_DIR, else the temporary folder); skipped otherwise.
+// The painting (a file load's work) and the filter run on a worker thread,
+// as in the program, under the manager's back-pressure; this thread is the
+// UI thread, which commits, undoes and redoes.
 // Takes minutes: run it by hand, never from the test command.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/preferences/FrameSettings.h"
@@ -92,6 +96,18 @@ double RawWriteRate(const std::string& folder) {
   return seconds > 0 ? static_cast<double>(written) / seconds : 0;
 }
 
+// Runs fn on a thread of its own, in its own apartment as the operation
+// threads are, and waits for it.
+template <typename Fn>
+void OnWorker(Fn&& fn) {
+  std::thread worker([&fn] {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    fn();
+    CoUninitialize();
+  });
+  worker.join();
+}
+
 // Every frame its own noise, so no tile is solid.
 void PaintNoise(DocData& content) {
   Dib noise;
@@ -144,6 +160,7 @@ void LargeAnimationFilter(benchmark::State& state) {
     manager.SetPhysicalMemory(kPhysical);
     manager.SetCachingPercentage(kCachingPercent);
     manager.SetSwapFolder(folder);
+    manager.EnableBackPressure();
     if (catalog.LoadRegistering(PluginCatalog::kPluginListKey, PluginCatalog::kServerModule) != kStatusOk ||
         manager.StartSwapper() != kStatusOk) {
       state.SkipWithError("the plug-in server or the swapper did not start");
@@ -159,7 +176,7 @@ void LargeAnimationFilter(benchmark::State& state) {
       info.flags = 1;
       info.version = 1;
       content->Create(info);
-      PaintNoise(*content);
+      OnWorker([&] { PaintNoise(*content); });
       BenchFrame frame;
       frame.document.Set(new BenchDocument(content));
       content.Set(nullptr);
@@ -180,7 +197,7 @@ void LargeAnimationFilter(benchmark::State& state) {
         task->submitted.AddLayer(0);
         task->opcode = kDocOpApplyFilter;
         const auto start = std::chrono::steady_clock::now();
-        status = (*executors.Find(kDocOpApplyFilter))(thread, *task, params.Get());
+        OnWorker([&] { status = (*executors.Find(kDocOpApplyFilter))(thread, *task, params.Get()); });
         filterSeconds += Seconds(start);
         if (status == kStatusOk) status = CommitOperation(processor, *task);
         if (status == kStatusOk) status = ExecuteCommand(processor, kCmdUndo, 1);

@@ -4,7 +4,8 @@
 // operation (submit, run, completion) beside a bare post-and-answer between
 // the same two threads; a colour filter over one 4096 x 4096 cell through
 // the whole executor (fresh instance, surface, 256 x 256 blocks, the cell's
-// copy) beside a memcpy of the cell's bytes; a 100-frame save through the
+// copy) beside a memcpy of the cell's bytes, at the filter's Blend of 0 and
+// of the settings page's 65535; a 100-frame save through the
 // whole pipeline (submit, write, flush, rename, completion) beside the export
 // writer called directly on the same content.
 #include <benchmark/benchmark.h>
@@ -195,6 +196,16 @@ RefPtr<DocData> MakeNoise(BufferManager& manager, uint32_t format, int32_t side,
   return doc;
 }
 
+// The filter's Blend value: 0 leaves a coverage of 1 in every block pixel, the
+// settings page's 65535 a full coverage.
+void SetBlend(ParameterSet& values, int32_t blend) {
+  ParamValue* value = ParamValue::NewArray(1);
+  value[0].SetType(kParamInt);
+  value[0].i = {blend, 0, 65535};
+  values.Assign(value, 1);
+  ParamValue::DestroyArray(value);
+}
+
 void ApplyFilterOperation(benchmark::State& state) {
   const auto format = static_cast<uint32_t>(state.range(0));
   TemporaryRegistry registry;
@@ -214,6 +225,7 @@ void ApplyFilterOperation(benchmark::State& state) {
     DocOpThread thread(executors, HWND());
     RefPtr<FilterParams> params(new FilterParams);
     params->pluginName = kFilterName;
+    SetBlend(params->startValues, static_cast<int32_t>(state.range(1)));
     Status status = kStatusOk;
     for (auto _ : state) {
       RefPtr<DocOpTask> task(new DocOpTask);
@@ -231,7 +243,10 @@ void ApplyFilterOperation(benchmark::State& state) {
   }
   CoUninitialize();
 }
-BENCHMARK(ApplyFilterOperation)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApplyFilterOperation)
+    ->ArgNames({"format", "blend"})
+    ->ArgsProduct({{8, 9}, {0, 65535}})
+    ->Unit(benchmark::kMillisecond);
 
 void CellMemcpyPeer(benchmark::State& state) {
   const size_t bytes = size_t{kFilterSide} * kFilterSide * (state.range(0) == 9 ? 8 : 4);

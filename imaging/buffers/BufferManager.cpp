@@ -74,6 +74,7 @@ void BufferManager::ReleaseBusy(BufferBlock* block) {
 Status BufferManager::Allocate(BufferHandle* handle, const BufferDescriptor& descriptor, uint32_t flags,
                                uint32_t source, int32_t frame, int32_t layer) {
   *handle = BufferHandle();
+  RelieveMemory(BufferHandle());
   auto block = std::make_unique<BufferBlock>();
   block->source = source;
   block->flags = (flags & kAllocateFlagMask) | kBufferBusy;
@@ -196,6 +197,7 @@ Status BufferManager::CreateBitmap(BufferBlock& block) {
 
 Status BufferManager::Lock(RefPtr<TiledBitmap>& holder, const BufferHandle& handle) {
   holder.Set(nullptr);
+  RelieveMemory(handle);
   BufferBlock* block = nullptr;
   Status status = Acquire(handle, &block);
   if (status != kStatusOk) {

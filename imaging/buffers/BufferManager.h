@@ -129,6 +129,14 @@ class BufferManager : public IProgressSink {
   void SetPhysicalMemory(uint64_t bytes) { m_physicalMemory = bytes; }
   std::string SwapFileName(const BufferBlock& block) const;
 
+  // Back-pressure, for work that outruns the swapper (whose age rule keeps a
+  // changed block about two seconds): once on, an Allocate or Lock on any
+  // thread but the one that turned it on, the UI thread, which must never
+  // wait for the disk, finds the allocation at or above the caching share
+  // and first pages out unlocked blocks itself, least recently used first,
+  // until it is below; other threads arriving meanwhile wait for it.
+  void EnableBackPressure();
+
  private:
   class SwapperThread : public UIThread {
    public:
@@ -161,6 +169,9 @@ class BufferManager : public IProgressSink {
   Status DeleteSwapFile(BufferBlock& block);
   void Notify(UINT message, WPARAM wParam, LPARAM lParam);
   bool ShouldPageOut(const BufferBlock& block) const;
+  bool Unlocked(const BufferBlock& block) const;
+  uint64_t PhysicalMemory() const;
+  void RelieveMemory(const BufferHandle& keep);
 
   std::mutex m_lock;
   uint32_t m_swapClock;
@@ -177,5 +188,8 @@ class BufferManager : public IProgressSink {
   uint64_t m_lastAvailPageFile = 0;
   uint64_t m_lastTotalPageFile = 0;
   uint32_t m_lastPercent = 0;
+  bool m_backPressure = false;
+  DWORD m_uiThread = 0;
+  std::mutex m_relief;
   std::unique_ptr<SwapperThread> m_thread;
 };

@@ -3,6 +3,8 @@
 // memory, and reads them back when they are locked again.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "framework/core/io/File.h"
 #include "framework/core/io/FileSystem.h"
@@ -68,20 +70,89 @@ std::string BufferManager::SwapFileName(const BufferBlock& block) const {
   return m_swapFolder + name;
 }
 
+bool BufferManager::Unlocked(const BufferBlock& block) const {
+  return !(block.flags & (kBufferPagedOut | kBufferNeverPageOut)) && block.bitmap && block.bitmap->GetRefCount() == 1;
+}
+
 bool BufferManager::ShouldPageOut(const BufferBlock& block) const {
-  if ((block.flags & (kBufferPagedOut | kBufferNeverPageOut)) || !block.bitmap ||
-      block.bitmap->GetRefCount() != 1) {
+  if (!Unlocked(block)) {
     return false;
   }
   const uint32_t age = (block.flags & kBufferChanged) ? kChangedAgeMs : kUnchangedAgeMs;
   return block.accessTime < m_swapClock - age;
 }
 
+uint64_t BufferManager::PhysicalMemory() const {
+  if (m_physicalMemory) {
+    return m_physicalMemory;
+  }
+  MEMORYSTATUS memory{};
+  memory.dwLength = sizeof(memory);
+  GlobalMemoryStatus(&memory);
+  return memory.dwTotalPhys;
+}
+
+void BufferManager::EnableBackPressure() {
+  m_uiThread = GetCurrentThreadId();
+  m_backPressure = true;
+}
+
+void BufferManager::RelieveMemory(const BufferHandle& keep) {
+  if (!m_backPressure || GetCurrentThreadId() == m_uiThread) {
+    return;
+  }
+  const auto limit = static_cast<int64_t>(static_cast<double>(PhysicalMemory()) * m_cachingPercentage / 100.0);
+  if (GetAllocatedBytes() < limit) {
+    return;
+  }
+  std::lock_guard<std::mutex> relief(m_relief);
+  // Whoever waited here may find the work done.
+  if (GetAllocatedBytes() < limit) {
+    return;
+  }
+  std::vector<std::pair<uint32_t, BufferHandle>> candidates;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const Bucket& bucket : m_buckets) {
+      for (const auto& block : bucket) {
+        if (!(block->flags & kBufferBusy) && !(block->handle == keep) && Unlocked(*block)) {
+          candidates.emplace_back(block->accessTime, block->handle);
+        }
+      }
+    }
+  }
+  // Access times wrap with the millisecond clock: the oldest lies furthest behind now.
+  const uint32_t now = timeGetTime();
+  std::sort(candidates.begin(), candidates.end(),
+            [now](const auto& a, const auto& b) { return now - a.first > now - b.first; });
+  for (const auto& candidate : candidates) {
+    const BufferHandle& handle = candidate.second;
+    if (GetAllocatedBytes() < limit) {
+      break;
+    }
+    BufferBlock* block = nullptr;
+    if (TryAcquire(handle, &block) != kStatusOk) {
+      continue;
+    }
+    // Locked again since the list was made, or paged out by the swapper, it stays.
+    bool failed = false;
+    if (Unlocked(*block)) {
+      SwapOut(*block);
+      failed = block->bitmap.Get() != nullptr;
+    }
+    ReleaseBusy(block);
+    // A write that failed keeps its pixels; the disk takes no more for now.
+    if (failed) {
+      return;
+    }
+  }
+}
+
 void BufferManager::SwapPass() {
   MEMORYSTATUS memory{};
   memory.dwLength = sizeof(memory);
   GlobalMemoryStatus(&memory);
-  const uint64_t physical = m_physicalMemory ? m_physicalMemory : memory.dwTotalPhys;
+  const uint64_t physical = PhysicalMemory();
   const double share = physical ? static_cast<double>(GetAllocatedBytes()) / static_cast<double>(physical) : 0.0;
   // A tiny stand-in for physical memory in tests gives shares past 32 bits.
   const uint32_t percent = static_cast<uint32_t>(std::min(share * 100.0, 4294967295.0));

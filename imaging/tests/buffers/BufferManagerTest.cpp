@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "framework/core/base/Memory.h"
 #include "framework/core/io/File.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
 #include "imaging/tests/helpers/FakeImportReader.h"
@@ -284,6 +286,112 @@ TEST_F(BufferManagerTest, TheSwapperThreadPagesOutOnItsOwn) {
   manager.StopSwapper();
   EXPECT_EQ(BlockBytes(manager, h), before);
   manager.Release(h);
+}
+
+// Runs fn on a thread of its own, as the operation and file threads call the manager.
+template <typename Fn>
+void OnWorker(Fn&& fn) {
+  std::thread worker(std::forward<Fn>(fn));
+  worker.join();
+}
+
+bool PagedOut(BufferManager& manager, const BufferHandle& handle) {
+  return (manager.Flags(handle) & kBufferPagedOut) != 0;
+}
+
+TEST_F(BufferManagerTest, BackPressurePagesOutOnWorkerThreadsOnlyAndNeverWhatIsHeld) {
+  enum { kOld, kNewer, kHeld, kPinned, kNext, kCount };
+  std::vector<BufferHandle> h(kCount);
+  std::vector<std::vector<uint8_t>> before;
+  for (int i = 0; i < kCount; ++i) {
+    ASSERT_EQ(manager.Allocate(&h[size_t(i)], Descriptor32(64, 64), i == kPinned ? kBufferNeverPageOut : 0), 0u);
+    PaintRandom(manager, h[size_t(i)], uint32_t(20 + i));
+    before.push_back(BlockBytes(manager, h[size_t(i)]));
+  }
+  RefPtr<TiledBitmap> held;
+  ASSERT_EQ(manager.Lock(held, h[kHeld]), 0u);
+  ForcePressure();
+  auto lockNext = [&] {
+    RefPtr<TiledBitmap> next;
+    EXPECT_EQ(manager.Lock(next, h[kNext]), 0u);
+  };
+  auto pagedOut = [&] {
+    std::vector<bool> out;
+    for (const BufferHandle& handle : h) out.push_back(PagedOut(manager, handle));
+    return out;
+  };
+  const std::vector<bool> none(kCount, false);
+
+  // Off, and on but from the UI thread, a lock leaves paging to the swapper.
+  OnWorker(lockNext);
+  EXPECT_EQ(pagedOut(), none);
+  manager.EnableBackPressure();
+  lockNext();
+  EXPECT_EQ(pagedOut(), none);
+
+  OnWorker(lockNext);
+  EXPECT_EQ(pagedOut(), (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_TRUE(Exists(FileOf(h[kOld])));
+  EXPECT_FALSE(Exists(FileOf(h[kNext])));
+
+  // An allocation relieves too; the block read back meanwhile goes again.
+  EXPECT_EQ(BlockBytes(manager, h[kOld]), before[kOld]);
+  EXPECT_FALSE(PagedOut(manager, h[kOld]));
+  BufferHandle fresh;
+  OnWorker([&] { EXPECT_EQ(manager.Allocate(&fresh, Descriptor32(8, 8), 0), 0u); });
+  EXPECT_TRUE(PagedOut(manager, h[kOld]));
+  EXPECT_TRUE(PagedOut(manager, h[kNext]));
+
+  held.Set(nullptr);
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(BlockBytes(manager, h[size_t(i)]), before[size_t(i)]) << i;
+  for (const BufferHandle& handle : h) manager.Release(handle);
+  manager.Release(fresh);
+}
+
+TEST_F(BufferManagerTest, BackPressurePagesOutTheLeastRecentlyUsedUntilBelowTheLimit) {
+  BufferHandle older, newer, next;
+  for (BufferHandle* handle : {&older, &newer, &next}) {
+    ASSERT_EQ(manager.Allocate(handle, Descriptor32(512, 512), 0), 0u);
+    PaintRandom(manager, *handle, handle->id);
+    // Uses a millisecond apart at least, so the order is the clock's.
+    Sleep(5);
+  }
+  manager.EnableBackPressure();
+  // A limit half a block below what is allocated now: one block out is enough.
+  manager.SetCachingPercentage(100);
+  manager.SetPhysicalMemory(static_cast<uint64_t>(GetAllocatedBytes() - 512 * 512 * 4 / 2));
+  OnWorker([&] {
+    RefPtr<TiledBitmap> bitmap;
+    EXPECT_EQ(manager.Lock(bitmap, next), 0u);
+  });
+  EXPECT_TRUE(PagedOut(manager, older));
+  EXPECT_FALSE(PagedOut(manager, newer));
+  EXPECT_FALSE(PagedOut(manager, next));
+  for (const BufferHandle& handle : {older, newer, next}) manager.Release(handle);
+}
+
+TEST_F(BufferManagerTest, BackPressureStopsAtAFailedWriteAndKeepsThePixels) {
+  BufferHandle a, b, next;
+  std::vector<std::vector<uint8_t>> before;
+  for (BufferHandle* handle : {&a, &b, &next}) {
+    ASSERT_EQ(manager.Allocate(handle, Descriptor32(40, 40), 0), 0u);
+    PaintRandom(manager, *handle, handle->id + 5);
+    before.push_back(BlockBytes(manager, *handle));
+  }
+  manager.SetSwapFolder(folder + "gone/");
+  manager.EnableBackPressure();
+  ForcePressure();
+  CountMessages(MsgSwapFailed);
+  OnWorker([&] {
+    RefPtr<TiledBitmap> bitmap;
+    EXPECT_EQ(manager.Lock(bitmap, next), 0u);
+  });
+  EXPECT_EQ(CountMessages(MsgSwapFailed), 1);
+  EXPECT_FALSE(PagedOut(manager, a));
+  EXPECT_FALSE(PagedOut(manager, b));
+  EXPECT_EQ(BlockBytes(manager, a), before[0]);
+  EXPECT_EQ(BlockBytes(manager, b), before[1]);
+  for (const BufferHandle& handle : {a, b, next}) manager.Release(handle);
 }
 
 }  // namespace

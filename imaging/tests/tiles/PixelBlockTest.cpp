@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "imaging/pixels/BlendDesc.h"
+#include "imaging/pixels/BlendMode.h"
+#include "imaging/pixels/BlendPixel.h"
 #include "imaging/pixels/MaskedMix.h"
 #include "imaging/pixels/SpanCompositor.h"
 #include "imaging/base/Status.h"
@@ -107,6 +109,137 @@ TEST(PixelBlockTest, BlocksReadAndWrittenBackStayUnchangedAt8And16Bits) {
     auto* words = reinterpret_cast<uint16_t*>(wide.Tile(i)->pixels);
     ASSERT_EQ(std::memcmp(words, &snapshot[at], size_t(wide.TileBytes())), 0) << "tile " << i;
     at += size_t(wide.TileBytes() / 2);
+  }
+}
+
+// A block's Normal blends, straight, gated or mixed through a mask, give the
+// per-pixel definition's pixels at either width, opaque sources or not.
+TEST(PixelBlockTest, NormalBlendsOfBlocksMatchThePerPixelDefinition) {
+  struct Case {
+    int32_t format;
+    int32_t kind;
+    uint32_t mode;
+    bool fullOpacity;
+    bool translucentPixel;  // one pixel in every row below full alpha
+    uint32_t flags;
+    int through;  // 0 no mask, 1 gated by a mask, 2 mixed by its coverage
+  };
+  const uint32_t noRed = kSpanFlags32 & ~kSpanWriteRed;
+  const Case cases[] = {
+      {8, kBlockPixels32, kBlendNormal, true, false, kSpanFlags32, 0},
+      {8, kBlockPixels32, kBlendNormalKeepAlpha, true, false, kSpanFlags32, 0},
+      {8, kBlockPixels32, kBlendNormalKeepAlpha, true, true, kSpanFlags32, 0},
+      {8, kBlockPixels32, kBlendNormal, false, false, kSpanFlags32, 0},
+      {8, kBlockPixels32, kBlendNormalKeepAlpha, true, false, kSpanFlags32, 2},
+      {8, kBlockPixels64, kBlendNormalKeepAlpha, true, false, kSpanFlags32, 0},
+      {8, kBlockPixels64, kBlendNormal, true, true, noRed, 0},
+      {8, kBlockPixels64, kBlendNormalKeepAlpha, true, false, kSpanFlags32, 1},
+      {9, kBlockPixels64, kBlendNormal, true, false, kSpanFlags32, 0},
+      {9, kBlockPixels64, kBlendNormalKeepAlpha, true, false, noRed, 0},
+      {9, kBlockPixels64, kBlendNormalKeepAlpha, true, true, kSpanFlags32, 0},
+      {9, kBlockPixels64, kBlendNormalKeepAlpha, false, false, kSpanFlags32, 0},
+      {9, kBlockPixels64, kBlendNormal, true, false, kSpanFlags32, 1},
+      {9, kBlockPixels64, kBlendNormalKeepAlpha, true, true, kSpanFlags32, 2},
+  };
+  const RECT area = {-3, 5, 90, 69};
+  const int32_t width = 93, height = 64;
+  const RECT inside = {0, 5, 90, 69};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << " kind " << c.kind << " mode " << c.mode
+                                    << " full " << c.fullOpacity << " translucent " << c.translucentPixel
+                                    << " through " << c.through);
+    TiledBitmap bitmap;
+    ASSERT_EQ(bitmap.Create(c.format, 100, 70, 32, 1, 75, 75), kStatusOk);
+    bitmap.AllocateAllTiles(true);
+    std::mt19937 random(uint32_t(c.format * 100 + c.mode));
+    for (int32_t i = 0; i < bitmap.TileCount(); ++i) {
+      uint8_t* bytes = bitmap.Tile(i)->pixels;
+      for (int32_t k = 0; k < bitmap.TileBytes(); ++k) bytes[k] = uint8_t(random());
+    }
+    const bool wide = c.kind == kBlockPixels64;
+    const size_t pixelBytes = wide ? 8 : 4;
+    std::vector<uint8_t> source(size_t(width * height) * pixelBytes);
+    for (uint8_t& byte : source) byte = uint8_t(random());
+    for (int32_t p = 0; p < width * height; ++p) {
+      uint8_t* alpha = &source[size_t(p) * pixelBytes + (wide ? 6 : 3)];
+      const bool translucent = c.translucentPixel && p % width == 40;
+      alpha[0] = translucent ? 0x80 : 0xFF;
+      if (wide) alpha[1] = translucent ? 0x80 : 0xFF;
+    }
+    BlendDesc blend = FullBlend(c.mode);
+    if (!c.fullOpacity) {
+      blend.opacity16 = 0x9000;
+      blend.opacity8 = 0x90;
+    }
+    // The definition, over the destination read at the block's width.
+    std::vector<uint8_t> expected(source.size());
+    FilterBlock before = Block(inside, c.kind, expected.data());
+    ASSERT_EQ(bitmap.ReadBlock(&before), kStatusOk);
+    const std::vector<uint8_t> old = expected;
+    // A mask of random coverage, a quarter of it none.
+    TiledBitmap mask;
+    MakeRandom32(mask, 100, 70, 32, 21);
+    for (int32_t y = 0; y < 70; ++y) {
+      for (int32_t x = 0; x < 100; ++x) {
+        if ((x + y) % 4 == 0) SetPixel32(mask, x, y, Pixel32(mask, x, y) & 0x00FFFFFF);
+      }
+    }
+    std::vector<uint8_t> coverage(source.size());
+    FilterBlock masked = Block(inside, c.kind, coverage.data());
+    ASSERT_EQ(mask.ReadBlock(&masked), kStatusOk);
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* from = &source[(size_t(y * width) + 3) * pixelBytes];
+      uint8_t* to = &expected[size_t(y * 90) * pixelBytes];
+      if (wide) {
+        blend_pixel::ReferenceSpan64(blend, 90, reinterpret_cast<uint16_t*>(to),
+                                     reinterpret_cast<const uint16_t*>(from));
+      } else {
+        blend_pixel::ReferenceSpan32(blend, 90, reinterpret_cast<uint32_t*>(to),
+                                     reinterpret_cast<const uint32_t*>(from));
+      }
+    }
+    if (c.through != 0) {
+      std::vector<uint8_t> blended = expected;
+      expected = old;
+      for (int32_t p = 0; p < 90 * height; ++p) {
+        const size_t at = size_t(p) * pixelBytes;
+        const bool covered = coverage[at + pixelBytes - 1] != 0;
+        if (!covered) continue;
+        if (c.through == 1) {
+          std::memcpy(&expected[at], &blended[at], pixelBytes);
+        } else if (wide) {
+          MaskedMix64(reinterpret_cast<uint16_t*>(&expected[at]), reinterpret_cast<const uint16_t*>(&blended[at]),
+                      reinterpret_cast<const uint16_t*>(&coverage[at]), 1);
+        } else {
+          MaskedMix32(reinterpret_cast<uint32_t*>(&expected[at]), reinterpret_cast<const uint32_t*>(&blended[at]),
+                      reinterpret_cast<const uint32_t*>(&coverage[at]), 1);
+        }
+      }
+    }
+    const size_t wideBytes = size_t(90 * height) * 8;
+    std::vector<uint8_t> unchanged(wideBytes);
+    FilterBlock kept = Block(inside, kBlockPixels64, unchanged.data());
+    ASSERT_EQ(bitmap.ReadBlock(&kept), kStatusOk);
+    FilterBlock block = Block(area, c.kind, source.data());
+    const Status composed = c.through == 0   ? bitmap.CompositeBlock(&block, blend, c.flags)
+                            : c.through == 1 ? bitmap.CompositeBlockGated(&block, &mask, blend, c.flags)
+                                             : bitmap.CompositeBlockMasked(&block, &mask, blend, c.flags);
+    ASSERT_EQ(composed, kStatusOk);
+    std::vector<uint8_t> after(wideBytes);
+    FilterBlock result = Block(inside, kBlockPixels64, after.data());
+    ASSERT_EQ(bitmap.ReadBlock(&result), kStatusOk);
+    for (int32_t p = 0; p < 90 * height; ++p) {
+      const auto* got = reinterpret_cast<const uint16_t*>(&after[size_t(p) * 8]);
+      const auto* old = reinterpret_cast<const uint16_t*>(&unchanged[size_t(p) * 8]);
+      for (int k = 0; k < 4; ++k) {
+        uint32_t want = wide ? reinterpret_cast<const uint16_t*>(&expected[size_t(p) * 8])[k]
+                             : uint32_t{expected[size_t(p) * 4 + size_t(k)]} * 0x101;
+        // A 16-bit result stored in 8 bits keeps its high byte.
+        if (c.format == 8) want = (want >> 8) * 0x101;
+        if (k == 2 && !(c.flags & kSpanWriteRed)) want = old[k];
+        ASSERT_EQ(got[k], want) << "pixel " << p << " channel " << k;
+      }
+    }
   }
 }
 
