@@ -29,15 +29,17 @@ bool IsPointerInside(HWND window) {
 }
 // Sent to the focus window before a keyboard shortcut runs.
 constexpr UINT kMsgBeforeShortcut = 2129;
+// The document kind of animation windows.
+constexpr uint32_t kAnimationKind = 2;
 
 // A paint on the render thread: a private copy of the view composes the
 // area, and the canvas presents it when the copy still shows what the
 // canvas shows.
 class DeferredPaint : public RenderView {
  public:
-  explicit DeferredPaint(RefPtr<ImageView> copy) : view(std::move(copy)) {}
+  DeferredPaint(RefPtr<ImageView> copy, bool withOnionSkin) : view(std::move(copy)), onionSkin(withOnionSkin) {}
 
-  void Render(const RECT& area) override { status = view->ComposeImage(area, image); }
+  void Render(const RECT& area) override { status = view->ComposeImage(area, image, onionSkin); }
   void MergeArea(RenderView& earlier, const RECT& earlierArea, RECT& area) override {
     view->MergeDirtyRect(*static_cast<DeferredPaint&>(earlier).view, area, earlierArea);
   }
@@ -45,6 +47,7 @@ class DeferredPaint : public RenderView {
   Status ComposeFrame(uint32_t, const RECT&) override { return kStatusUnsupported; }
 
   RefPtr<ImageView> view;
+  bool onionSkin;
   ComposedImage image;
   Status status = kStatusFailed;
 };
@@ -106,6 +109,11 @@ void DrBmpWin::CancelTracking() {
 bool DrBmpWin::IsOwnerPlaying() const {
   auto* window = dynamic_cast<DocMdiChild*>(m_owner);
   return window && window->IsPlaying();
+}
+
+bool DrBmpWin::ShowsOnionSkin() const {
+  auto* window = dynamic_cast<DocMdiChild*>(m_owner);
+  return window && window->GetDocKind() == kAnimationKind && !window->IsPlaying();
 }
 
 void DrBmpWin::StopOwnerPlayback() {
@@ -352,7 +360,7 @@ bool DrBmpWin::PostDeferred(HWND window, const RECT& rect) {
   RefPtr<RenderRequest> request(new RenderRequest);
   request->window = window;
   request->area = rect;
-  request->view.Set(new DeferredPaint(copy));
+  request->view.Set(new DeferredPaint(copy, ShowsOnionSkin()));
   // The content is composed under the document's lock, as a commit changes it under that lock.
   if (Doc* document = m_owner ? m_owner->GetDoc() : nullptr) request->document = frame->FindDocumentById(document->GetId());
   const UINT message = frame->GetActiveChild() == m_owner ? MsgRenderAlt : MsgRender;
@@ -391,7 +399,9 @@ void DrBmpWin::OnPaint(HWND window) {
   if (deferred) m_view->DrawBackground(dc, client, rect, true);
   if (!deferred || !PostDeferred(window, rect)) {
     m_view->DrawBackground(dc, client, rect, false);
-    if (m_view->ComposeImage(rect, m_paintImage) == kStatusOk) m_view->Present(dc, m_paintImage, 0, 0);
+    if (m_view->ComposeImage(rect, m_paintImage, ShowsOnionSkin()) == kStatusOk) {
+      m_view->Present(dc, m_paintImage, 0, 0);
+    }
   }
   ViewFrame* frame = MainViewFrame();
   if (frame && frame->GetActiveChild() == m_owner && IsGrabActive()) m_selTracker.DrawHandles(dc, *m_view, *frame);

@@ -89,6 +89,8 @@ class DrBmpWin : public Window {
   void CancelTracking();
   bool IsOwnerPlaying() const;
   void StopOwnerPlayback();
+  // An animation window's canvas shows the onion skin, except while it plays.
+  bool ShowsOnionSkin() const;
 
   // The selection handles, first as "View.SelectionGrab.Show" says.
   SelTracker& Handles() { return m_selTracker; }

@@ -162,12 +162,14 @@ void ToolTracker::KeepNudgedEdgeInView(POINT delta) {
   HWND window = m_canvas.GetHandle();
   RECT client{};
   GetClientRect(window, &client);
-  // The edge the selection moves toward, rows from the top.
+  // The edge the selection moves toward, rows from the top; on the axis it
+  // does not move along, its middle.
+  auto followed = [](int32_t step, LONG from, LONG to) { return step > 0 ? to : step < 0 ? from : (from + to) / 2; };
   const POINT leading = view.ImageToClientTopDown(
-      POINT{delta.x > 0 ? bounds.right : bounds.left, delta.y > 0 ? bounds.bottom : bounds.top});
-  auto excess = [](int32_t step, int32_t edge, int32_t length) {
-    if (step > 0 && edge > length) return edge - length;
-    if (step < 0 && edge < 0) return edge;
+      POINT{followed(delta.x, bounds.left, bounds.right), followed(delta.y, bounds.top, bounds.bottom)});
+  auto excess = [](int32_t step, int32_t at, int32_t length) {
+    if (step >= 0 && at > length) return at - length;
+    if (step <= 0 && at < 0) return at;
     return 0;
   };
   const int32_t byX = excess(delta.x, leading.x, client.right);

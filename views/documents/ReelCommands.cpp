@@ -47,8 +47,7 @@ Status SetOnionSkin(CmdContext& context) {
   const OnionSkinRecord* record = CallPointer<const OnionSkinRecord>(context);
   ImageWin* window = ActiveImageWin();
   if (!window || window->GetDocKind() != kAnimationKind || !record) return kStatusFailed;
-  window->GetImageView()->onionSkin = *record;
-  if (CtlReel* reel = window->GetReel(); reel && reel->GetHandle()) InvalidateRect(reel->GetHandle(), nullptr, FALSE);
+  window->SetOnionSkin(*record);
   return kStatusOk;
 }
 

@@ -10,6 +10,7 @@
 #include "imaging/tiles/TiledBitmap.h"
 #include "platform/gdi.h"
 #include "views/render/AxisMapping.h"
+#include "views/render/OnionSkinFrames.h"
 
 namespace {
 
@@ -262,6 +263,100 @@ class FloatingPass {
   uint32_t m_keep = 0;
 };
 
+// The layer passes of one frame, bottom to top: every shown layer, or the
+// requested one alone, drawn or not. `afterLayer` runs after each layer's
+// place in the order; `first` holds while nothing lies below.
+template <typename AfterLayer>
+Status AddLayerPasses(DocData& data, const ComposeRequest& request, int64_t frame, const TiledBitmap& base,
+                      const SamplePlan& plan, bool share, bool& first, std::vector<LayerPass>& layers,
+                      AfterLayer afterLayer) {
+  const bool single = request.layer >= 0;
+  for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
+    const LayerRecord& record = data.Layer(i);
+    if (single || record.IsShown()) {
+      RefPtr<TiledBitmap> cell;
+      if (data.LockCell(cell, i, frame) != kStatusOk || !cell) return kStatusFailed;
+      if (cell->Width() != base.Width() || cell->Height() != base.Height()) return kStatusFailed;
+      BlendDesc desc = record.blend;
+      // The bottom layer drawn has nothing to blend with but transparency.
+      if (desc.mode == 1 || first) desc.mode = kBlendNormal;
+      layers.emplace_back();
+      if (Status status = layers.back().Setup(std::move(cell), desc, request.channelMask, plan, share);
+          status != kStatusOk) {
+        return status;
+      }
+      first = false;
+    }
+    if (Status status = afterLayer(i); status != kStatusOk) return status;
+    if (single) break;
+  }
+  return kStatusOk;
+}
+
+// The onion skin: each neighbouring frame composed on its own, faded into
+// one picture, and the frame's composition put over that picture whole, so
+// that the frame's own blends never see its neighbours.
+class OnionSkinPass {
+ public:
+  // A neighbour whose cells do not lock is left out: the skin only guides the eye.
+  Status Setup(DocData& data, const ComposeRequest& request, const TiledBitmap& base, const SamplePlan& plan,
+               bool share) {
+    const BlendDesc normal = FullOpacityBlend(kBlendNormal);
+    for (const OnionSkinFrame& neighbour : OnionSkinFrames(request.onionSkin, request.frame, data.FrameCount())) {
+      Neighbour ghost;
+      bool first = true;
+      const auto nothingAfter = [](int32_t) { return kStatusOk; };
+      if (AddLayerPasses(data, request, neighbour.frame, base, plan, share, first, ghost.layers, nothingAfter) !=
+          kStatusOk) {
+        continue;
+      }
+      BlendDesc faded = normal;
+      faded.opacity8 = neighbour.opacity;
+      faded.opacity16 = static_cast<uint16_t>(neighbour.opacity * 257);
+      if (ghost.fade.Setup(kWorkFormat, kSpanFlags32, &faded, 0, 0, 0, 0) != kStatusOk) continue;
+      m_neighbours.push_back(std::move(ghost));
+    }
+    if (m_neighbours.empty()) return kStatusOk;
+    m_single.assign(plan.Size(), 0u);
+    m_skin.assign(plan.Size(), 0u);
+    return m_over.Setup(kWorkFormat, kSpanFlags32, &normal, 0, 0, 0, 0);
+  }
+
+  bool Empty() const { return m_neighbours.empty(); }
+
+  // The band's composed rows go over the faded neighbours.
+  void PutUnder(const SamplePlan& plan, RowBand band, std::vector<uint32_t>& work, std::vector<uint32_t>& scratch) {
+    const size_t stride = plan.columns.size();
+    const auto from = static_cast<ptrdiff_t>(band.first * stride);
+    const auto to = static_cast<ptrdiff_t>(band.end * stride);
+    std::fill(m_skin.begin() + from, m_skin.begin() + to, 0u);
+    for (Neighbour& ghost : m_neighbours) {
+      std::fill(m_single.begin() + from, m_single.begin() + to, 0u);
+      for (LayerPass& layer : ghost.layers) layer.Blend(plan, band, m_single, scratch);
+      BlendRows(ghost.fade, band, stride, m_skin, m_single);
+    }
+    BlendRows(m_over, band, stride, m_skin, work);
+    std::copy(m_skin.begin() + from, m_skin.begin() + to, work.begin() + from);
+  }
+
+ private:
+  struct Neighbour {
+    std::vector<LayerPass> layers;
+    SpanCompositor fade;
+  };
+
+  static void BlendRows(SpanCompositor& with, RowBand band, size_t stride, std::vector<uint32_t>& to,
+                        const std::vector<uint32_t>& from) {
+    with.n = static_cast<uint32_t>(stride);
+    for (size_t r = band.first; r < band.end; ++r) with.blend(with, to.data() + r * stride, from.data() + r * stride);
+  }
+
+  std::vector<Neighbour> m_neighbours;
+  SpanCompositor m_over;
+  // One neighbour composed, and the faded neighbours together.
+  std::vector<uint32_t> m_single, m_skin;
+};
+
 // Every output pixel takes its entry's composed pixel.
 void Expand(const SamplePlan& plan, const std::vector<uint32_t>& composed, std::vector<uint32_t>& out) {
   uint32_t* to = out.data();
@@ -402,7 +497,6 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
   const size_t outputSize = plan.columnOf.size() * plan.rowOf.size();
   // The passes in drawing order: the layers bottom to top, with the
   // floating selection after the layer passes drawn before it.
-  const bool single = request.layer >= 0;
   bool first = true;
   Floating floating;
   const bool withFloating = request.layer == ComposeRequest::kWithFloating && LockFloating(data, floating);
@@ -417,31 +511,17 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
     floatingAt = layers.size();
     return floatingPass.Setup(floating, desc, clipped.channelMask);
   };
-  for (int32_t i = single ? request.layer : 0; i < data.LayerCount(); ++i) {
-    const LayerRecord& record = data.Layer(i);
-    if (single || record.IsShown()) {
-      RefPtr<TiledBitmap> cell;
-      if (data.LockCell(cell, i, request.frame) != kStatusOk || !cell) return kStatusFailed;
-      if (cell->Width() != base->Width() || cell->Height() != base->Height()) return kStatusFailed;
-      BlendDesc desc = record.blend;
-      // The bottom layer drawn has nothing to blend with but transparency.
-      if (desc.mode == 1 || first) desc.mode = kBlendNormal;
-      layers.emplace_back();
-      if (Status status = layers.back().Setup(std::move(cell), desc, clipped.channelMask, plan, share);
-          status != kStatusOk) {
-        return status;
-      }
-      first = false;
-    }
-    if (withFloating && i == floating.layer) {
-      if (Status status = addFloating(); status != kStatusOk) return status;
-    }
-    if (single) break;
-  }
+  const Status added = AddLayerPasses(data, clipped, request.frame, *base, plan, share, first, layers,
+                                      [&](int32_t i) -> Status {
+                                        return withFloating && i == floating.layer ? addFloating() : kStatusOk;
+                                      });
+  if (added != kStatusOk) return added;
   // A selection from a layer past the last goes on top.
   if (withFloating && floating.layer >= data.LayerCount()) {
     if (Status status = addFloating(); status != kStatusOk) return status;
   }
+  OnionSkinPass onionSkin;
+  if (Status status = onionSkin.Setup(data, clipped, *base, plan, share); status != kStatusOk) return status;
   // Where nothing is shared the layers go straight into the output, whose
   // buffer a caller may keep from paint to paint: fresh pages cost more
   // than composing them.
@@ -469,6 +549,7 @@ Status Compose(DocData& data, const ComposeRequest& request, ComposedImage& out,
       if (k == floatingAt) floatingPass.Blend(plan, band, work);
       if (k < layers.size()) layers[k].Blend(plan, band, work, scratch);
     }
+    if (!onionSkin.Empty()) onionSkin.PutUnder(plan, band, work, scratch);
     // While the band's rows are still in the cache.
     if (direct) BlendUnderBackground(clipped, out.pixels, band);
   }

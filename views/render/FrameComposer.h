@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/preferences/PreferenceRecords.h"
 #include "imaging/base/Status.h"
 #include "imaging/document/DocData.h"
 #include "platform/types.h"
@@ -32,6 +33,9 @@ struct ComposeRequest {
   // Drawn with kGrid while shown, together with the document's guides; its
   // colour is a BGRA pixel blended on top.
   const SnapGrid* grid = nullptr;
+  // Switched on, the neighbouring frames show faintly beneath the frame
+  // (see OnionSkinFrames.h); only the canvas asks for it.
+  OnionSkinRecord onionSkin{};
 };
 
 // The rect clipped to the zoomed image, rows top-down, width x height pixels.

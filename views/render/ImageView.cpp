@@ -158,7 +158,7 @@ uint32_t ImageView::ChannelMask() const {
   return mask;
 }
 
-Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image) {
+Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image, bool withOnionSkin) {
   if (!m_data || Layout(nullptr) != kStatusOk) return kStatusFailed;
   const FrameSettings& prefs = Preferences();
   ComposeRequest request;
@@ -177,6 +177,7 @@ Status ImageView::ComposeImage(const RECT& clientRect, ComposedImage& image) {
     request.darkBlock = PixelOf(module->GetDisplaySettings().checkerDarkBlock);
   }
   request.grid = &grid;
+  if (withOnionSkin) request.onionSkin = onionSkin;
   const Status status = ComposeFrame(*m_data, request, image);
   outline.MarkOutOfDate();
   return status;

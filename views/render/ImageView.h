@@ -57,8 +57,9 @@ class ImageView : public RefObject, public ViewZoom {
   // The margins around the image; with hatch, the invalid part of the image
   // as the placeholder of a composition still to come.
   void DrawBackground(HDC dc, const RECT& client, const RECT& invalid, bool hatch);
-  // The part of the current frame under the client rectangle.
-  Status ComposeImage(const RECT& clientRect, ComposedImage& image);
+  // The part of the current frame under the client rectangle; with the
+  // onion skin, over its neighbours as the record asks.
+  Status ComposeImage(const RECT& clientRect, ComposedImage& image, bool withOnionSkin = false);
   // Draws a composition at its place in the client, moved by dx, dy.
   void Present(HDC dc, const ComposedImage& image, int32_t dx, int32_t dy) const;
   // Unites the rect, moved from the other view's scroll to this one's, with

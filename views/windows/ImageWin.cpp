@@ -399,6 +399,12 @@ void ImageWin::StopPlaybackForStroke() {
   Update(0, 0x2040, 0);
 }
 
+void ImageWin::SetOnionSkin(const OnionSkinRecord& record) {
+  m_view->onionSkin = record;
+  Update(0, ImageWinMask::kCanvas, 0);
+  if (CtlReel* reel = GetReel(); reel && reel->GetHandle()) InvalidateRect(reel->GetHandle(), nullptr, FALSE);
+}
+
 void ImageWin::SetLoop(BOOL loop) {
   if (m_strip && m_strip->Toolbar().GetToolbarControl()) {
     SendMessageA(m_strip->Toolbar().GetToolbarControl(), TB_CHECKBUTTON, kCmdLoopedPlayback, MAKELPARAM(loop ? 1 : 0, 0));

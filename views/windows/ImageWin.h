@@ -84,6 +84,10 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
   void ShowProgressStrip(bool show);
   bool IsProgressStripShown() const { return m_progressShown; }
 
+  // The window's onion-skinning record; a new one redraws the canvas and the reel.
+  const OnionSkinRecord& GetOnionSkin() const { return m_view->onionSkin; }
+  void SetOnionSkin(const OnionSkinRecord& record);
+
   // The reel of an animation window; null in bitmap windows.
   CtlReel* GetReel() override;
   bool IsReelShown() const override { return m_reelShown != 0; }

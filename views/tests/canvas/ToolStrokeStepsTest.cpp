@@ -381,10 +381,16 @@ TEST_F(ToolStrokeStepsTest, ANudgeScrollsTheEdgeItMovesOutOfViewBackIn) {
   SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
   EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
   SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_RIGHT, 0);
-  // A step that keeps its edge in view leaves the scroll alone.
+  // A step down keeps the selection's middle column in view: the middle of
+  // columns 1 to 400, column 200, comes to the left edge.
+  ASSERT_LT(client.right, 200);
   SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_DOWN, 1);
   SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_DOWN, 0);
-  EXPECT_EQ(canvas.View().scrollX, 400 - client.right);
+  EXPECT_EQ(canvas.View().scrollX, 200);
+  // With the middle in view, a step leaves the scroll alone.
+  SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_UP, 1);
+  SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_UP, 0);
+  EXPECT_EQ(canvas.View().scrollX, 200);
   SendMessageA(canvas.GetHandle(), WM_KEYDOWN, VK_LEFT, 1);
   EXPECT_EQ(canvas.View().scrollX, 0);
   SendMessageA(canvas.GetHandle(), WM_KEYUP, VK_LEFT, 0);

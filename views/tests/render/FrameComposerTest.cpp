@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "imaging/buffers/BufferManager.h"
@@ -212,6 +214,88 @@ TEST_F(FrameComposerTest, ExtremeShapesReadNothingOutOfRange) {
 
 namespace {
 
+// Four 4 x 4 frames of one layer over white: frame k holds an opaque pixel
+// of its colour at (k, 0) and at (3, 3), and nothing elsewhere.
+class OnionSkinComposeTest : public testing::Test {
+ protected:
+  static constexpr uint32_t kColors[4] = {kRed, kGreen, kBlue, 0xFF000000};
+
+  void SetUp() override {
+    ASSERT_EQ(data->Create(SmallImage(1, 4, 4, 4)), 0u);
+    data->Layer(0).flags |= kLayerVisible;
+    data->Layer(0).blend = FullOpacityBlend(kBlendNormal);
+    for (int64_t frame = 0; frame < 4; ++frame) {
+      RefPtr<TiledBitmap> cell;
+      ASSERT_EQ(data->LockCell(cell, 0, frame), 0u);
+      ASSERT_EQ(cell->AllocateAllTiles(true), 0u);
+      for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 4; ++x) {
+          const bool ink = (y == 0 && x == frame) || (x == 3 && y == 3);
+          SetPixel32(*cell, x, y, ink ? kColors[frame] : 0u);
+        }
+      }
+      ASSERT_EQ(data->MarkCellModified(0, frame), 0u);
+    }
+  }
+
+  // Frame 1 with the record.
+  void ComposeWith(const OnionSkinRecord& onion, ComposedImage& image) {
+    ComposeRequest request;
+    request.zoomedWidth = request.zoomedHeight = 4;
+    request.rect = RECT{0, 0, 4, 4};
+    request.options = 0;
+    request.frame = 1;
+    request.onionSkin = onion;
+    ASSERT_EQ(ComposeFrame(*data, request, image), kStatusOk);
+  }
+
+  BufferManager manager;
+  RefPtr<DocData> data{new DocData(manager)};
+};
+
+// Each channel within one step of the other's.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(OnionSkinComposeTest, NeighboursShowFaintlyBeneathTheFrame) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF;
+  constexpr uint32_t kHuge = 0xFFFFFFFFu;
+  struct Case {
+    const char* what;
+    OnionSkinRecord onion;
+    uint32_t previous, next, afterNext;  // at (0, 0), (2, 0) and (3, 0)
+  };
+  const Case cases[] = {
+      {"off", {0, 1, 1, 1.0}, kWhite, kWhite, kWhite},
+      {"one each side", {1, 1, 1, 1.0}, kRed, kBlue, kWhite},
+      {"at half opacity", {1, 1, 0, 0.5}, 0xFFFF7F7F, kWhite, kWhite},
+      // Past the first frame nothing more; the second after is two thirds as strong.
+      {"past both ends", {1, 3, 3, 1.0}, kRed, kBlue, 0xFF555555},
+      {"huge counts and NaN", {1, kHuge, kHuge, std::nan("")}, kWhite, kWhite, kWhite},
+      {"huge counts and opacity", {1, kHuge, kHuge, 1e300}, kRed, kBlue, 0xFF191919},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComposedImage image;
+    ComposeWith(c.onion, image);
+    EXPECT_TRUE(Near(image.At(0, 0), c.previous)) << std::hex << image.At(0, 0);
+    EXPECT_TRUE(Near(image.At(2, 0), c.next)) << std::hex << image.At(2, 0);
+    EXPECT_TRUE(Near(image.At(3, 0), c.afterNext)) << std::hex << image.At(3, 0);
+    // The frame's own pixels cover its neighbours'.
+    EXPECT_EQ(image.At(1, 0), kGreen);
+    EXPECT_EQ(image.At(3, 3), kGreen);
+    EXPECT_EQ(image.At(1, 2), kWhite);
+  }
+}
+
+namespace {
+
 // A floating selection lifted from layer 0: one pixel at (1, 1) with the
 // given colour and coverage, moved by the offset.
 class FloatingSelectionTest : public FrameComposerTest {
@@ -275,15 +359,18 @@ namespace {
 class ComposerPairTest : public FloatingSelectionTest {
  protected:
   // With mixed tiles, of every three tiles one is absent and one solid.
-  void Randomize(int32_t tileSize, int32_t width = kWidth, int32_t height = kHeight, bool mixedTiles = false) {
+  void Randomize(int32_t tileSize, int32_t width = kWidth, int32_t height = kHeight, bool mixedTiles = false,
+                 uint32_t frames = 1) {
     data.Set(new DocData(manager));
-    ASSERT_EQ(data->Create(SmallImage(3, 1, width, height)), 0u);
+    ASSERT_EQ(data->Create(SmallImage(3, frames, width, height)), 0u);
     const uint32_t blends[3] = {kBlendNormal, kBlendDifference, kBlendLighten};
     for (int32_t layer = 0; layer < 3; ++layer) {
-      RefPtr<TiledBitmap> cell;
-      ASSERT_EQ(data->LockCell(cell, layer, 0), 0u);
-      MakeRandom32(*cell, width, height, tileSize, 17u + static_cast<uint32_t>(layer));
-      if (mixedTiles) MixTiles(*cell, layer);
+      for (uint32_t frame = 0; frame < frames; ++frame) {
+        RefPtr<TiledBitmap> cell;
+        ASSERT_EQ(data->LockCell(cell, layer, frame), 0u);
+        MakeRandom32(*cell, width, height, tileSize, 17u + static_cast<uint32_t>(layer) + 3 * frame);
+        if (mixedTiles) MixTiles(*cell, layer + static_cast<int32_t>(frame));
+      }
       data->Layer(layer).blend = FullOpacityBlend(blends[layer]);
       data->Layer(layer).flags |= kLayerVisible;
     }
@@ -322,6 +409,8 @@ class ComposerPairTest : public FloatingSelectionTest {
     request.zoomedWidth = std::max(1, static_cast<int32_t>(static_cast<float>(width) * zoom));
     request.zoomedHeight = std::max(1, static_cast<int32_t>(static_cast<float>(height) * zoom));
     request.rect = part;
+    request.frame = frame;
+    request.onionSkin = onionSkin;
     ComposedImage fast, plain;
     ASSERT_EQ(ComposeFrame(*data, request, fast), kStatusOk) << what << ", zoom " << zoom;
     ASSERT_EQ(ComposeFramePlain(*data, request, plain), kStatusOk) << what << ", zoom " << zoom;
@@ -333,6 +422,8 @@ class ComposerPairTest : public FloatingSelectionTest {
   static constexpr int32_t kWidth = 150;
   static constexpr int32_t kHeight = 70;
   SnapGrid grid;
+  int64_t frame = 0;
+  OnionSkinRecord onionSkin{};
 };
 
 }  // namespace
@@ -379,4 +470,28 @@ TEST_F(ComposerPairTest, TheFastComposerMatchesThePlainOneOverBandsAndMixedTiles
       }
     }
   }
+}
+
+// The onion skin's neighbours go through the same bands and mixed tiles.
+TEST_F(ComposerPairTest, TheFastComposerMatchesThePlainOneWithTheOnionSkin) {
+  constexpr int32_t kWide = 700, kTall = 200;
+  Randomize(16, kWide, kTall, true, 4);
+  frame = 2;
+  onionSkin = {1, 2, 1, 0.6};
+  for (float zoom : {0.3f, 1.0f, 2.5f}) {
+    const auto zoomedWidth = static_cast<int32_t>(kWide * zoom);
+    const auto zoomedHeight = static_cast<int32_t>(kTall * zoom);
+    ExpectPairEqual(zoom, kWide, kTall, RECT{3, 1, zoomedWidth, zoomedHeight}, 0xF0010, "onion skin");
+  }
+  // The neighbours do show.
+  ComposeRequest request;
+  request.zoomedWidth = kWide;
+  request.zoomedHeight = kTall;
+  request.rect = RECT{0, 0, kWide, kTall};
+  request.frame = frame;
+  ComposedImage without, with;
+  ASSERT_EQ(ComposeFrame(*data, request, without), kStatusOk);
+  request.onionSkin = onionSkin;
+  ASSERT_EQ(ComposeFrame(*data, request, with), kStatusOk);
+  EXPECT_NE(without.pixels, with.pixels);
 }

@@ -91,3 +91,40 @@ TEST_F(WindowTransportTest, StepsMoveTheCurrentFrameAndClosingStopsPlayback) {
   PumpMessages();
   EXPECT_EQ(timers.ClientCount(), 0u);
 }
+
+// Frame 0 red, frames 1 and 2 empty but for a green corner: the canvas shows
+// frame 0 through frame 1 as soon as the onion skin is set, and not while it plays.
+TEST_F(WindowTransportTest, TheCanvasShowsTheOnionSkinExceptWhilePlaying) {
+  constexpr COLORREF kScreenRed = 0x0000FF;
+  RefPtr<DocData> frames = Content(1, 3, 8, 8, [](int32_t, int64_t frame, int32_t x, int32_t y) {
+    if (frame == 0) return 0xFFFF0000u;
+    return x == 0 && y == 0 ? 0xFF00FF00u : 0u;
+  });
+  RefPtr<Document> skinned = Open<DocAnimation>(frames.Get(), RECT{20, 20, 320, 260});
+  ImageWin& window = WindowOf(*skinned);
+  window.GoToFrame(1, 18, TRUE, FALSE);
+  PumpMessages();
+  const auto middle = [&window] {
+    const ImageView& view = *window.GetImageView();
+    return CanvasPixel(window, view.marginX - view.scrollX + view.zoomedWidth / 2,
+                       view.marginY - view.scrollY + view.zoomedHeight / 2);
+  };
+  EXPECT_NE(middle(), kScreenRed);
+  window.SetOnionSkin({1, 1, 0, 1.0});
+  EXPECT_EQ(window.GetOnionSkin(), (OnionSkinRecord{1, 1, 0, 1.0}));
+  PumpMessages();
+  EXPECT_EQ(middle(), kScreenRed);
+  window.TransportCommand(TransportController::kCmdPlay, 0);
+  PumpMessages();
+  EXPECT_NE(middle(), kScreenRed) << "playing";
+  window.TransportCommand(TransportController::kCmdStop, 0);
+  PumpMessages();
+  EXPECT_EQ(middle(), kScreenRed) << "stopped";
+  window.SetOnionSkin({0, 1, 0, 1.0});
+  PumpMessages();
+  EXPECT_NE(middle(), kScreenRed) << "switched off";
+  // The content is as it was.
+  RefPtr<TiledBitmap> cell;
+  ASSERT_EQ(frames->LockCell(cell, 0, 1), 0u);
+  EXPECT_EQ(Pixel32(*cell, 4, 4), 0u);
+}
