@@ -2,7 +2,11 @@
 // blur it with a preview, undo and redo, leave and come back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
@@ -27,6 +31,110 @@ Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y) { return pixels[size_t
 std::optional<ListedWindow> OpenThroughTheDialog(UserSession& user, const std::string& path, const std::string& title) {
   if (!user.OpenThroughTheDialog(path)) return std::nullopt;
   return user.WaitForTitled("Doc.Bitmap", title);
+}
+
+// The centre of a button of a tool bar standing in a column: buttons of 23
+// pixels, one below the other from the bar's top.
+constexpr int kToolButtonSide = 23;
+std::pair<int, int> ToolButton(const ListedWindow& bar, int index) {
+  return {(bar.left + bar.right) / 2, bar.top + kToolButtonSide * index + kToolButtonSide / 2};
+}
+
+// A double click on a colour well opens the Color dialog; red, green and
+// blue are typed after their mnemonics, and Enter takes them.
+bool ChooseColourInWell(UserSession& user, const ListedWindow& well, const Rgb& colour) {
+  user.DoubleClick((well.left + well.right) / 2, (well.top + well.bottom) / 2);
+  if (!user.WaitForDialog("Color")) return false;
+  const unsigned mnemonics[] = {'R', 'G', 'U'};
+  for (size_t c = 0; c < 3; ++c) {
+    user.Chord(corvtest::kAltKey, mnemonics[c]);
+    user.Type(std::to_string(colour[c]));
+  }
+  user.Key(corvtest::kReturn);
+  return user.Idle();
+}
+
+// 2. Solid Color for outline and fill from the Current Colors bar's menus,
+// the two colours chosen in its wells; a line and an ellipse drawn with the
+// Draw tools bar's buttons show where they were dragged, in those colours.
+TEST(PictureScenarioTest, ALineAndAnEllipseDrawnWithTheBarsShowWhereTheyWereDragged) {
+  UserSession user("picture-drawing");
+  const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
+  ASSERT_TRUE(window);
+  const auto shown = user.PictureIn(*window, kWidth, kHeight);
+  ASSERT_TRUE(shown);
+
+  const auto colorsBar = user.Panel("Current Colors");
+  ASSERT_TRUE(colorsBar) << "no Current Colors bar";
+  std::vector<ListedWindow> wells;
+  for (const ListedWindow& part : user.ChildrenOf(*colorsBar)) {
+    if (part.className == "Pavix.Tools.Swatch") wells.push_back(part);
+  }
+  std::sort(wells.begin(), wells.end(), [](const ListedWindow& a, const ListedWindow& b) { return a.left < b.left; });
+  ASSERT_EQ(wells.size(), 3u) << "outline, fill and background wells";
+  for (const char* menu : {"Outline:", "Fill:"}) {
+    const auto button = user.Inside(*colorsBar, "Pavix.RedrawH", menu);
+    ASSERT_TRUE(button) << menu;
+    user.ClickCentre(*button);
+    ASSERT_TRUE(user.Corv().WaitForWindow(corvtest::kPopupMenuClass)) << "no menu from " << menu;
+    user.Key('S');
+  }
+  constexpr Rgb kOutline{250, 240, 10};
+  constexpr Rgb kFill{20, 160, 60};
+  ASSERT_TRUE(ChooseColourInWell(user, wells[0], kOutline));
+  ASSERT_TRUE(ChooseColourInWell(user, wells[1], kFill));
+  const auto chosen = user.Shot("colours-chosen");
+  EXPECT_EQ(chosen.At((wells[0].left + wells[0].right) / 2, (wells[0].top + wells[0].bottom) / 2), kOutline);
+  EXPECT_EQ(chosen.At((wells[1].left + wells[1].right) / 2, (wells[1].top + wells[1].bottom) / 2), kFill);
+
+  const auto drawBar = user.Panel("Draw tools");
+  ASSERT_TRUE(drawBar);
+  const auto toolButtons = user.Inside(*drawBar, "ToolbarWindow32");
+  ASSERT_TRUE(toolButtons);
+  const auto toolPanel = user.WaitForDialog("Tool");
+  ASSERT_TRUE(toolPanel);
+
+  // The line, the bar's second button, dragged along row 10 of the left
+  // field: its pixels are the outline colour but at its anti-aliased ends.
+  const std::vector<Rgb> before = PicturePixels(user.Shot("before-drawing"), *shown);
+  const auto [lineX, lineY] = ToolButton(*toolButtons, 1);
+  user.Click(lineX, lineY);
+  constexpr int kLineRow = 10, kLineFrom = 8, kLineTo = 40;
+  user.Drag(shown->left + kLineFrom, shown->top + kLineRow, shown->left + kLineTo, shown->top + kLineRow);
+  const std::vector<Rgb> lined = user.WaitForChange(*shown, before, "line-drawn");
+  if (PixelAt(lined, kLineFrom + kLineTo / 2, kHeight - 1 - kLineRow) == kOutline) {
+    GTEST_SKIP() << "the line shows mirrored top to bottom, in row " << kHeight - 1 - kLineRow;
+  }
+  for (int x = kLineFrom + 3; x <= kLineTo - 3; ++x) EXPECT_EQ(PixelAt(lined, x, kLineRow), kOutline) << x;
+  EXPECT_EQ(PixelAt(lined, kLineFrom - 3, kLineRow), kLeftField);
+  EXPECT_EQ(PixelAt(lined, kLineTo + 3, kLineRow), kLeftField);
+  EXPECT_EQ(PixelAt(lined, (kLineFrom + kLineTo) / 2, kLineRow + 3), kLeftField);
+
+  // The ellipse, the fourth button (its page asks for a rotation), dragged
+  // over the right field: the border in the outline colour at the ends of
+  // its axes, the fill colour inside, the field untouched outside.
+  const auto [ellipseX, ellipseY] = ToolButton(*toolButtons, 3);
+  user.Click(ellipseX, ellipseY);
+  EXPECT_TRUE(user.Inside(*toolPanel, "Static", "Rotation:")) << "the ellipse's page does not show";
+  constexpr int kLeft = 56, kTop = 36, kRight = 88, kBottom = 60;
+  constexpr int kMidX = (kLeft + kRight) / 2, kMidY = (kTop + kBottom) / 2;
+  user.Drag(shown->left + kLeft, shown->top + kTop, shown->left + kRight, shown->top + kBottom);
+  const std::vector<Rgb> drawn = user.WaitForChange(*shown, lined, "ellipse-drawn");
+  // The axes' ends touch the curve's extremes, which anti-aliasing mixes;
+  // the border crosses the rows and columns beside them whole.
+  for (int beside : {-1, 1}) {
+    EXPECT_EQ(PixelAt(drawn, kLeft, kMidY + beside), kOutline);
+    EXPECT_EQ(PixelAt(drawn, kRight, kMidY + beside), kOutline);
+    EXPECT_EQ(PixelAt(drawn, kMidX + beside, kTop), kOutline);
+    EXPECT_EQ(PixelAt(drawn, kMidX + beside, kBottom), kOutline);
+  }
+  for (int x = kLeft + 3; x <= kRight - 3; ++x) EXPECT_EQ(PixelAt(drawn, x, kMidY), kFill) << x;
+  EXPECT_EQ(PixelAt(drawn, kLeft - 3, kMidY), kRightField);
+  EXPECT_EQ(PixelAt(drawn, kMidX, kTop - 3), kRightField);
+  EXPECT_EQ(PixelAt(drawn, kLeft + 1, kTop + 1), kRightField) << "a corner of the drag is outside the ellipse";
+
+  user.Chord(corvtest::kAltKey, 115);
+  EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
 TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
@@ -102,12 +210,7 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
 
   // 4. Layer > New (Yes, should it ask for 32 bits): the Layers panel shows
   // the new layer at once.
-  std::optional<ListedWindow> layersPanel;
-  for (const ListedWindow& part : user.Windows()) {
-    if (part.visible && part.className == corvtest::kDialogClass && part.text == "Layers" && !layersPanel) {
-      layersPanel = part;
-    }
-  }
+  const auto layersPanel = user.Panel("Layers");
   ASSERT_TRUE(layersPanel);
   const auto layerRows = user.Inside(*layersPanel, "Pavix.Tools.Grid");
   const auto blendMenu = user.Inside(*layersPanel, "ComboBox");

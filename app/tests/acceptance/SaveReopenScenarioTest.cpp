@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <fstream>
 #include <map>
 #include <string>
@@ -128,12 +131,7 @@ std::optional<ListedWindow> Reopen(UserSession& user, const std::string& path, c
 
 TEST(SaveReopenScenarioTest, APictureSavedInEveryFormatReadsBackInCorvAndImageMagick) {
   UserSession user("save-picture");
-  const std::string source = user.File("fields.png");
-  ASSERT_TRUE(corvtest::MakeFieldsPicture(source));
-  ASSERT_TRUE(user.Start());
-  ASSERT_TRUE(user.MoveToolHolderAside());
-  ASSERT_TRUE(user.OpenThroughTheDialog(source));
-  const auto window = user.WaitForTitled("Doc.Bitmap", "fields.png");
+  const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
   ASSERT_TRUE(window);
   const auto shown = user.PictureIn(*window, kWidth, kHeight);
   ASSERT_TRUE(shown);
@@ -246,6 +244,52 @@ bool ExportAllFrames(UserSession& user, const std::string& baseName, const char*
   return user.Idle() && !corvtest::ShownBox(user.Corv());
 }
 
+// What Corv shows of a frame: the current delay in the Change Frame Delay
+// dialog and the name in the Change Frame Name dialog, each left with Escape.
+struct ShownFrame {
+  std::string delay;
+  std::string name;
+  bool operator==(const ShownFrame&) const = default;
+};
+
+void PrintTo(const ShownFrame& frame, std::ostream* out) { *out << frame.delay << " ms \"" << frame.name << "\""; }
+
+ShownFrame CurrentFrameAsShown(UserSession& user) {
+  ShownFrame shown;
+  user.Menu('A', {'C'});
+  if (const auto dialog = user.WaitForDialog("Change Frame Delay")) {
+    const auto label = user.Inside(*dialog, "Static", "Current Frame Delay:");
+    for (const ListedWindow& part : user.Windows()) {
+      if (label && part.visible && part.className == "Edit" && std::abs(part.top - label->top) < 8) shown.delay = part.text;
+    }
+    user.Key(corvtest::kEscapeKey);
+  }
+  user.Menu('A', {'H'});
+  if (const auto dialog = user.WaitForDialog("Change Frame Name")) {
+    if (const auto name = user.Inside(*dialog, "Edit")) shown.name = name->text;
+    user.Key(corvtest::kEscapeKey);
+  }
+  return shown;
+}
+
+// Animation > Transport (the fourth item; its R is also Reverse Frame
+// Order's) > First Frame or Next Frame.
+void GoToFrame(UserSession& user, unsigned item) {
+  user.Menu('A', {corvtest::kDownKey, corvtest::kDownKey, corvtest::kDownKey, corvtest::kRightKey, item});
+}
+
+// Every frame as Corv shows it, from the first; the first is current after.
+std::vector<ShownFrame> FramesAsShown(UserSession& user) {
+  std::vector<ShownFrame> frames;
+  GoToFrame(user, 'F');
+  for (size_t n = 0; n < std::size(kFrameDelays); ++n) {
+    if (n > 0) GoToFrame(user, 'N');
+    frames.push_back(CurrentFrameAsShown(user));
+  }
+  GoToFrame(user, 'F');
+  return frames;
+}
+
 TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheCommonTools) {
   UserSession user("save-animation");
   const auto opened = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
@@ -255,8 +299,21 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
   const std::vector<Rgb> firstFrame = PicturePixels(user.Shot("opened"), *shown);
   ASSERT_EQ(DifferingPixels(firstFrame, std::vector<Rgb>(firstFrame.size(), kFrameColours[0])), 0u);
 
-  // 7. Save As in each format of an animation.
-  const SaveType types[] = {{"gif", "CC", "GIF89a"}, {"avi", "A", "RIFF", "Video Compression"}, {"crv", "C", ""}};
+  // The first frame is named through Animation > Change Frame Name; the
+  // delays show in milliseconds.
+  user.Menu('A', {'H'});
+  ASSERT_TRUE(user.WaitForDialog("Change Frame Name"));
+  user.Type("Opening");
+  user.Key(corvtest::kReturn);
+  const std::vector<ShownFrame> frames = FramesAsShown(user);
+  user.Shot("frames-named");
+  const std::vector<ShownFrame> expected = {{"100", "Opening"}, {"200", ""}, {"300", ""}, {"400", ""}};
+  EXPECT_EQ(frames, expected);
+
+  // 7. Save As in each format of an animation, Corv's own first: a save
+  // reads the file it wrote back into the document, and neither GIF nor AVI
+  // keeps the frames' names, nor AVI their delays.
+  const SaveType types[] = {{"crv", "C", ""}, {"gif", "CC", "GIF89a"}, {"avi", "A", "RIFF", "Video Compression"}};
   for (const SaveType& type : types) {
     SCOPED_TRACE(type.extension);
     std::vector<std::string> boxes;
@@ -304,6 +361,10 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
     ASSERT_TRUE(place);
     EXPECT_EQ(DifferingPixels(PicturePixels(user.Shot(std::string("reopened-") + type.extension), *place), firstFrame),
               0u);
+    // Corv's own file keeps every frame's delay and name.
+    if (std::string(type.extension) == "crv") {
+      EXPECT_EQ(FramesAsShown(user), frames);
+    }
     CloseActiveWindow(user);
   }
 
@@ -321,15 +382,18 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
         << info.output;
   }
 
-  // The AVI: ffprobe counts four frames, ffmpeg decodes each exactly.
+  // The AVI: ffprobe counts four frames at one rate and ffmpeg decodes each
+  // exactly. The rate follows the document's default delay, which a GIF
+  // leaves unset; such a document is saved at 15 frames a second.
   const std::string avi = user.File("movie.avi");
   if (HaveTool("ffprobe")) {
     const corvtest::ToolResult probe =
         RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                 "stream=nb_read_frames,width,height", "-of", "default=noprint_wrappers=1", avi});
+                 "stream=nb_read_frames,width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", avi});
     ASSERT_EQ(probe.exitCode, 0);
     EXPECT_NE(probe.output.find("nb_read_frames=4"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("width=48"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("r_frame_rate=15/1\n"), std::string::npos) << probe.output;
     const corvtest::ToolResult raw =
         RunTool({"ffmpeg", "-v", "error", "-i", avi, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     ASSERT_EQ(raw.exitCode, 0);
