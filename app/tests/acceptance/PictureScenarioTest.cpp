@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tests/helpers/SaveAsDialog.h"
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
@@ -269,6 +270,34 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, multiplied, "multiply-undone"), drawn), 0u);
   user.Menu('E', {corvtest::kDownKey, corvtest::kReturn});
   EXPECT_EQ(corvtest::DifferingPixels(user.WaitForChange(*shown, drawn, "multiply-redone"), multiplied), 0u);
+
+  // 7 and 8. Saved as Corv's own file and opened again: the same picture,
+  // and in the Layers panel, with the top layer chosen, the same top row,
+  // the same visibility and lock column beside every row and the same blend
+  // mode. The reopened file has every layer chosen, and a click on the top
+  // row keeps the others so; the rows' names are compared in the top row.
+  const ScreenRect topRow{rowsRect.left, rowsRect.top, rowsRect.right, rowsRect.top + 28};
+  const ScreenRect besideRows{rowsRect.left, rowsRect.top, rowsRect.left + 60, rowsRect.bottom};
+  auto layersAsShown = [&](const std::string& step) {
+    user.Click(layerRows->left + 90, layerRows->top + 10);
+    const auto desktop = user.Shot(step);
+    return std::vector{PicturePixels(desktop, topRow), PicturePixels(desktop, besideRows),
+                       PicturePixels(desktop, corvtest::RectOf(*blendMenu))};
+  };
+  const auto layersSaved = layersAsShown("layers-before-save");
+  std::vector<std::string> boxes;
+  ASSERT_TRUE(corvtest::SaveThroughTheDialog(user, user.File("layers.crv"), {"crv", "C", ""}, boxes));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  corvtest::CloseActiveWindow(user);
+  const auto reopened = corvtest::Reopen(user, user.File("layers.crv"), "layers.crv");
+  ASSERT_TRUE(reopened) << "the saved file did not open";
+  const auto reopenedAt = user.PictureIn(*reopened, kWidth, kHeight);
+  ASSERT_TRUE(reopenedAt);
+  EXPECT_EQ(corvtest::DifferingPixels(PicturePixels(user.Shot("layers-reopened"), *reopenedAt), multiplied), 0u);
+  const auto layersReopened = layersAsShown("layers-reopened-top-chosen");
+  EXPECT_EQ(corvtest::DifferingPixels(layersReopened[0], layersSaved[0]), 0u) << "the top layer's row differs";
+  EXPECT_EQ(corvtest::DifferingPixels(layersReopened[1], layersSaved[1]), 0u) << "the rows' visibility differs";
+  EXPECT_EQ(corvtest::DifferingPixels(layersReopened[2], layersSaved[2]), 0u) << "the blend mode differs";
 
   // 10. File > Exit, not saving the change; the next start warns of nothing.
   user.Menu('F', {'X'});
