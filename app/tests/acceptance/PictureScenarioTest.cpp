@@ -138,6 +138,21 @@ TEST(PictureScenarioTest, ALineAndAnEllipseDrawnWithTheBarsShowWhereTheyWereDrag
   EXPECT_EQ(user.ExitAnswering('N'), 0);
 }
 
+// The Undo item as the Edit menu shows it: the first row of the menu's
+// popup. The window listing holds no menu item's text, so the item can only
+// be told from what it showed before.
+std::vector<Rgb> UndoItemAsShown(UserSession& user, const std::string& step) {
+  user.Menu('E', {});
+  std::vector<Rgb> row;
+  for (const ListedWindow& window : user.Windows()) {
+    if (window.visible && window.className == corvtest::kPopupMenuClass) {
+      row = PicturePixels(user.Shot(step), ScreenRect{window.left, window.top, window.right, window.top + 22});
+    }
+  }
+  user.CloseMenus();
+  return row;
+}
+
 TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   UserSession user("picture");
   const std::string picture = user.File("fields.png");
@@ -160,6 +175,8 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
     EXPECT_EQ(PixelAt(opened, kEdge, y), kRightField) << y;
     EXPECT_EQ(PixelAt(opened, kWidth - 1, y), kRightField) << y;
   }
+  const std::vector<Rgb> nothingToUndo = UndoItemAsShown(user, "undo-item-at-start");
+  ASSERT_FALSE(nothingToUndo.empty()) << "no Edit menu";
 
   // 3. Filter > Effects > Gaussian Blur: the preview follows the radius.
   user.Menu('O', {corvtest::kLeftKey, 'E', corvtest::kDownKey, corvtest::kDownKey, corvtest::kReturn});
@@ -203,6 +220,11 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
     EXPECT_GE(ramp, 4) << "the edge stayed hard";
   }
 
+  // 6. The Undo item names the blur now: it reads otherwise than with
+  // nothing to undo.
+  const std::vector<Rgb> blurToUndo = UndoItemAsShown(user, "undo-item-after-blur");
+  EXPECT_NE(blurToUndo, nothingToUndo);
+
   // 6. Undo gives back the pixels before the blur exactly, Redo the blurred ones.
   user.Chord(corvtest::kControlKey, 'Z');
   EXPECT_EQ(PicturePixels(user.Shot("blur-undone"), *shown), opened);
@@ -222,6 +244,10 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   if (corvtest::ShownBox(user.Corv())) user.Key('Y');
   EXPECT_NE(user.WaitForChange(rowsRect, oneLayer, "layer-added"), oneLayer) << "the Layers panel shows no new layer";
   EXPECT_EQ(PicturePixels(user.Shot("layer-added"), *shown), blurred) << "an empty layer changes nothing";
+  // The Undo item names the new layer, not the blur any more.
+  const std::vector<Rgb> layerToUndo = UndoItemAsShown(user, "undo-item-after-new-layer");
+  EXPECT_NE(layerToUndo, blurToUndo);
+  EXPECT_NE(layerToUndo, nothingToUndo);
 
   // The rectangle, two below the first tool in the Tool panel's list (white
   // inside, a black border), dragged across the edge onto the new layer.
