@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <ostream>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/tests/helpers/SaveAsDialog.h"
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
 
+using corvtest::CloseActiveWindow;
 using corvtest::DifferingPixels;
 using corvtest::HaveTool;
 using corvtest::kFrameColours;
@@ -21,25 +26,16 @@ using corvtest::kFrameDelays;
 using corvtest::kFrameSide;
 using corvtest::ListedWindow;
 using corvtest::PicturePixels;
+using corvtest::Reopen;
 using corvtest::Rgb;
 using corvtest::RunTool;
+using corvtest::SaveThroughTheDialog;
+using corvtest::SaveType;
 using corvtest::UserSession;
 
 constexpr int kWidth = corvtest::kFieldsWidth;
 constexpr int kHeight = corvtest::kFieldsHeight;
 constexpr double kJpegLeastPsnr = 35.0;
-
-// A file type of the Save As dialog, chosen as a user would with the
-// keyboard: End, then the type's first letter as often as needed to pass
-// the types before it that start with the same letter. A file of the type
-// starts with its signature (none for Corv's own); some formats ask for
-// their options in a dialog of their own, answered with Enter.
-struct SaveType {
-  const char* extension;
-  const char* letters;
-  std::string signature;
-  const char* optionsCaption = nullptr;
-};
 
 
 std::string AsBytes(const std::vector<Rgb>& pixels) {
@@ -76,64 +72,9 @@ std::string Signature(const std::string& path, size_t count) {
   return bytes;
 }
 
-// File > Save As with the path typed and the type chosen in the dialog;
-// the boxes the save brings up are answered with Enter and kept.
-bool SaveThroughTheDialog(UserSession& user, const std::string& path, const SaveType& type,
-                          std::vector<std::string>& boxes) {
-  user.Menu('F', {'A'});
-  if (!user.WaitForDialog("Save As")) return false;
-  user.Type(path);
-  user.Key(corvtest::kTabKey);
-  user.Key(35);  // End
-  user.Type(type.letters);
-  user.Key(corvtest::kReturn);
-  if (type.optionsCaption) {
-    if (!user.WaitForDialog(type.optionsCaption)) return false;
-    user.Shot(std::string("save-options-") + type.extension);
-    user.Key(corvtest::kReturn);
-  }
-  for (int answer = 0; answer < 3; ++answer) {
-    const auto box = corvtest::ShownBox(user.Corv());
-    if (!box) break;
-    boxes.push_back(box->text + ": " + corvtest::BoxText(user.Corv(), *box));
-    user.Shot(std::string("save-box-") + type.extension);
-    user.Key(corvtest::kReturn);
-  }
-  return user.Idle();
-}
-
-// File > Close of the active window, not saving.
-void CloseActiveWindow(UserSession& user) {
-  user.Menu('F', {'C'});
-  if (corvtest::ShownBox(user.Corv())) user.Key('N');
-  user.Idle();
-}
-
-// Opens the file and waits for its window, of either document class.
-std::optional<ListedWindow> Reopen(UserSession& user, const std::string& path, const std::string& title) {
-  if (!user.OpenThroughTheDialog(path)) return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < until) {
-    user.Idle();
-    for (const ListedWindow& window : user.Windows()) {
-      if (window.visible && window.text == title &&
-          (window.className == "Doc.Bitmap" || window.className == "Doc.Animation")) {
-        return window;
-      }
-    }
-    if (corvtest::ShownBox(user.Corv())) return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 TEST(SaveReopenScenarioTest, APictureSavedInEveryFormatReadsBackInCorvAndImageMagick) {
   UserSession user("save-picture");
-  const std::string source = user.File("fields.png");
-  ASSERT_TRUE(corvtest::MakeFieldsPicture(source));
-  ASSERT_TRUE(user.Start());
-  ASSERT_TRUE(user.MoveToolHolderAside());
-  ASSERT_TRUE(user.OpenThroughTheDialog(source));
-  const auto window = user.WaitForTitled("Doc.Bitmap", "fields.png");
+  const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
   ASSERT_TRUE(window);
   const auto shown = user.PictureIn(*window, kWidth, kHeight);
   ASSERT_TRUE(shown);
@@ -246,6 +187,52 @@ bool ExportAllFrames(UserSession& user, const std::string& baseName, const char*
   return user.Idle() && !corvtest::ShownBox(user.Corv());
 }
 
+// What Corv shows of a frame: the current delay in the Change Frame Delay
+// dialog and the name in the Change Frame Name dialog, each left with Escape.
+struct ShownFrame {
+  std::string delay;
+  std::string name;
+  bool operator==(const ShownFrame&) const = default;
+};
+
+void PrintTo(const ShownFrame& frame, std::ostream* out) { *out << frame.delay << " ms \"" << frame.name << "\""; }
+
+ShownFrame CurrentFrameAsShown(UserSession& user) {
+  ShownFrame shown;
+  user.Menu('A', {'C'});
+  if (const auto dialog = user.WaitForDialog("Change Frame Delay")) {
+    const auto label = user.Inside(*dialog, "Static", "Current Frame Delay:");
+    for (const ListedWindow& part : user.Windows()) {
+      if (label && part.visible && part.className == "Edit" && std::abs(part.top - label->top) < 8) shown.delay = part.text;
+    }
+    user.Key(corvtest::kEscapeKey);
+  }
+  user.Menu('A', {'H'});
+  if (const auto dialog = user.WaitForDialog("Change Frame Name")) {
+    if (const auto name = user.Inside(*dialog, "Edit")) shown.name = name->text;
+    user.Key(corvtest::kEscapeKey);
+  }
+  return shown;
+}
+
+// Animation > Transport (the fourth item; its R is also Reverse Frame
+// Order's) > First Frame or Next Frame.
+void GoToFrame(UserSession& user, unsigned item) {
+  user.Menu('A', {corvtest::kDownKey, corvtest::kDownKey, corvtest::kDownKey, corvtest::kRightKey, item});
+}
+
+// Every frame as Corv shows it, from the first; the first is current after.
+std::vector<ShownFrame> FramesAsShown(UserSession& user) {
+  std::vector<ShownFrame> frames;
+  GoToFrame(user, 'F');
+  for (size_t n = 0; n < std::size(kFrameDelays); ++n) {
+    if (n > 0) GoToFrame(user, 'N');
+    frames.push_back(CurrentFrameAsShown(user));
+  }
+  GoToFrame(user, 'F');
+  return frames;
+}
+
 TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheCommonTools) {
   UserSession user("save-animation");
   const auto opened = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
@@ -255,8 +242,21 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
   const std::vector<Rgb> firstFrame = PicturePixels(user.Shot("opened"), *shown);
   ASSERT_EQ(DifferingPixels(firstFrame, std::vector<Rgb>(firstFrame.size(), kFrameColours[0])), 0u);
 
-  // 7. Save As in each format of an animation.
-  const SaveType types[] = {{"gif", "CC", "GIF89a"}, {"avi", "A", "RIFF", "Video Compression"}, {"crv", "C", ""}};
+  // The first frame is named through Animation > Change Frame Name; the
+  // delays show in milliseconds.
+  user.Menu('A', {'H'});
+  ASSERT_TRUE(user.WaitForDialog("Change Frame Name"));
+  user.Type("Opening");
+  user.Key(corvtest::kReturn);
+  const std::vector<ShownFrame> frames = FramesAsShown(user);
+  user.Shot("frames-named");
+  const std::vector<ShownFrame> expected = {{"100", "Opening"}, {"200", ""}, {"300", ""}, {"400", ""}};
+  EXPECT_EQ(frames, expected);
+
+  // 7. Save As in each format of an animation, Corv's own first: a save
+  // reads the file it wrote back into the document, and neither GIF nor AVI
+  // keeps the frames' names, nor AVI their delays.
+  const SaveType types[] = {{"crv", "C", ""}, {"gif", "CC", "GIF89a"}, {"avi", "A", "RIFF", "Video Compression"}};
   for (const SaveType& type : types) {
     SCOPED_TRACE(type.extension);
     std::vector<std::string> boxes;
@@ -304,6 +304,10 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
     ASSERT_TRUE(place);
     EXPECT_EQ(DifferingPixels(PicturePixels(user.Shot(std::string("reopened-") + type.extension), *place), firstFrame),
               0u);
+    // Corv's own file keeps every frame's delay and name.
+    if (std::string(type.extension) == "crv") {
+      EXPECT_EQ(FramesAsShown(user), frames);
+    }
     CloseActiveWindow(user);
   }
 
@@ -321,15 +325,18 @@ TEST(SaveReopenScenarioTest, AnAnimationSavedInEveryFormatReadsBackInCorvAndTheC
         << info.output;
   }
 
-  // The AVI: ffprobe counts four frames, ffmpeg decodes each exactly.
+  // The AVI: ffprobe counts four frames at one rate and ffmpeg decodes each
+  // exactly. The rate follows the document's default delay, which a GIF
+  // leaves unset; such a document is saved at 15 frames a second.
   const std::string avi = user.File("movie.avi");
   if (HaveTool("ffprobe")) {
     const corvtest::ToolResult probe =
         RunTool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                 "stream=nb_read_frames,width,height", "-of", "default=noprint_wrappers=1", avi});
+                 "stream=nb_read_frames,width,height,r_frame_rate", "-of", "default=noprint_wrappers=1", avi});
     ASSERT_EQ(probe.exitCode, 0);
     EXPECT_NE(probe.output.find("nb_read_frames=4"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("width=48"), std::string::npos) << probe.output;
+    EXPECT_NE(probe.output.find("r_frame_rate=15/1\n"), std::string::npos) << probe.output;
     const corvtest::ToolResult raw =
         RunTool({"ffmpeg", "-v", "error", "-i", avi, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     ASSERT_EQ(raw.exitCode, 0);

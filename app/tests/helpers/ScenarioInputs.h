@@ -22,6 +22,16 @@ inline bool MakeFieldsPicture(const std::string& path) {
              .exitCode == 0;
 }
 
+// A fresh start with the two fields opened through File > Open; their
+// window, once it shows.
+inline std::optional<ListedWindow> StartWithFieldsPicture(UserSession& user, const std::string& path,
+                                                          const std::string& title) {
+  if (!MakeFieldsPicture(path) || !user.Start() || !user.MoveToolHolderAside() || !user.OpenThroughTheDialog(path)) {
+    return std::nullopt;
+  }
+  return user.WaitForTitled("Doc.Bitmap", title);
+}
+
 // Four flat frames with delays of 10, 20, 30 and 40 hundredths.
 constexpr int kFrameSide = 48;
 constexpr Rgb kFrameColours[] = {{220, 40, 40}, {40, 180, 60}, {40, 60, 220}, {230, 200, 40}};

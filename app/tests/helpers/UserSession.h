@@ -139,6 +139,13 @@ class UserSession {
     corv_->Click(x, y);
     Idle();
   }
+  // Two clicks in a row, with no wait between them to outlast the
+  // double-click time.
+  void DoubleClick(int x, int y) {
+    corv_->Click(x, y);
+    corv_->Click(x, y);
+    Idle();
+  }
   void ClickCentre(const ListedWindow& window) { Click((window.left + window.right) / 2, (window.top + window.bottom) / 2); }
   // A press, moves in steps of a few pixels, and the release.
   void Drag(int fromX, int fromY, int toX, int toY) {
@@ -196,6 +203,13 @@ class UserSession {
         if (window.className == className && (!text || window.text == text)) return window;
         below.push_back(window.handle);
       }
+    }
+    return std::nullopt;
+  }
+  // A panel or bar of the frame by its title, docked or floating.
+  std::optional<ListedWindow> Panel(const std::string& title) {
+    for (const ListedWindow& window : Windows()) {
+      if (window.visible && window.className == kDialogClass && window.text == title) return window;
     }
     return std::nullopt;
   }

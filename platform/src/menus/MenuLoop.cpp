@@ -58,16 +58,19 @@ void RegisterPopupClass() {
 RECT Screen() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 // Keeps the popup on the screen and off the exclusion rectangle, flipping
-// it above the rectangle when there is no room below.
+// it above the rectangle when there is no room below. The rectangle is
+// looked at once the popup is on the screen: a popup asked for just below a
+// button at the bottom edge is pushed up over the button otherwise.
 POINT Place(POINT at, SIZE size, const RECT* exclude) {
   RECT screen = Screen();
+  at.x = std::clamp<LONG>(at.x, screen.left, std::max<LONG>(screen.left, screen.right - size.cx));
+  at.y = std::clamp<LONG>(at.y, screen.top, std::max<LONG>(screen.top, screen.bottom - size.cy));
   RECT popup{at.x, at.y, at.x + size.cx, at.y + size.cy};
   RECT overlap;
   if (exclude != nullptr && IntersectRect(&overlap, &popup, exclude)) {
     at.y = exclude->bottom + size.cy <= screen.bottom ? exclude->bottom : exclude->top - size.cy;
+    at.y = std::max<LONG>(at.y, screen.top);
   }
-  at.x = std::clamp<LONG>(at.x, screen.left, std::max<LONG>(screen.left, screen.right - size.cx));
-  at.y = std::clamp<LONG>(at.y, screen.top, std::max<LONG>(screen.top, screen.bottom - size.cy));
   return at;
 }
 

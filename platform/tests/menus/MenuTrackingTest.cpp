@@ -117,6 +117,27 @@ TEST_F(TrackingFixture, ThePopupAvoidsTheExclusionRectangle) {
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, 100, owner, &params), 100);
 }
 
+// A button on a bar along the bottom edge asks for its menu just below
+// itself: there is no room there, and the menu goes above the button
+// instead of over it, where the button's own release would choose an item.
+TEST_F(TrackingFixture, WithNoRoomBelowThePopupGoesAboveTheExclusionRectangle) {
+  static int bottom;
+  bottom = GetSystemMetrics(SM_CYSCREEN);
+  TPMPARAMS params{sizeof(TPMPARAMS), RECT{90, bottom - 30, 300, bottom - 10}};
+  // Escape closes a menu the click left open.
+  whileOpen = [] {
+    Click(MouseButton::Left, 110, bottom - 20);
+    Keys({VK_ESCAPE});
+  };
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, bottom - 10, owner, &params), 0);
+  Pump();
+  whileOpen = [] {
+    Click(MouseButton::Left, 110, bottom - 36);  // the last row, just above the button
+    Keys({VK_ESCAPE});
+  };
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, bottom - 10, owner, &params), 102);
+}
+
 // What the desktop shows of the open menu: the hot first row in the
 // highlight colour, the rest in the menu colour.
 struct PopupPixels {
