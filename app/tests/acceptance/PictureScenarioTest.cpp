@@ -41,6 +41,18 @@ std::pair<int, int> ToolButton(const ListedWindow& bar, int index) {
   return {(bar.left + bar.right) / 2, bar.top + kToolButtonSide * index + kToolButtonSide / 2};
 }
 
+// Where the Layers panel's current-layer marker shows: the first of its
+// blue pixels on the desktop, none when no row shows it.
+constexpr Rgb kLayerMarker{0, 80, 192};
+std::optional<std::pair<int, int>> MarkerIn(const corvtest::DesktopPicture& desktop, const ScreenRect& rows) {
+  for (int y = rows.top; y < rows.bottom; ++y) {
+    for (int x = rows.left; x < rows.right; ++x) {
+      if (desktop.At(x, y) == kLayerMarker) return std::pair{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
 // A double click on a colour well opens the Color dialog; red, green and
 // blue are typed after their mnemonics, and Enter takes them.
 bool ChooseColourInWell(UserSession& user, const ListedWindow& well, const Rgb& colour) {
@@ -87,6 +99,11 @@ TEST(PictureScenarioTest, ALineAndAnEllipseDrawnWithTheBarsShowWhereTheyWereDrag
   const auto chosen = user.Shot("colours-chosen");
   EXPECT_EQ(chosen.At((wells[0].left + wells[0].right) / 2, (wells[0].top + wells[0].bottom) / 2), kOutline);
   EXPECT_EQ(chosen.At((wells[1].left + wells[1].right) / 2, (wells[1].top + wells[1].bottom) / 2), kFill);
+  // The well chosen last is the active one: only its outer ring is dark.
+  constexpr Rgb kButtonFace{192, 192, 192};
+  const auto ring = [&](const ListedWindow& well) { return chosen.At(well.left, (well.top + well.bottom) / 2); };
+  EXPECT_EQ(ring(wells[0]), kButtonFace) << "the outline well still shows as the active one";
+  EXPECT_NE(ring(wells[1]), kButtonFace) << "the fill well does not show as the active one";
 
   const auto drawBar = user.Panel("Draw tools");
   ASSERT_TRUE(drawBar);
@@ -239,11 +256,25 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   const auto blendMenu = user.Inside(*layersPanel, "ComboBox");
   ASSERT_TRUE(layerRows && blendMenu);
   const ScreenRect rowsRect = corvtest::RectOf(*layerRows);
-  const std::vector<Rgb> oneLayer = PicturePixels(user.Shot("one-layer"), rowsRect);
+  const corvtest::DesktopPicture beforeNewLayer = user.Shot("one-layer");
+  const std::vector<Rgb> oneLayer = PicturePixels(beforeNewLayer, rowsRect);
   user.Menu('L', {'N'});
   if (corvtest::ShownBox(user.Corv())) user.Key('Y');
   EXPECT_NE(user.WaitForChange(rowsRect, oneLayer, "layer-added"), oneLayer) << "the Layers panel shows no new layer";
   EXPECT_EQ(PicturePixels(user.Shot("layer-added"), *shown), blurred) << "an empty layer changes nothing";
+  // The current-layer marker stays on the top row, the new layer's now;
+  // Down in the list takes it to Background below, and Up back again.
+  const auto markerBefore = MarkerIn(beforeNewLayer, rowsRect);
+  const auto markerOnNew = MarkerIn(user.Shot("marker-new-layer"), rowsRect);
+  ASSERT_TRUE(markerBefore && markerOnNew) << "no current-layer marker";
+  EXPECT_EQ(markerOnNew, markerBefore);
+  user.Click(markerOnNew->first, markerOnNew->second + 4);
+  user.Key(corvtest::kDownKey);
+  const auto markerOnBackground = MarkerIn(user.Shot("marker-background"), rowsRect);
+  ASSERT_TRUE(markerOnBackground);
+  EXPECT_GT(markerOnBackground->second, markerOnNew->second) << "Down left the marker on the top row";
+  user.Key(corvtest::kUpKey);
+  EXPECT_EQ(MarkerIn(user.Shot("marker-back-on-new"), rowsRect), markerOnNew);
   // The Undo item names the new layer, not the blur any more.
   const std::vector<Rgb> layerToUndo = UndoItemAsShown(user, "undo-item-after-new-layer");
   EXPECT_NE(layerToUndo, blurToUndo);
