@@ -511,16 +511,38 @@ HWY_INLINE void Step2(uint32_t* d, V32 s0, V32 s1, V32 o, bool fullOpacity) {
   Step<Op>(d + lanes, s1, o, fullOpacity);
 }
 
+// The first pixel of p in every pixel of a vector.
+template <class Op>
+HWY_INLINE V32 FirstPixel(const uint32_t* p) {
+  const D32 du;
+  if constexpr (Op::kWordsPerPixel == 1) return hn::Set(du, p[0]);
+  else return hn::OddEven(hn::Set(du, p[1]), hn::Set(du, p[0]));
+}
+
 // Fewer than a vector of words through a vector's worth of scratch, so every
-// target handles heads and tails alike.
+// target handles heads and tails alike. The lanes past them repeat the first
+// pixel, so an opaque or clear run still takes its short form. Where masked
+// loads cannot fault they fill the scratch in one piece (a vector load of
+// words stored one by one waits for every store).
 template <class Op>
 HWY_INLINE void PartialStep(uint32_t* d, const uint32_t* s, size_t count, V32 o, bool fullOpacity) {
-  HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4] = {};
-  HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4] = {};
-  std::memcpy(dt, d, count * 4);
-  std::memcpy(st, s, count * 4);
-  Step<Op>(dt, hn::Load(D32(), st), o, fullOpacity);
-  std::memcpy(d, dt, count * 4);
+  const D32 du;
+  HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4];
+#if HWY_MEM_OPS_MIGHT_FAULT
+  HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4];
+  for (size_t k = 0; k < hn::Lanes(du); ++k) {
+    const size_t from = k < count ? k : k % Op::kWordsPerPixel;
+    dt[k] = d[from];
+    st[k] = s[from];
+  }
+  Step<Op>(dt, hn::Load(du, st), o, fullOpacity);
+  for (size_t k = 0; k < count; ++k) d[k] = dt[k];
+#else
+  const auto part = hn::FirstN(du, count);
+  hn::Store(hn::IfThenElse(part, hn::MaskedLoad(part, du, d), FirstPixel<Op>(d)), du, dt);
+  Step<Op>(dt, hn::IfThenElse(part, hn::MaskedLoad(part, du, s), FirstPixel<Op>(s)), o, fullOpacity);
+  hn::BlendedStore(hn::Load(du, dt), part, du, d);
+#endif
 }
 
 // The words before the first destination word on a vector boundary, none
