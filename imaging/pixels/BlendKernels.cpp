@@ -554,20 +554,19 @@ HWY_INLINE size_t HeadWords(const uint32_t* d, size_t n) {
   return words % Op::kWordsPerPixel == 0 ? std::min(words, n) : 0;
 }
 
-// n 32-bit words of dst and src through Op. Four vectors at a time are
-// first looked at whole, so long clear and opaque stretches cost a test per
-// four.
-template <class Op>
-HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
+// n 32-bit words of dst and src through Op, at full opacity or not. Four
+// vectors at a time are first looked at whole, so long clear and opaque
+// stretches cost a test per four.
+template <class Op, bool kFull>
+HWY_INLINE void LoopAtOpacity(uint8_t* dst, const uint8_t* src, uint32_t opacity, size_t n) {
   const D32 du;
   const size_t lanes = hn::Lanes(du);
   auto* d = reinterpret_cast<uint32_t*>(dst);
   const auto* s = reinterpret_cast<const uint32_t*>(src);
   const auto o = hn::Set(du, opacity);
   const auto alpha = AlphaBits<Op>();
-  const bool full = opacity == fullOpacity;
   size_t i = HeadWords<Op>(d, n);
-  if (i > 0) PartialStep<Op>(d, s, i, o, full);
+  if (i > 0) PartialStep<Op>(d, s, i, o, kFull);
   for (; i + 4 * lanes <= n; i += 4 * lanes) {
     const auto s0 = hn::LoadU(du, s + i);
     const auto s1 = hn::LoadU(du, s + i + lanes);
@@ -576,7 +575,7 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_
     // Opaque first: under the normal blend that is a copy, and it must
     // keep up with one.
     const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
-    if (full && hn::AllTrue(du, hn::Eq(all, alpha))) {
+    if (kFull && hn::AllTrue(du, hn::Eq(all, alpha))) {
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i), s0), du, d + i);
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + lanes), s1), du, d + i + lanes);
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 2 * lanes), s2), du, d + i + 2 * lanes);
@@ -585,11 +584,18 @@ HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_
     }
     const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
     if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
-    Step2<Op>(d + i, s0, s1, o, full);
-    Step2<Op>(d + i + 2 * lanes, s2, s3, o, full);
+    Step2<Op>(d + i, s0, s1, o, kFull);
+    Step2<Op>(d + i + 2 * lanes, s2, s3, o, kFull);
   }
-  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
-  if (i < n) PartialStep<Op>(d + i, s + i, n - i, o, full);
+  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, kFull);
+  if (i < n) PartialStep<Op>(d + i, s + i, n - i, o, kFull);
+}
+
+// The opacity test is taken once a span, out of the loop.
+template <class Op>
+HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
+  if (opacity == fullOpacity) LoopAtOpacity<Op, true>(dst, src, opacity, n);
+  else LoopAtOpacity<Op, false>(dst, src, opacity, n);
 }
 
 // ---------------------------------------------------------------------------
