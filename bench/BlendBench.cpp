@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -47,14 +48,17 @@ void BlendSpans(benchmark::State& state, uint32_t mode, bool wide, bool opaque) 
   const auto iterations = static_cast<int64_t>(state.iterations());
   state.SetItemsProcessed(iterations * kSpanPixels);
 
+  // A mode that leaves the span alone runs billions of iterations; the
+  // copy's rate needs far fewer.
+  const int64_t copies = std::min<int64_t>(iterations, 200000);
   const auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < iterations; ++i) {
+  for (int64_t i = 0; i < copies; ++i) {
     std::memcpy(dst.data(), src.data(), bytes);
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
   const std::chrono::duration<double> copyTime = std::chrono::steady_clock::now() - start;
-  const double copyRate = static_cast<double>(iterations) * kSpanPixels / copyTime.count();
+  const double copyRate = static_cast<double>(copies) * kSpanPixels / copyTime.count();
   state.counters["memcpy_px/s"] = copyRate;
   state.counters["vs_memcpy"] = static_cast<double>(iterations) * kSpanPixels / blendTime.count() / copyRate;
 }

@@ -4,6 +4,8 @@
 // point (see the notes at Quotient8 and Quotient16).
 #include "imaging/pixels/BlendKernels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "imaging/pixels/BlendMode.h"
@@ -253,7 +255,9 @@ struct Layer32 {
   // and the new alpha 255 where the mode sets it.
   static HWY_INLINE V32 ApplyOpaqueSource(V32 dp, V32 sp) {
     const D32 du;
-    if constexpr (kBytewise<Mode>) {
+    if constexpr (Mode == kBlendNormal) {
+      return sp;  // its alpha is already 255
+    } else if constexpr (kBytewise<Mode>) {
       const auto alpha = kSetsAlpha ? hn::Set(du, kAlphaMask) : hn::And(dp, hn::Set(du, kAlphaMask));
       return hn::Or(hn::And(Bytes8<Mode>(dp, sp), hn::Set(du, 0x00FFFFFFu)), alpha);
     } else {
@@ -507,48 +511,91 @@ HWY_INLINE void Step2(uint32_t* d, V32 s0, V32 s1, V32 o, bool fullOpacity) {
   Step<Op>(d + lanes, s1, o, fullOpacity);
 }
 
-// n 32-bit words of dst and src through Op. Four vectors at a time are
-// first looked at whole, so long clear and opaque stretches cost a test per
-// four; the tail goes through a vector's worth of scratch so every target
-// handles it alike.
+// The first pixel of p in every pixel of a vector.
 template <class Op>
-HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
+HWY_INLINE V32 FirstPixel(const uint32_t* p) {
+  const D32 du;
+  if constexpr (Op::kWordsPerPixel == 1) return hn::Set(du, p[0]);
+  else return hn::OddEven(hn::Set(du, p[1]), hn::Set(du, p[0]));
+}
+
+// Fewer than a vector of words through a vector's worth of scratch, so every
+// target handles heads and tails alike. The lanes past them repeat the first
+// pixel, so an opaque or clear run still takes its short form. Where masked
+// loads cannot fault they fill the scratch in one piece (a vector load of
+// words stored one by one waits for every store).
+template <class Op>
+HWY_INLINE void PartialStep(uint32_t* d, const uint32_t* s, size_t count, V32 o, bool fullOpacity) {
+  const D32 du;
+  HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4];
+#if HWY_MEM_OPS_MIGHT_FAULT
+  HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4];
+  for (size_t k = 0; k < hn::Lanes(du); ++k) {
+    const size_t from = k < count ? k : k % Op::kWordsPerPixel;
+    dt[k] = d[from];
+    st[k] = s[from];
+  }
+  Step<Op>(dt, hn::Load(du, st), o, fullOpacity);
+  for (size_t k = 0; k < count; ++k) d[k] = dt[k];
+#else
+  const auto part = hn::FirstN(du, count);
+  hn::Store(hn::IfThenElse(part, hn::MaskedLoad(part, du, d), FirstPixel<Op>(d)), du, dt);
+  Step<Op>(dt, hn::IfThenElse(part, hn::MaskedLoad(part, du, s), FirstPixel<Op>(s)), o, fullOpacity);
+  hn::BlendedStore(hn::Load(du, dt), part, du, d);
+#endif
+}
+
+// The words before the first destination word on a vector boundary, none
+// where that would split a pixel: a store across two cache lines costs two.
+template <class Op>
+HWY_INLINE size_t HeadWords(const uint32_t* d, size_t n) {
+  const size_t bytes = hn::Lanes(D32()) * 4;
+  const size_t words = (bytes - reinterpret_cast<uintptr_t>(d) % bytes) % bytes / 4;
+  return words % Op::kWordsPerPixel == 0 ? std::min(words, n) : 0;
+}
+
+// n 32-bit words of dst and src through Op, at full opacity or not. Four
+// vectors at a time are first looked at whole, so long clear and opaque
+// stretches cost a test per four.
+template <class Op, bool kFull>
+HWY_INLINE void LoopAtOpacity(uint8_t* dst, const uint8_t* src, uint32_t opacity, size_t n) {
   const D32 du;
   const size_t lanes = hn::Lanes(du);
   auto* d = reinterpret_cast<uint32_t*>(dst);
   const auto* s = reinterpret_cast<const uint32_t*>(src);
   const auto o = hn::Set(du, opacity);
   const auto alpha = AlphaBits<Op>();
-  const bool full = opacity == fullOpacity;
-  size_t i = 0;
+  size_t i = HeadWords<Op>(d, n);
+  if (i > 0) PartialStep<Op>(d, s, i, o, kFull);
   for (; i + 4 * lanes <= n; i += 4 * lanes) {
     const auto s0 = hn::LoadU(du, s + i);
     const auto s1 = hn::LoadU(du, s + i + lanes);
     const auto s2 = hn::LoadU(du, s + i + 2 * lanes);
     const auto s3 = hn::LoadU(du, s + i + 3 * lanes);
-    const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
-    if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
+    // Opaque first: under the normal blend that is a copy, and it must
+    // keep up with one.
     const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
-    if (full && hn::AllTrue(du, hn::Eq(all, alpha))) {
+    if (kFull && hn::AllTrue(du, hn::Eq(all, alpha))) {
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i), s0), du, d + i);
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + lanes), s1), du, d + i + lanes);
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 2 * lanes), s2), du, d + i + 2 * lanes);
       hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
       continue;
     }
-    Step2<Op>(d + i, s0, s1, o, full);
-    Step2<Op>(d + i + 2 * lanes, s2, s3, o, full);
+    const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
+    if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
+    Step2<Op>(d + i, s0, s1, o, kFull);
+    Step2<Op>(d + i + 2 * lanes, s2, s3, o, kFull);
   }
-  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, full);
-  if (i < n) {
-    const size_t count = n - i;
-    HWY_ALIGN uint32_t dt[HWY_MAX_BYTES / 4] = {};
-    HWY_ALIGN uint32_t st[HWY_MAX_BYTES / 4] = {};
-    std::memcpy(dt, d + i, count * 4);
-    std::memcpy(st, s + i, count * 4);
-    Step<Op>(dt, hn::Load(du, st), o, full);
-    std::memcpy(d + i, dt, count * 4);
-  }
+  for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, kFull);
+  if (i < n) PartialStep<Op>(d + i, s + i, n - i, o, kFull);
+}
+
+// The opacity test is taken once a span, out of the loop.
+template <class Op>
+HWY_INLINE void Loop(uint8_t* dst, const uint8_t* src, uint32_t opacity, uint32_t fullOpacity, size_t n) {
+  if (opacity == fullOpacity) LoopAtOpacity<Op, true>(dst, src, opacity, n);
+  else LoopAtOpacity<Op, false>(dst, src, opacity, n);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,29 @@ HWY_INLINE hn::Vec<D32> GatherWords(hn::Vec<D32> v) {
   return v;
 }
 
+// The vector steps of a 24-bit conversion over `count` pixels, `pixels` to
+// a step, each of whose 24-bit vectors lies inside the run: one from the
+// start, then from where `words`, the 32-bit side, meets a vector boundary
+// (an access across two cache lines costs two), four at a time. Returns the
+// first pixel no step took.
+template <class Step>
+HWY_INLINE size_t VectorSteps(const uint8_t* words, size_t count, size_t pixels, const Step& step) {
+  const size_t bytes = 4 * pixels;
+  size_t k = 0;
+  if (bytes <= 3 * count) {
+    step(0);
+    k = (bytes - reinterpret_cast<uintptr_t>(words) % bytes) % bytes / 4;
+  }
+  for (; 3 * k + 13 * pixels <= 3 * count; k += 4 * pixels) {
+    step(k);
+    step(k + pixels);
+    step(k + 2 * pixels);
+    step(k + 3 * pixels);
+  }
+  for (; 3 * k + bytes <= 3 * count; k += pixels) step(k);
+  return k;
+}
+
 void Bgr24To32(const uint8_t* in, uint8_t* out, size_t count) {
   const D8 d8;
   const D32 d32;
@@ -68,11 +91,11 @@ void Bgr24To32(const uint8_t* in, uint8_t* out, size_t count) {
       0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80, 0, 1, 2, 0x80, 3, 4, 5, 0x80, 6, 7, 8, 0x80, 9, 10, 11, 0x80};
   const auto spread = hn::Load(d8, kSpread);
   const auto alpha = hn::BitCast(d8, hn::Set(d32, 0xFF000000u));
-  size_t k = 0;
-  for (; 3 * k + 4 * pixels <= 3 * count; k += pixels) {
+  const auto step = [&](size_t k) {
     const auto words = SpreadWords(hn::BitCast(d32, hn::LoadU(d8, in + 3 * k)));
     hn::StoreU(hn::Or(hn::TableLookupBytesOr0(hn::BitCast(d8, words), spread), alpha), d8, out + 4 * k);
-  }
+  };
+  size_t k = VectorSteps(out, count, pixels, step);
   for (; k < count; ++k) {
     out[4 * k] = in[3 * k];
     out[4 * k + 1] = in[3 * k + 1];
@@ -89,11 +112,13 @@ void Bgr24From32(const uint8_t* in, uint8_t* out, size_t count) {
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80,
       0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0x80, 0x80, 0x80, 0x80};
   const auto pack = hn::Load(d8, kPack);
-  size_t k = 0;
-  for (; 3 * k + 4 * pixels <= 3 * count; k += pixels) {
+  const auto step = [&](size_t k) {
     const auto packed = hn::TableLookupBytesOr0(hn::LoadU(d8, in + 4 * k), pack);
     hn::StoreU(hn::BitCast(d8, GatherWords(hn::BitCast(d32, packed))), d8, out + 3 * k);
-  }
+  };
+  // The stores cannot all be aligned (three quarters of a vector apart), the
+  // loads can.
+  size_t k = VectorSteps(in, count, pixels, step);
   for (; k < count; ++k) {
     out[3 * k] = in[4 * k];
     out[3 * k + 1] = in[4 * k + 1];

@@ -56,21 +56,22 @@ TEST_P(BlendKernels, EightBitSpansMatchReference) {
   std::mt19937 rng(20261218);
   for (uint32_t mode : KernelModes()) {
     for (uint32_t width : kWidths) {
-      const uint32_t offset = rng() % 5;
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
+      const uint32_t offset = rng() % 16, sourceOffset = rng() % 16;
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset << " source "
+                                      << sourceOffset);
       BlendDesc desc = FullOpacityBlend(mode);
       desc.opacity8 = rng() % 2 ? 255 : Channel<uint8_t>(rng);
       for (auto& k : desc.color8) k = Channel<uint8_t>(rng);
-      std::vector<uint8_t> d8(4 * (width + 8)), s8(4 * (width + 8));
+      std::vector<uint8_t> d8(4 * (width + 16)), s8(4 * (width + 16));
       for (auto& v : d8) v = Channel<uint8_t>(rng);
       for (auto& v : s8) v = Channel<uint8_t>(rng);
-      std::vector<uint32_t> dst(width + 8), src(width + 8);
+      std::vector<uint32_t> dst(width + 16), src(width + 16);
       std::memcpy(dst.data(), d8.data(), d8.size());
       std::memcpy(src.data(), s8.data(), s8.size());
       std::vector<uint32_t> ref = dst;
       blend_kernels::Run(mode, false, reinterpret_cast<uint8_t*>(dst.data() + offset),
-                         reinterpret_cast<const uint8_t*>(src.data() + offset), InputsOf(desc, false), width);
-      blend_pixel::ReferenceSpan32(desc, width, ref.data() + offset, src.data() + offset);
+                         reinterpret_cast<const uint8_t*>(src.data() + sourceOffset), InputsOf(desc, false), width);
+      blend_pixel::ReferenceSpan32(desc, width, ref.data() + offset, src.data() + sourceOffset);
       ASSERT_EQ(dst, ref);
     }
   }
@@ -80,8 +81,9 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
   std::mt19937 rng(20261219);
   for (uint32_t mode : KernelModes()) {
     for (uint32_t width : kWidths) {
-      const uint32_t offset = rng() % 5;
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset);
+      const uint32_t offset = rng() % 8, sourceOffset = rng() % 8;
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " width " << width << " offset " << offset << " source "
+                                      << sourceOffset);
       BlendDesc desc = FullOpacityBlend(mode);
       desc.opacity16 = rng() % 2 ? M : Channel<uint16_t>(rng);
       for (auto& k : desc.color16) k = Channel<uint16_t>(rng);
@@ -90,8 +92,8 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
       for (auto& v : src) v = Channel<uint16_t>(rng);
       std::vector<uint16_t> ref = dst;
       blend_kernels::Run(mode, true, reinterpret_cast<uint8_t*>(dst.data() + 4 * offset),
-                         reinterpret_cast<const uint8_t*>(src.data() + 4 * offset), InputsOf(desc, true), width);
-      blend_pixel::ReferenceSpan64(desc, width, ref.data() + 4 * offset, src.data() + 4 * offset);
+                         reinterpret_cast<const uint8_t*>(src.data() + 4 * sourceOffset), InputsOf(desc, true), width);
+      blend_pixel::ReferenceSpan64(desc, width, ref.data() + 4 * offset, src.data() + 4 * sourceOffset);
       ASSERT_EQ(dst, ref);
     }
   }

@@ -1,6 +1,7 @@
 // The Highway span conversions against the per-pixel reference, once for
 // every target Highway built them for that this processor runs, over widths
-// that hit every vector's head and tail and starts off the vector boundary.
+// that hit every vector's head and tail, rows and spans starting off the vector
+// boundary.
 #include "imaging/pixels/SpanConverters.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,14 @@ TEST_P(SpanKernels, DocumentFormatsAndTwentyFourBitMatchReference) {
       const SpanConverters& reference = *FindReferenceSpanConverters(format, wide);
       for (uint32_t n : kWidths) {
         const uint32_t x = random() % 7;
-        SCOPED_TRACE(testing::Message() << "format " << uint32_t(format) << " wide " << wide << " n " << n << " x " << x);
+        // The span starts a whole number of words into its buffer, so every
+        // alignment of the vectors' loads and stores is met.
+        const size_t lead = 2 * (random() % 16);
+        SCOPED_TRACE(testing::Message() << "format " << uint32_t(format) << " wide " << wide << " n " << n << " x " << x
+                                        << " lead " << lead);
         std::vector<uint8_t> row(8 * (n + 8));
         for (uint8_t& b : row) b = static_cast<uint8_t>(random());
-        std::vector<uint16_t> span(4 * (n + 1));
+        std::vector<uint16_t> span(4 * (n + 1) + lead);
         for (uint16_t& s : span) s = static_cast<uint16_t>(random());
         SpanCompositor c;
         c.format = uint32_t(format);
@@ -39,14 +44,14 @@ TEST_P(SpanKernels, DocumentFormatsAndTwentyFourBitMatchReference) {
         c.x = x;
         c.n = n;
         std::vector<uint16_t> fastSpan(span.size(), 0x5A5A), referenceSpan(span.size(), 0x5A5A);
-        fast.fetch(c, fastSpan.data());
-        reference.fetch(c, referenceSpan.data());
+        fast.fetch(c, fastSpan.data() + lead);
+        reference.fetch(c, referenceSpan.data() + lead);
         ASSERT_EQ(fastSpan, referenceSpan);
         std::vector<uint8_t> fastRow = row, referenceRow = row;
         c.row = fastRow.data();
-        fast.store(c, span.data());
+        fast.store(c, span.data() + lead);
         c.row = referenceRow.data();
-        reference.store(c, span.data());
+        reference.store(c, span.data() + lead);
         ASSERT_EQ(fastRow, referenceRow);
       }
     }
