@@ -23,6 +23,8 @@ class DrawRun {
 
   Status Run() {
     BindSurface(surface_, task_, params_.tools, progress_);
+    // The tool replays the points the canvas gave it.
+    surface_.SetRowsFromBottom(true);
     surface_.SetProgressTotal(1);
     DrawSurfaceSlots& slots = surface_.Slots();
     slots.tool = tools_.toolInstance;

@@ -9,6 +9,7 @@
 #include "imaging/tiles/TileGeometry.h"
 #include "platform/errors.h"
 #include "pluginhost/contract/MergeCode.h"
+#include "pluginhost/surface/TurnedRows.h"
 
 namespace {
 
@@ -52,6 +53,10 @@ TiledBitmap* DrawSurface::Cell() {
     KeepFailure(kStatusFailed);
   }
   return cell_.Get();
+}
+
+int32_t DrawSurface::TurnHeight() const {
+  return rowsFromBottom_ && content_ ? static_cast<int32_t>(content_->Info().height) : 0;
 }
 
 void DrawSurface::KeepFailure(Status status) {
@@ -185,15 +190,17 @@ HRESULT DrawSurface::GetPixel(const POINT* point, uint16_t color[4]) {
   TiledBitmap* cell = Cell();
   if (!cell) return E_FAIL;
   std::fill(color, color + 4, 0);
-  if (!Inside(*cell, *point)) return S_OK;
-  if (mode_ == kEditKeepCell) PrepareTiles(PixelRect(*point));
-  ReadSource()->GetPixel(*point, color);
+  const POINT at = TurnedPoint(*point, TurnHeight());
+  if (!Inside(*cell, at)) return S_OK;
+  if (mode_ == kEditKeepCell) PrepareTiles(PixelRect(at));
+  ReadSource()->GetPixel(at, color);
   return S_OK;
 }
 
 HRESULT DrawSurface::ReadBlock(FilterBlock* block) {
   if (!block || !block->pixels) return E_INVALIDARG;
   if (!Cell()) return E_FAIL;
+  const TurnedBlock turned(*block, TurnHeight());
   if (mode_ == kEditKeepCell) PrepareTiles(block->area);
   ReadSource()->ReadBlockClamped(block);
   return S_OK;
@@ -202,10 +209,11 @@ HRESULT DrawSurface::ReadBlock(FilterBlock* block) {
 HRESULT DrawSurface::BlendPixel(const POINT* point, const uint8_t* color, uint32_t mergeCode) {
   if (!point || !color) return E_INVALIDARG;
   TiledBitmap* cell = Cell();
-  if (!cell || !InEdit() || !Inside(*cell, *point) || !PrepareTiles(PixelRect(*point))) return S_OK;
+  const POINT at = TurnedPoint(*point, TurnHeight());
+  if (!cell || !InEdit() || !Inside(*cell, at) || !PrepareTiles(PixelRect(at))) return S_OK;
   uint32_t pixel;
   std::memcpy(&pixel, color, sizeof pixel);
-  if (cell->BlendPixel(*point, pixel, MergeCodeToBlendOp(mergeCode), kSpanFlags32) != kStatusOk) {
+  if (cell->BlendPixel(at, pixel, MergeCodeToBlendOp(mergeCode), kSpanFlags32) != kStatusOk) {
     KeepFailure(kStatusFailed);
   }
   content_->MarkCellModified(layer_, frame_);
@@ -215,8 +223,9 @@ HRESULT DrawSurface::BlendPixel(const POINT* point, const uint8_t* color, uint32
 HRESULT DrawSurface::BlendPixel64(const POINT* point, const uint16_t* color, uint32_t mergeCode) {
   if (!point || !color) return E_INVALIDARG;
   TiledBitmap* cell = Cell();
-  if (!cell || !InEdit() || !Inside(*cell, *point) || !PrepareTiles(PixelRect(*point))) return S_OK;
-  if (cell->BlendPixel64(*point, color, MergeCodeToBlendOp(mergeCode), kSpanFlags32) != kStatusOk) {
+  const POINT at = TurnedPoint(*point, TurnHeight());
+  if (!cell || !InEdit() || !Inside(*cell, at) || !PrepareTiles(PixelRect(at))) return S_OK;
+  if (cell->BlendPixel64(at, color, MergeCodeToBlendOp(mergeCode), kSpanFlags32) != kStatusOk) {
     KeepFailure(kStatusFailed);
   }
   content_->MarkCellModified(layer_, frame_);
@@ -272,6 +281,7 @@ HRESULT DrawSurface::CommitBlock(FilterBlock* block, uint32_t mergeCode) {
     // Above the background layer only alpha is taken away.
     flags &= ~kColorChannels;
   }
+  const TurnedBlock turned(*block, TurnHeight());
   if (!PrepareTiles(block->area)) return S_OK;
   BitmapSurface& selection = content_->Selection();
   Status status;

@@ -50,6 +50,9 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   const RefPtr<ToolSet>& Tools() const { return tools_; }
   void SetSelectionMode(bool on) { selectionMode_ = on ? 1 : 0; }
   void BindProgress(DrawProgress* progress) { progress_ = progress; }
+  // The canvas's tools, and the draw operation that replays them, count rows
+  // from the bottom; others hand the surface the cell's own rows.
+  void SetRowsFromBottom(bool on) { rowsFromBottom_ = on; }
 
   Status BeginEdit(BOOL copy, uint32_t mode);
   // E_FAIL when the tiles of the rectangle cannot all be copied.
@@ -120,6 +123,8 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   // What reads see: the backup while one is held, else the cell.
   const TiledBitmap* ReadSource();
   void KeepFailure(Status status);
+  // The height the users' rows are turned by; 0 when they are the cell's.
+  int32_t TurnHeight() const;
   // The selection mask where the selection now lies, in cell coordinates.
   TiledBitmap* PlacedMask();
   // A coverage block into the selection, the eraser or the role's filter.
@@ -146,6 +151,7 @@ class DrawSurface : public IDrawSurface, public virtual HostServicesBase {
   DrawSurfaceSlots slots_;
   RefPtr<ToolSet> tools_;
   uint32_t selectionMode_ = 0;
+  bool rowsFromBottom_ = false;
   DrawProgress* progress_ = nullptr;
   uint32_t progressStep_ = 0;
   uint32_t progressSteps_ = 1;

@@ -9,6 +9,7 @@
 #include "pluginhost/contract/PluginCategory.h"
 #include "pluginhost/pen/PathCoverage.h"
 #include "pluginhost/surface/DrawSurface.h"
+#include "pluginhost/surface/TurnedRows.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ HRESULT DrawSurface::HandCoverage(FilterBlock* coverage, uint32_t role) {
   if (selecting) {
     if (!content_) return E_FAIL;
     BitmapSurface& selection = content_->Selection();
+    const TurnedBlock turned(*coverage, TurnHeight());
     const Status status = tools_ && tools_->selectionCombineMode == kSelectionCombineSubtract
                               ? selection.SubtractRectFromMask(*coverage)
                               : selection.AddRectToMask(*coverage);

@@ -68,6 +68,7 @@ DrBmpWin::DrBmpWin(ImageView* view, MDIChildWin* owner)
       m_selTracker(Preferences().Selection_Handles_CurrentDeformMode),
       m_showGrabHandles(Preferences().View_SelectionGrab_Show != 0 ? 1 : 0) {
   m_surface.SetHost(&m_drawHost);
+  m_surface.SetRowsFromBottom(true);
   m_selTracker.SetShown(m_showGrabHandles != 0);
 }
 

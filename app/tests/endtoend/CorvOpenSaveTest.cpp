@@ -52,18 +52,28 @@ std::optional<ListedWindow> OpenedWindow(CorvProcess& corv, const std::string& c
   return std::nullopt;
 }
 
+// The desktop's pixels, three bytes each; empty when the shot failed.
+std::string DesktopPixels(CorvProcess& corv, const CorvFolders& folders) {
+  const std::string shot = (folders.Root() / "shot.png").string();
+  if (corv.Ask("shot " + shot) != "ok\n") return {};
+  std::string pixels = MagickPixels(shot);
+  return pixels.size() == size_t{kDesktopWidth} * kDesktopHeight * 3 ? pixels : std::string();
+}
+
+Rgb DesktopPixel(const std::string& pixels, int x, int y) {
+  const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
+  return {uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])};
+}
+
 // How many desktop pixels inside the window have the colour; the window's
 // scroll bars may cover part of a small picture.
 int CountInWindow(CorvProcess& corv, const CorvFolders& folders, const ListedWindow& window, const Rgb& colour) {
-  const std::string shot = (folders.Root() / "shot.png").string();
-  if (corv.Ask("shot " + shot) != "ok\n") return -1;
-  const std::string pixels = MagickPixels(shot);
-  if (pixels.size() != size_t{kDesktopWidth} * kDesktopHeight * 3) return -1;
+  const std::string pixels = DesktopPixels(corv, folders);
+  if (pixels.empty()) return -1;
   int count = 0;
   for (int y = std::max(0, window.top); y < std::min(kDesktopHeight, window.bottom); ++y) {
     for (int x = std::max(0, window.left); x < std::min(kDesktopWidth, window.right); ++x) {
-      const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
-      count += Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} == colour;
+      count += DesktopPixel(pixels, x, y) == colour;
     }
   }
   return count;
@@ -284,6 +294,31 @@ void CloseWithoutSaving(CorvProcess& corv) {
   EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
+// The desktop rectangle of the window's pink pixels, edges included.
+struct PinkBox {
+  int left = kDesktopWidth, top = kDesktopHeight, right = 0, bottom = 0;
+};
+PinkBox ShownPink(const std::string& pixels, const ListedWindow& window) {
+  PinkBox pink;
+  if (pixels.empty()) return pink;
+  for (int y = std::max(0, window.top); y < std::min(kDesktopHeight, window.bottom); ++y) {
+    for (int x = std::max(0, window.left); x < std::min(kDesktopWidth, window.right); ++x) {
+      if (DesktopPixel(pixels, x, y) != kPink) continue;
+      pink = {std::min(pink.left, x), std::min(pink.top, y), std::max(pink.right, x), std::max(pink.bottom, y)};
+    }
+  }
+  return pink;
+}
+
+// A drag with the left button along the desktop row, across the picture.
+void DragAlong(CorvProcess& corv, const PinkBox& pink, int row) {
+  corv.Ask("move " + std::to_string(pink.left + 4) + " " + std::to_string(row));
+  corv.Ask("button left down");
+  for (int x = pink.left + 8; x <= pink.right - 4; x += 4) corv.Ask("move " + std::to_string(x) + " " + std::to_string(row));
+  corv.Ask("button left up");
+  ASSERT_TRUE(corv.WaitForIdle());
+}
+
 // A drag across the picture draws with the chosen tool: the pixels under the
 // stroke change, and Undo takes the stroke back.
 TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
@@ -293,33 +328,47 @@ TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   CorvProcess corv(folders, {file});
   const auto window = StartedPicture(corv);
   ASSERT_TRUE(window);
-  const std::string shot = (folders.Root() / "shot.png").string();
-  ASSERT_EQ(corv.Ask("shot " + shot), "ok\n");
-  const std::string pixels = MagickPixels(shot);
-  ASSERT_EQ(pixels.size(), size_t{kDesktopWidth} * kDesktopHeight * 3);
-  struct {
-    int left, top, right, bottom;
-  } pink{kDesktopWidth, kDesktopHeight, 0, 0};
-  for (int y = std::max(0, window->top); y < std::min(kDesktopHeight, window->bottom); ++y) {
-    for (int x = std::max(0, window->left); x < std::min(kDesktopWidth, window->right); ++x) {
-      const size_t at = (size_t(y) * kDesktopWidth + x) * 3;
-      if (Rgb{uint8_t(pixels[at]), uint8_t(pixels[at + 1]), uint8_t(pixels[at + 2])} != kPink) continue;
-      pink = {std::min(pink.left, x), std::min(pink.top, y), std::max(pink.right, x), std::max(pink.bottom, y)};
-    }
-  }
+  const PinkBox pink = ShownPink(DesktopPixels(corv, folders), *window);
   ASSERT_GT(pink.right - pink.left, kImageWidth / 2) << "the picture does not show";
   const int before = CountInWindow(corv, folders, *window, kPink);
-  const int row = (pink.top + pink.bottom) / 2;
-  corv.Ask("move " + std::to_string(pink.left + 4) + " " + std::to_string(row));
-  corv.Ask("button left down");
-  for (int x = pink.left + 8; x <= pink.right - 4; x += 4) corv.Ask("move " + std::to_string(x) + " " + std::to_string(row));
-  corv.Ask("button left up");
-  ASSERT_TRUE(corv.WaitForIdle());
+  DragAlong(corv, pink, (pink.top + pink.bottom) / 2);
   const int drawn = CountInWindow(corv, folders, *window, kPink);
   EXPECT_LT(drawn, before - kImageWidth / 4) << "the stroke left the picture as it was";
   corv.Chord(kControl, 'Z');
   ASSERT_TRUE(corv.WaitForIdle());
   EXPECT_EQ(CountInWindow(corv, folders, *window, kPink), before) << "after Undo";
+  CloseWithoutSaving(corv);
+}
+
+// A drag along a row near the top draws on that row: the stroke lands where
+// the pointer went, and the lower half of the picture keeps its colour.
+TEST(CorvOpenSaveTest, ADragNearTheTopDrawsOnThatRowNotMirrored) {
+  CorvFolders folders;
+  // Taller than wide, so that a mirrored stroke lands far from the drag.
+  constexpr int kTallHeight = 60;
+  const std::string file = folders.File("tall.png");
+  ASSERT_TRUE(MakeImage(file, kImageWidth, kTallHeight, {"#c81e64"}));
+  CorvProcess corv(folders, {file});
+  const auto window = StartedPicture(corv);
+  ASSERT_TRUE(window);
+  const PinkBox pink = ShownPink(DesktopPixels(corv, folders), *window);
+  const int shownRows = pink.bottom - pink.top + 1;
+  ASSERT_GE(shownRows, kTallHeight) << "the picture shows cut off";
+  // Image row 4, in the middle of its desktop rows.
+  const int rowHeight = shownRows / kTallHeight;
+  const int row = pink.top + 4 * rowHeight + rowHeight / 2;
+  DragAlong(corv, pink, row);
+  const std::string pixels = DesktopPixels(corv, folders);
+  ASSERT_FALSE(pixels.empty());
+  const auto pinkIn = [&](int y) {
+    int count = 0;
+    for (int x = pink.left; x <= pink.right; ++x) count += DesktopPixel(pixels, x, y) == kPink;
+    return count;
+  };
+  EXPECT_LT(pinkIn(row), (pink.right - pink.left) / 2) << "the dragged row was not drawn on";
+  for (int y = pink.top + shownRows / 2; y <= pink.bottom; ++y) {
+    EXPECT_EQ(pinkIn(y), pink.right - pink.left + 1) << "drawn on desktop row " << y << ", below the drag at " << row;
+  }
   CloseWithoutSaving(corv);
 }
 

@@ -23,8 +23,13 @@ namespace {
 
 constexpr uint32_t kInk = 0xff2040c0;
 constexpr int32_t kCopy = 1000;
-// Inside the first 64-pixel tile.
+// Inside the first 64-pixel tile; the tool counts rows from the bottom.
 constexpr RECT kShape = {10, 6, 30, 20};
+
+// The cell's row (from the top) of a tool's row.
+int32_t CellRow(const DocData& content, int32_t toolRow) {
+  return static_cast<int32_t>(content.Info().height) - 1 - toolRow;
+}
 
 // The task's overall fraction after every report, which the frame's step makes.
 class FractionOwner : public ProgressOwner {
@@ -128,7 +133,7 @@ TEST_F(DrawExecutorTest, AShapeIsDrawnOnTheSelectedFramesAndUndoesExactly) {
       if (floating) Float(*document);
       RefPtr<DocData> content = document->Content();
       const DocSnapshot before = Snapshot(*content);
-      const uint32_t outside = PixelAt(*content, 1, 0, 40, 30);
+      const uint32_t outside = PixelAt(*content, 1, 0, 40, CellRow(*content, 30));
       RefPtr<DrawOpParams> params = Drawing();
       ASSERT_EQ(RunUncommitted(*document, kDocOpDrawOperation, params.Get(), Select({1}, 1, {0, 2})), kStatusOk);
       EXPECT_TRUE(Snapshot(*content) == before);
@@ -137,8 +142,8 @@ TEST_F(DrawExecutorTest, AShapeIsDrawnOnTheSelectedFramesAndUndoesExactly) {
       ASSERT_EQ(CommitOperation(processor, *task), kStatusOk);
       task.Set(nullptr);
       if (format == 8) {
-        for (int64_t f : {0, 2}) EXPECT_EQ(PixelAt(*content, 1, f, 20, 12), kInk) << f;
-        EXPECT_EQ(PixelAt(*content, 1, 0, 40, 30), outside);
+        for (int64_t f : {0, 2}) EXPECT_EQ(PixelAt(*content, 1, f, 20, CellRow(*content, 12)), kInk) << f;
+        EXPECT_EQ(PixelAt(*content, 1, 0, 40, CellRow(*content, 30)), outside);
       }
       const DocSnapshot after = Snapshot(*content);
       EXPECT_FALSE(after == before);
@@ -180,7 +185,7 @@ TEST_F(DrawExecutorTest, TheWorkingCellsHoldOnlyTheTilesThatChange) {
     }
     ASSERT_EQ(CommitOperation(processor, *task), kStatusOk);
     task.Set(nullptr);
-    EXPECT_EQ(PixelAt(*content, 1, 2, 20, 12), kInk);
+    EXPECT_EQ(PixelAt(*content, 1, 2, 20, CellRow(*content, 12)), kInk);
     ExpectUndoRedo(*document, before, Snapshot(*content));
     frame.Close(document);
   }
@@ -197,10 +202,10 @@ TEST_F(DrawExecutorTest, AutoSelectLastDrawnSelectsTheShapeOnce) {
     BitmapSurface& selection = content->Selection();
     EXPECT_EQ(selection.HasSelection(), static_cast<HRESULT>(autoSelect));
     if (autoSelect) {
-      EXPECT_EQ(selection.IsPointSelected(20, 12), 1);
-      EXPECT_EQ(selection.IsPointSelected(40, 30), 0);
+      EXPECT_EQ(selection.IsPointSelected(20, CellRow(*content, 12)), 1);
+      EXPECT_EQ(selection.IsPointSelected(40, CellRow(*content, 30)), 0);
     }
-    for (int64_t f : {0, 1, 2}) EXPECT_EQ(PixelAt(*content, 1, f, 20, 12), kInk) << f;
+    for (int64_t f : {0, 1, 2}) EXPECT_EQ(PixelAt(*content, 1, f, 20, CellRow(*content, 12)), kInk) << f;
     ExpectUndoRedo(*document, before, Snapshot(*content));
     frame.Close(document);
   }

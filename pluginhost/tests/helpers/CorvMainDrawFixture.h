@@ -119,6 +119,8 @@ class CorvMainDrawTest : public ::testing::Test {
     surface_.SetCatalog(catalog_);
     surface_.Bind(content_.Get());
     surface_.SetCell(0, 0);
+    // As the canvas's: the tools' points count rows from the bottom.
+    surface_.SetRowsFromBottom(true);
     // Exact pixels: no antialiasing.
     toolHost_.hasWindow = true;
     toolHost_.window.antialias = 0;
@@ -193,12 +195,13 @@ class CorvMainDrawTest : public ::testing::Test {
     choice.brushInstance->ReleaseTip(&surface_);
     surface_.FreeBackup();
   }
-  // Rows as the user sees them, top first: "." white, "o" outline, "f" fill, "?" other.
+  // Rows as the user sees them, top first, as the cell keeps them: "." white,
+  // "o" outline, "f" fill, "?" other.
   std::vector<std::string> Picture() {
     RefPtr<TiledBitmap> cell;
     EXPECT_EQ(content_->LockCell(cell, 0, 0), kStatusOk);
     std::vector<std::string> rows;
-    for (int32_t y = kHeight - 1; y >= 0; --y) {
+    for (int32_t y = 0; y < kHeight; ++y) {
       std::string row;
       for (int32_t x = 0; x < kWidth; ++x) {
         const uint32_t p = Pixel32(*cell, x, y);

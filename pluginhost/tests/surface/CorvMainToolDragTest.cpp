@@ -213,17 +213,19 @@ TEST_F(CorvMainToolDragTest, PaintPickAndZoomActThroughTheSurface) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     Clear();
-    // The left quarter blue, the rest white.
+    // The left quarter of the lower half blue, the rest white: the clicks
+    // count rows from the bottom, so they land in the lower half.
     RefPtr<TiledBitmap> cell;
     ASSERT_EQ(content_->LockCell(cell, 0, 0), kStatusOk);
-    for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t y = kHeight / 2; y < kHeight; ++y)
       for (int32_t x = 0; x < 10; ++x) SetPixel32(*cell, x, y, kOutline);
     content_->MarkCellModified(0, 0);
     frame_.calls.clear();
     Choose(c.tool);
     Drag({c.click, c.click}, kLeft, 0);
-    const std::string row = std::string(10, 'o') + std::string(kWidth - 10, c.right);
-    EXPECT_EQ(Picture(), std::vector<std::string>(kHeight, row));
+    std::vector<std::string> expected(kHeight / 2, std::string(kWidth, c.right));
+    expected.resize(kHeight, std::string(10, 'o') + std::string(kWidth - 10, c.right));
+    EXPECT_EQ(Picture(), expected);
     std::string action;
     for (const FakeHostFrame::Call& call : frame_.calls) {
       if (call.what.rfind("pick:", 0) == 0 || call.what.rfind("zoom:", 0) == 0) action = call.what;

@@ -320,6 +320,70 @@ TEST_F(SurfaceTest, CoverageGoesToTheSelectionTheEraserOrTheRolesFilter) {
   surface_.FreeBackup();
 }
 
+// The canvas's tools count rows from the bottom: their pixels, blocks and
+// selections land in the cell turned over, and what they read comes back in
+// their own rows. Other users hand the cell's own rows.
+TEST_F(SurfaceTest, RowsCountedFromTheBottomLandTurnedOverInTheCell) {
+  constexpr uint32_t kLower = 0xff40c020;
+  constexpr uint32_t kCode = 1015;
+  Paint(1, 0, kBefore);
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(content_->LockCell(cell, 1, 0), kStatusOk);
+    SetPixel32(*cell, 7, kHeight - 1, kLower);
+  }
+  surface_.SetCell(1, 0);
+  surface_.SetRowsFromBottom(true);
+  ASSERT_EQ(surface_.BeginEdit(FALSE, DrawSurface::kEditKeepCell), kStatusOk);
+  uint16_t read[4] = {};
+  const POINT picked = {7, 0};
+  ASSERT_EQ(surface_.GetPixel(&picked, read), S_OK);
+  EXPECT_EQ(read[0], 0x2020);
+  EXPECT_EQ(read[1], 0xc0c0);
+  const POINT bottomRow = {3, 0};
+  ASSERT_EQ(surface_.BlendPixel(&bottomRow, reinterpret_cast<const uint8_t*>(&kDrawn), kCode), S_OK);
+  EXPECT_EQ(PixelAt(1, 3, kHeight - 1), kDrawn);
+  EXPECT_EQ(PixelAt(1, 3, 0), kBefore);
+
+  // A block's first row is its lowest.
+  uint32_t pixels[2] = {kDrawn, kLower};
+  FilterBlock block;
+  block.area = {10, 0, 11, 2};
+  block.kind = kBlockPixels32;
+  block.pixels = pixels;
+  ASSERT_EQ(surface_.CommitBlock(&block, kCode), S_OK);
+  EXPECT_EQ(PixelAt(1, 10, kHeight - 1), kDrawn);
+  EXPECT_EQ(PixelAt(1, 10, kHeight - 2), kLower);
+  EXPECT_EQ(block.area.top, 0);
+  EXPECT_EQ(pixels[0], kDrawn) << "the block is left as it came";
+  surface_.FreeBackup();
+  uint32_t back[2] = {};
+  block.pixels = back;
+  ASSERT_EQ(surface_.ReadBlock(&block), S_OK);
+  EXPECT_EQ(back[0], kDrawn);
+  EXPECT_EQ(back[1], kLower);
+
+  // A selection shape goes into the mask the same way.
+  std::vector<uint16_t> coverage(2 * 3 * 4, 0xffff);
+  FilterBlock shape;
+  shape.area = {20, 0, 22, 3};
+  shape.kind = kBlockPixels64;
+  shape.pixels = coverage.data();
+  tools_->toolMode = 0x200;
+  ASSERT_EQ(surface_.FillArea(&shape), S_OK);
+  EXPECT_EQ(content_->Selection().IsPointSelected(20, kHeight - 1), 1);
+  EXPECT_EQ(content_->Selection().IsPointSelected(21, kHeight - 3), 1);
+  EXPECT_EQ(content_->Selection().IsPointSelected(20, 0), 0);
+  tools_->toolMode = 0x100;
+
+  surface_.SetRowsFromBottom(false);
+  ASSERT_EQ(surface_.BeginEdit(FALSE, DrawSurface::kEditKeepCell), kStatusOk);
+  const POINT topRow = {5, 0};
+  ASSERT_EQ(surface_.BlendPixel(&topRow, reinterpret_cast<const uint8_t*>(&kDrawn), kCode), S_OK);
+  EXPECT_EQ(PixelAt(1, 5, 0), kDrawn);
+  surface_.FreeBackup();
+}
+
 TEST_F(SurfaceTest, ToolShapesAreFilledAndStrokedWithTheChosenPlugins) {
   Paint(1, 0, kBefore);
   ParameterSet fill;

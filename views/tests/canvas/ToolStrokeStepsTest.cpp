@@ -101,14 +101,16 @@ TEST_F(ToolStrokeStepsTest, ADragReachesTheToolWithTheSurfaceTheViewAndRowsFromT
 
 TEST_F(ToolStrokeStepsTest, PreviewsAreUndoneBeforeTheToolCommitsAndACancelGivesTheContentBack) {
   uint32_t duringStroke = 0, beforeCommit = 0;
+  // The tool's rows count from the bottom: its corner is the cell's last row.
+  const int32_t lastRow = static_cast<int32_t>(data->Info().height) - 1;
   tool.during = [&](char kind, IDrawSurface& surface, ICanvasView&) {
     if (kind == 'd') {
       const POINT corner{0, 0};
       const uint32_t red = 0xFFFF0000u;
       surface.BlendPixel(&corner, reinterpret_cast<const uint8_t*>(&red), kMergeGroupCFirst);
     }
-    if (kind == 'm') duringStroke = PixelNow(0, 0);
-    if (kind == 'u') beforeCommit = PixelNow(0, 0);
+    if (kind == 'm') duringStroke = PixelNow(0, lastRow);
+    if (kind == 'u') beforeCommit = PixelNow(0, lastRow);
   };
   DocData* before = document->Data();
   SendMessageA(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(2, 3));
@@ -125,7 +127,7 @@ TEST_F(ToolStrokeStepsTest, PreviewsAreUndoneBeforeTheToolCommitsAndACancelGives
   EXPECT_EQ(tool.calls[1].flags & kStrokeCancelled, kStrokeCancelled);
   // The content the stroke found replaces the drawn one.
   EXPECT_NE(document->Data(), before);
-  EXPECT_EQ(PixelNow(0, 0), kBase);
+  EXPECT_EQ(PixelNow(0, lastRow), kBase);
   SendMessageA(canvas, WM_LBUTTONUP, 0, At(2, 3));
   EXPECT_EQ(tool.calls.size(), 2u);
 }
