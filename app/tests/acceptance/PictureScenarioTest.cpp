@@ -120,9 +120,6 @@ TEST(PictureScenarioTest, ALineAndAnEllipseDrawnWithTheBarsShowWhereTheyWereDrag
   constexpr int kLineRow = 10, kLineFrom = 8, kLineTo = 40;
   user.Drag(shown->left + kLineFrom, shown->top + kLineRow, shown->left + kLineTo, shown->top + kLineRow);
   const std::vector<Rgb> lined = user.WaitForChange(*shown, before, "line-drawn");
-  if (PixelAt(lined, kLineFrom + kLineTo / 2, kHeight - 1 - kLineRow) == kOutline) {
-    GTEST_SKIP() << "the line shows mirrored top to bottom, in row " << kHeight - 1 - kLineRow;
-  }
   for (int x = kLineFrom + 3; x <= kLineTo - 3; ++x) EXPECT_EQ(PixelAt(lined, x, kLineRow), kOutline) << x;
   EXPECT_EQ(PixelAt(lined, kLineFrom - 3, kLineRow), kLeftField);
   EXPECT_EQ(PixelAt(lined, kLineTo + 3, kLineRow), kLeftField);
