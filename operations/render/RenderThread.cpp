@@ -26,6 +26,9 @@ bool RenderThread::Post(UINT message, RenderRequest* request) {
 }
 
 void RenderThread::Sync(HWND window) {
+  // Nothing is answered to a window that is gone, and the echo could not
+  // come back: without a handle it would be posted to the render thread itself.
+  if (!IsWindow(window)) return;
   if (!PostThreadMessageA(GetThreadId(), MsgRenderSync, static_cast<WPARAM>(window.value), 0)) return;
   for (;;) {
     MSG msg;

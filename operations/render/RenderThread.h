@@ -23,7 +23,8 @@ class RenderThread : public UIThread {
 
   // Posts a request, handing the thread the caller's reference.
   bool Post(UINT message, RenderRequest* request);
-  // Posts 2311 for the window, then serves its messages until 2311 comes back.
+  // Posts 2311 for the window, then serves its messages until 2311 comes back;
+  // returns at once for a window that is gone.
   void Sync(HWND window);
 
  protected:

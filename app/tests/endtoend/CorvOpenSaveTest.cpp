@@ -623,7 +623,18 @@ TEST(CorvOpenSaveTest, SaveAllAsksForANewPictureWithThePicturesOwnTypes) {
   EXPECT_NE(written[0], ".gif") << "saved with the active animation's type";
   EXPECT_GT(std::filesystem::file_size(typed + written[0]), 0u);
   EXPECT_EQ(MagickPixels(file).size(), size_t{kImageWidth} * kImageHeight * 3) << "the animation was not saved";
-  // Left without File > Exit: after these two saves the program does not end (not mended yet).
+  // Finding the writer's options closed no window.
+  for (const std::string className : {"Doc.Animation", "Doc.Bitmap"}) {
+    bool open = false;
+    for (const ListedWindow& listed : corv.Windows()) open = open || (listed.visible && listed.className == className);
+    EXPECT_TRUE(open) << className << " window went with Save All";
+  }
+  // Both documents are saved: File > Exit closes their windows and ends the program.
+  corv.Chord(kAlt, 'F');
+  ASSERT_TRUE(corv.WaitForWindow("#32768")) << "the menu did not open";
+  ASSERT_TRUE(corv.WaitForIdle());
+  corv.Key('X');
+  EXPECT_EQ(corv.WaitForExit(), 0);
 }
 
 // The Options button of Save As opens the save-options sheet; what it is

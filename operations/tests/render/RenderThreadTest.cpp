@@ -167,6 +167,39 @@ TEST_F(RenderThreadTest, ADestroyedWindowIsComposedForButNotAnswered) {
   EXPECT_EQ(other.Count(MsgRenderBlit), 1u);  // the gate's own answer
 }
 
+// A window destroyed from outside reaches its own teardown without a handle,
+// or with one that names nothing any more: its Sync has nothing to wait for.
+// Each runs on a thread of its own, so a Sync that never returns fails here.
+TEST_F(RenderThreadTest, ASyncForAWindowThatIsGoneReturnsAndTheThreadServesOn) {
+  constexpr DWORD kBoundedWait = 5000;
+  HWND destroyed;
+  {
+    NotingWindow window;
+    destroyed = window.window;
+  }
+  const struct {
+    const char* name;
+    HWND window;
+  } cases[] = {{"no handle", HWND()}, {"a destroyed handle", destroyed}};
+  for (const auto& c : cases) {
+    const HANDLE returned = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread syncing([this, window = c.window, returned] {
+      thread.Sync(window);
+      SetEvent(returned);
+    });
+    const bool ended = WaitForSingleObject(returned, kBoundedWait) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << c.name;
+    if (!ended) {
+      syncing.detach();
+      continue;
+    }
+    syncing.join();
+    CloseHandle(returned);
+  }
+  NotingWindow live;
+  thread.Sync(live.window);
+}
+
 // The render thread answers a thumbnail with SendMessage. An operation
 // submitted on the UI thread is waited for there, and that wait has to serve
 // the answer, or the render thread stays blocked in its send until the wait

@@ -7,7 +7,9 @@
 
 Status ValuePane::CreateInPlace(UINT templateId, HWND parent, UINT placeholderId, DWORD extraStyle) {
   RECT rect{};
-  const HWND placeholder = FindPlaceholder(parent, placeholderId, &rect);
+  // The parent's unnumbered children (a frame's MDI client among them) are
+  // never taken for a placeholder and destroyed.
+  const HWND placeholder = placeholderId != 0 ? FindPlaceholder(parent, placeholderId, &rect) : HWND();
   if (!placeholder) rect = RECT{};
   m_templateId = templateId;
   if (CreateModeless(templateId, parent, placeholderId) != 0 || !GetHandle()) {

@@ -21,7 +21,8 @@ class ValuePane : public Dialog {
 
  protected:
   // The pane takes the placeholder's rectangle, its place in Z order and its
-  // id; without a placeholder it is made at an empty rectangle with that id.
+  // id; without a placeholder (or with id 0, which names none) it is made at
+  // an empty rectangle with that id.
   // The style bits are added to the pane window's. 0x40002 when no window.
   Status CreateInPlace(UINT templateId, HWND parent, UINT placeholderId, DWORD extraStyle = 0);
 

@@ -162,4 +162,20 @@ TEST_F(DlgColorOptionsTest, EditsCallTheListenerAndEscapeIsForwarded) {
   ExpectEnableReachesEveryControl(pane->GetHandle());
 }
 
+// A writer shows its options into a window that has no placeholder (id 0):
+// the window's own children with no id, such as a frame's client, stay.
+TEST_F(DlgColorOptionsTest, WithoutAPlaceholderTheParentsUnnumberedChildrenStay) {
+  const HWND unnumbered =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, Holder(), HMENU{}, HINSTANCE{}, nullptr);
+  ASSERT_TRUE(unnumbered);
+  ASSERT_EQ(GetDlgItem(Holder(), 0), unnumbered);
+  uint32_t flags[DlgColorOptions::kFormatCount] = {};
+  flags[2] = kOffered | kPreselected | 1;
+  DlgColorOptions made(&listener);
+  ASSERT_EQ(made.Create(Holder(), 0, flags, 3), 0u);
+  PumpMessages();
+  EXPECT_TRUE(IsWindow(unnumbered)) << "the pane took an unnumbered child for its placeholder";
+  DestroyWindow(unnumbered);
+}
+
 }  // namespace
