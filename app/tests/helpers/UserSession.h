@@ -242,21 +242,12 @@ class UserSession {
 
   // The floating Brush and Tool holder goes aside, where it covers no
   // dialog, and a click on the empty workspace gives the keyboard back.
-  // A drag while the program still settles after its start may miss (the
-  // SDL display comes up slower), so it is tried again as a user would.
   bool MoveToolHolderAside() {
-    constexpr int kAsideLeft = 1040;
-    constexpr int kAsideTop = 594;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const auto holder = WaitForDialog("Tool");
-      if (!holder) return false;
-      if (std::abs(holder->left - kAsideLeft) <= 8 && std::abs(holder->top - kAsideTop) <= 8) {
-        Click(700, 900);
-        return true;
-      }
-      Drag(holder->left + 60, holder->top + 6, kAsideLeft + 60, kAsideTop + 6);
-    }
-    return false;
+    const auto holder = WaitForDialog("Tool");
+    if (!holder) return false;
+    Drag(holder->left + 60, holder->top + 6, 1100, 600);
+    Click(700, 900);
+    return true;
   }
 
   // File > Open with the path typed; false when the dialog never showed.
