@@ -103,7 +103,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
       WindowTree::Unlink(*found);
       WindowTree::Link(*found, found->parent, after);
     }
-    if ((position.flags & SWP_SHOWWINDOW) != 0) found->style |= WS_VISIBLE;
     if ((position.flags & SWP_HIDEWINDOW) != 0) found->style &= ~WS_VISIBLE;
     // Without a new frame or size the client area moves with the window.
     OffsetRect(&found->client, position.x - oldWindow.left, position.y - oldWindow.top);
@@ -115,6 +114,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     std::lock_guard lock(WindowTree::Lock());
     auto found = WindowTree::FindOrFail(window);
     if (found == nullptr) return FALSE;
+    // Shown only now, so no thread sees it shown with its old client area.
+    if ((position.flags & SWP_SHOWWINDOW) != 0) found->style |= WS_VISIBLE;
     if (Width(found->client) == Width(oldClient) && Height(found->client) == Height(oldClient)) {
       position.flags |= platform::kSwpNoClientSize;
     }

@@ -471,4 +471,30 @@ TEST_F(WindowTree, ValidRectsAnswersKeepTheClientAreaAndRedrawAllOfIt) {
   DestroyWindow(parent);
 }
 
+// Whether the window already showed while its new client area was worked
+// out: another thread would then read the old client size of a shown window.
+bool shownWhileSizing = false;
+LRESULT CALLBACK NotesVisibilityWhileSizing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCALCSIZE && wParam) shownWhileSizing = shownWhileSizing || IsWindowVisible(window);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(WindowTree, AWindowShownAndSizedAtOnceShowsOnlyWithItsNewClientArea) {
+  WNDCLASSA sized{};
+  sized.lpfnWndProc = NotesVisibilityWhileSizing;
+  sized.lpszClassName = "NotesVisibilityWhileSizing";
+  ASSERT_NE(RegisterClassA(&sized), 0);
+  HWND window = CreateWindowExA(0, "NotesVisibilityWhileSizing", "", WS_POPUP, 10, 10, 60, 40, HWND(), HMENU(),
+                                nullptr, nullptr);
+  ASSERT_TRUE(window);
+  shownWhileSizing = false;
+  ASSERT_TRUE(SetWindowPos(window, nullptr, 20, 20, 300, 200, SWP_NOZORDER | SWP_SHOWWINDOW));
+  EXPECT_FALSE(shownWhileSizing);
+  EXPECT_TRUE(IsWindowVisible(window));
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 300);
+  DestroyWindow(window);
+}
+
 }  // namespace
