@@ -198,13 +198,7 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   ASSERT_TRUE(dialog) << "no filter dialog";
   const auto slider = user.Inside(*dialog, "msctls_trackbar32");
   ASSERT_TRUE(slider);
-  std::optional<ListedWindow> preview;
-  for (const ListedWindow& part : user.Windows()) {
-    if (part.visible && part.className == "Pavix.NoRedrawVH" && part.left > slider->right &&
-        part.bottom - part.top > 100 && (!preview || part.left < preview->left)) {
-      preview = part;
-    }
-  }
+  const auto preview = user.PreviewRightOf(*slider);
   ASSERT_TRUE(preview) << "no preview window";
   const ScreenRect previewRect = corvtest::RectOf(*preview);
   const std::vector<Rgb> previewBefore = PicturePixels(user.Shot("blur-dialog"), previewRect);

@@ -206,6 +206,18 @@ class UserSession {
     }
     return std::nullopt;
   }
+
+  // A filter dialog's preview: the nearest tall picture window right of its slider.
+  std::optional<ListedWindow> PreviewRightOf(const ListedWindow& slider) {
+    std::optional<ListedWindow> preview;
+    for (const ListedWindow& part : Windows()) {
+      if (part.visible && part.className == "Pavix.NoRedrawVH" && part.left > slider.right &&
+          part.bottom - part.top > 100 && (!preview || part.left < preview->left)) {
+        preview = part;
+      }
+    }
+    return preview;
+  }
   // A panel or bar of the frame by its title, docked or floating.
   std::optional<ListedWindow> Panel(const std::string& title) {
     for (const ListedWindow& window : Windows()) {
