@@ -228,7 +228,6 @@ Status CtlLayer::GetLayerSelection(FrameLayerSelection& selection) {
 
 Status CtlLayer::SetLayerSelection(const FrameLayerSelection& selection) {
   ItemSelection& items = Items();
-  for (int row = 0; row < items.Count(); ++row) items.At(row)->flags &= ~PUISelItem::kSelected;
   items.ClearSelectedList();
   items.DropBand();
   const int count = items.Count();

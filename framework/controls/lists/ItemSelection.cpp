@@ -117,6 +117,14 @@ Status ItemSelection::SelectRange(const PUISelItem* from, const PUISelItem* to) 
 }
 
 void ItemSelection::ClearSelectedList() {
+  // Items leaving the list are drawn unselected; band marks stay the band's.
+  for (PUISelItem* item : m_selected) {
+    item->flags &= ~PUISelItem::kSelected;
+  }
+  ForgetSelectedList();
+}
+
+void ItemSelection::ForgetSelectedList() {
   m_selected.clear();
   m_listed.clear();
 }
@@ -128,7 +136,7 @@ void ItemSelection::ClearMarks() {
 }
 
 void ItemSelection::RebuildSelectedList() {
-  ClearSelectedList();
+  ForgetSelectedList();
   for (PUISelItem* item : m_items) {
     if (item->flags & PUISelItem::kSelected) {
       Select(item);
@@ -145,10 +153,8 @@ void ItemSelection::SelectAll() {
 
 void ItemSelection::SelectNone() {
   // Only listed and band items carry the mark, so this never walks all items.
-  for (const std::vector<PUISelItem*>* marked : {&m_selected, &m_band}) {
-    for (PUISelItem* item : *marked) {
-      item->flags &= ~PUISelItem::kSelected;
-    }
+  for (PUISelItem* item : m_band) {
+    item->flags &= ~PUISelItem::kSelected;
   }
   ClearSelectedList();
   if (m_keepOne) {

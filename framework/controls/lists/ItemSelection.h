@@ -44,6 +44,7 @@ class ItemSelection {
   // The unselected items from first to last, either way round; 0x40002 for -1.
   Status SelectIndexRange(int first, int last);
   Status SelectRange(const PUISelItem* from, const PUISelItem* to);
+  // Empties the list and clears the marks of the items it held.
   void ClearSelectedList();
   // Every marked item, in item order.
   void RebuildSelectedList();
@@ -84,6 +85,8 @@ class ItemSelection {
 
  private:
   void Unlist(PUISelItem* item);
+  // Empties the list and leaves every mark as it is.
+  void ForgetSelectedList();
   void ClearMarks();
   PUISelItem* NearestSelected(int from, bool forwardFirst) const;
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/editing/InPlaceEdit.h"
@@ -110,6 +112,70 @@ TEST_F(CtlLayerTest, RowsShowTheTopLayerFirstAndMapBothWays) {
     EXPECT_EQ(list.Items().IndexOf(list.Items().Focus()), c.focusRow) << c.current;
   }
   EXPECT_EQ(WindowOf(*document).GetImageView()->CurrentLayer(), 2u);
+}
+
+TEST_F(CtlLayerTest, ClicksAndArrowsMoveTheHighlightWithTheSelection) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<int> highlightedRows;
+    std::vector<int> selectedLayers;
+    uint32_t current;
+  };
+  const auto tap = [](UINT key, UINT modifier) {
+    if (modifier) InjectKey(modifier, true);
+    InjectKey(key, true);
+    InjectKey(key, false);
+    if (modifier) InjectKey(modifier, false);
+    PumpMessages();
+  };
+  const auto clickWith = [this](int row, UINT modifier) {
+    const POINT at = RowPoint(row);
+    PointAt(list.GetHandle(), at.x, at.y);
+    InjectKey(modifier, true);
+    Press(MouseButton::Left, true);
+    Press(MouseButton::Left, false);
+    InjectKey(modifier, false);
+    PumpMessages();
+  };
+  const Case cases[] = {
+      {"a click on the top row, then Down", [&] {
+         ClickRow(0);
+         tap(VK_DOWN, 0);
+       },
+       {1}, {0}, 0},
+      {"a click on the top row while the window holds both layers", [&] {
+         FrameLayerSelection both;
+         both.AddLayer(0);
+         both.AddLayer(1);
+         both.SetCurrentLayer(0);
+         list.SetLayerSelection(both);
+         ClickRow(0);
+       },
+       {0}, {1}, 1},
+      {"Shift+Down adds the next row", [&] {
+         ClickRow(0);
+         tap(VK_DOWN, VK_SHIFT);
+       },
+       {0, 1}, {0, 1}, 0},
+      {"Ctrl-click adds a row", [&] {
+         ClickRow(1);
+         clickWith(0, VK_CONTROL);
+       },
+       {0, 1}, {0, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefPtr<Document> document = OpenLayers(2);
+    c.act();
+    std::vector<int> highlighted;
+    for (int row = 0; row < 2; ++row) {
+      if (list.Row(row)->flags & PUISelItem::kSelected) highlighted.push_back(row);
+    }
+    EXPECT_EQ(highlighted, c.highlightedRows);
+    EXPECT_EQ(SelectedLayers(), c.selectedLayers);
+    EXPECT_EQ(WindowOf(*document).GetImageView()->CurrentLayer(), c.current);
+  }
 }
 
 TEST_F(CtlLayerTest, IconClicksSubmitLayerStateCommandsAndTheRowsFollow) {

@@ -89,6 +89,20 @@ TEST_F(ItemSelectionTest, BandMarksAreNotTheSelectedList) {
   EXPECT_TRUE(list.Band().empty());
 }
 
+TEST_F(ItemSelectionTest, ClearingTheSelectedListUnmarksItsItemsButNotTheBand) {
+  list.SelectIndexRange(3, 5);
+  list.At(8)->flags |= PUISelItem::kSelected;
+  list.Band().push_back(list.At(8));
+  list.ClearSelectedList();
+  EXPECT_TRUE(list.Selected().empty());
+  for (int index : {3, 4, 5}) EXPECT_FALSE(Marked(index)) << index;
+  EXPECT_TRUE(Marked(8));
+  // Rebuilding still lists what is marked.
+  list.At(9)->flags |= PUISelItem::kSelected;
+  list.RebuildSelectedList();
+  EXPECT_EQ(SelectedNumbers(), (std::vector<int>{8, 9}));
+}
+
 TEST_F(ItemSelectionTest, KeepingOneSelectedHoldsTheFocusItem) {
   list.SetKeepOneSelected(true);
   EXPECT_TRUE(list.SetFocusItem(list.At(42), false));

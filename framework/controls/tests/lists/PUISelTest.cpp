@@ -212,6 +212,12 @@ TEST_F(PUISelTest, MouseAndKeysGiveTheSelectionFocusAndAnchor) {
          t.Click(3, VK_SHIFT);
        },
        {3, 4, 5, 6}, 3, 6},
+      {"a second Shift-click shrinks the range", [](PUISelTest& t) {
+         t.Click(6);
+         t.Click(3, VK_SHIFT);
+         t.Click(5, VK_SHIFT);
+       },
+       {5, 6}, 5, 6},
       {"Shift+Space after Ctrl+arrows", [](PUISelTest& t) {
          t.Click(10);
          for (int i = 0; i < 3; ++i) t.Tap(VK_DOWN, VK_CONTROL);
@@ -254,8 +260,14 @@ TEST_F(PUISelTest, MouseAndKeysGiveTheSelectionFocusAndAnchor) {
     EXPECT_EQ(Selected(), c.selected);
     EXPECT_EQ(ColumnList::NumberOf(list->Items().Focus()), c.focus);
     EXPECT_EQ(ColumnList::NumberOf(list->Items().Anchor()), c.anchor);
-    for (int n : c.selected) EXPECT_TRUE(list->Items().At(n)->flags & PUISelItem::kSelected);
-    EXPECT_FALSE(list->Items().At(4999)->flags & PUISelItem::kSelected);
+    // The marks drawn are the selection: an item that left it is not drawn selected.
+    std::vector<int> marked;
+    for (int n = 0; n < list->Items().Count(); ++n) {
+      if (list->Items().At(n)->flags & PUISelItem::kSelected) marked.push_back(n);
+    }
+    std::vector<int> selected = c.selected;
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(marked, selected);
     EXPECT_EQ(list->DragModeNow(), PUISel::kNoDrag);
   }
 }
