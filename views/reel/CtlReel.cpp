@@ -490,10 +490,7 @@ void CtlReel::SetCurrentFrame(uint32_t frame, uint32_t flags) {
   if (!item) return;
   auto* focus = static_cast<ReelFrameItem*>(Items().Focus());
   const bool changed = !focus || focus->frame != frame;
-  if (flags & kResetSelection) {
-    for (PUISelItem* selected : Items().Selected()) selected->flags &= ~PUISelItem::kSelected;
-    Items().ClearSelectedList();
-  }
+  if (flags & kResetSelection) Items().ClearSelectedList();
   SetFocusItem(item, true);
   if (flags & kResetSelection) Items().Select(item);
   if (!(flags & kScroll)) {
@@ -544,7 +541,6 @@ Status CtlReel::GetFrameSelection(FrameLayerSelection& selection) {
 
 Status CtlReel::SetFrameSelection(const FrameLayerSelection& selection) {
   ItemSelection& items = Items();
-  for (PUISelItem* item : items.Selected()) item->flags &= ~PUISelItem::kSelected;
   items.ClearSelectedList();
   items.DropBand();
   const int count = items.Count();
