@@ -192,6 +192,7 @@ void SdlDisplay::DeliverButton(const SDL_MouseButtonEvent& button) {
 
 void SdlDisplay::DeliverKey(const SDL_KeyboardEvent& key) {
   bool down = key.type == SDL_KEYDOWN;
+  if (down) typingModifiers_ = key.keysym.mod;
   UINT virtualKey = VirtualKeyOf(key.keysym.sym, key.keysym.scancode);
   if (virtualKey == 0) return;
   if (virtualKey == kSaveKey && (down ? IsSaveChord(key.keysym.mod) : chordDown_)) {
@@ -205,9 +206,9 @@ void SdlDisplay::DeliverKey(const SDL_KeyboardEvent& key) {
 
 void SdlDisplay::DeliverText(const char* text) {
   // Left Alt makes menu characters of keys (TranslateMessage) instead; right
-  // Alt is the key that types more characters on many layouts.
-  SDL_Keymod modifiers = SDL_GetModState();
-  if ((modifiers & KMOD_LALT) != 0 && (modifiers & KMOD_CTRL) == 0) return;
+  // Alt is the key that types more characters on many layouts. The text
+  // follows the press that typed it: what is held now may already be later.
+  if ((typingModifiers_ & KMOD_LALT) != 0 && (typingModifiers_ & KMOD_CTRL) == 0) return;
   InjectText(text);
 }
 

@@ -52,6 +52,7 @@ class SdlDisplay : public DisplayBackend {
   std::vector<std::string> drop_;  // the files of a drop still coming in
   std::bitset<256> keysDown_;      // pressed here, released when focus goes
   bool chordDown_ = false;         // its key's release is not delivered either
+  Uint16 typingModifiers_ = 0;     // held at the last press, whose text follows it
   std::string hostText_;           // the host clipboard's text as last seen
   bool takeHostText_ = true;       // at the first serve, or once the clipboard closes
   std::mutex givenMutex_;

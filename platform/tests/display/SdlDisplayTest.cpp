@@ -49,6 +49,9 @@ LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
       seen.push_back(Seen{message, wParam, lParam});
       break;
     case WM_CLOSE:
@@ -262,6 +265,45 @@ TEST_F(SdlDisplay, TypedTextArrivesOnceBesideTheKeys) {
   EXPECT_EQ(seen[1].wParam, WPARAM{'a'});
   EXPECT_EQ(seen[4].wParam, WPARAM{VK_BACK});
 }
+
+// Alt and a letter as the host sends them: the key's text comes after its
+// press, and by the time it is read the host may hold no Alt any more.
+struct AltCase {
+  const char* name;
+  SDL_Scancode alt;
+  Uint16 held;
+  std::vector<UINT> messages;
+  size_t typedAt;
+};
+
+class SdlDisplayAlt : public SdlDisplay, public ::testing::WithParamInterface<AltCase> {};
+
+TEST_P(SdlDisplayAlt, ALetterTypedWithAltArrivesOnce) {
+  const AltCase& c = GetParam();
+  Push(KeyEvent(host_, SDL_KEYDOWN, SDLK_LALT, c.alt, c.held));
+  Push(KeyEvent(host_, SDL_KEYDOWN, SDLK_f, SDL_SCANCODE_F, c.held));
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.windowID = SDL_GetWindowID(host_);
+  std::strcpy(text.text.text, "f");
+  Push(text);
+  Push(KeyEvent(host_, SDL_KEYUP, SDLK_f, SDL_SCANCODE_F, c.held));
+  Push(KeyEvent(host_, SDL_KEYUP, SDLK_LALT, c.alt));
+  PumpFor(50);
+  ASSERT_EQ(Messages(), c.messages);
+  EXPECT_EQ(seen[c.typedAt].wParam, WPARAM{'f'});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alts, SdlDisplayAlt,
+    ::testing::Values(
+        // Left Alt: a menu character only, never typed text as well.
+        AltCase{"Left", SDL_SCANCODE_LALT, KMOD_LALT,
+                {WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}, 2},
+        // Right Alt types what the host's layout gives as well.
+        AltCase{"Right", SDL_SCANCODE_RALT, KMOD_RALT,
+                {WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_CHAR, WM_SYSKEYUP, WM_SYSKEYUP}, 3}),
+    [](const ::testing::TestParamInfo<AltCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SdlDisplay, FilesDropLandOnTheWindowUnderTheMouse) {
   DragAcceptFiles(window_, TRUE);
