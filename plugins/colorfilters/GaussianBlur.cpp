@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -162,14 +163,24 @@ struct BlurBuffers {
   PixelBuffer sums;
 };
 
+constexpr int64_t kCacheLine = 64;
+constexpr int64_t kLineFloats = kCacheLine / int64_t{sizeof(float)};
+
+// Loads of whole vectors from the start of a line do not straddle two.
+float* OnCacheLine(uint8_t* bytes) {
+  const auto at = reinterpret_cast<uintptr_t>(bytes);
+  return reinterpret_cast<float*>(bytes + (kCacheLine - at % kCacheLine) % kCacheLine);
+}
+
 // 32-bit sums hold up to 66051 taps.
 bool NarrowSums(const Kernel& k) { return 2 * k.margin + 1 <= 66051; }
 
 bool AllocateBuffers(const Kernel& k, bool lanes, int64_t w, int64_t h, BlurBuffers& buffers) {
   if (lanes) {
     const int64_t taps = k.last - k.first + 1;
-    return buffers.intermediate.Allocate(4 * LaneBlurPlaneWidth(w), h + taps - 1, sizeof(float)) &&
-           buffers.rowPlanes.Allocate(LaneBlurScratchFloats(w, taps), 1, sizeof(float));
+    // Room to start both on a cache line: one row more, one line more.
+    return buffers.intermediate.Allocate(4 * LaneBlurPlaneWidth(w), h + taps, sizeof(float)) &&
+           buffers.rowPlanes.Allocate(LaneBlurScratchFloats(w, taps) + kLineFloats, 1, sizeof(float));
   }
   const int64_t accBytes = NarrowSums(k) ? 4 : 8;
   return buffers.intermediate.Allocate(w, h + 2 * k.margin, 4) && buffers.rowPlanes.Allocate(w + 2 * k.margin, 1, 4) &&
@@ -197,8 +208,8 @@ HRESULT LanePasses(IDrawSurface* surface, FilterBlock* block, const Kernel& k, c
     shares[static_cast<size_t>(i)] = weights[static_cast<size_t>(i)] / 255.0f;
   }
   const LaneTaps laneTaps = {weights.data(), shares.data(), taps, static_cast<float>(k.total)};
-  auto* intermediate = reinterpret_cast<float*>(buffers.intermediate.bytes());
-  auto* scratch = reinterpret_cast<float*>(buffers.rowPlanes.bytes());
+  float* intermediate = OnCacheLine(buffers.intermediate.bytes());
+  float* scratch = OnCacheLine(buffers.rowPlanes.bytes());
   const int64_t rowFloats = 4 * LaneBlurPlaneWidth(w);
   // Only the rows some tap of a block row reaches are filtered.
   for (int64_t y = 0; y < rows; ++y) {
