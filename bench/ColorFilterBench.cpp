@@ -213,6 +213,8 @@ void BlurOurs(benchmark::State& state) {
   const int32_t amount = int32_t(state.range(0));
   const unsigned threads = state.range(1) == 0 ? 1 : std::max(1u, std::thread::hardware_concurrency());
   const std::vector<RECT> blocks = HostBlocks();
+  // The picture is made once, before the first timed run.
+  Picture();
   for (auto _ : state) {
     BenchSurface surface(Picture());
     std::vector<std::thread> workers;
@@ -233,6 +235,7 @@ BENCHMARK(BlurOurs)->ArgsProduct({{5, 100, 800}, {0, 1}})->Unit(benchmark::kMill
 #if defined(CORV_BENCH_VIPS)
 void BlurVips(benchmark::State& state) {
   vips_concurrency_set(state.range(0) == 0 ? 1 : int(std::thread::hardware_concurrency()));
+  Picture();
   for (auto _ : state) {
     VipsImage* in = vips_image_new_from_memory(Picture().data(), Picture().size(), kSide, kSide, 4, VIPS_FORMAT_UCHAR);
     VipsImage* out = nullptr;

@@ -1,10 +1,13 @@
 #include "plugins/colorfilters/GaussianBlur.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "pluginhost/contract/PluginCategory.h"
+#include "plugins/colorfilters/GaussianBlurLanes.h"
 #include "plugins/colorfilters/NeighbourRead.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/SourceRead.h"
@@ -153,14 +156,84 @@ void VerticalRow(const Kernel& k, uint8_t* const planes[4], int64_t planeWidth, 
   }
 }
 
-// The intermediate is four byte planes of w x rows; beside it one source
-// row's planes and the sums.
+// Either the lanes' float rows or the integer passes' byte planes and sums.
 struct BlurBuffers {
   PixelBuffer intermediate;
   PixelBuffer rowPlanes;
   PixelBuffer sums;
 };
 
+constexpr int64_t kCacheLine = 64;
+constexpr int64_t kLineFloats = kCacheLine / int64_t{sizeof(float)};
+
+// Loads of whole vectors from the start of a line do not straddle two.
+float* OnCacheLine(uint8_t* bytes) {
+  const auto at = reinterpret_cast<uintptr_t>(bytes);
+  return reinterpret_cast<float*>(bytes + (kCacheLine - at % kCacheLine) % kCacheLine);
+}
+
+// 32-bit sums hold up to 66051 taps.
+bool NarrowSums(const Kernel& k) { return 2 * k.margin + 1 <= 66051; }
+
+bool AllocateBuffers(const Kernel& k, bool lanes, int64_t w, int64_t h, BlurBuffers& buffers) {
+  if (lanes) {
+    const int64_t taps = k.last - k.first + 1;
+    // Room to start both on a cache line: one row more, one line more.
+    return buffers.intermediate.Allocate(4 * LaneBlurPlaneWidth(w), h + taps, sizeof(float)) &&
+           buffers.rowPlanes.Allocate(LaneBlurScratchFloats(w, taps) + kLineFloats, 1, sizeof(float));
+  }
+  const int64_t accBytes = NarrowSums(k) ? 4 : 8;
+  return buffers.intermediate.Allocate(w, h + 2 * k.margin, 4) && buffers.rowPlanes.Allocate(w + 2 * k.margin, 1, 4) &&
+         buffers.sums.Allocate(w, 5, accBytes);
+}
+
+HRESULT ReportRow(IDrawSurface* surface, bool reportProgress, int64_t y, int64_t rows, double start) {
+  if (!reportProgress) return S_OK;
+  const HRESULT progress = surface->Progress(static_cast<float>((double(y) / double(rows) + start) * 0.5));
+  return FAILED(progress) ? progress : S_OK;
+}
+
+// The passes in vector lanes, for kernels whose sums stay exact in floats.
+HRESULT LanePasses(IDrawSurface* surface, FilterBlock* block, const Kernel& k, const PixelBuffer& source,
+                   BlurBuffers& buffers, const uint16_t* unfiltered, bool reportProgress) {
+  const int64_t w = RectWidth(block->area);
+  const int64_t h = RectHeight(block->area);
+  const int64_t rows = h + 2 * k.margin;
+  const int64_t stride = (w + 2 * k.margin) * 4;
+  const int64_t taps = k.last - k.first + 1;
+  std::vector<float> weights(static_cast<size_t>(taps));
+  std::vector<float> shares(static_cast<size_t>(taps));
+  for (int64_t i = 0; i < taps; ++i) {
+    weights[static_cast<size_t>(i)] = k.weights[static_cast<size_t>(k.first + i)];
+    shares[static_cast<size_t>(i)] = weights[static_cast<size_t>(i)] / 255.0f;
+  }
+  const LaneTaps laneTaps = {weights.data(), shares.data(), taps, static_cast<float>(k.total)};
+  float* intermediate = OnCacheLine(buffers.intermediate.bytes());
+  float* scratch = OnCacheLine(buffers.rowPlanes.bytes());
+  const int64_t rowFloats = 4 * LaneBlurPlaneWidth(w);
+  // Only the rows some tap of a block row reaches are filtered.
+  for (int64_t y = 0; y < rows; ++y) {
+    const int64_t at = y - k.first;
+    if (at >= 0 && at < h + taps - 1) {
+      LaneBlurRow(laneTaps, source.bytes() + y * stride + k.first * 4, w, scratch, intermediate + at * rowFloats);
+    }
+    const HRESULT progress = ReportRow(surface, reportProgress, y, rows, 0.0);
+    if (FAILED(progress)) return progress;
+  }
+  // Bands of block rows, so a column strip's taps stay in the cache.
+  constexpr int64_t kBand = 16;
+  for (int64_t top = 0; top < h; top += kBand) {
+    const int64_t bottom = std::min(h, top + kBand);
+    LaneBlurColumns(laneTaps, intermediate, w, top, bottom, BlockPixels(block), unfiltered);
+    for (int64_t y = top; y < bottom; ++y) {
+      const HRESULT progress = ReportRow(surface, reportProgress, y, h, 1.0);
+      if (FAILED(progress)) return progress;
+    }
+  }
+  return S_OK;
+}
+
+// The integer passes, for kernels too heavy for the lanes.
 template <typename Acc>
 HRESULT BlurPasses(IDrawSurface* surface, FilterBlock* block, const Kernel& k, const PixelBuffer& source,
                    BlurBuffers& buffers, const PixelBuffer& unfiltered, bool reportProgress) {
@@ -180,19 +253,15 @@ HRESULT BlurPasses(IDrawSurface* surface, FilterBlock* block, const Kernel& k, c
     uint8_t* out[4];
     for (int64_t c = 0; c < 4; ++c) out[c] = planes[c] + y * w;
     HorizontalRow<Acc>(k, source.bytes() + y * stride, rowPlanes, out, sums);
-    if (reportProgress) {
-      const HRESULT progress = surface->Progress(static_cast<float>(double(y) / double(rows) * 0.5));
-      if (FAILED(progress)) return progress;
-    }
+    const HRESULT progress = ReportRow(surface, reportProgress, y, rows, 0.0);
+    if (FAILED(progress)) return progress;
   }
   for (int64_t y = 0; y < h; ++y) {
     uint8_t* from[4];
     for (int64_t c = 0; c < 4; ++c) from[c] = planes[c] + y * w;
     VerticalRow<Acc>(k, from, w, sums, unfiltered.data() + y * w * 4, BlockPixels(block) + y * w * 4);
-    if (reportProgress) {
-      const HRESULT progress = surface->Progress(static_cast<float>((double(y) / double(h) + 1.0) * 0.5));
-      if (FAILED(progress)) return progress;
-    }
+    const HRESULT progress = ReportRow(surface, reportProgress, y, h, 1.0);
+    if (FAILED(progress)) return progress;
   }
   return S_OK;
 }
@@ -219,22 +288,18 @@ HRESULT GaussianBlurBlock(IDrawSurface* surface, FilterBlock* block, int32_t amo
   const int64_t margin = GaussianMargin(width);
   const int64_t w = RectWidth(block->area);
   const int64_t h = RectHeight(block->area);
-  const bool narrow = 2 * margin + 1 <= 66051;
-  const int64_t accBytes = narrow ? 4 : 8;
   PixelBuffer source;
+  if (!source.Allocate(w + 2 * margin, h + 2 * margin, 4)) return E_OUTOFMEMORY;
+  Kernel kernel;
+  MakeKernel(width, kernel);
+  const bool lanes = kernel.total <= kLaneBlurMaxTotal;
   BlurBuffers buffers;
   PixelBuffer unfiltered;
-  if (!source.Allocate(w + 2 * margin, h + 2 * margin, 4) || !buffers.intermediate.Allocate(w, h + 2 * margin, 4) ||
-      !buffers.rowPlanes.Allocate(w + 2 * margin, 1, 4) || !buffers.sums.Allocate(w, 5, accBytes) ||
-      !unfiltered.Allocate(w, h)) {
-    return E_OUTOFMEMORY;
-  }
+  if (!AllocateBuffers(kernel, lanes, w, h, buffers) || !unfiltered.Allocate(w, h)) return E_OUTOFMEMORY;
   // Past the allocations the margin is small enough for a rectangle.
   HRESULT read =
       ReadInto(surface, GrownRect(block->area, static_cast<int32_t>(margin)), kBlockPixels32, source.bytes());
   if (read != S_OK) return ResultWithoutCommit(read);
-  Kernel kernel;
-  MakeKernel(width, kernel);
   // Pixels without coverage come back at the document's own depth; a block
   // covered throughout needs no second reading.
   const uint16_t* pixels = BlockPixels(block);
@@ -245,8 +310,9 @@ HRESULT GaussianBlurBlock(IDrawSurface* surface, FilterBlock* block, int32_t amo
     if (read != S_OK) return ResultWithoutCommit(read);
   }
   const HRESULT blurred =
-      narrow ? BlurPasses<uint32_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress)
-             : BlurPasses<uint64_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress);
+      lanes ? LanePasses(surface, block, kernel, source, buffers, uncovered ? unfiltered.data() : nullptr, reportProgress)
+      : NarrowSums(kernel) ? BlurPasses<uint32_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress)
+                           : BlurPasses<uint64_t>(surface, block, kernel, source, buffers, unfiltered, reportProgress);
   if (FAILED(blurred)) return blurred;
   block->mergeCode = kMergeReplace;
   surface->CommitBlock(block, kMergeReplace);

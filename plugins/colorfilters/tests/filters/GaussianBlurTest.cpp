@@ -124,6 +124,8 @@ TEST(GaussianBlurEngineTest, EqualsThePlainDefinitionOverEdgeCases) {
       {"one column", 5, 11, {2, 0, 3, 11}, 20, true},
       {"one long row", 70, 3, {0, 1, 70, 2}, 50, false},
       {"wide kernel on a small cell", 6, 4, {0, 0, 6, 4}, 800, true},
+      {"a block over several vectors of lanes and a part of one", 61, 30, {5, 4, 56, 26}, 100, false},
+      {"a kernel too heavy for sums in floats", 5, 3, {0, 0, 5, 3}, 1100, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
