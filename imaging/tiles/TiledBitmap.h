@@ -119,6 +119,12 @@ class TiledBitmap : public RefObject {
   // The blended result mixed into the old pixels by the mask's alpha.
   Status CompositeBlockMasked(const FilterBlock* block, const TiledBitmap* mask, const BlendDesc& blend,
                                uint32_t flags);
+  // CompositeBlock onto a bitmap whose absent tiles stand for those of
+  // `under` (same layout), as if they had been copied from it first: an
+  // absent tile the block covers wholly, every channel written, takes under's
+  // pixels as the blend's destination and gets a block without the copy.
+  Status CompositeBlockOver(const FilterBlock* block, const TiledBitmap& under, const BlendDesc& blend,
+                            uint32_t flags);
 
   Status GetPixel(const POINT& point, uint16_t out[4]) const;
   Status BlendPixel(const POINT& point, uint32_t pixel, uint32_t blendOp, uint32_t flags);

@@ -126,6 +126,59 @@ Status TiledBitmap::CompositeBlockMasked(const FilterBlock* block, const TiledBi
   return CompositeBlockThrough(block, mask, blend, flags, true);
 }
 
+Status TiledBitmap::CompositeBlockOver(const FilterBlock* block, const TiledBitmap& under, const BlendDesc& blend,
+                                       uint32_t flags) {
+  BlockView view;
+  if (const Status status = ViewBlock(block, m_bounds, view); status != kStatusOk) {
+    return status;
+  }
+  if (!SameLayout(&under) || !SameRect(under.m_bounds, m_bounds)) {
+    return kStatusInvalidArgument;
+  }
+  if (IsEmptyRect(view.r)) {
+    return kStatusFailed;
+  }
+  SpanCompositor to, from;
+  Status status = SetupStore(to, BlockFlags(*block, flags), &blend);
+  if (status == kStatusOk) {
+    status = under.SetupFetch(from, BlockFlags(*block, flags));
+  }
+  if (status != kStatusOk) {
+    return status;
+  }
+  const bool allChannels = (flags & kSpanWriteAll) == kSpanWriteAll;
+  RunSpan target;
+  for (int32_t row = view.r.top >> m_tileShift; row <= (view.r.bottom - 1) >> m_tileShift; ++row) {
+    for (int32_t column = view.r.left >> m_tileShift; column <= (view.r.right - 1) >> m_tileShift; ++column) {
+      const RECT whole = {column << m_tileShift, row << m_tileShift, (column + 1) << m_tileShift,
+                          (row + 1) << m_tileShift};
+      const RECT part = IntersectRects(whole, view.r);
+      TileRecord* mine = TileAt(column, row);
+      TileRecord* theirs = under.TileAt(column, row);
+      bool readUnder = false;
+      if (mine->IsEmpty()) {
+        readUnder = allChannels && SameRect(part, whole) && theirs->pixels && !theirs->IsSpecial();
+        if (readUnder) {
+          if (!BlockToOverwrite(*mine)) return kStatusOutOfMemory;
+        } else {
+          TransferTile(mine, theirs, kTransferIfEmpty);
+          if (mine->IsEmpty() && !theirs->IsEmpty()) return kStatusOutOfMemory;
+        }
+      }
+      const TiledBitmap& source = readUnder ? under : *this;
+      SpanCompositor& fetch = readUnder ? from : to;
+      const int32_t n = part.right - part.left;
+      for (int32_t y = part.top; y < part.bottom; ++y) {
+        source.FetchRun(part.left, y, n, fetch, target.bytes);
+        to.n = uint32_t(n);
+        to.blend(to, target.bytes, view.At(part.left, y));
+        StoreRun(part.left, y, n, to, target.bytes);
+      }
+    }
+  }
+  return kStatusOk;
+}
+
 Status TiledBitmap::CompositeBlockThrough(const FilterBlock* block, const TiledBitmap* mask, const BlendDesc& blend,
                                            uint32_t flags, bool mix) {
   BlockView view;

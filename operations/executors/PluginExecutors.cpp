@@ -76,11 +76,12 @@ class FilterRun {
     return values.count() > 0 && FAILED(SetValues(filter_, values)) ? kStatusFailed : kStatusOk;
   }
 
-  // The cell starts as a full copy: blocks inside a selection write only
-  // some tiles, and the others must survive.
+  // The cell ends as a full copy: blocks inside a selection write only some
+  // tiles, and the others must survive. They are copied after the blocks,
+  // so a tile a block replaces is never copied first.
   Status FilterCell(int32_t layer, int32_t frame, uint32_t firstStep) {
     surface_.SetCell(layer, frame);
-    Status status = surface_.BeginEdit(TRUE, DrawSurface::kEditNewCell);
+    Status status = surface_.BeginEdit(FALSE, DrawSurface::kEditNewCell);
     uint32_t step = firstStep;
     for (int32_t c = 0; c < columns_ && status == kStatusOk; ++c) {
       for (int32_t r = 0; r < rows_ && status == kStatusOk; ++r) {
@@ -98,8 +99,16 @@ class FilterRun {
         if (status == kStatusOk) status = surface_.ProgressStep(++step);
       }
     }
+    if (status == kStatusOk) status = KeepUnwrittenTiles();
     if (surface_.InEdit()) surface_.FreeBackup();
     return status;
+  }
+
+  Status KeepUnwrittenTiles() {
+    const ImageInfo& info = task_.working->Info();
+    const RECT all = {0, 0, static_cast<LONG>(info.width), static_cast<LONG>(info.height)};
+    if (SUCCEEDED(surface_.PrepareRect(&all))) return kStatusOk;
+    return surface_.WriteStatus() != kStatusOk ? surface_.WriteStatus() : kStatusFailed;
   }
 
   DocOpTask& task_;

@@ -282,11 +282,16 @@ HRESULT DrawSurface::CommitBlock(FilterBlock* block, uint32_t mergeCode) {
     flags &= ~kColorChannels;
   }
   const TurnedBlock turned(*block, TurnHeight());
-  if (!PrepareTiles(block->area)) return S_OK;
   BitmapSurface& selection = content_->Selection();
+  const bool gated = selection.HasSelection() != 0 && mergeCode < kMergeGroupCFirst;
   Status status;
-  const bool selected = selection.HasSelection() != 0;
-  if (selected && mergeCode < kMergeGroupCFirst) {
+  if (!gated && mode_ == kEditNewCell && backup_) {
+    // The former pixels of the tiles the block replaces are read from the
+    // backup rather than copied into the cell first.
+    status = cell->CompositeBlockOver(block, *backup_, blend, flags);
+  } else if (!PrepareTiles(block->area)) {
+    return S_OK;
+  } else if (gated) {
     TiledBitmap* mask = PlacedMask();
     if (!mask) {
       KeepFailure(kStatusFailed);

@@ -6,6 +6,7 @@
 
 #include "pluginhost/contract/PluginCategory.h"
 #include "plugins/colorfilters/ColorizePage.h"
+#include "plugins/colorfilters/ColourOctets.h"
 #include "plugins/colorfilters/ParamRead.h"
 #include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
@@ -56,40 +57,22 @@ __attribute__((target("avx2"))) inline __m256i Mix16(__m256i t, __m256i a, __m25
 // 16-bit lanes; answers how many it took. Each pixel's lightness L is
 // formed in 32 bits, then the ramp's two ends become one: with m all ones
 // where L > 65535, the tint is ((c ^ m) x min(L, 131071 - L) / 65535) ^ m.
-// L = 2 x sum / 3 comes from single precision: (x + 0.5) / 3 lies at least
-// 1/6 from an integer and its rounding error stays below 0.02 for
-// x <= 393210, so truncation is exact.
 __attribute__((target("avx2"))) int64_t TintOctets(uint16_t* block, const uint16_t* source, int64_t n,
                                                    const uint16_t c[4]) {
   const __m256i tint = _mm256_setr_epi16(c[0], c[1], c[2], 0, c[0], c[1], c[2], 0, c[0], c[1], c[2], 0, c[0], c[1],
                                          c[2], 0);
   const __m256i alpha = _mm256_set1_epi16(static_cast<int16_t>(c[3]));
   const __m256i rest = _mm256_set1_epi16(static_cast<int16_t>(kChannelMax - c[3]));
-  // The colours as signed 16-bit, so madd sums each pixel's blue and green
-  // and takes its red; the bias comes back once per pixel.
-  const __m256i bias = _mm256_set1_epi16(-32768);
-  const __m256i colours = _mm256_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0);
-  const __m256i unbias = _mm256_set1_epi32(3 * 32768);
   const __m256i max = _mm256_set1_epi32(static_cast<int32_t>(kChannelMax));
   const __m256i top = _mm256_set1_epi32(131071);
-  // The lightness words of pixels 0-1 (and 2-3 in the high lane) spread over
-  // their four channels, then those of pixels 4-5 (6-7).
-  const __m256i spreadFirst = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, 0, 1, 0, 1, 0, 1, 0, 1,
-                                               2, 3, 2, 3, 2, 3, 2, 3);
-  const __m256i spreadSecond = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, 4, 5, 4, 5, 4, 5, 4,
-                                                5, 6, 7, 6, 7, 6, 7, 6, 7);
+  const __m256i spreadFirst = SpreadFirstPair();
+  const __m256i spreadSecond = SpreadSecondPair();
   int64_t p = 0;
   for (; p + 8 <= n; p += 8) {
     const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4));
     const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4 + 16));
-    // Sums of pixels 0, 1, 4, 5 in the low lane and 2, 3, 6, 7 in the high.
-    const __m256i sum = _mm256_add_epi32(
-        _mm256_hadd_epi32(_mm256_madd_epi16(_mm256_xor_si256(s0, bias), colours),
-                          _mm256_madd_epi16(_mm256_xor_si256(s1, bias), colours)),
-        unbias);
-    const __m256 twice = _mm256_cvtepi32_ps(_mm256_add_epi32(sum, sum));
-    const __m256i lightness =
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_add_ps(twice, _mm256_set1_ps(0.5f)), _mm256_set1_ps(1.0f / 3.0f)));
+    const __m256i sum = ColourSums(s0, s1);
+    const __m256i lightness = TruncatedThird(_mm256_add_epi32(sum, sum));
     const __m256i folded = _mm256_min_epi32(lightness, _mm256_sub_epi32(top, lightness));
     const __m256i lightSide = _mm256_cmpgt_epi32(lightness, max);
     const __m256i folded16 = _mm256_packus_epi32(folded, folded);

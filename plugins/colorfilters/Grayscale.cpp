@@ -1,7 +1,9 @@
 #include "plugins/colorfilters/Grayscale.h"
 
 #include "pluginhost/contract/PluginCategory.h"
+#include "plugins/colorfilters/ColourOctets.h"
 #include "plugins/colorfilters/ParamRead.h"
+#include "plugins/colorfilters/PixelMath.h"
 #include "plugins/colorfilters/SourceRead.h"
 #include "plugins/colorfilters/SliderPage.h"
 
@@ -10,13 +12,44 @@ const ColorFilterDescriptor kGrayscaleDescriptor =
 
 namespace {
 
+// Pixels eight a step with AVX2, in 16-bit lanes; answers how many it took.
+__attribute__((target("avx2"))) int64_t GrayOctets(uint16_t* block, const uint16_t* source, int64_t n,
+                                                   uint32_t blend) {
+  const __m256i weight = _mm256_set1_epi16(static_cast<int16_t>(blend));
+  const __m256i spreadFirst = SpreadFirstPair();
+  const __m256i spreadSecond = SpreadSecondPair();
+  // Each pixel's coverage word spread over its four channels.
+  const __m256i spreadCoverage = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                                  6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i zero = _mm256_setzero_si256();
+  int64_t p = 0;
+  for (; p + 8 <= n; p += 8) {
+    const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4));
+    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + p * 4 + 16));
+    const __m256i mean = TruncatedThird(ColourSums(s0, s1));
+    const __m256i mean16 = _mm256_packus_epi32(mean, mean);
+    __m256i* out = reinterpret_cast<__m256i*>(block + p * 4);
+    const __m256i spreads[2] = {spreadFirst, spreadSecond};
+    for (int half = 0; half < 2; ++half) {
+      const __m256i kept = _mm256_loadu_si256(out + half);
+      const __m256i uncovered = _mm256_cmpeq_epi16(_mm256_shuffle_epi8(kept, spreadCoverage), zero);
+      const __m256i grey = _mm256_blendv_epi8(_mm256_shuffle_epi8(mean16, spreads[half]), kept, uncovered);
+      const __m256i alpha = _mm256_add_epi16(_mm256_mulhi_epu16(kept, weight), _mm256_srli_epi16(kept, 15));
+      _mm256_storeu_si256(out + half, _mm256_blend_epi16(grey, alpha, 0x88));
+    }
+  }
+  return p;
+}
+
 // Cloned for AVX2 and kept internal: a cloned function with outside linkage is
 // exported from the server whatever its visibility.
 __attribute__((target_clones("avx2", "default"))) void GrayscalePixelsLoop(uint16_t* __restrict block,
                                                                         const uint16_t* __restrict source, int64_t n,
                                                                         uint32_t blend) {
+  // The vector loop weighs by 16-bit lanes; a larger Blend goes the plain way.
+  int64_t p = HasAvx2() && blend <= kChannelMax ? GrayOctets(block, source, n, blend) * 4 : 0;
   // Coverage 0 blends to 0, so an uncovered pixel keeps its alpha too.
-  for (int64_t p = 0; p < n * 4; p += 4) {
+  for (; p < n * 4; p += 4) {
     const uint32_t coverage = block[p + 3];
     const auto mean = static_cast<uint16_t>((uint32_t{source[p]} + source[p + 1] + source[p + 2]) / 3);
     for (int k = 0; k < 3; ++k) block[p + k] = coverage != 0 ? mean : block[p + k];

@@ -26,6 +26,18 @@ int64_t UpdateCounter(int64_t change) {
 
 int64_t ActualSize(void* block) { return static_cast<int64_t>(malloc_usable_size(block)); }
 
+// Cells come and go tens of megabytes at a time. The C library's thresholds
+// follow the largest block freed so far: once a 512 KiB block has gone, the
+// heap hands back every free top above about 1 MiB, and the next cell faults
+// each of its pages in anew. Fixed thresholds keep up to kKeptFreeBytes of
+// freed memory for reuse; blocks under kMappedBlockBytes come from the heap,
+// the size the library's own rule grows to.
+constexpr int kKeptFreeBytes = 256 << 20;
+constexpr int kMappedBlockBytes = 32 << 20;
+[[maybe_unused]] const bool g_thresholdsFixed = [] {
+  return mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes) == 1 && mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes) == 1;
+}();
+
 }  // namespace
 
 int64_t GetAllocatedBytes() { return UpdateCounter(0); }

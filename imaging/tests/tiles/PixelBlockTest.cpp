@@ -265,6 +265,87 @@ TEST(PixelBlockTest, GatedAndMaskedBlendsFollowTheMask) {
   EXPECT_EQ(bitmap.CompositeBlockGated(&block, nullptr, FullBlend(27), kSpanFlags32), kStatusInvalidArgument);
 }
 
+// A block composited over another bitmap's tiles leaves what copying those
+// tiles first and compositing would: the same tiles present, solid or absent
+// and the same bytes, whether a tile is covered wholly or in part, stored,
+// solid or absent below, already written above, or only some channels change.
+TEST(PixelBlockTest, ABlockOverAnotherBitmapEqualsCopyingItsTilesFirst) {
+  struct Case {
+    int32_t format;
+    int32_t kind;
+    uint32_t mode;
+    uint32_t flags;
+    RECT area;
+  };
+  const uint32_t noRed = kSpanFlags32 & ~kSpanWriteRed;
+  const Case cases[] = {
+      {8, kBlockPixels64, kBlendNormalKeepAlpha, kSpanFlags32, {-5, -3, 90, 66}},
+      {8, kBlockPixels32, kBlendNormal, kSpanFlags32, {0, 0, 64, 64}},
+      {8, kBlockPixels64, kBlendNormalKeepAlpha, noRed, {-5, -3, 90, 66}},
+      {9, kBlockPixels64, kBlendNormalKeepAlpha, kSpanFlags32, {10, 0, 100, 70}},
+      {9, kBlockPixels64, kBlendCopy, kSpanFlags32, {-40, -40, 140, 110}},
+      {9, kBlockPixels64, kBlendNormal, noRed, {0, 0, 64, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format << " kind " << c.kind << " mode " << c.mode
+                                    << " flags " << c.flags << " left " << c.area.left);
+    TiledBitmap under;
+    ASSERT_EQ(under.Create(c.format, 100, 70, 32, 1, 75, 75), kStatusOk);
+    under.AllocateAllTiles(true);
+    std::mt19937 random(21);
+    for (int32_t i = 0; i < under.TileCount(); ++i) {
+      for (int32_t k = 0; k < under.TileBytes(); ++k) under.Tile(i)->pixels[k] = uint8_t(random());
+    }
+    // Tile (1, 0) solid, (2, 1) absent below.
+    TileRecord* solid = under.TileAt(1, 0);
+    under.FreeTile(solid);
+    solid->flags = kTileSolid;
+    const uint16_t colour[4] = {0x1010, 0x2020, 0x3030, 0x8080};
+    const uint8_t pattern[8] = {0x10, 0x20, 0x30, 0x80, 0x10, 0x20, 0x30, 0x80};
+    std::memcpy(solid->color, colour, sizeof colour);
+    std::memcpy(solid->pattern, pattern, sizeof pattern);
+    under.FreeTile(under.TileAt(2, 1));
+
+    // Tile (1, 1) already written above.
+    TiledBitmap copied, over;
+    for (TiledBitmap* above : {&copied, &over}) {
+      ASSERT_EQ(above->Create(c.format, 100, 70, 32, 1, 75, 75), kStatusOk);
+      TileRecord* written = above->TileAt(1, 1);
+      ASSERT_EQ(above->AllocateTile(written, false), kStatusOk);
+      std::memset(written->pixels, 0x5A, size_t(above->TileBytes()));
+    }
+    const int64_t pixels = int64_t{c.area.right - c.area.left} * (c.area.bottom - c.area.top);
+    std::vector<uint8_t> source(size_t(pixels) * (c.kind == kBlockPixels64 ? 8 : 4));
+    for (uint8_t& b : source) b = uint8_t(random());
+    FilterBlock a = Block(c.area, c.kind, source.data());
+    FilterBlock b = Block(c.area, c.kind, source.data());
+    ASSERT_EQ(under.TransferTiles(&copied, &c.area, kTransferIfEmpty), kStatusOk);
+    ASSERT_EQ(copied.CompositeBlock(&a, FullBlend(c.mode), c.flags), kStatusOk);
+    ASSERT_EQ(over.CompositeBlockOver(&b, under, FullBlend(c.mode), c.flags), kStatusOk);
+    for (int32_t i = 0; i < over.TileCount(); ++i) {
+      const TileRecord& want = *copied.Tile(i);
+      const TileRecord& got = *over.Tile(i);
+      ASSERT_EQ(got.IsEmpty(), want.IsEmpty()) << "tile " << i;
+      ASSERT_EQ(got.IsSolid(), want.IsSolid()) << "tile " << i;
+      if (want.pixels) {
+        ASSERT_NE(got.pixels, nullptr) << "tile " << i;
+        ASSERT_EQ(std::memcmp(got.pixels, want.pixels, size_t(over.TileBytes())), 0) << "tile " << i;
+      } else if (want.IsSolid()) {
+        ASSERT_EQ(std::memcmp(got.pattern, want.pattern, sizeof want.pattern), 0) << "tile " << i;
+      }
+    }
+  }
+  TiledBitmap under, sameLayout, otherLayout;
+  MakeRandom32(under, 100, 70, 32, 22);
+  MakeRandom32(sameLayout, 100, 70, 32, 23);
+  MakeRandom32(otherLayout, 100, 70, 64, 22);
+  std::vector<uint32_t> block(4);
+  FilterBlock small = Block({0, 0, 2, 2}, kBlockPixels32, block.data());
+  EXPECT_EQ(otherLayout.CompositeBlockOver(&small, under, FullBlend(27), kSpanFlags32), kStatusInvalidArgument);
+  FilterBlock outside = Block({200, 0, 202, 2}, kBlockPixels32, block.data());
+  EXPECT_EQ(sameLayout.CompositeBlockOver(&outside, under, FullBlend(27), kSpanFlags32), kStatusFailed);
+}
+
 TEST(PixelBlockTest, MaskedMixCases) {
   const uint32_t c = 0x80336699;
   struct Case {
