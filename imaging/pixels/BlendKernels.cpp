@@ -201,6 +201,7 @@ HWY_INLINE V32 Bytes8(V32 dp, V32 sp) {
 template <uint32_t Mode>
 struct Layer32 {
   static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr bool kOpaqueIsCopy = Mode == kBlendNormal;
   static constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn || Mode == kBlendSoftLight;
   static constexpr uint32_t kAlphaMask = 0xFF000000u;
   static constexpr int kWordsPerPixel = 1;
@@ -337,6 +338,7 @@ HWY_INLINE V32 Direct16(V32 d, V32 s, V32 t) {
 template <uint32_t Mode>
 struct Layer64 {
   static constexpr bool kSetsAlpha = Mode == kBlendDifference || Mode == kBlendNormal;
+  static constexpr bool kOpaqueIsCopy = Mode == kBlendNormal;
   static constexpr bool kDirect = Mode == kBlendDodge || Mode == kBlendBurn;
   static constexpr int kWordsPerPixel = 2;
 
@@ -554,9 +556,45 @@ HWY_INLINE size_t HeadWords(const uint32_t* d, size_t n) {
   return words % Op::kWordsPerPixel == 0 ? std::min(words, n) : 0;
 }
 
-// n 32-bit words of dst and src through Op, at full opacity or not. Four
-// vectors at a time are first looked at whole, so long clear and opaque
+// Whether every pixel whose bits are all in v has full alpha.
+template <class Op>
+HWY_INLINE bool AllOpaque(V32 v) {
+  const auto alpha = AlphaBits<Op>();
+  return hn::AllTrue(D32(), hn::Eq(hn::And(v, alpha), alpha));
+}
+
+// Four vectors of pixels: looked at whole first, so long clear and opaque
 // stretches cost a test per four.
+template <class Op, bool kFull>
+HWY_INLINE void Quad(uint32_t* d, V32 s0, V32 s1, V32 s2, V32 s3, V32 o) {
+  const D32 du;
+  const size_t lanes = hn::Lanes(du);
+  const auto alpha = AlphaBits<Op>();
+  // Opaque first: under the normal blend that is a copy, and it must
+  // keep up with one.
+  const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
+  if (kFull && hn::AllTrue(du, hn::Eq(all, alpha))) {
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d), s0), du, d);
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + lanes), s1), du, d + lanes);
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + 2 * lanes), s2), du, d + 2 * lanes);
+    hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + 3 * lanes), s3), du, d + 3 * lanes);
+    return;
+  }
+  const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
+  if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) return;
+  Step2<Op>(d, s0, s1, o, kFull);
+  Step2<Op>(d + 2 * lanes, s2, s3, o, kFull);
+}
+
+// Vectors looked at together where the opaque form is a copy: sixteen where
+// the registers hold them, eight below AVX-512. Long runs suit spans that
+// the first-level cache holds, where the loop's own work bounds them; a
+// longer span streams from the caches below, where the stores of shorter
+// groups start sooner.
+constexpr size_t kCopyRun = HWY_MAX_BYTES == 64 ? 16 : 8;
+constexpr size_t kCopyRunSpanWords = 4096;
+
+// n 32-bit words of dst and src through Op, at full opacity or not.
 template <class Op, bool kFull>
 HWY_INLINE void LoopAtOpacity(uint8_t* dst, const uint8_t* src, uint32_t opacity, size_t n) {
   const D32 du;
@@ -564,31 +602,46 @@ HWY_INLINE void LoopAtOpacity(uint8_t* dst, const uint8_t* src, uint32_t opacity
   auto* d = reinterpret_cast<uint32_t*>(dst);
   const auto* s = reinterpret_cast<const uint32_t*>(src);
   const auto o = hn::Set(du, opacity);
-  const auto alpha = AlphaBits<Op>();
+  // Where the opaque form is a copy, storing an opaque source again changes
+  // nothing, so either end of a span of a vector or more may be taken as
+  // the whole vector there when its source is all opaque.
+  constexpr bool kCopies = kFull && Op::kOpaqueIsCopy;
+  const auto copyOpaque = [&](uint32_t* to, const uint32_t* from) {
+    if (!kCopies || n < lanes) return false;
+    const auto sp = hn::LoadU(du, from);
+    if (!AllOpaque<Op>(sp)) return false;
+    hn::StoreU(sp, du, to);
+    return true;
+  };
   size_t i = HeadWords<Op>(d, n);
-  if (i > 0) PartialStep<Op>(d, s, i, o, kFull);
-  for (; i + 4 * lanes <= n; i += 4 * lanes) {
-    const auto s0 = hn::LoadU(du, s + i);
-    const auto s1 = hn::LoadU(du, s + i + lanes);
-    const auto s2 = hn::LoadU(du, s + i + 2 * lanes);
-    const auto s3 = hn::LoadU(du, s + i + 3 * lanes);
-    // Opaque first: under the normal blend that is a copy, and it must
-    // keep up with one.
-    const auto all = hn::And(hn::And(hn::And(s0, s1), hn::And(s2, s3)), alpha);
-    if (kFull && hn::AllTrue(du, hn::Eq(all, alpha))) {
-      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i), s0), du, d + i);
-      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + lanes), s1), du, d + i + lanes);
-      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 2 * lanes), s2), du, d + i + 2 * lanes);
-      hn::StoreU(Op::ApplyOpaqueSource(hn::LoadU(du, d + i + 3 * lanes), s3), du, d + i + 3 * lanes);
-      continue;
+  if (i > 0 && !copyOpaque(d, s)) PartialStep<Op>(d, s, i, o, kFull);
+  if constexpr (kCopies) {
+    const size_t runs = n <= kCopyRunSpanWords ? (n - i) / (kCopyRun * lanes) : 0;
+    uint32_t* to = d + i;
+    const uint32_t* from = s + i;
+    for (size_t r = 0; r < runs; ++r, to += kCopyRun * lanes, from += kCopyRun * lanes) {
+      V32 v[kCopyRun];
+      for (size_t k = 0; k < kCopyRun; ++k) v[k] = hn::LoadU(du, from + k * lanes);
+      auto all = hn::And(v[0], v[1]);
+      for (size_t k = 2; k < kCopyRun; k += 2) all = hn::And(all, hn::And(v[k], v[k + 1]));
+      if (HWY_LIKELY(AllOpaque<Op>(all))) {
+        for (size_t k = 0; k < kCopyRun; ++k) hn::StoreU(v[k], du, to + k * lanes);
+        continue;
+      }
+      // The source again from memory, so the run stays in registers.
+      for (size_t k = 0; k < kCopyRun * lanes; k += 4 * lanes) {
+        Quad<Op, kFull>(to + k, hn::LoadU(du, from + k), hn::LoadU(du, from + k + lanes),
+                        hn::LoadU(du, from + k + 2 * lanes), hn::LoadU(du, from + k + 3 * lanes), o);
+      }
     }
-    const auto any = hn::And(hn::Or(hn::Or(s0, s1), hn::Or(s2, s3)), alpha);
-    if (hn::AllTrue(du, hn::Eq(any, hn::Zero(du)))) continue;
-    Step2<Op>(d + i, s0, s1, o, kFull);
-    Step2<Op>(d + i + 2 * lanes, s2, s3, o, kFull);
+    i += runs * kCopyRun * lanes;
+  }
+  for (; i + 4 * lanes <= n; i += 4 * lanes) {
+    Quad<Op, kFull>(d + i, hn::LoadU(du, s + i), hn::LoadU(du, s + i + lanes), hn::LoadU(du, s + i + 2 * lanes),
+                    hn::LoadU(du, s + i + 3 * lanes), o);
   }
   for (; i + lanes <= n; i += lanes) Step<Op>(d + i, hn::LoadU(du, s + i), o, kFull);
-  if (i < n) PartialStep<Op>(d + i, s + i, n - i, o, kFull);
+  if (i < n && !copyOpaque(d + n - lanes, s + n - lanes)) PartialStep<Op>(d + i, s + i, n - i, o, kFull);
 }
 
 // The opacity test is taken once a span, out of the loop.

@@ -99,6 +99,53 @@ TEST_P(BlendKernels, SixteenBitSpansMatchReference) {
   }
 }
 
+// The normal blend at full opacity copies opaque stretches whole, taking a
+// span's first and last vectors over pixels it blends again: opaque sources
+// with one soft or clear pixel at the start, the end or within, at every
+// destination offset of a vector, at both widths.
+TEST_P(BlendKernels, NormalOpaqueStretchesMatchReference) {
+  std::mt19937 rng(20261222);
+  const BlendDesc desc = FullOpacityBlend(kBlendNormal);
+  enum Hole { kNone, kFirst, kLast, kWithin };
+  for (bool wide : {false, true}) {
+    for (uint32_t width : {1u, 15u, 16u, 17u, 33u, 255u, 256u, 257u, 1000u, 2047u, 4095u}) {
+      for (uint32_t offset = 0; offset < 16; ++offset) {
+        for (Hole hole : {kNone, kFirst, kLast, kWithin}) {
+          const uint32_t sourceOffset = rng() % 16;
+          const uint32_t at = hole == kFirst ? 0 : hole == kLast ? width - 1 : rng() % width;
+          const uint32_t holeAlpha = rng() % 255;
+          SCOPED_TRACE(testing::Message() << "wide " << wide << " width " << width << " offset " << offset
+                                          << " source " << sourceOffset << " hole " << hole << " at " << at);
+          const uint32_t total = width + 16;
+          if (!wide) {
+            std::vector<uint32_t> dst(total), src(total);
+            for (auto& v : dst) v = rng();
+            for (auto& v : src) v = rng() | 0xFF000000u;
+            if (hole != kNone) src[sourceOffset + at] = (src[sourceOffset + at] & 0xFFFFFFu) | holeAlpha << 24;
+            std::vector<uint32_t> ref = dst;
+            blend_kernels::Run(kBlendNormal, false, reinterpret_cast<uint8_t*>(dst.data() + offset),
+                               reinterpret_cast<const uint8_t*>(src.data() + sourceOffset), InputsOf(desc, false),
+                               width);
+            blend_pixel::ReferenceSpan32(desc, width, ref.data() + offset, src.data() + sourceOffset);
+            ASSERT_EQ(dst, ref);
+          } else {
+            std::vector<uint16_t> dst(4 * total), src(4 * total);
+            for (auto& v : dst) v = Channel<uint16_t>(rng);
+            for (size_t i = 0; i < src.size(); ++i) src[i] = i % 4 == 3 ? M : Channel<uint16_t>(rng);
+            if (hole != kNone) src[4 * (sourceOffset + at) + 3] = static_cast<uint16_t>(holeAlpha * 257);
+            std::vector<uint16_t> ref = dst;
+            blend_kernels::Run(kBlendNormal, true, reinterpret_cast<uint8_t*>(dst.data() + 4 * offset),
+                               reinterpret_cast<const uint8_t*>(src.data() + 4 * sourceOffset), InputsOf(desc, true),
+                               width);
+            blend_pixel::ReferenceSpan64(desc, width, ref.data() + 4 * offset, src.data() + 4 * sourceOffset);
+            ASSERT_EQ(dst, ref);
+          }
+        }
+      }
+    }
+  }
+}
+
 // Dodge and Burn at 16 bits divide numerators up to 65535^2 by 1 to 131071
 // in double lanes: every pairing of edge channels, alphas and opacities,
 // where the divisor is 1 or 2 and the quotient near 2^32.
