@@ -4,13 +4,10 @@
 // What the X screen shows agrees with the program's own desktop picture.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tests/helpers/ScenarioInputs.h"
@@ -19,7 +16,6 @@
 namespace {
 
 using corvtest::DesktopPicture;
-using corvtest::ListedWindow;
 using corvtest::PicturePixels;
 using corvtest::Rgb;
 using corvtest::RunTool;
@@ -82,29 +78,7 @@ bool XDrag(int fromX, int fromY, int toX, int toY) {
 
 bool XClick(int x, int y) { return X({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
 
-// True once the condition holds, false after a minute.
-bool WaitUntil(UserSession& user, const std::function<bool()>& holds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < until) {
-    user.Idle();
-    if (holds()) return true;
-    if (user.Corv().WaitForExit(std::chrono::seconds(0))) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
-bool MenuShows(UserSession& user) { return WaitUntil(user, [&] { return user.MenuOpen(); }); }
-
-// A window of the class with the text anywhere in the program.
-bool ShowsText(UserSession& user, const char* className, const std::string& text) {
-  return WaitUntil(user, [&] {
-    for (const ListedWindow& window : user.Windows()) {
-      if (window.visible && window.className == className && window.text == text) return true;
-    }
-    return false;
-  });
-}
+bool MenuShows(UserSession& user) { return user.WaitUntil([&] { return user.MenuOpen(); }); }
 
 // The X screen as a picture of the desktop's size, through ImageMagick.
 DesktopPicture XScreen(const UserSession& user, const std::string& name) {
@@ -128,7 +102,7 @@ std::vector<std::pair<int, int>> KeyPoints() {
 std::vector<std::string> ScreenDisagreements(UserSession& user, const DesktopPicture& desktop, const ScreenRect& shown,
                                              const std::string& name) {
   std::vector<std::string> differing;
-  WaitUntil(user, [&] {
+  user.WaitUntil([&] {
     const DesktopPicture screen = XScreen(user, name);
     differing.clear();
     if (!screen.Whole()) {
@@ -182,7 +156,7 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   const auto holder = user.WaitForDialog("Tool");
   ASSERT_TRUE(holder);
   ASSERT_TRUE(XDrag(holder->left + 60, holder->top + 6, kAsideLeft + 60, kAsideTop + 6));
-  ASSERT_TRUE(WaitUntil(user, [&] {
+  ASSERT_TRUE(user.WaitUntil([&] {
     const auto moved = user.Panel("Tool");
     return moved && moved->left == kAsideLeft && moved->top == kAsideTop;
   })) << "the Tool holder did not follow the drag";
@@ -195,7 +169,7 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   ASSERT_TRUE(X({"key", "o"}));
   ASSERT_TRUE(user.WaitForDialog("Open"));
   ASSERT_TRUE(X({"type", picture}));
-  ASSERT_TRUE(ShowsText(user, "Edit", picture)) << "the typed path does not show";
+  ASSERT_TRUE(user.WaitForTitled("Edit", picture)) << "the typed path does not show";
   ASSERT_TRUE(X({"key", "Return"}));
   const auto window = user.WaitForTitled("Doc.Bitmap", "fields.png");
   ASSERT_TRUE(window) << "no window for the opened picture";
@@ -215,7 +189,7 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   ASSERT_TRUE(XClick((toolButtons->left + toolButtons->right) / 2, toolButtons->top + kToolButtonSide * 3 / 2));
   ASSERT_TRUE(XDrag(shown->left + kLineFrom, shown->top + kLineRow, shown->left + kLineTo, shown->top + kLineRow));
   std::vector<Rgb> lined;
-  ASSERT_TRUE(WaitUntil(user, [&] {
+  ASSERT_TRUE(user.WaitUntil([&] {
     lined = PicturePixels(user.Shot("line-drawn"), *shown);
     return PixelAt(lined, kLineTo - 3, kLineRow) != kLeftField;
   })) << "the line does not show";
@@ -250,9 +224,9 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   EXPECT_NE(user.WaitForChange(previewRect, previewBefore, "blur-radius"), previewBefore)
       << "the preview did not follow the radius";
   ASSERT_TRUE(XClick((ok->left + ok->right) / 2, (ok->top + ok->bottom) / 2));
-  ASSERT_TRUE(WaitUntil(user, [&] { return !user.Panel("Effects"); })) << "the filter dialog stayed";
+  ASSERT_TRUE(user.WaitUntil([&] { return !user.Panel("Effects"); })) << "the filter dialog stayed";
   std::vector<Rgb> blurred;
-  ASSERT_TRUE(WaitUntil(user, [&] {
+  ASSERT_TRUE(user.WaitUntil([&] {
     blurred = PicturePixels(user.Shot("blurred"), *shown);
     return PixelAt(blurred, kEdge, kHeight / 2) != kRightField;
   })) << "the edge stayed hard";
@@ -273,7 +247,7 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   ASSERT_TRUE(X({"key", "a"}));
   ASSERT_TRUE(user.WaitForDialog("Save As"));
   ASSERT_TRUE(X({"type", saved}));
-  ASSERT_TRUE(ShowsText(user, "Edit", saved)) << "the typed path does not show";
+  ASSERT_TRUE(user.WaitForTitled("Edit", saved)) << "the typed path does not show";
   ASSERT_TRUE(X({"key", "Tab", "End", "p", "Return"}));
   ASSERT_TRUE(user.WaitForTitled("Doc.Bitmap", "saved.png")) << "the window does not name the saved file";
   std::string canvas;
@@ -285,7 +259,7 @@ TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
   ASSERT_TRUE(MenuShows(user));
   ASSERT_TRUE(X({"key", "x"}));
   bool asked = false;
-  WaitUntil(user, [&] { return (asked = corvtest::ShownBox(user.Corv()).has_value()); });
+  user.WaitUntil([&] { return (asked = corvtest::ShownBox(user.Corv()).has_value()); });
   if (asked) {
     user.Shot("save-question");
     ASSERT_TRUE(X({"key", "n"}));

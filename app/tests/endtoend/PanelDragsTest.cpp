@@ -87,15 +87,11 @@ TEST(PanelDragsTest, AFrameDraggedOntoAnotherAnimationsReelIsCopiedThereAndUndon
   // enough for every cell.
   user.Menu('W', {'V'});
   std::optional<ListedWindow> tiledSource;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  auto apart = [&] {
-    return target && tiledSource && (tiledSource->right <= target->left || target->right <= tiledSource->left);
-  };
-  do {
+  ASSERT_TRUE(user.WaitUntil([&] {
     target = user.WaitForTitled("Doc.Animation", "other.gif");
     tiledSource = user.WaitForTitled("Doc.Animation", "frames.gif");
-  } while (!apart() && std::chrono::steady_clock::now() < until);
-  ASSERT_TRUE(apart()) << "the windows were not tiled";
+    return target && tiledSource && (tiledSource->right <= target->left || target->right <= tiledSource->left);
+  })) << "the windows were not tiled";
   const auto sourceReel = user.Inside(*tiledSource, "Pavix.Tools.Grid");
   const auto targetReel = user.Inside(*target, "Pavix.Tools.Grid");
   ASSERT_TRUE(sourceReel && targetReel);
@@ -190,12 +186,11 @@ TEST(PanelDragsTest, AColourDraggedFromTheCylinderToTheSwatchAndOnToThePaletteSh
   // drop) until a cell has the focus.
   const Point cell{palette->left + 8, palette->top + 8};
   user.Click(cell.x, cell.y);
-  std::optional<ListedWindow> well = user.Inside(*swatches, "Pavix.Tools.Swatch");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (well && !well->enabled && std::chrono::steady_clock::now() < until) {
-    user.Idle();
+  std::optional<ListedWindow> well;
+  user.WaitUntil([&] {
     well = user.Inside(*swatches, "Pavix.Tools.Swatch");
-  }
+    return !well || well->enabled;
+  });
   ASSERT_TRUE(well);
   ASSERT_TRUE(well->enabled) << "a cell in focus leaves the well without a colour";
   const Point onWell{(well->left + well->right) / 2, (well->top + well->bottom) / 2};

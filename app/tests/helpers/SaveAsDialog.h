@@ -2,7 +2,6 @@
 // would with the keyboard.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,18 +58,18 @@ inline void CloseActiveWindow(UserSession& user) {
 // Opens the file and waits for its window, of either document class.
 inline std::optional<ListedWindow> Reopen(UserSession& user, const std::string& path, const std::string& title) {
   if (!user.OpenThroughTheDialog(path)) return std::nullopt;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < until) {
-    user.Idle();
+  std::optional<ListedWindow> found;
+  user.WaitUntil([&] {
     for (const ListedWindow& window : user.Windows()) {
       if (window.visible && window.text == title &&
           (window.className == "Doc.Bitmap" || window.className == "Doc.Animation")) {
-        return window;
+        found = window;
+        return true;
       }
     }
-    if (ShownBox(user.Corv())) return std::nullopt;
-  }
-  return std::nullopt;
+    return ShownBox(user.Corv()).has_value();
+  });
+  return found;
 }
 
 }  // namespace corvtest

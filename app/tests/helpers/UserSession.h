@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,31 +226,42 @@ class UserSession {
     }
     return std::nullopt;
   }
-  // A top-level dialog with the caption, once it shows.
-  std::optional<ListedWindow> WaitForDialog(const char* caption) {
+  // True once the condition holds after an idle wait; false after a minute
+  // or once the program has gone.
+  bool WaitUntil(const std::function<bool()>& holds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < until) {
       Idle();
+      if (holds()) return true;
+      if (corv_->WaitForExit(std::chrono::seconds(0))) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  // The first window the test accepts, once one shows.
+  std::optional<ListedWindow> WaitForWindow(const std::function<bool(const ListedWindow&)>& wanted) {
+    std::optional<ListedWindow> found;
+    WaitUntil([&] {
       for (const ListedWindow& window : Windows()) {
-        if (window.parent == 0 && window.visible && window.className == kDialogClass && window.text == caption) {
-          return window;
+        if (window.visible && wanted(window)) {
+          found = window;
+          return true;
         }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+      return false;
+    });
+    return found;
   }
-  // A top-level window of the class with the title, once it shows.
+  // A top-level dialog with the caption, once it shows.
+  std::optional<ListedWindow> WaitForDialog(const char* caption) {
+    return WaitForWindow([&](const ListedWindow& window) {
+      return window.parent == 0 && window.className == kDialogClass && window.text == caption;
+    });
+  }
+  // A window of the class with the text, once it shows.
   std::optional<ListedWindow> WaitForTitled(const std::string& className, const std::string& title) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-      Idle();
-      for (const ListedWindow& window : Windows()) {
-        if (window.visible && window.className == className && window.text == title) return window;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::nullopt;
+    return WaitForWindow(
+        [&](const ListedWindow& window) { return window.className == className && window.text == title; });
   }
 
   // The floating Brush and Tool holder goes aside, where it covers no
