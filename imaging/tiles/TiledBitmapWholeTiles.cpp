@@ -9,6 +9,7 @@
 #include "imaging/pixels/BlendOps.h"
 #include "imaging/pixels/PixelFormat.h"
 #include "imaging/pixels/SpanCompositor.h"
+#include "imaging/pixels/formats/SpanKernels.h"
 #include "imaging/tiles/TiledBitmap.h"
 
 namespace {
@@ -78,10 +79,26 @@ bool TiledBitmap::TransferStoredTile(TiledBitmap& destination, const TileRecord&
   if (!block) return false;
   // A chunk of opaque source pixels is stored without reading the target.
   const bool opaqueReplaces = blend && OpaqueSourceReplaces(*blend);
+  // Between 16-bit tiles such pixels, or every pixel of a copy, go through
+  // memory once: the fetch into 32-bit spans and the store back keep each
+  // channel's high byte twice over. The rest of a chunk takes the spans.
+  const bool wide = m_format == int32_t(PixelFormat::Bgra64) && destination.m_format == int32_t(PixelFormat::Bgra64);
   uint32_t sourceSpan[kTileChunk], targetSpan[kTileChunk];
   from.row = source.pixels;
   to.row = block;
   ForEachTileChunk([&](uint32_t start, uint32_t n) {
+    if (wide && (!blend || opaqueReplaces)) {
+      const uint8_t* sourceBytes = source.pixels + size_t{8} * start;
+      uint8_t* targetBytes = block + size_t{8} * start;
+      if (!blend) {
+        formats::RepeatHighBytes(sourceBytes, targetBytes, size_t{4} * n);
+        return;
+      }
+      const auto done = static_cast<uint32_t>(formats::RepeatHighBytesWhileOpaque(sourceBytes, targetBytes, n));
+      if (done == n) return;
+      start += done;
+      n -= done;
+    }
     from.x = to.x = start;
     from.n = to.n = n;
     from.fetch(from, sourceSpan);

@@ -1,5 +1,5 @@
 // The byte shuffles of 24-bit rows, the widening of bytes and the narrowing
-// of u16 to their high bytes in Highway.
+// of u16 to their high bytes in Highway, and the two at once.
 // A 24-bit vector step reads (fetch) or writes (store) a whole vector from
 // the pixel where it starts although three quarters of it are its pixels:
 // it is only taken while that vector lies inside the run, and on a store the
@@ -153,6 +153,59 @@ void Narrow(const uint8_t* in, uint8_t* out, size_t count) {
   for (; k < count; ++k) out[k] = in[2 * k + 1];
 }
 
+HWY_INLINE hn::Vec<hn::ScalableTag<uint16_t>> HighBytesTwice(hn::Vec<hn::ScalableTag<uint16_t>> words) {
+  const hn::ScalableTag<uint16_t> d16;
+  return hn::Or(hn::And(words, hn::Set(d16, 0xFF00)), hn::ShiftRight<8>(words));
+}
+
+void RepeatHigh(const uint8_t* in, uint8_t* out, size_t count) {
+  const hn::ScalableTag<uint16_t> d16;
+  const size_t lanes = hn::Lanes(d16);
+  size_t k = 0;
+  for (; k + lanes <= count; k += lanes) {
+    const auto words = hn::LoadU(d16, reinterpret_cast<const uint16_t*>(in + 2 * k));
+    hn::StoreU(HighBytesTwice(words), d16, reinterpret_cast<uint16_t*>(out + 2 * k));
+  }
+  for (; k < count; ++k) out[2 * k] = out[2 * k + 1] = in[2 * k + 1];
+}
+
+#if HWY_TARGET == HWY_SCALAR
+size_t RepeatHighWhileOpaque(const uint8_t* in, uint8_t* out, size_t pixels) {
+  size_t k = 0;
+  for (; k < pixels && in[8 * k + 7] == 0xFF; ++k) RepeatHigh(in + 8 * k, out + 8 * k, 4);
+  return k;
+}
+#else
+// Four vectors a group, so the test costs little beside the copy, and the
+// source is read once: the loads and the stores stream together.
+size_t RepeatHighWhileOpaque(const uint8_t* in, uint8_t* out, size_t pixels) {
+  const hn::ScalableTag<uint16_t> d16;
+  const hn::Repartition<uint64_t, decltype(d16)> d64;
+  const size_t lanes = hn::Lanes(d16);
+  const size_t group = lanes;  // pixels in four vectors of words
+  const auto full = hn::BitCast(d16, hn::Set(d64, uint64_t{0xFF} << 56));
+  const auto word = [&](size_t pixel, size_t v) {
+    return hn::LoadU(d16, reinterpret_cast<const uint16_t*>(in + 8 * pixel) + v * lanes);
+  };
+  size_t k = 0;
+  for (; k + group <= pixels; k += group) {
+    const auto w0 = word(k, 0), w1 = word(k, 1), w2 = word(k, 2), w3 = word(k, 3);
+    const auto all = hn::And(hn::And(w0, w1), hn::And(w2, w3));
+    if (!hn::AllTrue(d16, hn::Eq(hn::And(all, full), full))) return k;
+    auto* to = reinterpret_cast<uint16_t*>(out + 8 * k);
+    hn::StoreU(HighBytesTwice(w0), d16, to);
+    hn::StoreU(HighBytesTwice(w1), d16, to + lanes);
+    hn::StoreU(HighBytesTwice(w2), d16, to + 2 * lanes);
+    hn::StoreU(HighBytesTwice(w3), d16, to + 3 * lanes);
+  }
+  for (size_t p = k; p < pixels; ++p) {
+    if (in[8 * p + 7] != 0xFF) return k;
+  }
+  RepeatHigh(in + 8 * k, out + 8 * k, 4 * (pixels - k));
+  return pixels;
+}
+#endif  // HWY_TARGET == HWY_SCALAR
+
 }  // namespace HWY_NAMESPACE
 }  // namespace formats
 HWY_AFTER_NAMESPACE();
@@ -164,11 +217,17 @@ HWY_EXPORT(Bgr24To32);
 HWY_EXPORT(Bgr24From32);
 HWY_EXPORT(Widen);
 HWY_EXPORT(Narrow);
+HWY_EXPORT(RepeatHigh);
+HWY_EXPORT(RepeatHighWhileOpaque);
 
 void FetchBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24To32)(in, out, count); }
 void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Bgr24From32)(in, out, count); }
 void WidenBytes(const uint8_t* in, uint16_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Widen)(in, out, count); }
 void NarrowWords(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(Narrow)(in, out, count); }
+void RepeatHighBytes(const uint8_t* in, uint8_t* out, size_t count) { HWY_DYNAMIC_DISPATCH(RepeatHigh)(in, out, count); }
+size_t RepeatHighBytesWhileOpaque(const uint8_t* in, uint8_t* out, size_t pixels) {
+  return HWY_DYNAMIC_DISPATCH(RepeatHighWhileOpaque)(in, out, pixels);
+}
 
 }  // namespace formats
 #endif  // HWY_ONCE

@@ -18,5 +18,13 @@ void StoreBgr24Pixels(const uint8_t* in, uint8_t* out, size_t count);
 void WidenBytes(const uint8_t* in, uint16_t* out, size_t count);
 // Little-endian u16 to their high bytes (w >> 8); `in` needs no alignment.
 void NarrowWords(const uint8_t* in, uint8_t* out, size_t count);
+// Little-endian u16 to their high bytes twice over ((w >> 8) * 257), which
+// is what a narrowing to bytes and a widening back leave, in one pass.
+void RepeatHighBytes(const uint8_t* in, uint8_t* out, size_t count);
+// RepeatHighBytes over the leading pixels of u16 blue, green, red, alpha
+// whose alphas have a full high byte (opaque once narrowed to bytes), in
+// groups: returns how many pixels it wrote, all of them when every one is
+// opaque, and stops at a group holding one that is not.
+size_t RepeatHighBytesWhileOpaque(const uint8_t* in, uint8_t* out, size_t pixels);
 
 }  // namespace formats
