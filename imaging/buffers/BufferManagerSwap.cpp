@@ -82,14 +82,19 @@ bool BufferManager::ShouldPageOut(const BufferBlock& block) const {
   return block.accessTime < m_swapClock - age;
 }
 
+// Measured once: the query reads the system's memory files, and back-pressure
+// asks on every Allocate and Lock of the worker threads.
 uint64_t BufferManager::PhysicalMemory() const {
   if (m_physicalMemory) {
     return m_physicalMemory;
   }
-  MEMORYSTATUS memory{};
-  memory.dwLength = sizeof(memory);
-  GlobalMemoryStatus(&memory);
-  return memory.dwTotalPhys;
+  static const uint64_t measured = [] {
+    MEMORYSTATUS memory{};
+    memory.dwLength = sizeof(memory);
+    GlobalMemoryStatus(&memory);
+    return uint64_t{memory.dwTotalPhys};
+  }();
+  return measured;
 }
 
 void BufferManager::EnableBackPressure() {
