@@ -240,14 +240,16 @@ Status AnimFrame::StartThreads() {
 LRESULT AnimFrame::OnClose(HWND, uint32_t force) {
   if (!force) {
     if (IsClosePending()) return -1;
+    // Set before the documents are asked: a save one of them starts may end
+    // before they all answered, and only a pending close is completed then.
+    SetClosePending(1);
     switch (CloseAllDocs(0, 0)) {
       case MDIDoc::kCancelled:
+        SetClosePending(0);
         return -1;
       case MDIDoc::kMayClose:
-        SetClosePending(1);
         break;
       default:
-        SetClosePending(1);
         return -1;
     }
   }

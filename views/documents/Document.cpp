@@ -470,7 +470,7 @@ int32_t Document::ChooseSaveFormat(bool askAlways) {
   return kFormatChosen;
 }
 
-Status Document::Save(uint32_t arg) {
+Status Document::Save(uint32_t saveMode) {
   DocumentSaving* saving = GetDocumentServices().saving;
   if (!saving || !m_data) return kStatusFailed;
   const int32_t own = m_data->ExportPlugin();
@@ -479,7 +479,7 @@ Status Document::Save(uint32_t arg) {
   ParameterSet options;
   Status status = options.CopyFrom(m_saveOptions);
   if (status == kStatusOk) {
-    status = saving->SubmitSave({static_cast<int32_t>(GetId()), &name, hasOwn ? own : m_savePlugin, &options, arg});
+    status = saving->SubmitSave({static_cast<int32_t>(GetId()), &name, hasOwn ? own : m_savePlugin, &options, saveMode});
   }
   if (status != kStatusOk) saving->ClearPendingClose();
   return status;

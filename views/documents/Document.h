@@ -65,9 +65,18 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   static constexpr int32_t kFormatCancelled = 1;
   static constexpr int32_t kFormatChosen = 2;
   int32_t ChooseSaveFormat(bool askAlways = false);
+  static_assert(kFormatCancelled == kCancelled && kFormatChosen == kKeptOpen,
+                "the framework's close reads the format choice as its answer");
   // Submits the save command with the chosen format; a failed save clears
-  // the main frame's pending close. The command's status.
-  Status Save(uint32_t arg);
+  // the main frame's pending close. The save mode goes with the save job
+  // (kCloseAfterSaving: the document closes once the file is saved). The
+  // command's status.
+  Status Save(uint32_t saveMode);
+  // Yes to the framework's save question: the format of the save, kept open
+  // (2) while the save then runs in the background, or cancelled (1).
+  int32_t Save() override { return ChooseSaveFormat(); }
+  // The framework keeps the document open for that save and submits it here.
+  int32_t KeepOpen(uint32_t saveMode) override { return static_cast<int32_t>(Save(saveMode)); }
   // The framework's close check: a busy document asks first.
   int32_t QueryClose() override { return CanClose(); }
   int32_t CanClose();
