@@ -190,10 +190,14 @@ Status AnimFrame::Initialize() {
 Status AnimFrame::StartThreads() {
   StartBufferManager(m_buffers, m_settings);
   if (AnimApp* app = AnimApp::Get()) m_buffers.SetSwapFolder(app->TempFolder().c_str());
+  // Memory reports and failed swaps come to the frame; readers filling
+  // blocks report to the file channel.
+  m_buffers.SetNotifyWindow(GetHandle());
   m_renderer = std::make_unique<RenderThread>();
   if (m_renderer->Start()) return kStatusFailed;
   if (const Status status = m_buffers.StartSwapper()) return status;
   m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
+  m_buffers.SetFileProgress(m_progress.get());
   // Where the threads' progress and the ends of file operations are posted.
   SetProgressWindow(GetHandle());
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
@@ -283,6 +287,8 @@ Status AnimFrame::Shutdown() {
     if (m_renderer->IsRunning()) StopThread(*m_renderer);
     m_renderer.reset();
   }
+  m_buffers.SetFileProgress(nullptr);
+  m_buffers.SetNotifyWindow(HWND());
   SetProgressWindow(HWND());
   DropFilesTarget::DisableDropFiles(GetHandle());
   SetFocus(GetHandle());

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/bars/MemoryStatus.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/FrameTexts.h"
@@ -59,6 +60,11 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return ForwardToolCommand(static_cast<UINT>(wParam));
     case MsgTimerDue:
       if (m_timers) m_timers->Service();
+      return 0;
+    case MsgMemoryStatus:
+      if (StatusTextMan* texts = m_bars.Texts()) {
+        ShowMemoryState(*texts, wParam, static_cast<uint64_t>(lParam), m_buffers.SwapFolder().c_str());
+      }
       return 0;
     case MsgSwapFailed:
       OnSwapFailed();

@@ -5,6 +5,7 @@
 #include "app/commands/CommandUI.h"
 #include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
+#include "app/shell/FileTypeRegistration.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/classes/ControlClasses.h"
 #include "framework/core/help/RichEditLibrary.h"
@@ -276,12 +277,18 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
     return status;
   }
   if (IShortcutTranslator* shortcuts = GetShortcuts()) shortcuts->AnnotateMenu(GetMenu(m_frame->GetHandle()));
+  RegisterUninstallExtensions(m_catalog);
   if (const Status status = m_frame->Initialize()) {
     m_splash.Close();
     return status;
   }
   SetSplashStatus(kTextSplashDone);
   m_splash.StartCloseTimer();
+  if (m_settings.ShowFileAssociations != 0) {
+    m_splash.Close();
+    OfferFileAssociations(m_catalog);
+    m_settings.ShowFileAssociations = 0;
+  }
   // The sample opens first, so that a file named on the command line opens
   // above it and is the active one.
   if (m_settings.ShowSampleFile != 0) {
