@@ -134,6 +134,7 @@ Status AnimFrame::Initialize() {
   InitFrame();
   // Without the glyphs the selection handles only go undrawn.
   (void)m_glyphs.Create();
+  m_hostSite.Install(GetHandle());
   if (const Status status = m_optionItems.InstallOptionItems(m_settings)) return status;
   m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
   if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;
@@ -293,6 +294,7 @@ Status AnimFrame::Shutdown() {
   DropFilesTarget::DisableDropFiles(GetHandle());
   SetFocus(GetHandle());
   DrainQueue();
+  m_hostSite.Remove();
   m_glyphs.Destroy();
   m_bars.Release(*this);
   return CloseFrame();

@@ -267,6 +267,7 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
 
   SetSplashStatus(kTextSplashPlugins);
   if (const Status status = LoadCatalog()) return status;
+  m_catalog.SetShortcutTexts(&m_shortcutTexts);
   if (const Status status = CreateFrame()) return status;
   m_catalog.ResendHostInfo(m_frame->GetHandle());
   // The command states and the shortcuts need the frame as their source.
@@ -353,6 +354,7 @@ Status AnimApp::ExitInstance() {
     m_frame->Release();
     m_frame = nullptr;
   }
+  m_catalog.SetShortcutTexts(nullptr);
   m_catalog.Shutdown();
   m_settings.Save(GetRegistryKey().c_str());
   CoUninitialize();
