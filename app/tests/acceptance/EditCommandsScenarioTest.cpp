@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -177,20 +178,65 @@ void ChooseDepth(UserSession& user, int item) {
   user.Key(corvtest::kReturn);
 }
 
+// Two fields: the left in a colour of the 256-colour palette, which the
+// conversion keeps; the right between the palette's colours.
+constexpr Rgb kPaletteField{204, 51, 102};
+
+// The fields as they show at 100 %: the left one, and the right one, which
+// is flat; nullopt when either is not.
+std::optional<Rgb> FlatRightField(const std::vector<Rgb>& shown, const Rgb& left) {
+  const Rgb right = PixelAt(shown, kWidth, corvtest::kFieldsEdge, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (PixelAt(shown, kWidth, x, y) != (x < corvtest::kFieldsEdge ? left : right)) return std::nullopt;
+    }
+  }
+  return right;
+}
+
+// A colour of the palette's 6 x 6 x 6 cube no more than one step from the
+// colour in each channel.
+bool NearbyCubeColour(const Rgb& colour, const Rgb& from) {
+  for (size_t c = 0; c < 3; ++c) {
+    if (colour[c] % 51 != 0 || std::abs(int(colour[c]) - int(from[c])) > 51) return false;
+  }
+  return true;
+}
+
 // Down to 256 colours and back to 32 bits, the menu greys the depth the
-// document has; with a second layer the conversion asks first, and No
-// leaves it alone.
+// document has; the picture keeps its palette colour, the other field takes
+// one palette colour, opaque, and 32 bits keep what 256 colours showed; Undo
+// goes back step by step to the picture as it opened. With a second layer
+// the conversion asks first, and No leaves it alone.
 TEST(EditCommandsScenarioTest, TheDepthGoesTo256ColoursAndBackAndAsksFirstWithTwoLayers) {
   UserSession user("edit-depth");
-  const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
+  const auto window =
+      corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png", kPaletteField, corvtest::kRightField);
   ASSERT_TRUE(window);
+  const auto shown = user.PictureIn(*window, kWidth, kHeight);
+  ASSERT_TRUE(shown);
+  const std::vector<Rgb> opened = PicturePixels(user.Shot("opened"), *shown);
+  ASSERT_EQ(FlatRightField(opened, kPaletteField), corvtest::kRightField) << "the fields did not open as drawn";
   EXPECT_EQ(GreyedDepthItem(user, "depth-at-open"), k32BitItem);
 
   ChooseDepth(user, k8BitItem);
+  const std::vector<Rgb> at8Bits = user.WaitForChange(*shown, opened, "picture-at-8-bit");
+  const std::optional<Rgb> reduced = FlatRightField(at8Bits, kPaletteField);
+  ASSERT_TRUE(reduced) << "at 256 colours the fields are not the palette colour and one flat colour";
+  EXPECT_TRUE(NearbyCubeColour(*reduced, corvtest::kRightField))
+      << int((*reduced)[0]) << "," << int((*reduced)[1]) << "," << int((*reduced)[2]);
   EXPECT_EQ(GreyedDepthItem(user, "depth-8-bit"), k8BitItem);
 
   ChooseDepth(user, k32BitItem);
   EXPECT_EQ(GreyedDepthItem(user, "depth-back-at-32-bit"), k32BitItem);
+  EXPECT_EQ(PicturePixels(user.Shot("picture-back-at-32-bit"), *shown), at8Bits);
+
+  user.Chord(corvtest::kControlKey, 'Z');
+  EXPECT_EQ(GreyedDepthItem(user, "depth-undone-to-8-bit"), k8BitItem);
+  EXPECT_EQ(PicturePixels(user.Shot("picture-undone-to-8-bit"), *shown), at8Bits);
+  user.Chord(corvtest::kControlKey, 'Z');
+  EXPECT_EQ(user.WaitForChange(*shown, at8Bits, "picture-undone-to-32-bit"), opened);
+  EXPECT_EQ(GreyedDepthItem(user, "depth-undone-to-32-bit"), k32BitItem);
 
   // Layer > New, then 256 colours again: the question, answered No.
   user.Menu('L', {'N'});
