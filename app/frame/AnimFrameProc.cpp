@@ -15,6 +15,7 @@
 #include "operations/playback/TimerEngine.h"
 #include "operations/progress/ProgressManager.h"
 #include "platform/kernel.h"
+#include "views/documents/PictureWindows.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 BOOL AnimFrame::OnFrameTimer(UINT_PTR id) {
   if (id != kFrameOwnTimerId) return OnTimer(id);
+  AnimateActiveSelection();
   return TRUE;
 }
 

@@ -30,9 +30,13 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   // Hints travel as the LPARAM of the framework's broadcasts.
   void UpdateView(MDIChildWin* view, LPARAM hint, LPARAM now) override;
   void UpdateViewNow(MDIChildWin* view, LPARAM hint) override;
-  // Bitmaps update every window by the masks, animations only the windows
-  // whose current frame the hint names.
+  // Bitmaps update every window by the masks; animations make the named
+  // frames' reel pictures again and update the windows whose current frame
+  // the hint names.
   void ApplyHint(ImageWin& window, const DocHint& hint);
+  // An animation first marks the reel pictures of the hint's frames out of
+  // date in every window but the sender.
+  void UpdateAllViewsNow(MDIChildWin* sender, LPARAM hint) override;
   // A whole-document hint to every window.
   void UpdateAllWindows(uint32_t changed, uint32_t invalid, uint32_t now);
   void UpdateFrame(uint32_t frame, uint32_t changed, uint32_t invalid, uint32_t now);
