@@ -134,7 +134,7 @@ Status AnimFrame::Initialize() {
   InitFrame();
   // Without the glyphs the selection handles only go undrawn.
   (void)m_glyphs.Create();
-  m_hostSite.Install(GetHandle());
+  if (const Status status = m_hostSite.Install(GetHandle())) return status;
   if (const Status status = m_optionItems.InstallOptionItems(m_settings)) return status;
   m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
   if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;

@@ -2,6 +2,7 @@
 
 #include "app/preferences/FrameSettings.h"
 #include "framework/core/menus/Menu.h"
+#include "framework/core/windows/ModuleContext.h"
 #include "imaging/pixels/ColorValue.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -31,16 +32,19 @@ FrameHostSite::FrameHostSite(ViewFrame& frame) : m_frame(frame) {}
 
 FrameHostSite::~FrameHostSite() { Remove(); }
 
-void FrameHostSite::Install(HWND window) {
+Status FrameHostSite::Install(HWND window) {
+  if (const Status status = m_bitmaps.Load(ModuleInstance())) return status;
   m_window = window;
   m_queue = std::make_unique<UIThreadQueue>();
-  HostServicesBase::Install({this, m_queue.get()});
+  HostServicesBase::Install({this, m_queue.get(), &m_bitmaps});
+  return kStatusOk;
 }
 
 void FrameHostSite::Remove() {
   if (HostServicesBase::Site().frame == this) HostServicesBase::Install({});
   m_queue.reset();
   m_window = HWND();
+  m_bitmaps.Free();
 }
 
 void FrameHostSite::ShowStatusMessage(const char* text) { m_frame.ShowStatusMessage(String(text), 0); }

@@ -2,13 +2,16 @@
 // status bar's message area and tool pane, the eyedropper's and zoom tool's
 // actions and menus, and the texts naming their bindings and the selection
 // keys. It is the services' site from the frame's start to its shutdown,
-// with a queue that brings the texts of operation threads to the frame's.
+// with a queue that brings the texts of operation threads to the frame's,
+// and holds the frame's small button bitmaps for as long.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "imaging/base/Status.h"
 #include "platform/types.h"
+#include "pluginhost/host/FrameBitmaps.h"
 #include "pluginhost/host/HostFrame.h"
 
 class UIThreadQueue;
@@ -28,9 +31,11 @@ class FrameHostSite final : public HostFrame {
   FrameHostSite(const FrameHostSite&) = delete;
   FrameHostSite& operator=(const FrameHostSite&) = delete;
 
-  // On the user-interface thread; the window owns the tools' menus.
-  void Install(HWND window);
-  // Once no operation thread runs any more; what they queued is dropped.
+  // On the user-interface thread; the window owns the tools' menus. Loads
+  // the frame's bitmaps first: 0x40002, and nothing installed, without them.
+  Status Install(HWND window);
+  // Once no operation thread runs any more; what they queued is dropped and
+  // the bitmaps go.
   void Remove();
 
   void ShowStatusMessage(const char* text) override;
@@ -55,4 +60,5 @@ class FrameHostSite final : public HostFrame {
   ViewFrame& m_frame;
   HWND m_window{};
   std::unique_ptr<UIThreadQueue> m_queue;
+  FrameBitmaps m_bitmaps;
 };

@@ -14,6 +14,7 @@
 
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
+#include "platform/gdi.h"
 
 namespace {
 
@@ -115,6 +116,63 @@ bool ShowsPluginIcon(const DesktopPicture& desktop, const ScreenRect& pane) {
   return false;
 }
 
+// The black pixels of a text, as offsets from its first row and column.
+using TextMarks = std::vector<std::pair<int, int>>;
+
+TextMarks FromCorner(TextMarks marks) {
+  if (marks.empty()) return marks;
+  int left = marks.front().first, top = marks.front().second;
+  for (const auto& [x, y] : marks) left = std::min(left, x), top = std::min(top, y);
+  for (auto& [x, y] : marks) x -= left, y -= top;
+  std::sort(marks.begin(), marks.end());
+  return marks;
+}
+
+// What the pane's text shows, right of the plug-in icon.
+TextMarks PaneTextMarks(const DesktopPicture& desktop, const ScreenRect& pane) {
+  constexpr int kPastIcon = 19;
+  TextMarks marks;
+  for (int y = pane.top; y < pane.bottom; ++y) {
+    for (int x = pane.left + kPastIcon; x < pane.right; ++x) {
+      if (desktop.At(x, y) == Rgb{0, 0, 0}) marks.emplace_back(x, y);
+    }
+  }
+  return FromCorner(std::move(marks));
+}
+
+// The text as the status bar's font draws it.
+TextMarks DrawnTextMarks(const std::string& text) {
+  constexpr int kWide = 600, kHigh = 40;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = kWide;
+  info.bmiHeader.biHeight = -kHigh;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HDC dc = CreateCompatibleDC(HDC());
+  const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+  TextMarks marks;
+  if (!bitmap || !bits) return marks;
+  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  PatBlt(dc, 0, 0, kWide, kHigh, WHITENESS);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  TextOutA(dc, 4, 4, text.c_str(), static_cast<int>(text.size()));
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  for (int y = 0; y < kHigh; ++y) {
+    for (int x = 0; x < kWide; ++x) {
+      if ((pixels[y * kWide + x] & 0xFFFFFF) == 0) marks.emplace_back(x, y);
+    }
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return FromCorner(std::move(marks));
+}
+
 // The button held down at the point until the tool's text shows in the pane.
 DesktopPicture PressUntilToolPane(UserSession& user, int x, int y, const ScreenRect& pane, const std::string& step) {
   user.MoveTo(x, y);
@@ -179,6 +237,15 @@ TEST(ToolHostScenarioTest, TheEyedropperPicksAndTheZoomToolZoomsAboutTheClickBot
   user.Key('C');
   EXPECT_FALSE(user.MenuOpen());
   EXPECT_EQ(CentreOf(user.Shot("current-replaced"), wells[0]), corvtest::kRightField);
+  // Its Replace Fill Color puts the colour into the fill well beside the
+  // current outline, which keeps its own.
+  RightClick(user, shown->left + 10, shown->top + 10);
+  ASSERT_TRUE(user.Corv().WaitForWindow(corvtest::kPopupMenuClass)) << "no eyedropper menu";
+  user.Key('F');
+  EXPECT_FALSE(user.MenuOpen());
+  const DesktopPicture fillReplaced = user.Shot("fill-replaced");
+  EXPECT_EQ(CentreOf(fillReplaced, wells[1]), corvtest::kLeftField) << "the fill well shows its old colour";
+  EXPECT_EQ(CentreOf(fillReplaced, wells[0]), corvtest::kRightField);
 
   // The zoom tool clicked four pixels left of the edge doubles the zoom and
   // keeps the pixel under the pointer: the edge shows eight pixels to the
@@ -216,19 +283,23 @@ TEST(ToolHostScenarioTest, ALineDragShowsItsLengthAndAngleAndTheToolPanelNamesTh
   const DesktopPicture before = user.Shot("line-chosen");
   const ScreenRect pane = ToolPane(user, before);
   ASSERT_GT(pane.Width(), 100) << "no tool pane in the status bar";
-  // While the line is dragged the pane tells its ends, angle and size, and
-  // follows the pointer.
-  const auto dragTo = [&](int fromX, int fromY, int toX, int toY, const std::string& step) {
-    const DesktopPicture held = PressUntilToolPane(user, shown->left + fromX, shown->top + fromY, pane, step + "-pressed");
+  // While the line is dragged the pane tells its ends in the picture's
+  // pixels counted from the top, its angle and its size, and follows the
+  // pointer.
+  const auto dragTo = [&](int fromX, int fromY, int toX, int toY, const std::string& step, const std::string& told) {
+    PressUntilToolPane(user, shown->left + fromX, shown->top + fromY, pane, step + "-pressed");
     for (int n = 1; n <= 8; ++n) user.MoveTo(shown->left + fromX + (toX - fromX) * n / 8, shown->top + fromY + (toY - fromY) * n / 8);
-    const std::vector<Rgb> dragged = user.WaitForChange(pane, PicturePixels(held, pane), step);
+    const TextMarks expected = DrawnTextMarks(told);
+    DesktopPicture dragged;
+    const bool shows = user.WaitUntil([&] { return PaneTextMarks(dragged = user.Shot(step), pane) == expected; });
     Release(user);
-    return dragged;
+    return shows;
   };
-  const std::vector<Rgb> across = dragTo(8, 10, 40, 10, "line-across");
-  EXPECT_NE(across, PicturePixels(before, pane)) << "the pane shows nothing of the line";
-  const std::vector<Rgb> slanted = dragTo(8, 20, 30, 50, "line-slanted");
-  EXPECT_NE(slanted, across) << "the pane does not follow the drag";
+  EXPECT_FALSE(DrawnTextMarks("(8,10), (40,10), 0.0\xB0 -> 33x1").empty());
+  EXPECT_TRUE(dragTo(8, 10, 40, 10, "line-across", "(8,10), (40,10), 0.0\xB0 -> 33x1"))
+      << "the pane does not tell the level line";
+  EXPECT_TRUE(dragTo(8, 20, 30, 50, "line-slanted", "(8,20), (30,50), -53.7\xB0 -> 23x31"))
+      << "the pane does not follow the drag";
   const DesktopPicture drawn = user.Shot("lines-drawn");
 
   // The Tool panel's list shows the chosen tool's name beside its icon:

@@ -13,6 +13,7 @@
 #include "app/preferences/FrameSettings.h"
 #include "app/preferences/MouseActionPresets.h"
 #include "framework/core/base/CommonStrings.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "pluginhost/host/HostServicesBase.h"
 #include "pluginhost/tests/helpers/ServeMessagesUntil.h"
@@ -31,7 +32,7 @@ class FrameHostSiteTest : public ::testing::Test {
     settings_.ZoomTool_ZoomActionTable = mouse_presets::kZoomStandard;
     settings_.Selection_Draw_Add = 4;
     settings_.Selection_Draw_Subtract = 8 | 0x20;
-    site_.Install(HWND());
+    ASSERT_EQ(site_.Install(HWND()), 0u);
   }
   void TearDown() override { site_.Remove(); }
 
@@ -90,6 +91,19 @@ TEST_F(FrameHostSiteTest, ARemovedSiteTakesNoMoreTexts) {
   site_.Remove();
   EXPECT_EQ(services_.ShowStatusText("late"), E_FAIL);
   EXPECT_TRUE(frame_.messages.empty());
+}
+
+// The document windows find the frame's button bitmaps at the site while it
+// is installed; they go with it.
+TEST_F(FrameHostSiteTest, TheSiteHoldsTheFramesBitmapsUntilItIsRemoved) {
+  const FrameBitmaps* bitmaps = HostServicesBase::Site().bitmaps;
+  ASSERT_NE(bitmaps, nullptr);
+  BITMAP first = {};
+  ASSERT_NE(GetObjectA(bitmaps->Get(0), sizeof first, &first), 0);
+  EXPECT_EQ(first.bmWidth, 16);
+  site_.Remove();
+  EXPECT_EQ(HostServicesBase::Site().bitmaps, nullptr);
+  EXPECT_FALSE(bitmaps->Get(0));
 }
 
 }  // namespace
