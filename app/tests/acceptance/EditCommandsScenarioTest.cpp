@@ -40,8 +40,7 @@ struct Area {
 
 // The pixels of the fields picture at 100 %: those inside the area should
 // be `inside`, those outside the picture as it opened.
-void ExpectPicture(const std::vector<Rgb>& shown, const std::vector<Rgb>& opened, const Area& area, const Rgb& inside,
-                   const char* what) {
+size_t WrongPixels(const std::vector<Rgb>& shown, const std::vector<Rgb>& opened, const Area& area, const Rgb& inside) {
   size_t wrong = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -49,7 +48,7 @@ void ExpectPicture(const std::vector<Rgb>& shown, const std::vector<Rgb>& opened
       wrong += seen != (area.Holds(x, y) ? inside : PixelAt(opened, kWidth, x, y));
     }
   }
-  EXPECT_EQ(wrong, 0u) << what;
+  return wrong;
 }
 
 // The centre of a button of a tool bar standing in a column: buttons of 23
@@ -88,8 +87,8 @@ TEST(EditCommandsScenarioTest, APartIsCutPastedBackAndCopiedIntoAPictureOfItsOwn
 
   // Centred on the middle of the canvas, which shows the whole picture, so
   // that Paste puts the part back where it came from. Each step ends with
-  // Ctrl+D, which drops what floats and takes the selection's outline and
-  // handles off the picture.
+  // Selection > Deselect, which drops what floats and takes the selection's
+  // outline and handles off the picture.
   // The drag's end pixel is selected too.
   const Area part{28, 16, 69, 47};
   ASSERT_TRUE(ChooseRectangleSelection(user));
@@ -98,16 +97,18 @@ TEST(EditCommandsScenarioTest, APartIsCutPastedBackAndCopiedIntoAPictureOfItsOwn
               shown->top + part.bottom - 1);
   };
   select();
-  const std::vector<Rgb> selected = PicturePixels(user.Shot("selected"), *shown);
+  user.Shot("selected");
 
   user.Chord(corvtest::kControlKey, 'X');
-  user.Chord(corvtest::kControlKey, 'D');
-  const std::vector<Rgb> cut = user.WaitForChange(*shown, selected, "cut");
-  ExpectPicture(cut, opened, part, kBackground, "after Cut");
+  user.Menu('S', {'D'});
+  const std::vector<Rgb> cut = user.WaitForPixels(
+      *shown, [&](const std::vector<Rgb>& now) { return WrongPixels(now, opened, part, kBackground) == 0; }, "cut");
+  EXPECT_EQ(WrongPixels(cut, opened, part, kBackground), 0u) << "after Cut";
 
   user.Chord(corvtest::kControlKey, 'V');
-  user.Chord(corvtest::kControlKey, 'D');
-  const std::vector<Rgb> pasted = user.WaitForChange(*shown, cut, "pasted");
+  user.Menu('S', {'D'});
+  const std::vector<Rgb> pasted =
+      user.WaitForPixels(*shown, [&](const std::vector<Rgb>& now) { return now == opened; }, "pasted");
   EXPECT_EQ(pasted, opened) << "Paste did not bring the part back";
 
   select();

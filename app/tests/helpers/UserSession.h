@@ -114,14 +114,20 @@ class UserSession {
   }
 
   bool Idle() { return corv_->WaitForIdle(); }
-  // The pixels of a part of the desktop once they differ from before (an
-  // operation may still run when the program is idle); after a minute, what
-  // shows then.
-  std::vector<Rgb> WaitForChange(const ScreenRect& part, const std::vector<Rgb>& before, const std::string& step) {
+  // The pixels of a part of the desktop once they hold what the test waits
+  // for (an operation may still run when the program is idle); after a
+  // minute, what shows then.
+  std::vector<Rgb> WaitForPixels(const ScreenRect& part, const std::function<bool(const std::vector<Rgb>&)>& holds,
+                                 const std::string& step) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::vector<Rgb> now = PicturePixels(Shot(step), part);
-    while (now == before && std::chrono::steady_clock::now() < until) now = PicturePixels(Shot(step), part);
+    while (!holds(now) && std::chrono::steady_clock::now() < until) now = PicturePixels(Shot(step), part);
     return now;
+  }
+  // Once they differ from before. Marching ants change the pixels on their
+  // own: wait for what the step should show where a selection is on screen.
+  std::vector<Rgb> WaitForChange(const ScreenRect& part, const std::vector<Rgb>& before, const std::string& step) {
+    return WaitForPixels(part, [&](const std::vector<Rgb>& now) { return now != before; }, step);
   }
   void Key(unsigned key) {
     corv_->Key(key);
