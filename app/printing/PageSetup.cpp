@@ -18,11 +18,11 @@ bool AnyMargin(const PageMargins& margins) {
   return margins.left != 0 || margins.top != 0 || margins.right != 0 || margins.bottom != 0;
 }
 
-PageMargins MarginsOf(const RECT& rect) { return PageMargins{rect.left, rect.top, rect.right, rect.bottom}; }
-
 void InvalidateSample(HWND window) { InvalidateRect(GetDlgItem(window, kPageSampleControl), nullptr, TRUE); }
 
 }  // namespace
+
+PageMargins MarginsOf(const RECT& rect) { return PageMargins{rect.left, rect.top, rect.right, rect.bottom}; }
 
 int PageSetup::Run(HWND owner, DocKind kind, DocData& content, const String& title, PageSetupDialog dialog) {
   m_kind = kind;

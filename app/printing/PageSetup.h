@@ -17,6 +17,9 @@
 
 using PageSetupDialog = BOOL (*)(PAGESETUPDLGA* setup);
 
+// A dialog's margins rectangle, in thousandths of an inch.
+PageMargins MarginsOf(const RECT& rect);
+
 class PageSetup {
  public:
   static constexpr UINT kTemplate = 226;

@@ -5,6 +5,7 @@
 #include "app/commands/CommandUI.h"
 #include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
+#include "app/printing/PrinterDefaults.h"
 #include "app/shell/FileTypeRegistration.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/classes/ControlClasses.h"
@@ -269,6 +270,7 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
   if (const Status status = LoadCatalog()) return status;
   m_catalog.SetShortcutTexts(&m_shortcutTexts);
   if (const Status status = CreateFrame()) return status;
+  TakePrinterDefaults(*m_frame->Printer(), m_printer, PageSetupDlgA);
   m_catalog.ResendHostInfo(m_frame->GetHandle());
   // The command states and the shortcuts need the frame as their source.
   m_commandUI = std::make_unique<CommandUI>(*m_frame);

@@ -376,6 +376,7 @@ Status JobWorker::FilterFrame(FilterStepJob& job, int64_t frame, int32_t layer) 
       block.area = {left, top, std::min(left + width, area.right), std::min(top + height, area.bottom)};
       block.kind = kBlockPixels64;
       block.bounds = area;
+      block.scale = m_filterScale;
       pixels.assign(static_cast<size_t>(block.area.right - left) * (block.area.bottom - top) * 4, 0xffff);
       block.pixels = pixels.data();
       if (FAILED(m_filter->Apply(&surface, &block, 0))) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/tests/helpers/GaussianBlurDialog.h"
 #include "app/tests/helpers/SaveAsDialog.h"
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
@@ -193,21 +194,17 @@ TEST(PictureScenarioTest, APictureIsOpenedBlurredWithAPreviewUndoneAndRedone) {
   ASSERT_FALSE(nothingToUndo.empty()) << "no Edit menu";
 
   // 3. Filter > Effects > Gaussian Blur: the preview follows the radius.
-  user.Menu('O', {corvtest::kLeftKey, 'E', corvtest::kDownKey, corvtest::kDownKey, corvtest::kReturn});
-  const auto dialog = user.WaitForDialog("Effects");
-  ASSERT_TRUE(dialog) << "no filter dialog";
-  const auto slider = user.Inside(*dialog, "msctls_trackbar32");
-  ASSERT_TRUE(slider);
-  const auto preview = user.PreviewRightOf(*slider);
-  ASSERT_TRUE(preview) << "no preview window";
-  const ScreenRect previewRect = corvtest::RectOf(*preview);
+  const auto blur = corvtest::OpenGaussianBlur(user);
+  ASSERT_TRUE(blur) << "no filter dialog with a radius and a preview";
+  const ListedWindow& slider = blur->slider;
+  const ScreenRect previewRect = corvtest::RectOf(blur->preview);
   const std::vector<Rgb> previewBefore = PicturePixels(user.Shot("blur-dialog"), previewRect);
   // The thumb takes the focus; each Right adds a tenth of a pixel to the radius.
-  user.Click(slider->left + 12, (slider->top + slider->bottom) / 2);
+  user.Click(slider.left + 12, (slider.top + slider.bottom) / 2);
   for (int step = 0; step < 25; ++step) user.Key(corvtest::kRightKey);
   EXPECT_NE(user.WaitForChange(previewRect, previewBefore, "blur-radius"), previewBefore)
       << "the preview did not follow the radius";
-  const auto ok = user.Inside(*dialog, "Button", "OK");
+  const auto ok = user.Inside(blur->dialog, "Button", "OK");
   ASSERT_TRUE(ok);
   user.ClickCentre(*ok);
   ASSERT_TRUE(user.Idle());

@@ -200,6 +200,8 @@ TEST_F(JobWorkerTest, AFilterPreviewAndItsStepsRenderEachSelectedFrame) {
     EXPECT_EQ(PixelAt(preview, 0, framePos, 19, 9), framePos == 0 ? kRed : kGreen);
   }
   EXPECT_EQ(Log().applies, 2);
+  // A radius or a distance is applied in document pixels, scaled to the preview's.
+  EXPECT_EQ(Log().lastApply.scale, 0.5);
 }
 
 // Half-transparent colours, so that their values stay positive as the

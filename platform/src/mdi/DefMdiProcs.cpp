@@ -8,15 +8,6 @@ using platform::MdiClient;
 using platform::MdiClientState;
 
 namespace {
-// A Window menu item: its child comes forward, out of its icon.
-bool ChooseChild(HWND client, const MdiClientState& state, UINT id) {
-  if (id < state.firstChildId || id - state.firstChildId >= state.children.size()) return false;
-  HWND child = state.children[id - state.firstChildId];
-  if (IsIconic(child)) ShowWindow(child, SW_RESTORE);
-  SendMessageA(client, WM_MDIACTIVATE, static_cast<WPARAM>(child.raw()), 0);
-  return true;
-}
-
 // The merged buttons and system menu of a maximized child send their
 // commands to the frame; they belong to the child.
 bool PassToMaximized(const MdiClientState& state, WPARAM wParam, LPARAM lParam) {
@@ -32,7 +23,9 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
   if (state != nullptr) {
     switch (message) {
       case WM_COMMAND:
-        if (ChooseChild(client, *state, LOWORD(wParam)) || PassToMaximized(*state, wParam, lParam)) return 0;
+        if (platform::MdiMenus::Choose(client, *state, LOWORD(wParam)) || PassToMaximized(*state, wParam, lParam)) {
+          return 0;
+        }
         break;
       case WM_SETFOCUS:
         if (IsWindowVisible(client)) SetFocus(client);

@@ -21,6 +21,9 @@ struct MdiClientState {
   HMENU systemMenu;
   // Whether the Window menu ends in the separator the list put there.
   bool listSeparator = false;
+  // The children the Window menu numbers, in its order: item n chooses
+  // listed[n]; with more shown, the item after them offers them all.
+  std::vector<HWND> listed;
 };
 
 LRESULT CALLBACK MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

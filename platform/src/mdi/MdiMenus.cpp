@@ -1,14 +1,17 @@
 #include "mdi/MdiMenus.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/ControlCommon.h"
+#include "mdi/MdiWindowChoice.h"
 
 namespace platform {
 
 namespace {
-// The Window menu numbers this many children; the rest are reached by
-// WM_MDINEXT.
+// The Window menu numbers this many children; "More Windows..." follows
+// them with the next id.
 constexpr UINT kListedChildren = 9;
 
 struct Button {
@@ -21,7 +24,15 @@ constexpr Button kButtons[] = {{SC_MINIMIZE, HBMMENU_MBAR_MINIMIZE},
                                {SC_CLOSE, HBMMENU_MBAR_CLOSE}};
 
 bool IsListItem(const MdiClientState& state, UINT id) {
-  return id >= state.firstChildId && id < state.firstChildId + kListedChildren;
+  return id >= state.firstChildId && id <= state.firstChildId + kListedChildren;
+}
+
+std::vector<HWND> ShownChildren(const MdiClientState& state) {
+  std::vector<HWND> shown;
+  for (HWND child : state.children) {
+    if (IsWindowVisible(child)) shown.push_back(child);
+  }
+  return shown;
 }
 
 void RemoveList(MdiClientState& state) {
@@ -60,21 +71,46 @@ bool ItemShows(HMENU menu, int position, HBITMAP picture, UINT id) {
 }  // namespace
 
 void MdiMenus::List(MdiClientState& state) {
+  const std::vector<HWND> shown = ShownChildren(state);
+  state.listed.assign(shown.begin(), shown.begin() + std::min<size_t>(shown.size(), kListedChildren));
+  const bool more = shown.size() > kListedChildren;
+  if (more && std::find(state.listed.begin(), state.listed.end(), state.active) == state.listed.end() &&
+      std::find(shown.begin(), shown.end(), state.active) != shown.end()) {
+    state.listed.back() = state.active;
+  }
   if (!state.windowMenu) return;
   RemoveList(state);
-  UINT number = 0;
-  for (size_t i = 0; i < state.children.size() && number < kListedChildren; ++i) {
-    HWND child = state.children[i];
-    if (!IsWindowVisible(child)) continue;
-    if (number == 0 && GetMenuItemCount(state.windowMenu) > 0) {
-      AppendMenuA(state.windowMenu, MF_SEPARATOR, 0, nullptr);
-      state.listSeparator = true;
-    }
-    ++number;
-    std::string text = "&" + std::to_string(number) + " " + ControlText(child);
-    UINT flags = MF_STRING | (child == state.active ? MF_CHECKED : MF_UNCHECKED);
-    AppendMenuA(state.windowMenu, flags, state.firstChildId + i, text.c_str());
+  if (state.listed.empty()) return;
+  if (GetMenuItemCount(state.windowMenu) > 0) {
+    AppendMenuA(state.windowMenu, MF_SEPARATOR, 0, nullptr);
+    state.listSeparator = true;
   }
+  for (UINT n = 0; n < state.listed.size(); ++n) {
+    HWND child = state.listed[n];
+    std::string text = "&" + std::to_string(n + 1) + " " + ControlText(child);
+    UINT flags = MF_STRING | (child == state.active ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuA(state.windowMenu, flags, state.firstChildId + n, text.c_str());
+  }
+  if (more) AppendMenuA(state.windowMenu, MF_STRING, state.firstChildId + kListedChildren, "&More Windows...");
+}
+
+bool MdiMenus::Choose(HWND client, MdiClientState& state, UINT id) {
+  if (!IsListItem(state, id)) return false;
+  const UINT n = id - state.firstChildId;
+  HWND child;
+  if (n < kListedChildren) {
+    if (n >= state.listed.size()) return false;
+    child = state.listed[n];
+  } else {
+    const std::vector<HWND> shown = ShownChildren(state);
+    if (shown.size() <= kListedChildren) return false;
+    // The user may close windows while choosing.
+    child = ChooseWindow(FrameOf(client), shown, state.active);
+  }
+  if (!child || !IsWindow(child)) return true;
+  if (IsIconic(child)) ShowWindow(child, SW_RESTORE);
+  SendMessageA(client, WM_MDIACTIVATE, static_cast<WPARAM>(child.raw()), 0);
+  return true;
 }
 
 void MdiMenus::Merge(HWND client, MdiClientState& state, HWND child) {

@@ -6,7 +6,9 @@
 
 #include "platform/desktop.h"
 #include "platform/gdi.h"
+#include "platform/listcontrols.h"
 #include "platform/mdi.h"
+#include "platform/tests/helpers/ModalScript.h"
 
 namespace {
 
@@ -200,6 +202,70 @@ TEST_F(Mdi, WindowMenuCommandsAndClicksActivateTheirChild) {
   Pump();
   EXPECT_EQ(Active(), a);
   EXPECT_FALSE(IsIconic(a));
+}
+
+// Children that go while hidden leave no entry behind, however many there
+// were and whichever of them were numbered.
+TEST_F(Mdi, ClosingEveryChildLeavesNoEntryInTheWindowMenu) {
+  struct Case {
+    const char* name;
+    int children;
+    bool hideFirst;
+  };
+  for (const Case& c : {Case{"three", 3, false}, Case{"twelve", 12, false}, Case{"twelve, the first hidden", 12, true}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<HWND> children;
+    for (int n = 0; n < c.children; ++n) children.push_back(Open(("Doc" + std::to_string(n + 1)).c_str()));
+    if (c.hideFirst) ShowWindow(children.front(), SW_HIDE);
+    // Each window is hidden as it goes, while it is still one of the client's.
+    for (HWND child : children) {
+      ShowWindow(child, SW_HIDE);
+      Send(WM_MDIDESTROY, child);
+    }
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(WindowList(), (List{"&Cascade"}));
+  }
+}
+
+TEST_F(Mdi, BeyondNineChildrenMoreWindowsChoosesAmongThemAll) {
+  std::vector<HWND> children;
+  for (int n = 0; n < 12; ++n) children.push_back(Open(("Doc" + std::to_string(n + 1)).c_str()));
+  // The active one, the last, takes the ninth place.
+  EXPECT_EQ(WindowList(), (List{"&Cascade", "-", "&1 Doc1", "&2 Doc2", "&3 Doc3", "&4 Doc4", "&5 Doc5", "&6 Doc6",
+                                "&7 Doc7", "&8 Doc8", "&9 Doc12 *", "&More Windows..."}));
+  SendMessageA(frame, WM_COMMAND, kFirstChild + 3, 0);
+  Pump();
+  EXPECT_EQ(Active(), children[3]);
+  EXPECT_EQ(WindowList()[10], "&9 Doc9");
+
+  struct Case {
+    const char* name;
+    UINT key;
+    HWND expected;
+  };
+  for (const Case& c : {Case{"Cancel keeps the active one", VK_ESCAPE, children[3]},
+                        Case{"the last one, past the ninth", VK_RETURN, children[11]}}) {
+    SCOPED_TRACE(c.name);
+    std::string caption;
+    size_t entries = 0;
+    ModalScript script({[&] {
+                          const HWND box = GetActiveWindow();
+                          char text[32] = {};
+                          GetWindowTextA(box, text, sizeof text);
+                          caption = text;
+                          const HWND list = GetFocus();
+                          entries = static_cast<size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+                          if (c.key == VK_RETURN) PressKey(VK_END);
+                        },
+                        [&] { PressKey(c.key); }});
+    script.Start();
+    SendMessageA(frame, WM_COMMAND, kFirstChild + 9, 0);
+    Pump();
+    EXPECT_EQ(caption, "Select Window");
+    EXPECT_EQ(entries, 12u);
+    EXPECT_EQ(Active(), c.expected);
+  }
+  EXPECT_EQ(WindowList()[10], "&9 Doc12 *");
 }
 
 TEST_F(Mdi, AMaximizedChildFillsTheClientAndLendsItsButtonsToTheMenuBar) {
