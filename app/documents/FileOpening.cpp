@@ -45,6 +45,10 @@ void FileOpening::Stop() {
 
 RefPtr<Document> FileOpening::OnFileOpened(LoadJob* adopted) {
   const RefPtr<LoadJob> job = AdoptRef(adopted);
+  if (job && !job->content) {
+    m_loader.TellUnreadable(*job);
+    return RefPtr<Document>();
+  }
   RefPtr<Document> document = job && job->content ? MakePictureDocument(job->docKind) : RefPtr<Document>();
   if (!document) return document;
   document->Lock();

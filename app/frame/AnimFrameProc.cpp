@@ -1,6 +1,7 @@
 // The main frame's window procedure: the private messages of the whole
 // program, the hand-over from a second instance and the swap warning.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/bars/MemoryStatus.h"
@@ -80,6 +81,11 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
       return OnHandOver(static_cast<DWORD>(wParam), lParam);
     case MsgInstanceQuery:
       return m_ready;
+    case MsgHandedOverLine: {
+      const std::unique_ptr<String> line(reinterpret_cast<String*>(lParam));
+      if (AnimApp* app = AnimApp::Get()) app->Parse(line->c_str());
+      return 0;
+    }
     case MsgStatusTextDue:
       if (StatusTextMan* texts = m_bars.Texts()) texts->OnHoldExpired();
       return 0;
@@ -112,7 +118,10 @@ LRESULT AnimFrame::OnHandOver(DWORD sender, LPARAM block) {
     std::vector<char> text(length);
     if (ReadProcessMemory(process, address + sizeof(length), text.data(), length, &read) && read == length &&
         text[length - 1] == '\0') {
-      if (AnimApp* app = AnimApp::Get()) app->Parse(text.data());
+      // The other instance waits for the answer: the files open after it,
+      // whatever boxes they bring and however long they take.
+      auto line = std::make_unique<String>(text.data());
+      if (PostMessageA(GetHandle(), MsgHandedOverLine, 0, reinterpret_cast<LPARAM>(line.get()))) line.release();
     }
   }
   CloseHandle(process);

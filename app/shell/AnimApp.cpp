@@ -379,9 +379,11 @@ int AnimApp::ActivatePrevInstance(HINSTANCE, HINSTANCE, LPSTR, int, AppInitInfo*
   std::vector<char> block(sizeof(length) + length);
   std::memcpy(block.data(), &length, sizeof(length));
   std::memcpy(block.data() + sizeof(length), commandLine, length);
+  SetLastError(0);
   const LRESULT taken = SendMessageA(running, MsgInstanceCmdLine, static_cast<WPARAM>(GetCurrentProcessId()),
                                      reinterpret_cast<LPARAM>(block.data()));
-  return taken ? 0 : 1;
+  // Unanswered, the line may still arrive: going on would open its files twice.
+  return taken || GetLastError() == ERROR_TIMEOUT ? 0 : 1;
 }
 
 BOOL AnimApp::OnIdle(uint32_t count) {

@@ -1,5 +1,7 @@
 #include "operations/files/DocumentLoader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "framework/core/app/SystemError.h"
@@ -33,6 +35,12 @@ String EscapePercent(const String& text) {
   return escaped;
 }
 
+// What exists under the path but is neither a file nor a folder.
+bool IsNoRegularFile(const String& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 DocumentLoader::DocumentLoader(PluginCatalog& catalog, ProgressManager& progress, QuestionBox& boxes,
@@ -52,9 +60,13 @@ void DocumentLoader::Tell(const char* format, const String& path) {
 
 Status DocumentLoader::LoadDocument(const String& path, const String& title, uint32_t flags) {
   const bool quiet = (flags & kLoadQuiet) != 0;
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, HANDLE());
+  // A pipe or a device would hold the open until someone writes to it.
+  const bool notAFile = IsNoRegularFile(path);
+  const HANDLE file = notAFile ? INVALID_HANDLE_VALUE
+                               : CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, HANDLE());
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
+    const DWORD error = notAFile ? DWORD{ERROR_ACCESS_DENIED} : GetLastError();
     if (!quiet) {
       String format;
       format.Format(kCannotOpen, EscapePercent(path), "%s");
@@ -73,7 +85,7 @@ Status DocumentLoader::LoadDocument(const String& path, const String& title, uin
   while (m_catalog.Next(&cursor, kCategoryImport, kAnyDocKind, &kept) == kStatusOk) {
     kept->Release();
     Status posted = kStatusFileFailed;
-    switch (TryFilter(cursor, path, widePath, title, posted)) {
+    switch (TryFilter(cursor, path, widePath, title, quiet, posted)) {
       case ImportProbe::Accepted:
         return posted;
       case ImportProbe::Unsupported:
@@ -87,8 +99,12 @@ Status DocumentLoader::LoadDocument(const String& path, const String& title, uin
   return kStatusFileFailed;
 }
 
+void DocumentLoader::TellUnreadable(const LoadJob& job) {
+  if (!job.quiet) Tell(kUnsupportedType, job.path);
+}
+
 ImportProbe DocumentLoader::TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title,
-                                      Status& posted) {
+                                      bool quiet, Status& posted) {
   const ProbePage page{m_hostUI, m_mainWindow};
   ImageInfo info{};
   uint32_t kind = 0;
@@ -104,6 +120,7 @@ ImportProbe DocumentLoader::TryFilter(int32_t index, const String& path, const W
   job->title = title;
   job->path = path;
   job->docKind = kind;
+  job->quiet = quiet;
   // From the post on only the file thread touches the filter.
   job->filter = reader;
   reader.Reset();

@@ -9,6 +9,7 @@
 #include "framework/core/base/String.h"
 #include "imaging/document/DocData.h"
 #include "operations/files/ImportProbe.h"
+#include "operations/files/LoadJob.h"
 #include "operations/progress/ProgressFrame.h"
 #include "operations/progress/ProgressManager.h"
 #include "pluginhost/catalog/PluginCatalog.h"
@@ -27,10 +28,12 @@ class DocumentLoader {
 
   // 0 once the job is posted; 0x60001 when this file failed (the caller may go on).
   Status LoadDocument(const String& path, const String& title, uint32_t flags);
+  // The box for a job the file thread could not read, unless it is quiet.
+  void TellUnreadable(const LoadJob& job);
 
  private:
-  ImportProbe TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title,
-                  Status& posted);
+  ImportProbe TryFilter(int32_t index, const String& path, const WCHAR* widePath, const String& title, bool quiet,
+                        Status& posted);
   void Tell(const char* format, const String& path);
 
   PluginCatalog& m_catalog;

@@ -57,7 +57,9 @@ void FileIoThread::Read(LoadJob& job) {
       job.content.Set(nullptr);
     }
   }
-  if (status == kStatusOk) {
+  // A file that failed while read goes back too, without content, so that
+  // the frame can say which one it was.
+  if (status != kStatusCancelled) {
     job.AddRef();
     if (!PostMessageA(m_mainWindow, MsgFileOpened, 0, reinterpret_cast<LPARAM>(&job))) {
       job.Release();

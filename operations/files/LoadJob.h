@@ -17,7 +17,8 @@
 constexpr UINT MsgOpenFile = 2306;
 // Saving runs as a document operation; the file thread only refuses this.
 constexpr UINT MsgSaveFileIo = 2307;
-// To the main window: lParam the job read, its reference passed on.
+// To the main window: lParam the job read, its reference passed on; a job
+// whose read failed comes back without content.
 constexpr UINT MsgFileOpened = 2312;
 constexpr UINT MsgFileSaved = 2313;
 
@@ -26,6 +27,8 @@ class LoadJob : public RefObject {
   String title;
   String path;
   uint32_t docKind = 0;
+  // No box for this file (the LoadDocument flag).
+  bool quiet = false;
   int32_t filterIndex = DocDataBase::kNoPlugin;
   // The accepting filter, opened on the file; the file thread takes it out.
   PluginRef<IImportReader> filter;

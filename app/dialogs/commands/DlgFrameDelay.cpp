@@ -3,6 +3,7 @@
 #include "app/dialogs/commands/CommandValues.h"
 #include "app/dialogs/common/PresetPlacement.h"
 #include "app/dialogs/common/RememberedRecord.h"
+#include "app/dialogs/document/TypedFields.h"
 #include "imaging/base/Status.h"
 #include "platform/notify.h"
 #include "platform/window.h"
@@ -127,6 +128,7 @@ INT_PTR DlgFrameDelay::DialogProc(HWND window, UINT message, WPARAM wParam, LPAR
       return TRUE;
     }
     case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK && !CommitTypedFields(window)) return TRUE;
       if (EndRememberedDialog(window, wParam, m_record, [this] {
             ReadRecord();
             m_result = m_record;

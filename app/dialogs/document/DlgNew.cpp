@@ -5,6 +5,7 @@
 #include "app/dialogs/common/DialogKey.h"
 #include "app/dialogs/common/IconImageList.h"
 #include "app/dialogs/common/PresetPlacement.h"
+#include "app/dialogs/document/TypedFields.h"
 #include "app/preferences/FrameSettings.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/base/Memory.h"
@@ -191,7 +192,7 @@ void DlgNew::UpdateSwapSpace() {
 }
 
 void DlgNew::OnOK() {
-  SetFocus(GetDlgItem(GetHandle(), IDOK));
+  if (!CommitTypedFields(GetHandle())) return;
   for (uint32_t i = 0; i < 2; ++i) m_stored[i] = m_pages[i]->ToRecord();
   const int32_t current = m_current < 0 ? 0 : m_current;
   m_result = m_stored[current];

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/common/DialogKey.h"
 #include "app/dialogs/document/NewDocRecord.h"
+#include "app/dialogs/document/TypedFields.h"
 #include "framework/controls/format/FormatNumber.h"
 #include "framework/core/base/String.h"
 #include "imaging/base/Status.h"
@@ -140,7 +141,7 @@ void DlgSize::UpdateInfo(uint32_t changed) {
 }
 
 void DlgSize::OnOK() {
-  SetFocus(GetDlgItem(GetHandle(), IDOK));
+  if (!CommitTypedFields(GetHandle())) return;
   UpdateInfo(0);
   m_record.currentUnit = static_cast<uint32_t>(m_currentUnit.GetUnit());
   m_record.newUnit = static_cast<uint32_t>(m_newUnit.GetUnit());

@@ -159,6 +159,37 @@ TEST(CorvStartTest, ASecondStartHandsOverAndEndsWithZeroWhileTheFirstRuns) {
   EXPECT_EQ(first.WaitForExit(), 0);
 }
 
+// A handed-over file whose open raises a box: the second start ends at
+// once, and the box comes up in the first afterwards and takes its key.
+TEST(CorvStartTest, ASecondStartEndsAtOnceWhenTheHandedFileBringsABox) {
+  CorvFolders folders;
+  CorvProcess first(folders, {}, 1);
+  ASSERT_TRUE(StartedFrame(first)) << "exit code " << first.WaitForExit(std::chrono::seconds(0)).value_or(-1);
+  const std::string missing = folders.File("missing.png");
+  const auto started = std::chrono::steady_clock::now();
+  CorvProcess second(folders, {missing}, 2);
+  EXPECT_EQ(second.WaitForExit(std::chrono::seconds(15)), 0) << "the second start did not end";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+  std::optional<ListedWindow> box;
+  for (int tries = 0; tries < 200 && !box; ++tries) {
+    first.WaitForIdle();
+    box = ShownBox(first);
+  }
+  ASSERT_TRUE(box) << "the first instance showed no box for the missing file";
+  EXPECT_NE(corvtest::BoxText(first, *box).find(missing), std::string::npos);
+  ASSERT_EQ(first.Ask("shot " + (std::filesystem::current_path() / "handed-over-box.png").string()), "ok\n");
+  first.Key(kReturn);
+  ASSERT_TRUE(first.WaitForIdle());
+  EXPECT_FALSE(ShownBox(first)) << "the box took no key";
+  // The first goes on taking hand-overs.
+  ASSERT_TRUE(corvtest::MakeImage(folders.File("after.png"), 8, 8, {"#1e64c8"}));
+  CorvProcess third(folders, {folders.File("after.png")}, 3);
+  EXPECT_EQ(third.WaitForExit(std::chrono::seconds(15)), 0);
+  EXPECT_TRUE(first.WaitForWindow("Doc.Bitmap", "after.png"));
+  CloseWithAltF4(first);
+  EXPECT_EQ(first.WaitForExit(), 0);
+}
+
 TEST(CorvStartTest, AStartWithoutAnyPlugInShowsItsBoxAndFails) {
   CorvFolders folders;
   std::filesystem::remove(folders.Root() / "bin" / "libCorvMain.so");

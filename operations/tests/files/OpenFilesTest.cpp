@@ -165,13 +165,33 @@ TEST_F(OpenFilesTest, RefusedFilesAnswerTheirBoxAndPostNothing) {
   EXPECT_TRUE(Opened().empty());
 }
 
-TEST_F(OpenFilesTest, AReadThatFailsEndsTheFileTaskFailed) {
+TEST_F(OpenFilesTest, AReadThatFailsEndsTheFileTaskFailedAndComesBackToBeTold) {
   const std::string path = folder_ + std::string("x") + kBadPixelsSuffix;
   WriteRaw(path);
-  ASSERT_EQ(loader_.LoadDocument(path.c_str(), "x", kLoadQuiet), kStatusOk);
-  EXPECT_EQ(Ended(1), std::vector<WPARAM>{ProgressChannels::kStatusError});
-  EXPECT_TRUE(Opened().empty());
-  EXPECT_TRUE(WaitFor([&] { return Counts().live == kept_; }));
+  for (const uint32_t flags : {kLoadQuiet, 0u}) {
+    SCOPED_TRACE(flags);
+    questions_.asked.clear();
+    ASSERT_EQ(loader_.LoadDocument(path.c_str(), "x", flags), kStatusOk);
+    EXPECT_EQ(Ended(1), std::vector<WPARAM>{ProgressChannels::kStatusError});
+    std::vector<LPARAM> jobs;
+    ASSERT_TRUE(WaitFor([&] {
+      for (LPARAM job : Opened()) jobs.push_back(job);
+      return !jobs.empty();
+    }));
+    ASSERT_EQ(jobs.size(), 1u);
+    LoadJob& job = *reinterpret_cast<LoadJob*>(jobs[0]);
+    EXPECT_FALSE(job.content) << "nothing half read is handed on";
+    loader_.TellUnreadable(job);
+    if (flags == kLoadQuiet) {
+      EXPECT_TRUE(questions_.asked.empty());
+    } else {
+      String expected;
+      expected.Format("The file %s is not a supported file type, or is corrupt.", path.c_str());
+      EXPECT_EQ(questions_.asked, std::vector<std::string>{expected.c_str()});
+    }
+    job.Release();
+    EXPECT_TRUE(WaitFor([&] { return Counts().live == kept_; }));
+  }
 }
 
 TEST_F(OpenFilesTest, AJobCancelledBeforeTheThreadReadsNothing) {

@@ -117,9 +117,19 @@ LONG Hive::RefreshLocked() {
 }
 
 LONG Hive::Load() {
-  int fd = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe in the hive's place cannot hold the open.
+  int fd = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) return ERROR_CANTREAD;
+    ReplaceTree(RegistryNode());
+    seen_ = CurrentIdentity();
+    return ERROR_SUCCESS;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // A folder or a device where the hive belongs is damage like any other.
+    close(fd);
+    MoveAsideDamaged("not a regular file");
     ReplaceTree(RegistryNode());
     seen_ = CurrentIdentity();
     return ERROR_SUCCESS;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -442,6 +444,40 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndMovedAside) {
   SetDword(key, "Number", 9);
   RegCloseKey(key);
   EXPECT_EQ(ReadFile(hive).rfind("end\n"), ReadFile(hive).size() - 4) << "a whole new file";
+}
+
+TEST_F(RegistryTest, AHiveThatIsNoFileIsMovedAsideAndStartedOver) {
+  struct Case {
+    const char* label;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"a folder",
+       [](const std::string& path) {
+         std::filesystem::create_directory(path);
+         std::ofstream(path + "/inside") << "kept";
+       }},
+      {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const char* name : {"classes.hive", "machine.hive"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " as " + c.label);
+      const std::string hive = registry_.HivePath(name);
+      std::filesystem::remove_all(hive);
+      std::filesystem::remove_all(hive + ".damaged");
+      c.make(hive);
+      const HKEY root = std::string(name) == "classes.hive" ? HKEY_CLASSES_ROOT : HKEY_LOCAL_MACHINE;
+      testing::internal::CaptureStderr();
+      HKEY key = CreateKey(root, "SOFTWARE\\Fresh");
+      SetDword(key, "Number", 7);
+      RegCloseKey(key);
+      const std::string report = testing::internal::GetCapturedStderr();
+      EXPECT_NE(report.find(hive + " is damaged"), std::string::npos) << report;
+      EXPECT_EQ(QueryDword(root, "SOFTWARE\\Fresh", "Number"), 7u);
+      EXPECT_TRUE(std::filesystem::is_regular_file(hive)) << "a new hive in its place";
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(hive + ".damaged"))) << "what was there kept";
+    }
+  }
 }
 
 TEST_F(RegistryTest, SaveRemovesWhatAnInterruptedSaveLeftBehind) {
