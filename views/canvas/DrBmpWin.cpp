@@ -380,9 +380,12 @@ void DrBmpWin::OnRenderDone(HWND window, LPARAM lParam) {
   }
   HDC dc = GetDC(window);
   // The presented pixels cover the rubber band there: it goes on top again.
+  // The caret's inverted pixels are taken off first, as a paint would.
+  const bool caretHidden = HideCaret(window) != FALSE;
   if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
   m_view->Present(dc, paint->image, 0, 0);
   if (!m_overlay.hidden) m_overlay.Draw(dc, *m_view, &request->area);
+  if (caretHidden) ShowCaret(window);
   ReleaseDC(window, dc);
   // The presented pixels covered the ants.
   m_view->outline.MarkOutOfDate();

@@ -82,7 +82,10 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scrollRect, const RE
   Region target = Region::Combine(Region::Combine(moved, Region(clip), RGN_AND), visible, RGN_AND);
   Region onScreen = target;
   onScreen.Offset(origin.x, origin.y);
+  // The caret's inverted pixels must not move along with the others.
+  const bool caretHidden = HideCaret(window) != FALSE;
   MovePixels(onScreen, dx, dy);
+  if (caretHidden) ShowCaret(window);
   Region uncovered = Region::Combine(Region::Combine(Region(scrolled), Region(clip), RGN_AND), target, RGN_DIFF);
 
   // What was already waiting to be painted moves with the pixels.

@@ -5,6 +5,7 @@
 #include "messages/QueueRegistry.h"
 #include "platform/menus.h"
 #include "window/Activation.h"
+#include "window/Caret.h"
 #include "window/InputState.h"
 #include "window/WindowFrame.h"
 #include "window/WindowTree.h"
@@ -190,6 +191,7 @@ void WindowEvents::Forget(HWND window) {
   // The menu bar goes with its window; one taken off with SetMenu stays.
   if (found->menu && (found->style & WS_CHILD) == 0) DestroyMenu(found->menu);
   if (auto queue = QueueRegistry::Find(found->threadId)) queue->KillWindowTimers(window);
+  Caret::OwnerGone(window);
 }
 
 }  // namespace platform

@@ -350,4 +350,27 @@ TEST_F(Edit, ClickPlacesTheCaret) {
   EXPECT_EQ(caret.x, 1);
 }
 
+TEST_F(Edit, TheFocusedControlShowsItsCaret) {
+  HWND edit = MakeEdit("abc");
+  POINT caret{};
+  GetCaretPos(&caret);
+  ClientToScreen(edit, &caret);
+  // The text's height down from the caret's top, one pixel wide.
+  const auto column = [&] {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 8; ++y) pixels.push_back(ScreenPixel(caret.x, caret.y + y));
+    return pixels;
+  };
+  HideCaret(edit);
+  const std::vector<COLORREF> hidden = column();
+  ShowCaret(edit);
+  std::vector<COLORREF> inverted = hidden;
+  for (COLORREF& pixel : inverted) pixel ^= 0xFFFFFF;
+  EXPECT_EQ(column(), inverted);
+  // Without the focus the caret goes.
+  SetFocus(nullptr);
+  Pump();
+  EXPECT_EQ(column(), hidden);
+}
+
 }  // namespace
