@@ -14,7 +14,10 @@ namespace {
 void FillContent(DocData& content, CommandContext& context) {
   context.pixelFormat = content.Info().pixelFormat;
   context.bitsPerPixel = PixelFormatBits(static_cast<PixelFormat>(context.pixelFormat));
-  context.hasSelection = content.Selection().HasSelection() != 0;
+  BitmapSurface& selection = content.Selection();
+  context.hasSelection = selection.HasSelection() != 0;
+  context.selectionHasMask = selection.IsFloating() != 0;
+  context.selectionTransformPending = selection.HasPendingTransform();
   context.layerCount = content.LayerCount();
   context.frameCount = content.FrameCount();
   context.shownLayerCount = 0;
@@ -33,6 +36,7 @@ void FillWindow(ImageWin& window, CommandContext& context) {
   state.vertRuler = window.IsVertRulerShown() != 0;
   state.loop = window.GetLoop() != 0;
   state.selectionOutlineShown = window.IsSelectionShown() != 0;
+  context.selectionGrabShown = window.IsSelectionGrabShown() != 0;
   state.multiFrameDraw = Preferences().View_MultiFrameDraw;
   if (CtlReel* reel = window.GetReel()) {
     state.hasReel = true;
@@ -60,7 +64,13 @@ void FillWindow(ImageWin& window, CommandContext& context) {
 
 void FillDocumentSnapshot(Document* document, ImageWin* window, DocList& documents, CommandContext& context) {
   context.anyModified = documents.AnyModified() != 0;
-  context.undoEnabled = Preferences().Undo_Enable != 0;
+  const FrameSettings& settings = Preferences();
+  context.undoEnabled = settings.Undo_Enable != 0;
+  context.antialias = settings.View_Antialias != 0;
+  context.selectionAntialias = settings.View_SelectionAntialias != 0;
+  context.eraserMode = settings.View_EraserMode != 0;
+  context.autoSelectLastDrawn = settings.View_AutoSelectLastDrawn != 0;
+  context.useSelectionBrush = settings.View_UseSelectionBrush != 0;
   if (document) {
     context.busy = document->IsBusy() != 0;
     context.modified = document->IsModified() != 0;

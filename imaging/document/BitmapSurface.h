@@ -91,6 +91,8 @@ class BitmapSurface : public ISelection, public RefObject {
   // The selection as plug-ins see it.
   HRESULT HasSelection() override { return m_mask.IsEmpty() ? 0 : 1; }
   HRESULT IsFloating() override { return m_pixels.IsEmpty() ? 0 : 1; }
+  // A transform rendered and not yet made permanent.
+  bool HasPendingTransform() const { return !m_transformedMask.IsEmpty(); }
   HRESULT ReadMask(FilterBlock* block) override;
   HRESULT WriteMask(FilterBlock* block, uint32_t mergeCode) override;
   HRESULT Reserved(void*) override { return S_OK; }

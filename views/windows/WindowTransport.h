@@ -33,10 +33,13 @@ class WindowTransport : public TransportController {
   using GoTo = std::function<void(uint32_t, uint32_t, uint32_t, uint32_t)>;
 
   WindowTransport(TimerEngine& engine, ImageView* view, HWND window, GoTo goTo)
-      : TransportController(engine), m_played(new PlayedImageView(view)), m_window(window), m_goTo(std::move(goTo)) {}
+      : TransportController(engine), m_played(new PlayedImageView(view)), m_window(window), m_goTo(std::move(goTo)) {
+    // Play Selection plays the frames selected in the window's reel.
+    playMode = 0;
+  }
 
   ImageViewRef GetView() override { return ImageViewRef(m_played.Get()); }
-  // Without a reel the own frame list (empty: every frame) plays.
+  // The reel; null without one, and then no selection plays.
   FrameSelectionSource* GetFrameSelection() override { return m_frames; }
   void SetFrameSelectionSource(FrameSelectionSource* frames) { m_frames = frames; }
   uint32_t GetGoToFlags() override { return 0; }

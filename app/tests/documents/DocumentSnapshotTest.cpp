@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/document/LayerRecord.h"
 #include "imaging/tests/helpers/DocTestHelpers.h"
@@ -107,6 +109,59 @@ TEST_F(WindowSnapshotTest, ADrawingEditsTheChannelsItsWindowEdits) {
   EXPECT_EQ(prefs.viewChannels[2], 0u);
   EXPECT_EQ(prefs.eraserMode, 1u);
   EXPECT_EQ(prefs.antialias, settings.View_Antialias);
+}
+
+// The drawing switches of the Edit menu are marked as the preferences hold them.
+TEST_F(WindowSnapshotTest, TheDrawingSwitchesAreThePreferences) {
+  struct Switch {
+    uint32_t FrameSettings::*preference;
+    bool CommandContext::*state;
+  };
+  const Switch switches[] = {
+      {&FrameSettings::View_Antialias, &CommandContext::antialias},
+      {&FrameSettings::View_SelectionAntialias, &CommandContext::selectionAntialias},
+      {&FrameSettings::View_EraserMode, &CommandContext::eraserMode},
+      {&FrameSettings::View_AutoSelectLastDrawn, &CommandContext::autoSelectLastDrawn},
+      {&FrameSettings::View_UseSelectionBrush, &CommandContext::useSelectionBrush},
+  };
+  RefPtr<Document> document = Open<DocBitmap>(
+      Content(1, 1, 8, 8, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; }).Get(), {0, 0, 200, 200});
+  for (const Switch& s : switches) {
+    for (const Switch& other : switches) settings.*other.preference = 0;
+    settings.*s.preference = 1;
+    const CommandContext context = SnapshotOf(*document);
+    for (const Switch& other : switches) EXPECT_EQ(context.*other.state, &other == &s);
+  }
+}
+
+// A selection, then floating, then with a rendered transform; and the
+// window's handles as the canvas shows them.
+TEST_F(WindowSnapshotTest, TheSelectionsStateIsWhatFloatAndItsTransformsLeave) {
+  RefPtr<DocData> content = Content(1, 1, 16, 16, [](int32_t, int64_t, int32_t, int32_t) { return 0xff204060u; });
+  RefPtr<Document> document = Open<DocBitmap>(content.Get(), {0, 0, 200, 200});
+  const auto state = [&] {
+    const CommandContext context = SnapshotOf(*document);
+    return std::tuple{context.hasSelection, context.selectionHasMask, context.selectionTransformPending};
+  };
+  EXPECT_EQ(state(), std::tuple(false, false, false));
+  BitmapSurface& selection = content->Selection();
+  ASSERT_EQ(selection.SelectAll(), kStatusOk);
+  EXPECT_EQ(state(), std::tuple(true, false, false));
+  RefPtr<TiledBitmap> cell;
+  ASSERT_EQ(content->LockCell(cell, 0, 0), kStatusOk);
+  ASSERT_EQ(selection.CapturePixels(*cell, false, ColorValue()), kStatusOk);
+  EXPECT_EQ(state(), std::tuple(true, true, false));
+  Matrix2D shift;
+  shift.SetTranslation(2, 1);
+  selection.Transform(shift);
+  ASSERT_EQ(selection.TransformPixels(true), kStatusOk);
+  EXPECT_EQ(state(), std::tuple(true, true, true));
+
+  ImageWin& window = WindowOf(*document);
+  for (bool shown : {false, true}) {
+    window.ShowSelectionGrab(shown);
+    EXPECT_EQ(SnapshotOf(*document).selectionGrabShown, shown);
+  }
 }
 
 }  // namespace

@@ -527,7 +527,9 @@ TEST_F(DocDataTest, APendingTransformRendersAndFlattensBack) {
   Matrix2D shift;
   shift.SetTranslation(5, 3);
   selection.Transform(shift);
+  EXPECT_FALSE(selection.HasPendingTransform());
   ASSERT_EQ(selection.TransformPixels(false), 0u);
+  EXPECT_TRUE(selection.HasPendingTransform());
   RECT bounds;
   ASSERT_EQ(selection.GetBounds(&bounds), S_OK);
   EXPECT_EQ(bounds.left, 15);
@@ -535,6 +537,7 @@ TEST_F(DocDataTest, APendingTransformRendersAndFlattensBack) {
   EXPECT_EQ(bounds.right, 21);
   EXPECT_EQ(bounds.bottom, 15);
   ASSERT_EQ(selection.FlattenTransform(false), 0u);
+  EXPECT_FALSE(selection.HasPendingTransform());
   EXPECT_EQ(selection.IsPointSelected(15, 11), 1);
   EXPECT_EQ(selection.IsPointSelected(14, 11), 0);
   ASSERT_EQ(selection.GetBounds(&bounds), S_OK);

@@ -29,10 +29,10 @@ class WindowTransportTest : public ViewFrameFixture {
     SetDocumentServices({});
   }
   // The engine's tick for the frame, as the playing window gets it.
-  void Tick(ImageWin& window, uint32_t frame) {
+  void Tick(ImageWin& window, uint32_t frame, uint16_t reply = TransportController::kReplyAll) {
     uint16_t sequence = 0;
     ASSERT_NE(timers.FindClient(window.Transport()->GetView().Get(), &sequence), 0u);
-    SendMessageA(window.GetHandle(), MsgTransportTick, frame, static_cast<LPARAM>(uint32_t{sequence} << 16));
+    SendMessageA(window.GetHandle(), MsgTransportTick, frame, static_cast<LPARAM>(uint32_t{sequence} << 16 | reply));
   }
 
   SilentTimer timer;
@@ -73,6 +73,26 @@ TEST_F(WindowTransportTest, PastTheLastFrameALoopStartsAgainAndOtherwiseStops) {
   window.GoToFrame(2, 18, TRUE, FALSE);
   Tick(window, 5);
   EXPECT_FALSE(window.Transport()->IsPlaying());
+}
+
+// Frames 1 and 3 selected in the reel, 3 current: Play Selection starts at
+// frame 1, skips the gap to 3, and past 3 stops there.
+TEST_F(WindowTransportTest, PlaySelectionPlaysTheFramesSelectedInTheReel) {
+  ImageWin& window = WindowOf(*document);
+  FrameLayerSelection selected;
+  selected.AddFrame(1);
+  selected.AddFrame(3);
+  selected.SetCurrentFrame(3);
+  window.SetFrameSelection(selected);
+  ASSERT_EQ(window.GetImageView()->CurrentFrame(), 3u);
+  window.TransportCommand(TransportController::kCmdPlaySelection, 0);
+  ASSERT_TRUE(window.Transport()->IsPlayingSelection());
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 1u);
+  Tick(window, 2, TransportController::kReplySelection);
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 3u);
+  Tick(window, 4, TransportController::kReplySelection);
+  EXPECT_FALSE(window.Transport()->IsPlaying());
+  EXPECT_EQ(window.GetImageView()->CurrentFrame(), 3u);
 }
 
 TEST_F(WindowTransportTest, StepsMoveTheCurrentFrameAndClosingStopsPlayback) {
