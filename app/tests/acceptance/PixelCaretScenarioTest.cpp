@@ -104,6 +104,7 @@ void ExpectArrowsMoveByOnePixel(UserSession& user, const ScreenRect& canvas, int
 
 TEST(PixelCaretScenarioTest, ViewCursorShowsTheCaretAndTheArrowKeysMoveItAPixelAtTheZoom) {
   UserSession user("pixel-caret");
+  user.Folders().SetPixelCaret(true);
   const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
   ASSERT_TRUE(window);
   const auto canvas = CanvasOf(user, *window);

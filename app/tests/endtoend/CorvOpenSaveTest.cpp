@@ -323,6 +323,7 @@ void DragAlong(CorvProcess& corv, const PinkBox& pink, int row) {
 // stroke change, and Undo takes the stroke back.
 TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   CorvFolders folders;
+  folders.SetPixelCaret(false);
   const std::string file = PinkPicture(folders);
   ASSERT_FALSE(file.empty());
   CorvProcess corv(folders, {file});

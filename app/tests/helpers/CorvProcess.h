@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/tests/helpers/RegistryValues.h"
 #include "platform/tests/helpers/ProgramFolders.h"
 
 namespace corvtest {
@@ -60,6 +61,14 @@ class CorvFolders {
   std::string File(const char* name) const { return (Root() / "files" / name).string(); }
   std::string Socket(int n) const { return (Root() / "sockets" / ("driver" + std::to_string(n))).string(); }
   std::string RegistryFolder() const { return folders_.Folder("registry"); }
+
+  // New windows show the blinking pixel caret; a test that compares the
+  // canvas's pixels starts without it so the picture holds still.
+  void SetPixelCaret(bool shown) const {
+    SessionRegistry registry(RegistryFolder());
+    SetRegistryWord(HKEY_CURRENT_USER, "Software\\Harrowmere\\Corvane\\Frame\\Display", "View.Cursor.Show",
+                    shown ? 1 : 0);
+  }
 
   // The files a set-up puts beside the program (key file, colour palette,
   // sample animation, help), as a new user finds them.

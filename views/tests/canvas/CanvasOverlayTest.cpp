@@ -16,6 +16,8 @@ class CanvasOverlayTest : public ViewFrameFixture {
   void SetUp() override {
     ViewFrameFixture::SetUp();
     settings.RedrawDeferUpdate = 0;
+    // The blinking pixel caret would count as marked.
+    settings.View_Cursor_Show = 0;
     content = Content(1, 1, 300, 120, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF808080u; });
     document = Open<DocBitmap>(content.Get(), RECT{0, 0, 220, 200});
     ASSERT_EQ(band.AddLine(10 << 14, 30 << 14, 150 << 14, 30 << 14), kStatusOk);
