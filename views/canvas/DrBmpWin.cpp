@@ -263,13 +263,12 @@ void DrBmpWin::AnimateSelectionOutline() {
                     client.bottom + m_view->scrollY - m_view->marginY + 1};
   const bool rebuild = data->Selection().HasSelection() && !m_view->outline.IsUpToDate();
   m_view->outline.Build(*data, *m_view, zoomed);
-  const bool floating = data->Selection().IsFloating() != 0;
   HDC dc = GetDC(window);
   if (rebuild) {
     m_view->AdvanceAntsPhase(-3);
-    for (int i = 0; i < 4; ++i) m_view->outline.Draw(dc, *m_view, floating);
+    for (int i = 0; i < 4; ++i) m_view->outline.Draw(dc, *m_view, data->Selection());
   } else {
-    m_view->outline.Draw(dc, *m_view, floating);
+    m_view->outline.Draw(dc, *m_view, data->Selection());
   }
   ReleaseDC(window, dc);
 }

@@ -66,8 +66,10 @@ void SelectionOutline::Build(DocData& data, const ViewZoom& view, const RECT& re
   m_upToDate = true;
 }
 
-void SelectionOutline::Draw(HDC dc, ViewZoom& view, bool floating) const {
-  if (m_points.empty()) return;
+void SelectionOutline::Draw(HDC dc, ViewZoom& view, BitmapSurface& selection) const {
+  // Points left from a selection since removed would put the ants back.
+  if (m_points.empty() || !selection.HasSelection()) return;
+  const bool floating = selection.IsFloating() != 0;
   view.AdvanceAntsPhase(1);
   const FrameSettings& prefs = Preferences();
   const COLORREF first = FromRgb(floating ? prefs.FloatingSelection_Color1 : prefs.Selection_Color1);

@@ -17,8 +17,9 @@ class SelectionOutline {
   // from the top) when the outline is out of date and the content has a
   // selection.
   void Build(DocData& data, const ViewZoom& view, const RECT& rect);
-  // Advances the phases by one and paints the points of the two phases.
-  void Draw(HDC dc, ViewZoom& view, bool floating) const;
+  // With a selection, advances the phases by one and paints the points of
+  // the two phases in the colours of a mask or of floating pixels.
+  void Draw(HDC dc, ViewZoom& view, BitmapSurface& selection) const;
   void MarkOutOfDate() { m_upToDate = false; }
   bool IsUpToDate() const { return m_upToDate; }
   // Zoomed positions, one per uncovered neighbour of an edge pixel. Held as

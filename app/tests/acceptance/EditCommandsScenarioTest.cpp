@@ -51,6 +51,15 @@ size_t WrongPixels(const std::vector<Rgb>& shown, const std::vector<Rgb>& opened
   return wrong;
 }
 
+// The fields picture as drawn, row after row.
+std::vector<Rgb> DrawnFields() {
+  std::vector<Rgb> fields;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) fields.push_back(x < corvtest::kFieldsEdge ? corvtest::kLeftField : corvtest::kRightField);
+  }
+  return fields;
+}
+
 // The centre of a button of a tool bar standing in a column: buttons of 23
 // pixels, one below the other from the bar's top.
 constexpr int kToolButtonSide = 23;
@@ -83,7 +92,11 @@ TEST(EditCommandsScenarioTest, APartIsCutPastedBackAndCopiedIntoAPictureOfItsOwn
   ASSERT_TRUE(window);
   const auto shown = user.PictureIn(*window, kWidth, kHeight);
   ASSERT_TRUE(shown);
-  const std::vector<Rgb> opened = PicturePixels(user.Shot("opened"), *shown);
+  // The blinking pixel caret is no part of the picture.
+  const std::vector<Rgb> opened = DrawnFields();
+  const std::vector<Rgb> shownAtOpen =
+      user.WaitForPixels(*shown, [&](const std::vector<Rgb>& now) { return now == opened; }, "opened");
+  ASSERT_EQ(shownAtOpen, opened) << "the fields did not open as drawn";
 
   // Centred on the middle of the canvas, which shows the whole picture, so
   // that Paste puts the part back where it came from. Each step ends with
@@ -121,14 +134,18 @@ TEST(EditCommandsScenarioTest, APartIsCutPastedBackAndCopiedIntoAPictureOfItsOwn
   const int height = part.bottom - part.top;
   const auto copyShown = user.PictureIn(*copy, width, height);
   ASSERT_TRUE(copyShown);
-  const std::vector<Rgb> copied = PicturePixels(user.Shot("new-image"), *copyShown);
-  size_t wrong = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      wrong += PixelAt(copied, width, x, y) != PixelAt(opened, kWidth, part.left + x, part.top + y);
+  const auto wrongInCopy = [&](const std::vector<Rgb>& copied) {
+    size_t wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        wrong += PixelAt(copied, width, x, y) != PixelAt(opened, kWidth, part.left + x, part.top + y);
+      }
     }
-  }
-  EXPECT_EQ(wrong, 0u) << "the new picture is not the copied part";
+    return wrong;
+  };
+  const std::vector<Rgb> copied = user.WaitForPixels(
+      *copyShown, [&](const std::vector<Rgb>& now) { return wrongInCopy(now) == 0; }, "new-image");
+  EXPECT_EQ(wrongInCopy(copied), 0u) << "the new picture is not the copied part";
 
   user.Chord(corvtest::kAltKey, 115);
   EXPECT_EQ(user.ExitAnswering('N'), 0);

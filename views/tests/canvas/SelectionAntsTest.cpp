@@ -69,3 +69,22 @@ TEST_F(SelectionAntsTest, HiddenAntsDrawNothing) {
   EXPECT_EQ(At(window, 5, 5), RGB(0x80, 0x80, 0x80));
   EXPECT_TRUE(window.GetImageView()->outline.Points().empty());
 }
+
+// Deselect repaints the canvas; the ticks after it must not paint the old
+// outline back.
+TEST_F(SelectionAntsTest, TheAntsLeaveTheScreenWithTheSelection) {
+  ImageWin& window = WindowOf(*document);
+  DrBmpWin& canvas = *window.GetCanvas();
+  window.ShowSelection(TRUE);
+  UpdateWindow(canvas.GetHandle());
+  canvas.AnimateSelectionOutline();
+  ASSERT_EQ(At(window, 5, 5), kSecond);
+  content->Selection().FreeAll();
+  InvalidateRect(canvas.GetHandle(), nullptr, FALSE);
+  UpdateWindow(canvas.GetHandle());
+  PumpMessages();
+  for (int tick = 0; tick < 8; ++tick) canvas.AnimateSelectionOutline();
+  for (const POINT& p : {POINT{5, 5}, POINT{5, 9}, POINT{9, 9}, POINT{9, 5}}) {
+    EXPECT_EQ(At(window, p.x, p.y), RGB(0x80, 0x80, 0x80)) << p.x << ", " << p.y;
+  }
+}
