@@ -1,6 +1,7 @@
 # Warnings for our own code; dependencies' headers come in as system headers.
-# GCC 12 at -O3 reports -Wrestrict inside std::string's own inlined copies
-# (GCC bug 105329), so that one stays a warning.
+# GCC 12 with optimisation reports -Wrestrict inside std::string's own
+# inlined copies (GCC bug 105329), so optimised trees leave that warning out;
+# the Debug tree never reports it.
 function(corv_warnings target)
   # The fuzz build uses another compiler, whose extra warnings must not stop it.
   if(CORV_FUZZ)
@@ -9,7 +10,7 @@ function(corv_warnings target)
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-Wno-error=restrict,-Wno-restrict>)
   endif()
 endfunction()
 
