@@ -12,6 +12,7 @@
 
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
+#include "platform/tests/helpers/MissingTool.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ std::string HostWindowGeometry() {
 }
 
 TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
-  if (!XEnvironment::missing.empty()) GTEST_SKIP() << XEnvironment::missing << " is not installed";
+  if (!XEnvironment::missing.empty()) SKIP_OR_FAIL_WITHOUT(XEnvironment::missing);
   ASSERT_FALSE(XEnvironment::display.empty()) << "Xvfb did not start";
   UserSession user("sdl");
   const std::string picture = user.File("fields.png");

@@ -26,6 +26,7 @@
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "platform/tests/helpers/MissingTool.h"
 #include "platform/window.h"
 #include "platform/tests/helpers/XServer.h"
 
@@ -142,7 +143,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new XEnviron
 class SdlDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XEnvironment::installed) GTEST_SKIP() << "Xvfb is not installed";
+    if (!XEnvironment::installed) SKIP_OR_FAIL_WITHOUT("Xvfb");
     ASSERT_FALSE(XEnvironment::display.empty()) << "Xvfb did not start";
     window_ = CreateWindowExA(0, "SdlRecorder", "", WS_POPUP | WS_VISIBLE, 40, 30, 200, 100, nullptr, nullptr,
                               nullptr, nullptr);
