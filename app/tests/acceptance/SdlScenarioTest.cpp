@@ -13,6 +13,7 @@
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
 #include "platform/tests/helpers/MissingTool.h"
+#include "platform/tests/helpers/TestsOfFile.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr int kLineRow = 10, kLineFrom = 8, kLineTo = 40;
 class XEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    if (!RunsTestsOf(__FILE__)) return;
     const std::string program = FindOnPath("Xvfb");
     missing = program.empty() ? "Xvfb" : !corvtest::HaveTool("xdotool") ? "xdotool" : !corvtest::HaveTool("import") ? "import" : "";
     if (!missing.empty()) return;

@@ -27,6 +27,7 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/tests/helpers/MissingTool.h"
+#include "platform/tests/helpers/TestsOfFile.h"
 #include "platform/window.h"
 #include "platform/tests/helpers/XServer.h"
 
@@ -112,6 +113,7 @@ void Push(SDL_Event event) {
 class XEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    if (!RunsTestsOf(__FILE__)) return;
     std::string program = FindOnPath("Xvfb");
     if (program.empty()) return;
     installed = true;
