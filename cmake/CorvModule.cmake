@@ -1,6 +1,7 @@
 # Warnings for our own code; dependencies' headers come in as system headers.
-# GCC 12 at -O3 reports -Wrestrict inside std::string's own inlined copies
-# (GCC bug 105329), so that one stays a warning.
+# GCC 12 with optimisation reports -Wrestrict inside std::string's own
+# inlined copies (GCC bug 105329), so optimised trees leave that warning out;
+# the Debug tree never reports it.
 function(corv_warnings target)
   # The fuzz build uses another compiler, whose extra warnings must not stop it.
   if(CORV_FUZZ)
@@ -9,7 +10,7 @@ function(corv_warnings target)
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-Wno-error=restrict,-Wno-restrict>)
   endif()
 endfunction()
 
@@ -22,9 +23,15 @@ function(corv_collect_sources out_var folder)
 endfunction()
 
 # corv_add_tests(LABEL <module> LIBS <libs...> [FOLDER <dir>] [INCLUDES <dirs...>])
-# One test executable and one CTest test per *Test.cpp file in the folder's
-# area subfolders (default: tests/ of the calling folder), labelled with the
-# module name; helpers/, resources/ and data/ hold no tests.
+# One CTest test <module>_<File> per *Test.cpp file in the folder (default:
+# tests/ of the calling folder), labelled with the module name; helpers/,
+# resources/ and data/ hold no tests. The file's code is an object library of
+# the test's name, so what a module adds for one test (add_dependencies,
+# corv_add_resources, target_link_libraries, target_compile_definitions,
+# target_sources) goes on it. Once every folder is read, the tests of one
+# area subfolder that carry the same resources are linked into one program,
+# <module>[_<area>][_<resources>]_tests in tests/, and each test runs that
+# program on its own file's tests (see platform/tests/helpers/TestMain.cpp).
 function(corv_add_tests)
   cmake_parse_arguments(ARG "" "LABEL;FOLDER" "LIBS;INCLUDES" ${ARGN})
   if(NOT ARG_FOLDER)
@@ -34,15 +41,73 @@ function(corv_add_tests)
   list(FILTER test_sources EXCLUDE REGEX "^${ARG_FOLDER}/(.*/)?(helpers|resources|data)/")
   foreach(source IN LISTS test_sources)
     get_filename_component(name ${source} NAME_WE)
+    file(RELATIVE_PATH relative ${ARG_FOLDER} ${source})
+    get_filename_component(area "${relative}" DIRECTORY)
+    string(REPLACE "/" "_" area "${area}")
     set(target ${ARG_LABEL}_${name})
-    add_executable(${target} ${source})
+    add_library(${target} OBJECT ${source})
     corv_warnings(${target})
     target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest Threads::Threads)
     target_compile_definitions(${target} PRIVATE CORV_TEST_DATA_DIR="${ARG_FOLDER}/data")
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
+    set_target_properties(${target} PROPERTIES CORV_TEST_FILE ${name} CORV_TEST_LABEL ${ARG_LABEL}
+      CORV_TEST_AREA "${area}" CORV_TEST_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    set_property(GLOBAL APPEND PROPERTY CORV_TESTS ${target})
+  endforeach()
+endfunction()
+
+# The object library of a resource table's compiled resources, made once for
+# every test program that carries them.
+function(corv_test_resources out_var table)
+  get_filename_component(stem ${table} NAME_WE)
+  string(MD5 key ${table})
+  string(SUBSTRING ${key} 0 8 key)
+  set(library corv_test_resources_${stem}_${key})
+  if(NOT TARGET ${library})
+    add_library(${library} OBJECT)
+    target_link_libraries(${library} PRIVATE corvplatform)
+    corv_compile_resources(${library} ${table})
+  endif()
+  set(${out_var} ${library} PARENT_SCOPE)
+endfunction()
+
+# Links the test programs and adds their tests, once every folder is read.
+function(corv_link_test_programs)
+  get_property(tests GLOBAL PROPERTY CORV_TESTS)
+  foreach(test IN LISTS tests)
+    get_target_property(file ${test} CORV_TEST_FILE)
+    get_target_property(label ${test} CORV_TEST_LABEL)
+    get_target_property(area ${test} CORV_TEST_AREA)
+    get_target_property(folder ${test} CORV_TEST_DIR)
+    get_target_property(table ${test} CORV_TEST_RESOURCES)
+    set(program ${label})
+    if(area)
+      string(APPEND program _${area})
+    endif()
+    if(table)
+      get_filename_component(stem ${table} NAME_WE)
+      string(APPEND program _${stem})
+    endif()
+    string(APPEND program _tests)
+    if(NOT TARGET ${program})
+      add_executable(${program} $<TARGET_OBJECTS:corv_test_main>)
+      target_link_libraries(${program} PRIVATE GTest::gtest Threads::Threads)
+      # The resource loader finds the table through the program's handle.
+      set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+        ENABLE_EXPORTS ON CORV_TEST_RESOURCES "${table}")
+      if(table)
+        corv_test_resources(resources ${table})
+        target_link_libraries(${program} PRIVATE ${resources})
+      endif()
+    else()
+      get_target_property(program_table ${program} CORV_TEST_RESOURCES)
+      if(NOT "${program_table}" STREQUAL "${table}")
+        message(FATAL_ERROR "${test}: ${program} already carries ${program_table}, not ${table}")
+      endif()
+    endif()
+    target_link_libraries(${program} PRIVATE ${test})
+    add_test(NAME ${test} COMMAND ${program} --corv_test_file=${file} WORKING_DIRECTORY ${folder})
+    set_tests_properties(${test} PROPERTIES LABELS ${label} TIMEOUT 600
       ENVIRONMENT "CORV_DISPLAY=headless;CORV_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   endforeach()
 endfunction()
@@ -80,8 +145,23 @@ endfunction()
 # Compiles the resource table (and the files it names, beside it) into a
 # source of the target that exports its resources; an executable exports
 # its symbols so the loader finds the table through the program's handle.
+# A test's table goes into its program (see corv_add_tests).
 function(corv_add_resources target table)
   get_filename_component(table_path ${table} ABSOLUTE)
+  get_target_property(test_file ${target} CORV_TEST_FILE)
+  if(test_file)
+    set_target_properties(${target} PROPERTIES CORV_TEST_RESOURCES ${table_path})
+    return()
+  endif()
+  corv_compile_resources(${target} ${table_path})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+endfunction()
+
+# The compiled resources of a table (an absolute path) as a source of the target.
+function(corv_compile_resources target table_path)
   get_filename_component(table_dir ${table_path} DIRECTORY)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${table_dir}/*)
   # The folders of included tables are inputs too.
@@ -98,8 +178,7 @@ function(corv_add_resources target table)
     DEPENDS corv_resource_compiler ${inputs}
     COMMENT "Compiling resources of ${target}" VERBATIM)
   target_sources(${target} PRIVATE ${output})
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "EXECUTABLE")
-    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-  endif()
 endfunction()
+
+# The test programs are linked once every folder is read.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL corv_link_test_programs)

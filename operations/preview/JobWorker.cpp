@@ -72,12 +72,15 @@ class TaskReporter final : public ProgressReporter {
 
 }  // namespace
 
-SavePreviewJob::~SavePreviewJob() {
+SavePreviewJob::~SavePreviewJob() { DiscardFile(); }
+
+void SavePreviewJob::DiscardFile() {
   reader.Reset();
   // A reader the loaded content still reads through keeps the opened file;
   // the name goes now so nothing is left in the temporary folder.
   if (!tempPath.IsEmpty()) {
     DeleteFileA(tempPath.c_str());
+    tempPath = String();
   }
 }
 
@@ -136,13 +139,15 @@ int JobWorker::OnThreadMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_filterPreview.Set(nullptr);
       return 1;
     case MsgJobSavePreview: {
-      RefPtr<SavePreviewJob> job = AdoptRef(reinterpret_cast<SavePreviewJob*>(lParam));
+      auto* job = reinterpret_cast<SavePreviewJob*>(lParam);
       if (!job) return static_cast<int>(kStatusInvalidArgument);
       const Status status = SavePreview(*job);
-      SavePreviewJob* handed = job.Get();
-      handed->AddRef();
-      if (!PostMessageA(dialog, MsgJobSavePreview, status, reinterpret_cast<LPARAM>(handed))) {
-        handed->Release();
+      // A failed save leaves no file behind its answer.
+      if (status != kStatusOk) job->DiscardFile();
+      // The message carries the worker's own reference, so the file of a
+      // good preview goes exactly when the dialog lets go of the job.
+      if (!PostMessageA(dialog, MsgJobSavePreview, status, lParam)) {
+        job->Release();
       }
       return static_cast<int>(status);
     }

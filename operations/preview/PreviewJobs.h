@@ -85,6 +85,8 @@ class SavePreviewJob : public RefObject {
  public:
   // The temporary file goes with the job: the reader that read it is let go first.
   ~SavePreviewJob() override;
+  // Deletes the temporary file now, after letting go of its reader.
+  void DiscardFile();
 
   RefPtr<DocData> source;
   // The export plug-in's ProgID and values.

@@ -12,6 +12,8 @@
 
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
+#include "platform/tests/helpers/MissingTool.h"
+#include "platform/tests/helpers/TestsOfFile.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ constexpr int kLineRow = 10, kLineFrom = 8, kLineTo = 40;
 class XEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    if (!RunsTestsOf(__FILE__)) return;
     const std::string program = FindOnPath("Xvfb");
     missing = program.empty() ? "Xvfb" : !corvtest::HaveTool("xdotool") ? "xdotool" : !corvtest::HaveTool("import") ? "import" : "";
     if (!missing.empty()) return;
@@ -140,7 +143,7 @@ std::string HostWindowGeometry() {
 }
 
 TEST(SdlScenarioTest, APictureIsOpenedDrawnBlurredAndSavedThroughTheXServer) {
-  if (!XEnvironment::missing.empty()) GTEST_SKIP() << XEnvironment::missing << " is not installed";
+  if (!XEnvironment::missing.empty()) SKIP_OR_FAIL_WITHOUT(XEnvironment::missing);
   ASSERT_FALSE(XEnvironment::display.empty()) << "Xvfb did not start";
   UserSession user("sdl");
   const std::string picture = user.File("fields.png");

@@ -107,7 +107,8 @@ class UserSession {
   // Saves the desktop as <nn>-<step>.png in the output folder and reads it back.
   DesktopPicture Shot(const std::string& step) {
     Idle();
-    char number[8];
+    // Room for any int, so the number is never cut.
+    char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++shots_);
     const std::string path = (output_ / (number + step + ".png")).string();
     if (corv_->Ask("shot " + path) != "ok\n") return {};

@@ -149,7 +149,7 @@ TEST_F(SavePreviewTest, ACancelledTaskStopsTheSaveAndLeavesNoFile) {
   auto [status, job] = Run("PAVIX.PNGExport");
   EXPECT_EQ(status, kStatusCancelled);
   EXPECT_FALSE(job->loaded && job->loaded->FromFile());
-  job.Set(nullptr);
+  // The file is gone with the answer, while the job is still held.
   EXPECT_EQ(FilesLeft(), 0u);
 }
 

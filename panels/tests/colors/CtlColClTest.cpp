@@ -3,6 +3,7 @@
 // dead area, a colour dragged out onto a palette, and a collapsed control.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "imaging/document/CurrentColors.h"
@@ -205,7 +206,7 @@ TEST_F(CtlColClTest, TheDesktopShowsTheCylinderAndItsShades) {
   // the shades' top right is the colour.
   EXPECT_LE(ClientPixel(cylinder.GetHandle(), 0, 0), RGB(1, 1, 1));
   EXPECT_EQ(ClientPixel(shades.GetHandle(), 255, 0), RGB(0x20, 0x80, 0xE0));
-  SaveDesktopPng("/tmp/panels-cylinder.png");
+  SaveDesktopPng((std::filesystem::temp_directory_path() / "panels-cylinder.png").c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // one process on the same registry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -134,7 +135,7 @@ TEST_F(DockPanelSetTest, TheFirstStartPlacesFiveAndHidesThreeAndLaterStartsResto
     GetWindowRect(layers.Pane().GetHandle(), &pane);
     EXPECT_LE(list.bottom, pane.top);
     EXPECT_GT(list.bottom - list.top, 0);
-    SaveDesktopPng("/tmp/panels-dock-set.png");
+    SaveDesktopPng((std::filesystem::temp_directory_path() / "panels-dock-set.png").c_str());
     // The Color Chooser listens: its shade picker follows the current colour.
     auto& chooser = dynamic_cast<ColorChooserPanel&>(run.Panel(PanelId::kColorChooser));
     run.colors.StoreOutline(ColorValue::From32(0xFF204060u));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,7 +132,7 @@ TEST_F(SwatchesPanelTest, ThePaletteComesBackAsItWasStored) {
   EXPECT_NE(std::string(text), "");
   UpdateWindow(panel->GetHandle());
   PumpMessages();
-  SaveDesktopPng("/tmp/panels-swatches.png");
+  SaveDesktopPng((std::filesystem::temp_directory_path() / "panels-swatches.png").c_str());
   // The record is 8 bytes an entry.
   void* block = nullptr;
   uint32_t size = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -361,7 +362,7 @@ TEST_F(CtlLayerTest, RowsAreAtLeastTwentyHighAndPaintTheCurrentLayer) {
   list.GetCellRect(0, &top);
   EXPECT_EQ(ClientPixel(list.GetHandle(), markerX, top.top + (top.bottom - top.top) / 2),
             GetSysColor(COLOR_BTNFACE));
-  SaveDesktopPng("/tmp/panels-layer-list.png");
+  SaveDesktopPng((std::filesystem::temp_directory_path() / "panels-layer-list.png").c_str());
 }
 
 TEST(CtlLayerTip, ThePreviewIsNeverWiderThanThePictureNorThanItsBound) {

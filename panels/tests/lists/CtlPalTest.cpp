@@ -3,6 +3,7 @@
 // notices its parent gets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "imaging/document/CurrentColors.h"
@@ -251,7 +252,7 @@ TEST_F(CtlPalTest, ALeftClickMakesTheCellsColourCurrentAndThePictureShowsIt) {
   PumpMessages();
   const POINT first = CellCentre(palette, 0);
   EXPECT_EQ(ClientPixel(palette.GetHandle(), first.x, first.y), RGB(0xFF, 0, 0));
-  SaveDesktopPng("/tmp/panels-palette.png");
+  SaveDesktopPng((std::filesystem::temp_directory_path() / "panels-palette.png").c_str());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "platform/tests/helpers/MissingTool.h"
+#include "platform/tests/helpers/TestsOfFile.h"
 #include "platform/window.h"
 #include "platform/tests/helpers/XServer.h"
 
@@ -111,6 +113,7 @@ void Push(SDL_Event event) {
 class XEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    if (!RunsTestsOf(__FILE__)) return;
     std::string program = FindOnPath("Xvfb");
     if (program.empty()) return;
     installed = true;
@@ -142,7 +145,7 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new XEnviron
 class SdlDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!XEnvironment::installed) GTEST_SKIP() << "Xvfb is not installed";
+    if (!XEnvironment::installed) SKIP_OR_FAIL_WITHOUT("Xvfb");
     ASSERT_FALSE(XEnvironment::display.empty()) << "Xvfb did not start";
     window_ = CreateWindowExA(0, "SdlRecorder", "", WS_POPUP | WS_VISIBLE, 40, 30, 200, 100, nullptr, nullptr,
                               nullptr, nullptr);

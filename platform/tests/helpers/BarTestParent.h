@@ -10,6 +10,9 @@
 #include "platform/commctrl_bars.h"
 #include "platform/kernel.h"
 
+// Named apart from the other test parents, whose tests share a program with these.
+namespace bar_parent {
+
 struct Notice {
   HWND from;
   UINT_PTR id;
@@ -131,3 +134,6 @@ class BarTest : public ::testing::Test {
   }
   HWND parent;
 };
+
+}  // namespace bar_parent
+using namespace bar_parent;

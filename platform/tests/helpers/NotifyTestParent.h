@@ -10,6 +10,9 @@
 #include "platform/tests/helpers/ControlTestParent.h"
 #include "platform/commctrl_views.h"
 
+// Named apart from the other test parents, whose tests share a program with these.
+namespace notify_parent {
+
 struct Notice {
   UINT code;
   UINT_PTR id;
@@ -70,6 +73,9 @@ class NotifyTest : public ControlTest {
     return rect;
   }
 };
+
+}  // namespace notify_parent
+using namespace notify_parent;
 
 inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/kernel.h"
@@ -66,7 +67,7 @@ TEST(Modules, FailuresAndTheProgramItself) {
   EXPECT_EQ(GetModuleHandleA(nullptr), program);
   char path[MAX_PATH];
   ASSERT_GT(GetModuleFileNameA(nullptr, path, sizeof path), 0u);
-  EXPECT_NE(std::string(path).find("platform_ModulesTest"), std::string::npos) << path;
+  EXPECT_EQ(std::string(path), std::filesystem::read_symlink("/proc/self/exe").string());
   EXPECT_FALSE(FreeLibrary(program)) << "the program is not a library to free";
 }
 

@@ -14,6 +14,7 @@
 #include "platform/desktop.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/tests/helpers/MissingTool.h"
 #include "platform/tests/helpers/ModalScript.h"
 #include "platform/video.h"
 
@@ -431,7 +432,7 @@ std::pair<int, double> Difference(const Bytes& a, const Bytes& b) {
 }
 
 TEST_F(AviFile, FilesFfmpegWritesReadAsFfmpegDecodesThem) {
-  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!RunTool("ffmpeg -version >/dev/null")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
   constexpr int kWidth = 64;
   constexpr int kHeight = 48;
   constexpr int kFrames = 5;
@@ -499,7 +500,7 @@ TEST_F(AviFile, FilesFfmpegWritesReadAsFfmpegDecodesThem) {
 
 // ffmpeg starts RIFF parts past 1 GiB and indexes each stream in them.
 TEST_F(AviFile, LargeFilesFfmpegWritesReadThroughTheirIndexes) {
-  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!RunTool("ffmpeg -version >/dev/null")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
   constexpr int kWidth = 640;
   constexpr int kHeight = 480;
   constexpr int kFrames = 1180;  // of 900 KiB each, past the first part
@@ -568,7 +569,7 @@ BOOL CALLBACK CancelHalfway(int percent) {
 }
 
 TEST_F(AviFile, SavedFilesReadInFfmpegWithTheSameFramesAndSound) {
-  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!RunTool("ffmpeg -version >/dev/null")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
   std::string source = folder + "/source.avi";
   ASSERT_TRUE(RunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
                       "sine=frequency=440:sample_rate=22050:duration=1 -t 1 -c:v rawvideo -pix_fmt bgr24 "
@@ -632,7 +633,7 @@ TEST_F(AviFile, SavedFilesReadInFfmpegWithTheSameFramesAndSound) {
 }
 
 TEST_F(AviFile, SavedRleReadsInFfmpegAsItsPalettedSource) {
-  if (!RunTool("ffmpeg -version >/dev/null")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!RunTool("ffmpeg -version >/dev/null")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
   std::string md5 = " -map 0:v -f rawvideo -pix_fmt bgr24 -f md5 -";
   std::vector<PAVISTREAM> streams;
   for (const char* format : {"pal8", "bgr24"}) {

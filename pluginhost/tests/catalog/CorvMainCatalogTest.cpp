@@ -20,6 +20,7 @@
 #include "imaging/document/DocData.h"
 #include "imaging/tests/helpers/TiledTestPixels.h"
 #include "platform/com.h"
+#include "platform/tests/helpers/MissingTool.h"
 #include "platform/tests/helpers/TemporaryRegistry.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "pluginhost/contract/ContractIds.h"
@@ -99,7 +100,7 @@ TEST_F(CorvMainCatalogTest, AFreshRegistryGetsTheServerAndItsFiltersCarryAFileTh
 
   const std::string bmp = folder_ + "/source.bmp";
   if (RunTool({kImageMagick, "-seed", "4", "-size", "19x11", "plasma:", "-type", "TrueColor", "BMP3:" + bmp}) != 0) {
-    GTEST_SKIP() << "ImageMagick is not installed";
+    SKIP_OR_FAIL_WITHOUT("ImageMagick");
   }
   BufferManager manager;
   RefPtr<DocData> doc(new DocData(manager));
@@ -127,7 +128,7 @@ TEST_F(CorvMainCatalogTest, APngKeepsItsTopRowAtTheTopThroughADocument) {
   if (RunTool({kImageMagick, "-size", "4x3", "xc:gray", "-fill", "red", "-draw", "point 0,0", "-fill", "lime", "-draw",
                "point 3,0", "-fill", "blue", "-draw", "point 0,2", "-fill", "yellow", "-draw", "point 3,2",
                "PNG32:" + corners}) != 0) {
-    GTEST_SKIP() << "ImageMagick is not installed";
+    SKIP_OR_FAIL_WITHOUT("ImageMagick");
   }
   BufferManager manager;
   RefPtr<DocData> doc(new DocData(manager));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/io/JpegErrorManager.h"
+#include "platform/tests/helpers/MissingTool.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST(JpegDecodeTest, EmptyFileIsAFatalError) {
 
 TEST(JpegDecodeTest, ReadsFilesMadeByImageMagick) {
   if (std::system("command -v convert >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "ImageMagick's convert is not installed";
+    SKIP_OR_FAIL_WITHOUT("ImageMagick's convert");
   }
   struct Case {
     const char* name;

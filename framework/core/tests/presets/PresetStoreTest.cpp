@@ -75,11 +75,11 @@ bool operator==(const Preset& a, const Preset& b) { return a.name == b.name && a
 std::vector<uint8_t> Record(uint32_t headerSize, uint32_t version, uint32_t reserved, uint32_t nameBytes,
                             uint32_t dataBytes, const std::u16string& name, const std::string& data) {
   PresetRecordHeader header{headerSize, version, reserved, nameBytes, dataBytes};
-  std::vector<uint8_t> bytes(sizeof header);
+  // Sized once: GCC 12 at -O3 misreads the growth of inserts after a memcpy as out of bounds.
+  std::vector<uint8_t> bytes(sizeof header + name.size() * 2 + data.size());
   std::memcpy(bytes.data(), &header, sizeof header);
-  const auto* units = reinterpret_cast<const uint8_t*>(name.data());
-  bytes.insert(bytes.end(), units, units + name.size() * 2);
-  bytes.insert(bytes.end(), data.begin(), data.end());
+  std::memcpy(bytes.data() + sizeof header, name.data(), name.size() * 2);
+  std::memcpy(bytes.data() + sizeof header + name.size() * 2, data.data(), data.size());
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/colorfilters/ColorFilterIds.h"
 #include "plugins/colorfilters/tests/helpers/ServedFilters.h"
 #include "plugins/server/tests/helpers/ExternalTools.h"
@@ -19,7 +20,7 @@ class DirectionsInteropTest : public ServedFilterTest {
  protected:
   void SetUp() override {
     ServedFilterTest::SetUp();
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!ToolAvailable(kImageMagick)) SKIP_OR_FAIL_WITHOUT("ImageMagick");
     source_ = folder_.Path("source.png");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "7", "-size", "11x7", "plasma:", "-alpha", "off", "-type", "TrueColor",
                        "PNG24:" + source_}),

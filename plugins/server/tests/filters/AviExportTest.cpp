@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "platform/tests/helpers/ModalScript.h"
 #include "platform/video.h"
 #include "plugins/server/filters/AviDocStream.h"
@@ -84,7 +85,7 @@ std::string ToolOutput(const std::vector<std::string>& arguments, const std::str
 class AviExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable("ffmpeg") || !ToolAvailable("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!ToolAvailable("ffmpeg") || !ToolAvailable("ffprobe")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
     writer_ = MakeExport(CLSID_AVIExport);
     ASSERT_NE(writer_, nullptr);
     FillDocument(source_);

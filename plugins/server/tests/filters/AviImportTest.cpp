@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "pluginhost/contract/DocumentRequests.h"
 #include "platform/video.h"
 #include "plugins/server/filters/FileFilterIds.h"
@@ -39,7 +40,7 @@ std::string MakeAvi(const TemporaryFolder& folder, const std::string& name, cons
 class AviImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!ToolAvailable("ffmpeg")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
     reader_ = MakeImport(CLSID_AVIImport);
     ASSERT_NE(reader_, nullptr);
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/filters/BmpExport.h"
 #include "plugins/server/filters/BmpHeaders.h"
 #include "plugins/server/filters/FileFilterIds.h"
@@ -17,7 +18,7 @@ namespace {
 class BmpInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!ToolAvailable(kImageMagick)) SKIP_OR_FAIL_WITHOUT("ImageMagick");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "5", "-size", "23x9", "plasma:", "-units", "PixelsPerInch", "-density", "72",
                        folder_.Path("plasma.png")}), 0);
   }
@@ -72,7 +73,7 @@ TEST_F(BmpInteropTest, ImageMagickFilesDecodeAsImageMagickDecodesThem) {
 }
 
 TEST_F(BmpInteropTest, FfmpegFilesDecodeAsFfmpegDecodesThem) {
-  if (!ToolAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!ToolAvailable("ffmpeg")) SKIP_OR_FAIL_WITHOUT("ffmpeg");
   for (const char* format : {"monob", "pal8", "rgb555le", "bgr24", "bgra"}) {
     SCOPED_TRACE(format);
     const std::string path = folder_.Path(std::string("ff-") + format + ".bmp");

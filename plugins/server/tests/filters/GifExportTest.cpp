@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/base/PixelFormatBits.h"
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/filters/GifExport.h"
@@ -92,7 +93,7 @@ class GifExportTest : public ::testing::Test {
     return hr;
   }
 
-  static bool HaveTools() { return ToolAvailable(kImageMagick) && RunTool({kGifsicle, "--version"}) == 0; }
+  static bool HaveTools() { return ToolAvailable(kImageMagick) && ToolAvailable(kGifsicle, "--version"); }
 
   // Every frame our import and ImageMagick's coalesced decode show.
   void ExpectFrames(const std::string& path, const MemorySource& source, ImportedFrames& ours) {
@@ -248,7 +249,7 @@ TEST_F(GifExportTest, AnimationsReadBackWithTheirDelaysAndLoops) {
 
 // A hole that must become transparent later widens the rectangles before it, so these frames have none.
 TEST_F(GifExportTest, OnlyTheChangedRectangleIsStored) {
-  if (!HaveTools()) GTEST_SKIP() << "ImageMagick or gifsicle is not installed";
+  if (!HaveTools()) SKIP_OR_FAIL_WITHOUT("ImageMagick or gifsicle");
   MemorySource source = AnimatedSource(false);
   const std::string path = folder_.Path("rectangles.gif");
   ASSERT_EQ(Export(source, path, {}), S_OK);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
@@ -17,8 +18,8 @@ constexpr const char* kGifsicle = "gifsicle";
 class GifInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick) || RunTool({kGifsicle, "--version"}) != 0) {
-      GTEST_SKIP() << "ImageMagick or gifsicle is not installed";
+    if (!ToolAvailable(kImageMagick) || !ToolAvailable(kGifsicle, "--version")) {
+      SKIP_OR_FAIL_WITHOUT("ImageMagick or gifsicle");
     }
   }
 

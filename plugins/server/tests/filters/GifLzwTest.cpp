@@ -50,7 +50,7 @@ std::vector<uint8_t> ImportedRgba(const GifBuilder& gif, const std::string& path
 }
 
 TEST(GifLzwTest, NoiseAndFlatImagesDecodeEverywhere) {
-  const bool tools = ToolAvailable(kImageMagick) && RunTool({"gifsicle", "--version"}) == 0;
+  const bool tools = ToolAvailable(kImageMagick) && ToolAvailable("gifsicle", "--version");
   TemporaryFolder folder;
   uint32_t seed = 1;
   for (uint16_t side : {1, 7, 64, 512}) {

@@ -33,10 +33,8 @@ std::vector<Segment> HeaderSegments(const std::vector<uint8_t>& jpeg) {
 class JpegDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
-    const std::string path = folder_.Path("valid.jpg");
-    ASSERT_EQ(RunTool({kImageMagick, "-seed", "3", "-size", "40x30", "plasma:", path}), 0);
-    valid_ = ReadWholeFile(path);
+    // A 40x30 baseline plasma.
+    valid_ = ReadWholeFile(CORV_TEST_DATA_DIR "/damage-base.jpg");
     segments_ = HeaderSegments(valid_);
     ASSERT_EQ(segments_.back().marker, 0xDA);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/filters/JpgExport.h"
 
 #include <jpeglib.h>
@@ -62,7 +63,7 @@ std::vector<uint8_t> RgbOf(const std::vector<uint8_t>& rgba) {
 class JpegInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!ToolAvailable(kImageMagick)) SKIP_OR_FAIL_WITHOUT("ImageMagick");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "5", "-size", "61x37", "plasma:", source()}), 0);
   }
 

@@ -32,11 +32,8 @@ std::vector<size_t> ChunkStarts(const std::vector<uint8_t>& png) {
 class PngDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
-    const std::string path = folder_.Path("valid.png");
-    ASSERT_EQ(RunTool({kImageMagick, "-seed", "3", "-size", "40x30", "plasma:", "-depth", "8", "-interlace", "PNG", path}),
-              0);
-    valid_ = ReadWholeFile(path);
+    // A 40x30 interlaced plasma at 8 bits a channel.
+    valid_ = ReadWholeFile(CORV_TEST_DATA_DIR "/damage-base.png");
     ASSERT_GT(valid_.size(), 100u);
   }
 

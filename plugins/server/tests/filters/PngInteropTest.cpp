@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/filters/PngExport.h"
 #include "plugins/server/tests/helpers/ExportCheck.h"
@@ -17,7 +18,7 @@ namespace {
 class PngInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!ToolAvailable(kImageMagick)) SKIP_OR_FAIL_WITHOUT("ImageMagick");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "5", "-size", "23x9", "plasma:", "-units", "PixelsPerInch", "-density",
                        "72", source()}),
               0);

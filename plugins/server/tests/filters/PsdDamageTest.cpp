@@ -17,12 +17,8 @@ namespace {
 class PsdDamageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
-    const std::string path = folder_.Path("valid.psd");
-    ASSERT_EQ(RunTool({kImageMagick, "-seed", "3", "-size", "24x16", "plasma:", "(", "-size", "6x5", "xc:red",
-                       "-alpha", "set", "-repage", "+3+2", ")", "-depth", "8", "-compress", "RLE", path}),
-              0);
-    valid_ = ReadWholeFile(path);
+    // A 24x16 plasma with one 6x5 red layer at (3, 2), RLE-packed.
+    valid_ = ReadWholeFile(CORV_TEST_DATA_DIR "/damage-base.psd");
     layout_ = ReadPsdLayout(valid_);
     ASSERT_EQ(layout_.records.size(), 1u);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/helpers/MissingTool.h"
 #include "plugins/server/filters/FileFilterIds.h"
 #include "plugins/server/tests/helpers/ExternalTools.h"
 #include "plugins/server/tests/helpers/FilterObjects.h"
@@ -98,7 +99,7 @@ TEST(PsdCmykFixtureTest, ColoursAreTheInvertedInksTimesBlack) {
 class PsdInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ToolAvailable(kImageMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!ToolAvailable(kImageMagick)) SKIP_OR_FAIL_WITHOUT("ImageMagick");
     ASSERT_EQ(RunTool({kImageMagick, "-seed", "5", "-size", "40x30", "plasma:", source()}), 0);
   }
   std::string source() const { return folder_.Path("plasma.png"); }

@@ -1,5 +1,7 @@
 #include "ExternalTools.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "platform/tests/helpers/MissingTool.h"
 
 extern char** environ;
 
@@ -33,8 +37,11 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
   return WEXITSTATUS(status);
 }
 
-bool ToolAvailable(const char* program) {
-  return RunTool({program, "-version"}) == 0;
+bool ToolAvailable(const char* program, const char* versionOption) {
+  if (RunTool({program, versionOption}) == 0) return true;
+  // A test that would only check less without the program fails in CI.
+  if (InContinuousIntegration()) ADD_FAILURE() << program << " is not installed";
+  return false;
 }
 
 std::vector<uint8_t> MagickRgba(const std::string& path, uint32_t* width, uint32_t* height) {

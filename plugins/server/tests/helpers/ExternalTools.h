@@ -14,7 +14,8 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& output
 std::vector<uint8_t> MagickRgba(const std::string& path, uint32_t* width = nullptr, uint32_t* height = nullptr);
 // The same at 16 bits a channel.
 std::vector<uint16_t> MagickRgba16(const std::string& path);
-bool ToolAvailable(const char* program);
+// Whether the program runs; in CI a missing one also fails the test.
+bool ToolAvailable(const char* program, const char* versionOption = "-version");
 
 // ffmpeg's decode of every video frame as top-down RGBA bytes; empty on failure.
 std::vector<std::vector<uint8_t>> FfmpegRgbaFrames(const std::string& path, uint32_t width, uint32_t height);
