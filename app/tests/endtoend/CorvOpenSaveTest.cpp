@@ -323,7 +323,6 @@ void DragAlong(CorvProcess& corv, const PinkBox& pink, int row) {
 // stroke change, and Undo takes the stroke back.
 TEST(CorvOpenSaveTest, ADragAcrossThePictureDrawsAStrokeThatUndoTakesBack) {
   CorvFolders folders;
-  folders.SetPixelCaret(false);
   const std::string file = PinkPicture(folders);
   ASSERT_FALSE(file.empty());
   CorvProcess corv(folders, {file});
@@ -378,8 +377,9 @@ TEST(CorvOpenSaveTest, ADragNearTheTopDrawsOnThatRowNotMirrored) {
 // Ctrl+Space ends it, drawing along the top row.
 TEST(CorvOpenSaveTest, AKeyboardDragAlongTheTopRowDrawsThere) {
   CorvFolders folders;
-  // The keys come from the installed key file.
+  // The keys come from the installed key file and act at the pixel caret.
   folders.InstallBesideProgram();
+  folders.SetPixelCaret(true);
   const std::string file = PinkPicture(folders);
   ASSERT_FALSE(file.empty());
   CorvProcess corv(folders, {file});

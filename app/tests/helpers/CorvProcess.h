@@ -52,6 +52,7 @@ class CorvFolders {
       }
     }
     std::ofstream(Root() / "bin" / "Corv.key") << "[Keys]\n";
+    SetPixelCaret(false);
   }
   CorvFolders(const CorvFolders&) = delete;
   CorvFolders& operator=(const CorvFolders&) = delete;
@@ -62,8 +63,8 @@ class CorvFolders {
   std::string Socket(int n) const { return (Root() / "sockets" / ("driver" + std::to_string(n))).string(); }
   std::string RegistryFolder() const { return folders_.Folder("registry"); }
 
-  // New windows show the blinking pixel caret; a test that compares the
-  // canvas's pixels starts without it so the picture holds still.
+  // New windows show the blinking pixel caret; the tests compare the
+  // canvas's pixels, so they start without it and the picture holds still.
   void SetPixelCaret(bool shown) const {
     SessionRegistry registry(RegistryFolder());
     SetRegistryWord(HKEY_CURRENT_USER, "Software\\Harrowmere\\Corvane\\Frame\\Display", "View.Cursor.Show",

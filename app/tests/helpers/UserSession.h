@@ -85,7 +85,6 @@ class UserSession {
       : output_(std::filesystem::current_path() / "acceptance" / name) {
     folders_.InstallBesideProgram();
     folders_.SetDesktopSize(kSessionWidth, kSessionHeight);
-    folders_.SetPixelCaret(false);
     std::filesystem::remove_all(output_);
     std::filesystem::create_directories(output_);
   }
