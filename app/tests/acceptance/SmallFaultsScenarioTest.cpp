@@ -1,6 +1,7 @@
 // Small things a user meets: the Open dialog's FLIC type takes both of its
-// extensions, and a size typed into the text tool's size box after the old
-// one was erased is the size typed.
+// extensions, Export Frames' naming choice takes the first click, and a
+// size typed into the text tool's size box after the old one was erased is
+// the size typed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 namespace {
 
 using corvtest::ListedWindow;
+using corvtest::PicturePixels;
 using corvtest::UserSession;
 
 constexpr unsigned kBackspaceKey = 8;
@@ -71,6 +73,31 @@ TEST(SmallFaultsScenarioTest, TheFlicTypeOfTheOpenDialogListsBothExtensions) {
   // The file list: below the Look in line and its column header, above the name field.
   const corvtest::ScreenRect files{open->left + 20, open->top + 80, open->left + 300, name->top - 12};
   EXPECT_EQ(TextLines(user.Shot("flic-type"), files), 2) << "older.fli and newer.flc";
+}
+
+// The round mark of a radio button at the left of its rectangle.
+corvtest::ScreenRect RadioMark(const ListedWindow& radio) {
+  const int middle = (radio.top + radio.bottom) / 2;
+  return {radio.left, middle - 6, radio.left + 13, middle + 7};
+}
+
+TEST(SmallFaultsScenarioTest, ExportFramesTakesTheFirstClickOnSpecifyBaseName) {
+  UserSession user("export-naming");
+  const auto opened = corvtest::StartWithAnimationAt32Bits(user, user.File("frames.gif"), "frames.gif");
+  ASSERT_TRUE(opened);
+  user.Menu('F', {'F'});
+  const auto dialog = user.WaitForDialog("Export frames");
+  ASSERT_TRUE(dialog);
+  const auto names = user.Inside(*dialog, "Button", "&Use frame names");
+  const auto named = user.Inside(*dialog, "Button", "Specify &base name:");
+  ASSERT_TRUE(names && named);
+  const corvtest::DesktopPicture before = user.Shot("by-frame-names");
+  user.ClickCentre(*named);
+  const corvtest::DesktopPicture after = user.Shot("by-base-name");
+  // The marks change places: the one that was checked is now the other's.
+  EXPECT_EQ(PicturePixels(after, RadioMark(*named)), PicturePixels(before, RadioMark(*names)));
+  EXPECT_EQ(PicturePixels(after, RadioMark(*names)), PicturePixels(before, RadioMark(*named)));
+  EXPECT_NE(PicturePixels(before, RadioMark(*names)), PicturePixels(before, RadioMark(*named)));
 }
 
 TEST(SmallFaultsScenarioTest, ASizeTypedIntoTheEmptiedSizeBoxIsTheSizeTyped) {
