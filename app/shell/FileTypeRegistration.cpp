@@ -5,6 +5,7 @@
 #include "framework/core/app/Application.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "pluginhost/contract/FileTypeExtensions.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ void RegisterUninstallExtensions(const PluginCatalog& catalog) {
                       nullptr) != ERROR_SUCCESS) {
     return;
   }
-  ForEachFileType(catalog, true, kAnyDocKind, [&](int32_t, const String&, const String& extension) {
-    String name;
-    name.Format(".%s", extension.c_str());
-    const String progId = ProgramProgId(extension);
-    RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(progId.c_str()),
-                   static_cast<DWORD>(progId.GetLength() + 1));
+  ForEachFileType(catalog, true, kAnyDocKind, [&](int32_t, const String&, const String& extensions) {
+    for (const String& extension : FileTypeExtensions(extensions)) {
+      String name;
+      name.Format(".%s", extension.c_str());
+      const String progId = ProgramProgId(extension);
+      RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(progId.c_str()),
+                     static_cast<DWORD>(progId.GetLength() + 1));
+    }
   });
   RegCloseKey(key);
 }
@@ -32,8 +35,10 @@ void RegisterUninstallExtensions(const PluginCatalog& catalog) {
 void OfferFileAssociations(const PluginCatalog& catalog) {
   String programPath;
   if (GetModuleFilePath(&programPath) != 0) return;
-  ForEachFileType(catalog, true, kAnyDocKind, [&](int32_t, const String&, const String& extension) {
-    if (ExtensionUnusedByOthers(extension)) TakeOverExtension(extension, programPath);
+  ForEachFileType(catalog, true, kAnyDocKind, [&](int32_t, const String&, const String& extensions) {
+    for (const String& extension : FileTypeExtensions(extensions)) {
+      if (ExtensionUnusedByOthers(extension)) TakeOverExtension(extension, programPath);
+    }
   });
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }

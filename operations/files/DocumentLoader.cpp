@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "pluginhost/catalog/PluginQuery.h"
 #include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/FileTypeExtensions.h"
 
 namespace {
 
@@ -175,6 +176,6 @@ Status GetImportFilterExtension(PluginCatalog& catalog, int32_t index, String& e
     return kStatusFailed;
   }
   type.extension[PluginFileType::kExtensionLength - 1] = 0;
-  extension = type.extension;
+  extension = FirstFileTypeExtension(type.extension);
   return kStatusOk;
 }

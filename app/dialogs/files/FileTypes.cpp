@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "pluginhost/contract/ContractIds.h"
+#include "pluginhost/contract/FileTypeExtensions.h"
 #include "pluginhost/contract/IFileFilter.h"
 #include "pluginhost/contract/PluginCategory.h"
 #include "pluginhost/contract/PluginFileType.h"
@@ -30,9 +31,13 @@ bool AskFileType(IPlugin* instance, REFIID iid, PluginFileType& type) {
   return answered;
 }
 
-String Pattern(const String& extension) {
+String Pattern(const String& extensions) {
   String pattern;
-  pattern.Format("*.%s", extension);
+  for (const String& extension : FileTypeExtensions(extensions)) {
+    if (!pattern.IsEmpty()) pattern += ";";
+    pattern += "*.";
+    pattern += extension;
+  }
   return pattern;
 }
 

@@ -14,7 +14,7 @@
 bool FilterFileTypeOf(const PluginCatalog& catalog, int32_t index, bool import, String& description,
                       String& extension);
 
-// Calls take(index, description, extension) for every import (or export)
+// Calls take(index, description, extensions) for every import (or export)
 // filter of the document kinds (a mask) that names its type, in catalogue order.
 void ForEachFileType(const PluginCatalog& catalog, bool import, uint32_t docKinds,
                      const std::function<void(int32_t, const String&, const String&)>& take);

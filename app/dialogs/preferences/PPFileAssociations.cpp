@@ -6,6 +6,7 @@
 #include "app/dialogs/preferences/ProgramFileTypes.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/shell/FileTypes.h"
+#include "pluginhost/contract/FileTypeExtensions.h"
 #include "platform/commctrl_views.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
@@ -37,8 +38,8 @@ void GiveBack(const String& extension, const String& progId) {
 PPFileAssociations::PPFileAssociations(const PreferenceTargets& targets) : PreferencePage(kTemplateId, targets) {
   const PluginCatalog* catalog = targets.catalog;
   if (catalog == nullptr) return;
-  ForEachFileType(*catalog, true, kImageKinds, [&](int32_t index, const String& description, const String& extension) {
-    m_types.push_back(FileType{description, extension, index});
+  ForEachFileType(*catalog, true, kImageKinds, [&](int32_t index, const String& description, const String& extensions) {
+    for (const String& extension : FileTypeExtensions(extensions)) m_types.push_back(FileType{description, extension, index});
   });
 }
 

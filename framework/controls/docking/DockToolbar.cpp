@@ -175,6 +175,20 @@ BOOL DockToolbar::OnToolTipText(NMTTDISPINFOA* info) {
   return TRUE;
 }
 
+void DockToolbar::ShowPrompt(const NMHDR* header) {
+  MDIFrame* frame = MDIFrame::GetMain();
+  if (!frame) return;
+  if (header->code == TTN_POP) {
+    frame->SetStatusReady();
+    return;
+  }
+  // While a button's tip shows, the status bar shows its prompt, as for a menu item.
+  String text;
+  GetCommandText(text, static_cast<UINT>(header->idFrom));
+  const int lineFeed = text.FindChar('\n');
+  frame->SetStatusText(lineFeed >= 0 ? text.Left(lineFeed).c_str() : text.c_str());
+}
+
 int DockToolbar::CommandAtHelpPoint(const HELPINFO* info) const {
   if (!m_toolbar || !info) return 0;
   POINT point = info->MousePos;
@@ -246,6 +260,7 @@ INT_PTR DockToolbar::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
       if (header->code == TTN_NEEDTEXTA) return OnToolTipText(reinterpret_cast<NMTTDISPINFOA*>(lParam));
+      if (header->code == TTN_SHOW || header->code == TTN_POP) ShowPrompt(header);
       return base();
     }
     case WM_COMMAND:

@@ -51,6 +51,8 @@ class DockToolbar : public PDockWin, public IFrameToolbar {
  private:
   void Layout();
   BOOL OnToolTipText(NMTTDISPINFOA* info);
+  // TTN_SHOW puts the button's prompt into the main status bar, TTN_POP "Ready".
+  void ShowPrompt(const NMHDR* header);
   // The command of the button under the help point, 0 when none.
   int CommandAtHelpPoint(const HELPINFO* info) const;
   LRESULT OnHelp(HWND window, UINT message, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "framework/controls/docking/PDockWin.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "framework/controls/docking/DockPlacementStore.h"
@@ -460,9 +461,14 @@ LRESULT PDockWin::OnSetCursor(LPARAM lParam) {
     }
     const DWORD now = timeGetTime();
     const DWORD doubleClick = GetDoubleClickTime();
-    // Unsigned: a last click pushed into the future never pairs.
-    const bool isDouble = now - m_lastCaptionClick < doubleClick;
+    // Unsigned: a last click pushed into the future never pairs. A press
+    // after a drag lands on the moved caption, away from the first, so two
+    // quick drags are not a double click.
+    const bool isDouble = now - m_lastCaptionClick < doubleClick &&
+                          std::abs(m_captionPoint.x - m_lastCaptionPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                          std::abs(m_captionPoint.y - m_lastCaptionPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     m_lastCaptionClick = now;
+    m_lastCaptionPoint = m_captionPoint;
     if (isDouble && DockKind() == kDockKindPageHolder) {
       TogglePageMenuMode();
       // A third click does not count again.

@@ -142,6 +142,8 @@ class PDockWin : public Dialog, public virtual IDockWin, public IRowWindow {
   uint32_t m_allowedSites = 0;
   std::optional<DockPlacement> m_placement[2];
   DWORD m_lastCaptionClick = 0;
+  // Where that press was, on the screen.
+  POINT m_lastCaptionPoint{};
   uint32_t m_buttonTracking = 0;
   int32_t m_buttonHit = kButtonNone;
   uint32_t m_buttonPressed = 0;

@@ -286,6 +286,8 @@ void RichTextPanel::SizeTyped() {
     ApplySize(static_cast<int32_t>(value));
   } else {
     SetWindowTextA(sizes, sizeOnFocus_.c_str());
+    // Selected, so the next key typed replaces it instead of joining it.
+    SendMessageA(sizes, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   }
   HideSelection(true);
   NotifyChange();

@@ -308,6 +308,28 @@ TEST_F(PageHolderTest, ADoubleClickOnTheCaptionTogglesOnceAndAThirdClickDoesNot)
   SetDoubleClickTime(500);
 }
 
+TEST_F(PageHolderTest, TwoQuickDragsByTheCaptionAreNoDoubleClick) {
+  SetDoubleClickTime(1500);
+  DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
+  MakeTool("Colours", layers);
+  PageHld* holder = layers->GetHolder();
+  WaitPastDoubleClick();
+  for (int drag = 0; drag < 2; ++drag) {
+    const POINT from = CaptionOf(holder->GetHandle());
+    InjectMouseMove(from.x, from.y);
+    PumpMessages();
+    Button(MouseButton::Left, true);
+    for (int step = 1; step <= 4; ++step) {
+      InjectMouseMove(from.x + 20 * step, from.y + 10 * step);
+      PumpMessages();
+    }
+    Button(MouseButton::Left, false);
+    EXPECT_FALSE(holder->IsPageMenuMode()) << drag;
+  }
+  EXPECT_EQ(holder->GetPageCount(), 2);
+  SetDoubleClickTime(500);
+}
+
 TEST_F(PageHolderTest, ShiftWhileDraggingAFloatingHolderTogglesOncePerChange) {
   SetDoubleClickTime(20);
   DockToolWin* layers = MakeTool("Layers", nullptr, 300, 300);
