@@ -9,6 +9,7 @@
 #include "app/documents/FrameDocuments.h"
 #include "app/documents/NewImage.h"
 #include "app/documents/PasteNewImage.h"
+#include "app/dialogs/frames/FrameExportCommand.h"
 #include "app/dialogs/frames/ImportOptionsSheet.h"
 #include "app/dialogs/preferences/PreferencesCommand.h"
 #include "app/dialogs/preferences/PreferencesSheet.h"
@@ -24,6 +25,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/DocCommandProcessor.h"
 #include "operations/commands/DrawSubmission.h"
+#include "operations/commands/FileCommands.h"
 #include "operations/commands/FrameLayerCommands.h"
 #include "operations/commands/ImageCommands.h"
 #include "operations/commands/LayerCommands.h"
@@ -206,7 +208,7 @@ Status AnimFrame::StartThreads() {
   InstallFrameLayerCommands(processor, *m_services->submitter);
   InstallImageCommands(processor, *m_services->submitter);
   InstallOperationCommands(processor, *m_services->submitter);
-  InstallPluginCommands(processor, *m_services->submitter);
+  InstallPluginCommands(processor, *m_services->submitter, &ExportFramesQuestion());
   InstallCanvasCommands(processor);
   InstallZoomCommands(processor);
   InstallViewStateCommands(processor);
@@ -317,12 +319,11 @@ Document* AnimFrame::GetActiveDocument() const {
 }
 
 void AnimFrame::OpenFiles(const std::vector<String>& names, uint32_t flags) {
-  for (const String& name : names) OpenDocument(name, flags);
+  ::OpenFiles(m_services->processor, names, flags, *this, GetHandle());
 }
 
 void AnimFrame::OpenDocument(const String& path, uint32_t flags) {
-  CmdRecord record = MakeCommand(CmdCode::OpenFile);
-  m_services->processor.Execute(&record, 3, path.c_str(), flags, 0);
+  ::OpenFile(m_services->processor, path.c_str(), flags);
 }
 
 String AnimFrame::AskHistoryText(int32_t code, String& text) {

@@ -283,9 +283,10 @@ HRESULT DocData::ReadPixels(PixelRequest* request, PaletteBuffer* palette) {
         converted->AllocateAllTiles(false) != kStatusOk) {
       return E_FAIL;
     }
-    if (palette && converted->PaletteCount()) {
-      const uint32_t n = std::min(palette->count, converted->PaletteCount());
-      std::copy_n(palette->Entries(), n, converted->Palette());
+    // The caller's colours are the whole palette: no index may point past them.
+    if (palette && palette->count > 0 && converted->PaletteCount() &&
+        converted->SetPalette(palette->Entries(), std::min(palette->count, palette->capacity)) != kStatusOk) {
+      return E_FAIL;
     }
     Status status;
     if (request->dither && request->ditherAmount > 0) {

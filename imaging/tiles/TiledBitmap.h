@@ -92,6 +92,9 @@ class TiledBitmap : public RefObject {
   // Reduces this bitmap's colours into the other bitmap's palette, whose
   // count becomes the number of colours produced.
   Status MakePaletteFor(TiledBitmap* other) const;
+  // The given colours become the palette, at most as many as the format
+  // holds; 0x40002 for a format without a palette or no colours.
+  Status SetPalette(const uint32_t* entries, uint32_t count);
   // Up to n colours into `palette` (all n entries cleared first); answers the count.
   uint32_t BuildPalette(uint32_t* palette, uint32_t reserved, uint32_t n) const;
   void MarkColors(ColorHistogram& histogram, const RECT* clip) const;

@@ -1,4 +1,5 @@
-// An adaptive palette of a bitmap's colours, by median cut over 6-6-6 cells.
+// A bitmap's palette: set from given colours, or an adaptive one of its
+// colours by median cut over 6-6-6 cells.
 #include <algorithm>
 
 #include "imaging/pixels/ColorHistogram.h"
@@ -13,6 +14,17 @@ Status TiledBitmap::MakePaletteFor(TiledBitmap* other) const {
   other->m_paletteCount = BuildPalette(other->Palette(), 0, other->m_paletteCount);
   // Stores into the other bitmap must find its new colours.
   other->FreeInversePalette();
+  return kStatusOk;
+}
+
+Status TiledBitmap::SetPalette(const uint32_t* entries, uint32_t count) {
+  const uint32_t capacity = PaletteSize(m_format);
+  if (!entries || count == 0 || !Palette() || capacity == 0) {
+    return kStatusFailed;
+  }
+  m_paletteCount = std::min(count, capacity);
+  std::copy_n(entries, m_paletteCount, Palette());
+  FreeInversePalette();
   return kStatusOk;
 }
 

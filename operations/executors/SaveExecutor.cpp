@@ -76,8 +76,11 @@ Status WriteDocument(PluginCatalog& catalog, DocOpTask& task, SaveJob& job, bool
   }
   const int32_t layers = content.LayerCount();
   const int64_t frames = content.FrameCount();
-  const Status status = cancelled ? kStatusCancelled : content.SaveToWriter(writer.get());
-  writer->Close();
+  Status status = cancelled ? kStatusCancelled : content.SaveToWriter(writer.get());
+  // Some writers put their file in place only when closed.
+  if (FAILED(writer->Close()) && status == kStatusOk) {
+    status = kStatusSourceFailed;
+  }
   if (cancelled) {
     return kStatusCancelled;
   }

@@ -9,7 +9,8 @@
 #include "pluginhost/catalog/PluginCatalog.h"
 
 // Takes the writer out of the job and always closes it. 0, 0x50001 when
-// cancelled, 0x40002 without a writer, else the writer's failure.
+// cancelled, 0x40002 without a writer, else the writer's failure; a writer
+// that fails to close has failed (0x3e80002).
 Status WriteDocument(PluginCatalog& catalog, DocOpTask& task, SaveJob& job, bool cancelled);
 
 void InstallSaveExecutor(DocOpExecutors& executors, PluginCatalog& catalog);

@@ -97,7 +97,10 @@ Status ExportFrame(PluginCatalog& catalog, const DocData& content, const ExportE
   status = options.count() > 0 && FAILED(writer->SetParams(options.values(), options.count(), FALSE))
                ? kStatusFailed
                : frame->SaveToWriter(writer.get());
-  writer->Close();
+  // Some writers put their file in place only when closed.
+  if (FAILED(writer->Close()) && status == kStatusOk) {
+    status = kStatusSourceFailed;
+  }
   if (status == kStatusOk) {
     status = ReplaceTarget(temporary, entry.file);
   }

@@ -28,6 +28,7 @@ std::vector<ExportEntry> BuildExportPlan(const DocData& content, const FrameLaye
                                          uint32_t minDigits);
 
 // 0, 0x40002 without a writer, 0x640002 when the writer cannot open its file,
-// else the write's failure. The target is replaced only by a complete file.
+// 0x3e80002 when it fails to write or to close it, else the failure of its
+// settings or of the rename. The target is replaced only by a complete file.
 Status ExportFrame(PluginCatalog& catalog, const DocData& content, const ExportEntry& entry, int32_t filterIndex,
                    const ParameterSet& options);

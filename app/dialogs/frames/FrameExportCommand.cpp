@@ -6,6 +6,7 @@
 #include "app/dialogs/files/FileTypes.h"
 #include "app/dialogs/files/PluginSaveOptions.h"
 #include "app/dialogs/frames/DlgExportFrames.h"
+#include "app/dialogs/frames/ExportOverwriteBox.h"
 #include "app/frame/AnimFrame.h"
 #include "operations/commands/CmdCalls.h"
 #include "views/documents/Document.h"
@@ -47,4 +48,9 @@ void OnExportFrames(AnimFrame& frame) {
   const ExportFramesRecord choice = dialog.Result();
   ExportFrames(*frame.Processor(), static_cast<int32_t>(document->GetId()), &choice, &frames);
   catalog.StoreAllStartParams(saved);
+}
+
+OverwriteQuestion& ExportFramesQuestion() {
+  static ExportOverwriteBox box;
+  return box;
 }

@@ -3,4 +3,9 @@
 #pragma once
 
 class AnimFrame;
+class OverwriteQuestion;
+
 void OnExportFrames(AnimFrame& frame);
+// What the export asks before it replaces a file; the frame installs it
+// with the processor's export command.
+OverwriteQuestion& ExportFramesQuestion();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/helpers/ExportFramesDialog.h"
 #include "app/tests/helpers/SaveAsDialog.h"
 #include "app/tests/helpers/ScenarioInputs.h"
 #include "app/tests/helpers/UserSession.h"
@@ -151,40 +152,11 @@ std::vector<int> GifsicleDelays(const std::string& report) {
   return delays;
 }
 
-// File > Export Frames: every frame, each named by the base name and its
-// number, in the type whose first letter is typed into the type menu.
+// File > Export Frames of every frame, which asks nothing while no file of
+// those names exists.
 bool ExportAllFrames(UserSession& user, const std::string& baseName, const char* typeLetter) {
-  user.Menu('F', {'F'});
-  const auto dialog = user.WaitForDialog("Export frames");
-  if (!dialog) return false;
-  const auto all = user.Inside(*dialog, "Button", "All frames");
-  const auto named = user.Inside(*dialog, "Button", "Specify &base name:");
-  std::optional<ListedWindow> types;
-  for (const ListedWindow& part : user.ChildrenOf(*dialog)) {
-    if (part.className == "ComboBox" && (!types || part.top > types->top)) types = part;
-  }
-  const auto save = user.Inside(*dialog, "Button", "&Save");
-  if (!all || !named || !types || !save) return false;
-  user.ClickCentre(*all);
-  user.ClickCentre(*named);
-  std::optional<ListedWindow> base;
-  for (const ListedWindow& part : user.Windows()) {
-    if (part.visible && part.className == "Edit" && part.top >= named->top - 4 && part.top <= named->top + 4) base = part;
-  }
-  if (!base) return false;
-  // The name field's text replaced: Home, then Shift+End selects it.
-  user.ClickCentre(*base);
-  user.Key(36);
-  user.Corv().Ask("key " + std::to_string(corvtest::kShiftKey) + " down");
-  user.Key(35);
-  user.Corv().Ask("key " + std::to_string(corvtest::kShiftKey) + " up");
-  user.Type(baseName);
-  user.ClickCentre(*types);
-  user.Type(typeLetter);
-  user.Key(corvtest::kReturn);
-  user.Shot(std::string("export-") + typeLetter);
-  user.ClickCentre(*save);
-  return user.Idle() && !corvtest::ShownBox(user.Corv());
+  return corvtest::ExportAllFramesThroughTheDialog(user, baseName, typeLetter) && user.Idle() &&
+         !corvtest::ShownBox(user.Corv());
 }
 
 // What Corv shows of a frame: the current delay in the Change Frame Delay

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -282,6 +283,53 @@ TEST_F(DocDataSourceTest, PalettesByKindAndBackgroundMode) {
     if (c.count == 17) {
       EXPECT_EQ(palette.entries[16], 0u);
     }
+  }
+}
+
+// The caller's colours are the whole palette of an indexed conversion: no
+// pixel points past them and the same colours come back; without colours
+// the format's own palette stays.
+TEST_F(DocDataSourceTest, IndexedPixelsKeepToTheCallersColours) {
+  RefPtr<DocData> doc(new DocData(manager));
+  ASSERT_EQ(doc->Create(SmallImage(1, 1, 16, 16)), 0u);
+  {
+    RefPtr<TiledBitmap> cell;
+    ASSERT_EQ(doc->LockCell(cell, 0, 0), 0u);
+    for (int32_t y = 0; y < 16; ++y) {
+      for (int32_t x = 0; x < 16; ++x) SetPixel32(*cell, x, y, 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16));
+    }
+    doc->MarkCellModified(0, 0);
+  }
+  const uint32_t colours[] = {0xFF000000u, 0xFFF00000u, 0xFF0000F0u, 0xFFF000F0u, 0xFF800080u};
+  struct Case {
+    uint32_t format, bits, given, count;
+  };
+  for (const Case& c : {Case{2, 8, 2, 2}, Case{2, 8, 5, 5}, Case{1, 4, 5, 5}, Case{0, 1, 2, 2}, Case{2, 8, 0, 256}}) {
+    SCOPED_TRACE(c.format * 10 + c.given);
+    std::vector<uint8_t> pixels(16 * 16);
+    PixelRequest request{};
+    request.pixelFormat = c.format;
+    request.layer = kAllShownLayers;
+    request.buffer = pixels.data();
+    request.bufferSize = uint32_t(pixels.size());
+    request.backgroundMode = kBackgroundFlattenOpaque;
+    PaletteOf256 palette;
+    std::copy_n(colours, c.given, palette.entries);
+    palette.header.count = c.given;
+    ASSERT_EQ(doc->ReadPixels(&request, &palette.header), S_OK);
+    EXPECT_EQ(palette.header.count, c.count);
+    EXPECT_TRUE(std::equal(colours, colours + c.given, palette.entries));
+    const uint32_t stride = (16 * c.bits + 31) / 32 * 4;
+    std::vector<uint32_t> used(256, 0);
+    for (uint32_t y = 0; y < 16; ++y) {
+      for (uint32_t x = 0; x < 16; ++x) {
+        const uint32_t bit = x * c.bits;
+        ++used[(pixels[y * stride + bit / 8] >> (8 - c.bits - bit % 8)) & ((1u << c.bits) - 1)];
+      }
+    }
+    EXPECT_EQ(size_t(std::count(used.begin() + c.count, used.end(), 0u)), 256 - c.count);
+    // Each of the caller's colours is the nearest of some pixel.
+    EXPECT_EQ(std::count(used.begin(), used.begin() + c.given, 0u), 0);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/DocumentSaver.h"
 #include "operations/executors/SaveExecutor.h"
+#include "operations/files/ExportPlan.h"
 #include "operations/tests/helpers/RealServerHost.h"
 #include "operations/tests/helpers/TestFilterServer.h"
 #include "platform/com.h"
@@ -246,6 +247,7 @@ TEST_F(SaveWithWritersTest, EveryFailureLeavesTheTargetByteIdentical) {
   } cases[] = {{kWriterFailsOpen, kStatusFailed, 1},
                {kWriterAbortsOpen, kStatusFailed, 0},
                {kWriterFailsHalfway, kStatusOk, 1},
+               {kWriterFailsClose, kStatusOk, 1},
                {kWriterCrawls, kStatusOk, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -274,6 +276,18 @@ TEST_F(SaveWithWritersTest, EveryFailureLeavesTheTargetByteIdentical) {
   EXPECT_EQ(Bytes(target).substr(0, 4), "CRAW");
   EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"picture.raw"});
   EXPECT_EQ(document_->Content()->SourcePlugin(), catalog_.IndexOfClsid(CLSID_TestRawImport));
+}
+
+TEST_F(SaveWithWritersTest, AFrameWhoseWriterFailsToCloseLeavesTheTarget) {
+  const std::string target = folder_ + "frame.raw";
+  std::ofstream(target) << "the old bytes";
+  ParameterSet options;
+  SetInts(options, {kWriterFailsClose});
+  ExportEntry entry;
+  entry.file = target.c_str();
+  EXPECT_EQ(ExportFrame(catalog_, *document_->Content(), entry, writerIndex_, options), kStatusSourceFailed);
+  EXPECT_EQ(Bytes(target), "the old bytes");
+  EXPECT_EQ(FolderNames(folder_), std::vector<std::string>{"frame.raw"});
 }
 
 }  // namespace

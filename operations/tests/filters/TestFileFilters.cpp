@@ -232,9 +232,10 @@ class TestWriter final : public SettingsPart<IExportWriter> {
   }
   HRESULT Close() override {
     ++closed;
+    const bool wasOpen = file_ != nullptr;
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    return S_OK;
+    return wasOpen && values_[0].i.value == kWriterFailsClose ? E_FAIL : S_OK;
   }
   HRESULT GetFileType(PluginFileType* type) override {
     SetFileType(type, u"raw");

@@ -22,6 +22,8 @@ enum TestWriterMode : int32_t {
   kWriterFailsHalfway = 3,
   // Reports progress until the host answers a cancel.
   kWriterCrawls = 4,
+  // Writes the whole file, then fails to close it.
+  kWriterFailsClose = 5,
 };
 // Opens every file and describes no layers.
 constexpr CLSID CLSID_TestNoLayers = {0x6A1E0F22, 0x7C42, 0x4B19, {0x9D, 0x33, 0x51, 0xE8, 0x02, 0x7A, 0xC4, 0x10}};

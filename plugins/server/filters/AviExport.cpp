@@ -43,6 +43,7 @@ bool VideoForWindowsRecentEnough() {
 
 AVIExport::AVIExport(IUnknown* outer) : ExportFilterBase(outer, kAVIExportDescriptor, params_) {
   AVIFileInit();
+  SetReductionDefaults(params_, kAVIExportDescriptor.reduction);
   params_[kParamVideoOnly].SetType(kParamInt);
   params_[kParamVideoOnly].i = {0, 0, 1};
 }

@@ -1,7 +1,5 @@
 #include "plugins/server/filters/BmpRle.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr uint32_t kMaxRun = 255;
@@ -70,11 +68,10 @@ HRESULT DecodeBmpRle(const uint8_t* input, size_t inputSize, uint8_t* output, si
       in += 2;
     } else {
       const size_t bytes = bits == 8 ? value : (value + 1u) / 2;
-      const size_t available = std::min(bytes, inputSize - in);
+      // A run cut off by the end of the data is a damaged file, not a short picture.
+      if (bytes > inputSize - in) return E_FAIL;
       for (uint32_t n = 0; n < value; ++n) {
-        const size_t at = in + (bits == 8 ? n : n / 2);
-        if (at - in >= available) break;
-        const uint8_t byte = input[at];
+        const uint8_t byte = input[in + (bits == 8 ? n : n / 2)];
         put(bits == 8 ? byte : (n % 2 == 0 ? byte >> 4 : byte & 0x0F));
       }
       in += (bytes + 1) / 2 * 2;
@@ -120,7 +117,7 @@ void EncodeBmpRle(const uint8_t* rows, uint32_t width, uint32_t stride, uint32_t
     const uint8_t* row = rows + size_t{y} * stride;
     uint32_t at = 0;
     while (at < width) {
-      const uint32_t literal = LiteralLength(row, at, width, bits);
+      uint32_t literal = LiteralLength(row, at, width, bits);
       if (literal < 3) {
         const uint32_t run = RunLength(row, at, width, bits);
         const uint8_t first = PixelAt(row, at, bits);
@@ -134,21 +131,36 @@ void EncodeBmpRle(const uint8_t* rows, uint32_t width, uint32_t stride, uint32_t
         at += run;
         continue;
       }
-      output.push_back(0);
-      output.push_back(static_cast<uint8_t>(literal));
-      const size_t start = output.size();
-      for (uint32_t n = 0; n < literal; ++n) {
-        const uint8_t pixel = PixelAt(row, at + n, bits);
-        if (bits == 8) {
-          output.push_back(pixel);
-        } else if (n % 2 == 0) {
-          output.push_back(static_cast<uint8_t>(pixel << 4));
-        } else {
-          output.back() |= pixel;
+      // A widely used reader steps an odd 4-bit literal wrongly: the run ends
+      // one index early and that index follows as a run of its own.
+      const bool odd = bits == 4 && literal % 2 != 0;
+      if (odd) --literal;
+      if (literal == 2) {
+        // Too short for a literal; a pair alternates its two nibbles.
+        output.push_back(2);
+        output.push_back(static_cast<uint8_t>(PixelAt(row, at, bits) << 4 | PixelAt(row, at + 1, bits)));
+      } else {
+        output.push_back(0);
+        output.push_back(static_cast<uint8_t>(literal));
+        const size_t start = output.size();
+        for (uint32_t n = 0; n < literal; ++n) {
+          const uint8_t pixel = PixelAt(row, at + n, bits);
+          if (bits == 8) {
+            output.push_back(pixel);
+          } else if (n % 2 == 0) {
+            output.push_back(static_cast<uint8_t>(pixel << 4));
+          } else {
+            output.back() |= pixel;
+          }
         }
+        if ((output.size() - start) % 2 != 0) output.push_back(0);
       }
-      if ((output.size() - start) % 2 != 0) output.push_back(0);
       at += literal;
+      if (odd) {
+        output.push_back(1);
+        output.push_back(static_cast<uint8_t>(PixelAt(row, at, bits) << 4));
+        ++at;
+      }
     }
     output.push_back(0);
     output.push_back(0);

@@ -38,13 +38,15 @@ HRESULT IndexFlic(const std::vector<uint8_t>& bytes, FlicFileIndex& index) {
     const uint32_t size = FlicU32(&bytes[at]);
     const uint32_t type = FlicU16(&bytes[at + 4]);
     const size_t least = type == kFrameType ? kFrameHeader : kChunkHeader;
-    if (size < least || size > bytes.size() - at) return E_FAIL;
+    // Writers may leave off the even-padding byte that the last chunk's size counts.
+    const size_t end = size == bytes.size() - at + 1 ? bytes.size() : at + size;
+    if (size < least || size > bytes.size() - at + 1) return E_FAIL;
     if (type == kFrameType) {
       const uint32_t delayMs = FlicU16(&bytes[at + 8]);
-      index.frames.push_back({at, at + size, static_cast<uint16_t>(FlicU16(&bytes[at + 6])),
+      index.frames.push_back({at, end, static_cast<uint16_t>(FlicU16(&bytes[at + 6])),
                               delayMs == 0 ? index.defaultDelayNs : delayMs * kNsPerMs});
     }
-    at += size;
+    at = end;
   }
   return S_OK;
 }

@@ -24,7 +24,8 @@ struct FlicFileIndex {
 };
 
 // E_FAIL for a foreign or short file, a chunk whose size is below its header
-// or past the end, and sides beyond the host's limit.
+// or past the end (a last chunk may count one missing padding byte), and
+// sides beyond the host's limit.
 HRESULT IndexFlic(const std::vector<uint8_t>& bytes, FlicFileIndex& index);
 
 inline uint32_t FlicU16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }

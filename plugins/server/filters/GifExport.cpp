@@ -60,11 +60,13 @@ HRESULT GIFExport::WriteStill(IDocumentSource* source, const ImageInfo& info, st
   answer = FetchGifIndices(source, 0, info.width, info.height, static_cast<uint32_t>(IntParam(kParamDitherMode)),
                            DoubleParam(kParamDitherAmount), alphaMode, palette, rows);
   if (FAILED(answer)) return answer;
-  if (FAILED(source->Progress(0.05f))) return E_FAIL;
+  // Fixed steps, so that a cancel is answered before the coding too.
+  if (FAILED(source->Progress(0.025f)) || FAILED(source->Progress(0.05f))) return E_FAIL;
   const bool interlaced = IntParam(kParamInterlaced) != 0;
   GifPutScreen(out, "GIF87a", info.width, info.height, palette.bits, true);
   GifPutColorTable(out, palette);
   GifPutImageDescriptor(out, 0, 0, info.width, info.height, interlaced, nullptr);
+  if (FAILED(source->Progress(0.0975f))) return E_FAIL;
   answer = GifPutImageData(out, rows.data(), info.width, info.height, palette.bits, interlaced);
   if (FAILED(answer)) return answer;
   out.push_back(0x3B);

@@ -68,8 +68,8 @@ void StoreSample(Sample* pixel, uint16_t mode, int16_t id, uint32_t value) {
   } else if (id >= 0 && id <= 2) {
     pixel[2 - id] = static_cast<Sample>(value);
   } else if (mode == kPsdCmyk && id == 3) {
-    // The samples hold inverted ink; black darkens each colour.
-    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<Sample>(std::max<int64_t>(0, int64_t{pixel[c]} + value - kMax));
+    // The samples hold inverted ink, so paper is kMax: black scales each colour.
+    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<Sample>((uint64_t{pixel[c]} * value + kMax / 2) / kMax);
   }
 }
 

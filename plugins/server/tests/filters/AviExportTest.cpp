@@ -115,6 +115,23 @@ class AviExportTest : public ::testing::Test {
   MemorySource source_;
 };
 
+TEST(AviExportDefaultsTest, AFreshWriterCarriesTheColourReductionDefaults) {
+  IExportWriter* writer = MakeExport(CLSID_AVIExport);
+  ASSERT_NE(writer, nullptr);
+  ParamValue* values = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(writer->GetParams(&values, &count), S_OK);
+  ASSERT_GE(count, 8);
+  const double expected[] = {7, 1, 0, 0, 0.0, 4, 1, 1.0};
+  for (int32_t n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    const bool real = n == 4 || n == 7;
+    ASSERT_EQ(values[n].type, uint32_t{real ? kParamDouble : kParamInt});
+    EXPECT_EQ(real ? values[n].d.value : values[n].i.value, expected[n]);
+  }
+  writer->Release();
+}
+
 TEST_F(AviExportTest, ToolsAndOurImportReadTheFramesBack) {
   struct Case {
     const char* name;

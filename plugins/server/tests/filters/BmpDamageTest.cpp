@@ -105,25 +105,35 @@ TEST_F(BmpDamageTest, HostileRunLengthDataStaysInsideTheImage) {
     const char* name;
     std::vector<uint8_t> data;
     uint32_t sizeImage;
+    HRESULT expected;
   };
   const Case cases[] = {
-      {"runs past the row and the image", {255, 1, 255, 2, 0, 0, 255, 3, 0, 0, 255, 4, 0, 1}, 14},
-      {"delta past the end", {0, 2, 200, 200, 5, 9, 0, 1}, 8},
-      {"literal longer than the data", {0, 200, 1, 2, 3}, 5},
-      {"4 GB declared size", {2, 5, 0, 1}, 0xFFFFFFFFu},
-      {"no end markers", {4, 6}, 2},
+      {"runs past the row and the image", {255, 1, 255, 2, 0, 0, 255, 3, 0, 0, 255, 4, 0, 1}, 14, S_OK},
+      {"delta past the end", {0, 2, 200, 200, 5, 9, 0, 1}, 8, S_OK},
+      {"literal longer than the data", {0, 200, 1, 2, 3}, 5, E_FAIL},
+      {"4 GB declared size", {2, 5, 0, 1}, 0xFFFFFFFFu, S_OK},
+      {"no end markers", {4, 6}, 2, S_OK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> bytes = ValidBmp(kBiRle8, c.data);
     Patch<uint32_t>(bytes, 34, c.sizeImage);
     ImportedImage image;
-    EXPECT_EQ(Read(bytes, image), S_OK);
+    EXPECT_EQ(Read(bytes, image), c.expected);
     EXPECT_EQ(image.pixels.size(), 8u);
   }
   std::vector<uint8_t> topDown = ValidBmp(kBiRle8, {4, 1, 0, 1});
   Patch<int32_t>(topDown, 22, -2);
   EXPECT_EQ(Read(topDown), E_NOTIMPL);
+}
+
+// The common tools refuse a file whose last literal run holds fewer indices
+// than it says, and so does the filter.
+TEST_F(BmpDamageTest, ALiteralRunCutShortByTheEndOfThePixelsIsDamage) {
+  ImportedImage image;
+  IImportReader* reader = MakeImport(CLSID_BMPImport);
+  EXPECT_EQ(ImportFile(reader, CORV_TEST_DATA_DIR "/bmp-rle-run-past-end.bmp", image), E_FAIL);
+  reader->Release();
 }
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& coded, uint32_t width, uint32_t height, uint32_t stride,
@@ -162,6 +172,32 @@ TEST(BmpRleTest, WorstCaseRowsRoundTrip) {
     coded.clear();
     EncodeBmpRle(rows.data(), width, 12, 3, bits, coded);
     EXPECT_EQ(Decode(coded, width, 3, 12, bits), rows) << bits;
+  }
+}
+
+// The indices of each 4-bit literal run the coder writes, for rows whose
+// literals are 3 to 7 indices long and one longer than a run can hold.
+TEST(BmpRleTest, FourBitLiteralsAreOfEvenLength) {
+  for (uint32_t literal : {3u, 4u, 5u, 6u, 7u, 300u}) {
+    SCOPED_TRACE(literal);
+    const uint32_t width = literal + 4;
+    const uint32_t stride = (width + 7) / 8 * 4;
+    std::vector<uint8_t> row(stride, 0);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t index = x < literal ? static_cast<uint8_t>(x * 5 % 7 + x / 7 % 2 * 8) : 15;
+      row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
+    }
+    std::vector<uint8_t> coded;
+    EncodeBmpRle(row.data(), width, stride, 1, 4, coded);
+    EXPECT_EQ(Decode(coded, width, 1, stride, 4), row);
+    std::vector<uint32_t> literals;
+    for (size_t at = 0; at + 1 < coded.size(); at += 2) {
+      if (coded[at] != 0 || coded[at + 1] < 3) continue;
+      literals.push_back(coded[at + 1]);
+      at += (coded[at + 1] + 3u) / 4 * 2;
+    }
+    EXPECT_FALSE(literal > 4 && literals.empty());
+    for (uint32_t length : literals) EXPECT_EQ(length % 2, 0u) << length;
   }
 }
 

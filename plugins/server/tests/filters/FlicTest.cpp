@@ -243,6 +243,25 @@ TEST_F(FlicTest, ASecondOpenReplacesTheFirstAndCloseRemovesTheCache) {
   reader->Release();
 }
 
+// A widely used editor leaves off the last frame's even-padding byte that the
+// frame's size and the header's file size both count; the frames are whole.
+TEST_F(FlicTest, ALastFrameWithoutItsPaddingByteReads) {
+  IImportReader* reader = MakeImport(CLSID_FLICImport);
+  ImportedFrames ours;
+  ASSERT_EQ(ImportAllFrames(reader, CORV_TEST_DATA_DIR "/flic-last-frame-unpadded.flc", ours), S_OK);
+  reader->Release();
+  // The script beside the file writes entries 0-3 as red, green, blue and white and these indices.
+  const uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  const std::vector<std::vector<uint8_t>> indices = {{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2},
+                                                     {3, 3, 3, 3, 2, 2, 1, 1, 0, 0, 0, 0}};
+  ASSERT_EQ(ours.frames.size(), indices.size());
+  for (size_t f = 0; f < indices.size(); ++f) {
+    std::vector<uint8_t> rgba;
+    for (uint8_t index : indices[f]) rgba.insert(rgba.end(), colours[index], colours[index] + 4);
+    EXPECT_EQ(ours.frames[f].Rgba(), rgba) << f;
+  }
+}
+
 TEST_F(FlicTest, DamagedFilesFail) {
   const std::vector<uint8_t> valid = MakeAnimation(true, false).file;
   ImportedFrames frames;

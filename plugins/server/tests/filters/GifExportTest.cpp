@@ -326,6 +326,13 @@ TEST_F(GifExportTest, FramesOfFewColoursUseSmallCodes) {
   }
 }
 
+// Fixed steps before the image is coded, so that a cancel is heard there too.
+TEST_F(GifExportTest, TheStillWriterReportsItsSteps) {
+  MemorySource source = IndexedSource({Noise(16, 1)}, 16, {});
+  ASSERT_EQ(Export(source, folder_.Path("steps.gif"), {{GIFExport::kParamGif89a, 0}}), S_OK);
+  EXPECT_EQ(source.progressReports, (std::vector<float>{0.025f, 0.05f, 0.0975f, 1.0f}));
+}
+
 TEST_F(GifExportTest, AFailedWriteLeavesTheTargetAsItWas) {
   const std::string path = folder_.Path("kept.gif");
   const std::vector<uint8_t> before{'o', 'l', 'd'};

@@ -1,6 +1,7 @@
 // PSD files of ImageMagick: every layer equals ImageMagick's layer image
-// placed at its offset on a transparent canvas, CMYK by the black fold of
-// the ink values, and files without layers give their merged image.
+// placed at its offset on a transparent canvas, CMYK files in the colours
+// ImageMagick shows for them, and files without layers give their merged
+// image.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +24,10 @@ constexpr uint32_t kHeight = 30;
 struct MagickImage {
   uint32_t width = 0, height = 0;
   int32_t x = 0, y = 0;
-  std::vector<uint16_t> samples;  // 4 a pixel: RGBA, or CMYK ink for "cmyk"
+  std::vector<uint16_t> samples;  // 4 a pixel, RGBA
 };
 
-MagickImage MagickImageOf(const std::string& path, uint32_t image, const std::string& coder) {
+MagickImage MagickImageOf(const std::string& path, uint32_t image) {
   const std::string source = path + "[" + std::to_string(image) + "]";
   MagickImage out;
   const std::string geometry = path + ".geometry";
@@ -34,21 +35,20 @@ MagickImage MagickImageOf(const std::string& path, uint32_t image, const std::st
   std::ifstream in(geometry);
   in >> out.width >> out.height >> out.x >> out.y;
   const std::string raw = path + ".raw";
-  if (RunTool({kImageMagick, source, "-depth", "16", "-endian", "LSB", coder + ":" + raw}) != 0) return out;
+  if (RunTool({kImageMagick, source, "-depth", "16", "-endian", "LSB", "rgba:" + raw}) != 0) return out;
   const std::vector<uint8_t> bytes = ReadWholeFile(raw);
   out.samples.resize(bytes.size() / 2);
   for (size_t n = 0; n < out.samples.size(); ++n) out.samples[n] = static_cast<uint16_t>(bytes[n * 2] | bytes[n * 2 + 1] << 8);
   return out;
 }
 
-// The rule the filter applies to CMYK: each colour is the inverted ink less black.
-std::vector<uint16_t> FoldCmyk(const std::vector<uint16_t>& ink) {
-  std::vector<uint16_t> rgba;
-  for (size_t n = 0; n + 3 < ink.size(); n += 4) {
-    for (int c = 0; c < 3; ++c) rgba.push_back(static_cast<uint16_t>(std::max(0, 65535 - ink[n + c] - ink[n + 3])));
-    rgba.push_back(65535);
+// Samples of an 8-bit file compared at 8 bits: ImageMagick works out a CMYK
+// file's colours at 16 bits, the filter at the file's depth.
+std::vector<uint16_t> AtDepth(std::vector<uint16_t> samples, bool eightBits) {
+  if (eightBits) {
+    for (uint16_t& sample : samples) sample = static_cast<uint16_t>((sample + 128) / 257);
   }
-  return rgba;
+  return samples;
 }
 
 std::vector<uint16_t> OnCanvas(const MagickImage& layer, const std::vector<uint16_t>& rgba) {
@@ -83,6 +83,16 @@ HRESULT ImportLayers(const std::string& path, ImageInfo& info, std::vector<Impor
   reader->Close();
   reader->Release();
   return hr;
+}
+
+// ImageMagick's file of inverted inks with a black plate, and the colours
+// ImageMagick shows for it: each colour times black, not less the ink of black.
+TEST(PsdCmykFixtureTest, ColoursAreTheInvertedInksTimesBlack) {
+  ImageInfo info{};
+  std::vector<ImportedImage> ours;
+  ASSERT_EQ(ImportLayers(CORV_TEST_DATA_DIR "/cmyk-inverted-ink.psd", info, ours), S_OK);
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_EQ(ours[0].Rgba(), ReadWholeFile(CORV_TEST_DATA_DIR "/cmyk-inverted-ink.rgba"));
 }
 
 class PsdInteropTest : public ::testing::Test {
@@ -144,12 +154,12 @@ TEST_F(PsdInteropTest, EveryLayerEqualsImageMagicksLayerOnACanvas) {
     ASSERT_EQ(ImportLayers(path, info, ours), S_OK);
     EXPECT_EQ(info.pixelFormat, c.format);
     ASSERT_EQ(info.layerCount, c.layerCount);
-    const bool cmyk = c.name.rfind("cmyk", 0) == 0;
+    const bool eightBits = c.format == 8;
     for (uint32_t n = 0; n < info.layerCount; ++n) {
       SCOPED_TRACE(n);
-      const MagickImage layer = MagickImageOf(path, n + 1, cmyk ? "cmyk" : "rgba");
+      const MagickImage layer = MagickImageOf(path, n + 1);
       ASSERT_FALSE(layer.samples.empty());
-      EXPECT_EQ(ours[n].Rgba16(), OnCanvas(layer, cmyk ? FoldCmyk(layer.samples) : layer.samples));
+      EXPECT_EQ(AtDepth(ours[n].Rgba16(), eightBits), AtDepth(OnCanvas(layer, layer.samples), eightBits));
     }
   }
 }
@@ -182,7 +192,7 @@ TEST_F(PsdInteropTest, IndexedFilesGiveTheirIndicesAndColourTable) {
     EXPECT_EQ(info.paletteEntries, 256u);
     ASSERT_EQ(info.layerCount, 1u);
     std::vector<uint8_t> expected;
-    const std::vector<uint16_t> merged = MagickImageOf(grey, 0, "rgba").samples;
+    const std::vector<uint16_t> merged = MagickImageOf(grey, 0).samples;
     for (size_t n = 0; n < merged.size(); n += 4) {
       const auto v = static_cast<uint8_t>(merged[n] / 257);
       expected.insert(expected.end(), {v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 255});
@@ -215,9 +225,8 @@ TEST_F(PsdInteropTest, WithoutLayersTheMergedImageIsTheLayer) {
     std::vector<ImportedImage> ours;
     ASSERT_EQ(ImportLayers(path, info, ours), S_OK);
     ASSERT_EQ(info.layerCount, 1u);
-    const bool cmyk = c.name.rfind("cmyk", 0) == 0;
-    const MagickImage merged = MagickImageOf(layered, 0, cmyk ? "cmyk" : "rgba");
-    EXPECT_EQ(ours[0].Rgba16(), cmyk ? FoldCmyk(merged.samples) : merged.samples);
+    const bool eightBits = info.pixelFormat == 8;
+    EXPECT_EQ(AtDepth(ours[0].Rgba16(), eightBits), AtDepth(MagickImageOf(layered, 0).samples, eightBits));
   }
 }
 

@@ -19,10 +19,14 @@ class MemorySource : public IDocumentSource {
   std::map<std::tuple<uint32_t, uint32_t, uint32_t>, std::vector<uint8_t>> cells;
   std::vector<uint32_t> palette;
   HRESULT progressAnswer = S_OK;
+  std::vector<float> progressReports;
   std::vector<PixelRequest> pixelRequests;
   std::vector<PaletteRequest> paletteRequests;
 
-  HRESULT Progress(float) override { return progressAnswer; }
+  HRESULT Progress(float fraction) override {
+    progressReports.push_back(fraction);
+    return progressAnswer;
+  }
   HRESULT GetSourceStreams(uint32_t, uint32_t, void*, uint32_t) override { return E_NOTIMPL; }
   HRESULT GetImageInfo(ImageInfo* out) override {
     *out = info;
