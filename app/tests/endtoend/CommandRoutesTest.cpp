@@ -1,16 +1,20 @@
 // Every command of the shipped menu bar, accelerator table and toolbars
-// reaches a handler of the real frame: chosen through the keyboard on an
-// animation with a selection, each item changes what the user sees (a window
-// or box opens, the document, its window, a panel or the status text
-// changes, or the item's own check mark when its menu opens again). The
-// commands come from the program's resource table, which this test is built
-// with, and from the frame's toolbar descriptions.
+// reaches a handler of the real frame: in a state where its rule enables it,
+// choosing it changes what the user sees (a window or box opens, the
+// document, its window, a panel, the status text, a browser starts, or an
+// item's mark when its menu opens again). The commands come from the
+// program's resource table, which this test is built with, and from the
+// frame's toolbar descriptions. CTest runs the table in shards side by side,
+// each with a Corv of its own (GTEST_SHARD_INDEX picks the shard).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,27 +28,86 @@
 namespace {
 
 using corvtest::ListedWindow;
-using corvtest::Rgb;
 using corvtest::UserSession;
 
 constexpr WORD kMainMenu = 129;
 constexpr WORD kAccelerators = 128;
-constexpr unsigned kDownKey = corvtest::kDownKey;
+constexpr int kShards = 8;
 
-// Commands no handler takes, as the program is meant to be.
-const std::set<uint32_t> kUnhandled = {
+// Commands no handler takes, as the program is meant to be, and commands
+// whose effect no state of a fresh session shows; each with its reason.
+const std::map<uint32_t, const char*> kNotJudged = {
 };
 
-// Commands the rules grey on an animation of 8-bit frames with the whole
-// picture selected, one layer a frame and no clipboard picture: what each needs.
-const std::map<uint32_t, const char*> kGreyedHere = {
+// What a command needs before it is chosen: the document it acts on and the
+// commands chosen first, each through its menu item.
+enum class Scene { kAnimation, kBitmap };
+struct Setup {
+  Scene scene = Scene::kAnimation;
+  std::vector<uint32_t> first;
 };
 
-// One menu item: the keys that choose it from the menu bar.
-struct MenuCommand {
+constexpr uint32_t kSelectAll = 14428;
+constexpr uint32_t kFloat = 17340;
+constexpr uint32_t kFlip = 14190;
+constexpr uint32_t kCopy = 57634;
+constexpr uint32_t kZoomIn = 14184;
+constexpr uint32_t kTo32Bits = 14155;
+
+// The scene is an animation of three frames on its second, with two layers,
+// no selection and nothing on the clipboard, beside the sample animation the
+// first start opens; the commands that need more say so here.
+const std::map<uint32_t, Setup> kSetups = {
+    {57603, {Scene::kAnimation, {kFlip}}},                      // Save: a change to save
+    {57613, {Scene::kAnimation, {kFlip}}},                      // Save All
+    {57643, {Scene::kAnimation, {kFlip}}},                      // Undo
+    {57644, {Scene::kAnimation, {kFlip, 57643}}},               // Redo
+    {57637, {Scene::kAnimation, {kSelectAll, kCopy}}},          // Paste
+    {14173, {Scene::kAnimation, {kSelectAll, kCopy}}},          // Paste As New Image
+    {14967, {Scene::kAnimation, {kTo32Bits}}},                  // Edit Red .. Edit All
+    {14968, {Scene::kAnimation, {kTo32Bits}}},
+    {14966, {Scene::kAnimation, {kTo32Bits}}},
+    {14969, {Scene::kAnimation, {kTo32Bits}}},
+    {14970, {Scene::kAnimation, {kTo32Bits, 14967}}},
+    {14971, {Scene::kAnimation, {kTo32Bits}}},                  // View Red .. View All
+    {14972, {Scene::kAnimation, {kTo32Bits}}},
+    {14973, {Scene::kAnimation, {kTo32Bits}}},
+    {14974, {Scene::kAnimation, {kTo32Bits, 14971}}},
+    {14444, {Scene::kAnimation, {14445}}},                      // Show Rulers once hidden
+    {14183, {Scene::kAnimation, {kSelectAll}}},                 // Zoom to Selection
+    {14182, {Scene::kAnimation, {kZoomIn}}},                    // Zoom to 1:1
+    {14196, {Scene::kAnimation, {kSelectAll}}},                 // Crop To Selection
+    {14197, {Scene::kAnimation, {kZoomIn, kZoomIn, kZoomIn}}},  // Crop To Window
+    {14152, {Scene::kAnimation, {kTo32Bits}}},                  // 256 Colors, the scene's own
+    {14453, {Scene::kAnimation, {14556}}},                      // Clear Exclusive
+    {14220, {Scene::kAnimation, {17003}}},                      // Merge All Selected
+    {14447, {Scene::kAnimation, {14448}}},                      // Reverse Frame Order
+    {14977, {Scene::kAnimation, {14448}}},                      // Layer Slide
+    {14161, {Scene::kAnimation, {14448}}},                      // Transition
+    {14450, {Scene::kAnimation, {14448}}},                      // Invert frames
+    {14167, {Scene::kAnimation, {14168}}},                      // Stop
+    {14162, {Scene::kBitmap, {}}},                              // Create Animation
+    {14199, {Scene::kAnimation, {14200}}},                      // Edit On Current Frame
+    {14429, {Scene::kAnimation, {kSelectAll}}},                 // Deselect
+    {kFloat, {Scene::kAnimation, {kSelectAll}}},
+    {17339, {Scene::kAnimation, {kSelectAll, kFloat}}},         // Defloat
+    {15937, {Scene::kAnimation, {kSelectAll, kFloat, kFlip}}},  // Clear Transformations
+    {14992, {Scene::kAnimation, {kSelectAll}}},                 // Selection Handles
+    {14431, {Scene::kAnimation, {kSelectAll}}},                 // Hide Selection
+    {15934, {Scene::kAnimation, {kSelectAll, 14992, 15935}}},   // Stretch Mode
+    {15935, {Scene::kAnimation, {kSelectAll, 14992}}},          // Rotate/Skew Mode
+    {14961, {Scene::kAnimation, {kSelectAll}}},                 // Modify Selection
+    {57649, {Scene::kAnimation, {17336}}},                      // Arrange Icons
+    {17337, {Scene::kAnimation, {17336}}},                      // Restore All
+};
+
+// One command: the keys that choose it from the menu bar, or the toolbar
+// button that chooses it.
+struct Command {
   uint32_t id = 0;
   std::string text;
   std::vector<unsigned> keys;  // the bar's mnemonic first (with Alt)
+  int bar = -1;                // of FixedToolbars(), for a button only
 };
 
 // The key an item's text names after its '&', 0 without one.
@@ -64,7 +127,7 @@ std::string ItemText(HMENU menu, int position) {
 // before it has the same, else by Down from the first item and Return. An
 // item without a mnemonic stands for a list the program fills at every
 // opening (tools, layers, plug-ins, recent files, bars) and is left out.
-void Walk(HMENU popup, const std::vector<unsigned>& keys, std::vector<MenuCommand>& commands) {
+void Walk(HMENU popup, const std::vector<unsigned>& keys, std::vector<Command>& commands) {
   std::set<unsigned> taken;
   int steps = 0;
   for (int position = 0; position < GetMenuItemCount(popup); ++position) {
@@ -77,7 +140,7 @@ void Walk(HMENU popup, const std::vector<unsigned>& keys, std::vector<MenuComman
     if (mnemonic && taken.insert(mnemonic).second) {
       path.push_back(mnemonic);
     } else {
-      path.insert(path.end(), static_cast<size_t>(steps), kDownKey);
+      path.insert(path.end(), static_cast<size_t>(steps), corvtest::kDownKey);
       path.push_back(corvtest::kReturn);
     }
     ++steps;
@@ -89,8 +152,8 @@ void Walk(HMENU popup, const std::vector<unsigned>& keys, std::vector<MenuComman
   }
 }
 
-std::vector<MenuCommand> MenuCommands() {
-  std::vector<MenuCommand> commands;
+std::vector<Command> MenuCommands() {
+  std::vector<Command> commands;
   const HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kMainMenu));
   for (int position = 0; position < GetMenuItemCount(bar); ++position) {
     Walk(GetSubMenu(bar, position), {MnemonicOf(ItemText(bar, position))}, commands);
@@ -99,139 +162,259 @@ std::vector<MenuCommand> MenuCommands() {
   return commands;
 }
 
-// The commands of the accelerator table and of the fixed toolbars' buttons.
-std::set<uint32_t> ShortcutAndButtonCommands() {
+// The commands of the accelerator table.
+std::set<uint32_t> ShortcutCommands() {
   std::set<uint32_t> ids;
   // The table's rows are four words each: flags, key, command, padding.
   const HMODULE module = GetModuleHandleA(nullptr);
   const HRSRC table = FindResourceA(module, MAKEINTRESOURCEA(kAccelerators), RT_ACCELERATOR);
   const auto* words = static_cast<const uint16_t*>(LockResource(LoadResource(module, table)));
   for (DWORD row = 0; words && row < SizeofResource(module, table) / 8; ++row) ids.insert(words[row * 4 + 2]);
-  for (const CommandBarDescription& bar : FixedToolbars()) {
-    for (uint32_t i = 0; i < bar.buttonCount; ++i) {
-      if (!(bar.buttons[i].fsStyle & TBSTYLE_SEP)) ids.insert(static_cast<uint32_t>(bar.buttons[i].idCommand));
-    }
-  }
   return ids;
 }
 
-// What a user sees: the desktop and the windows shown, with their texts.
+// The menu's commands, then the buttons of the fixed toolbars that have no
+// menu item.
+std::vector<Command> AllCommands() {
+  std::vector<Command> commands = MenuCommands();
+  std::set<uint32_t> listed;
+  for (const Command& command : commands) listed.insert(command.id);
+  for (size_t bar = 0; bar < FixedToolbars().size(); ++bar) {
+    const CommandBarDescription& description = FixedToolbars()[bar];
+    for (uint32_t i = 0; i < description.buttonCount; ++i) {
+      const TBBUTTON& button = description.buttons[i];
+      const auto id = static_cast<uint32_t>(button.idCommand);
+      if (!(button.fsStyle & TBSTYLE_SEP) && listed.insert(id).second) {
+        commands.push_back({id, "toolbar button", {}, static_cast<int>(bar)});
+      }
+    }
+  }
+  return commands;
+}
+
+const std::map<uint32_t, Command>& CommandsById() {
+  static const std::map<uint32_t, Command> byId = [] {
+    std::map<uint32_t, Command> commands;
+    for (const Command& command : AllCommands()) commands.emplace(command.id, command);
+    return commands;
+  }();
+  return byId;
+}
+
+// What a user sees: the windows shown with their texts and places, the
+// desktop picture, and the browsers started.
 struct Seen {
-  std::vector<Rgb> pixels;
   std::vector<std::string> windows;
+  std::string picture;
+  size_t launches = 0;
   bool operator==(const Seen&) const = default;
 };
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The toolbar buttons sit in a row from the bar's left, a separator narrower.
+constexpr int kButtonWidth = 23;
+constexpr int kSeparatorWidth = 8;
+
 class Session {
  public:
-  Session() : user_("command-routes") { user_.Start(); }
+  explicit Session(int shard) : user_("command-routes-" + std::to_string(shard)) {}
 
-  // The program running with the animation open and wholly selected, as
-  // before the last command: restarted when it ended, the animation dropped
-  // on the workspace again when it closed, a box or dialog left open
-  // dismissed. False when the animation never showed.
-  bool Ready() {
-    if (!user_.Corv().WaitForExit(std::chrono::seconds(0)) && Showing()) {
+  bool MakeFiles() {
+    return corvtest::RunTool({"convert", "-size", "48x48", "xc:#dc2828", "xc:#28b43c", "xc:#283cdc", animation_})
+                   .exitCode == 0 &&
+           corvtest::MakeFieldsPicture(bitmap_);
+  }
+
+  // The program running with the scene's document, as before the last
+  // command, a box or dialog left open dismissed; started afresh when it
+  // ended, the document closed or the scene differs. False when the scene
+  // never showed.
+  bool Ready(Scene scene, bool fresh) {
+    if (!fresh && running_ && scene == scene_ && !user_.Corv().WaitForExit(std::chrono::seconds(0))) {
       for (int press = 0; press < 3 && corvtest::ShownBox(user_.Corv()); ++press) user_.Key(corvtest::kEscapeKey);
       user_.CloseMenus();
       if (!corvtest::ShownBox(user_.Corv()) && Showing()) return true;
     }
+    running_ = false;
     user_.Forget();
     if (!user_.Start() || !user_.MoveToolHolderAside()) return false;
     for (const ListedWindow& window : user_.Windows()) {
       if (window.visible && window.className == "MDIClient") user_.MoveTo(window.left + 200, window.top + 200);
     }
-    if (user_.Corv().Ask("drop " + animation_) != "ok\n") return false;
-    if (!user_.WaitForTitled("Doc.Animation", "frames.gif")) return false;
-    user_.Menu('S', {'A'});
-    user_.CloseMenus();
+    scene_ = scene;
+    if (user_.Corv().Ask("drop " + (scene == Scene::kAnimation ? animation_ : bitmap_)) != "ok\n") return false;
+    if (!user_.WaitUntil([&] { return Showing(); })) return false;
+    if (scene == Scene::kAnimation) {
+      ChooseByKeys(CommandsById().at(14012));  // a second layer
+      ChooseByKeys(CommandsById().at(14165));  // the second frame
+    }
+    running_ = true;
     return true;
   }
   bool Showing() {
+    const char* wanted = scene_ == Scene::kAnimation ? "Doc.Animation|frames.gif" : "Doc.Bitmap|fields.png";
     for (const ListedWindow& window : user_.Windows()) {
-      if (window.visible && window.className == "Doc.Animation" && window.text == "frames.gif") return true;
+      if (window.visible && window.className + "|" + window.text == wanted) return true;
     }
     return false;
   }
-  bool MakeAnimation() { return corvtest::MakeFourFrameAnimation(animation_); }
 
   Seen Look(const std::string& step) {
+    user_.Idle();
     Seen seen;
-    seen.pixels = corvtest::PicturePixels(user_.Shot(step), {0, 0, corvtest::kSessionWidth, corvtest::kSessionHeight});
+    const std::string path = (user_.OutputFolder() / (step + ".png")).string();
+    if (user_.Corv().Ask("shot " + path) == "ok\n") seen.picture = FileBytes(path);
     for (const ListedWindow& window : user_.Windows()) {
-      if (window.visible) seen.windows.push_back(window.className + "|" + window.text);
+      if (!window.visible) continue;
+      std::ostringstream line;
+      line << window.className << '|' << window.text << '|' << window.left << ' ' << window.top << ' '
+           << window.right << ' ' << window.bottom << '|' << window.enabled;
+      seen.windows.push_back(line.str());
     }
+    seen.launches = FileBytes((user_.Folders().Root() / "launches.log").string()).size();
     return seen;
   }
+
+  // The items of the open popups with their states, the last opened first.
+  std::string Menus() { return user_.Corv().Ask("menus"); }
   // The keys up to the item's popup, the menus then left open.
-  void OpenPopupOf(const MenuCommand& command) {
+  void OpenPopupOf(const Command& command) {
     user_.Chord(corvtest::kAltKey, command.keys.front());
     for (size_t i = 1; i + 1 < command.keys.size(); ++i) user_.Key(command.keys[i]);
+  }
+  void ChooseByKeys(const Command& command) {
+    OpenPopupOf(command);
+    user_.Key(command.keys.back());
+    for (int press = 0; press < 3 && corvtest::ShownBox(user_.Corv()); ++press) user_.Key(corvtest::kEscapeKey);
+    user_.CloseMenus();
+  }
+  // The button's centre on its bar, found as the window that is as wide as
+  // the bar's buttons and separators; nothing when the bar is not shown.
+  std::optional<std::pair<int, int>> ButtonCentre(const Command& command) {
+    const CommandBarDescription& bar = FixedToolbars()[static_cast<size_t>(command.bar)];
+    int width = 0;
+    int centre = 0;
+    for (uint32_t i = 0; i < bar.buttonCount; ++i) {
+      const bool separator = bar.buttons[i].fsStyle & TBSTYLE_SEP;
+      if (static_cast<uint32_t>(bar.buttons[i].idCommand) == command.id && !separator) centre = width + kButtonWidth / 2;
+      width += separator ? kSeparatorWidth : kButtonWidth;
+    }
+    for (const ListedWindow& window : user_.Windows()) {
+      if (window.visible && window.className == "ToolbarWindow32" && window.right - window.left == width) {
+        return std::pair{window.left + centre, (window.top + window.bottom) / 2};
+      }
+    }
+    return std::nullopt;
   }
   UserSession& User() { return user_; }
 
  private:
   UserSession user_;
   std::string animation_ = user_.File("frames.gif");
+  std::string bitmap_ = user_.File("fields.png");
+  Scene scene_ = Scene::kAnimation;
+  bool running_ = false;
 };
 
 enum class Outcome { kSeen, kNothing, kGreyed, kLost };
 
-// Chooses the item in the fresh session and tells what came of it.
-Outcome Choose(Session& session, const MenuCommand& command) {
+// The state bits of the item in a menu listing; nothing when it is not there.
+std::optional<unsigned> ItemState(const std::string& menus, uint32_t id) {
+  std::istringstream lines(menus);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(std::to_string(id) + "\t", 0) == 0) return std::stoul(line.substr(line.find('\t') + 1), nullptr, 16);
+  }
+  return std::nullopt;
+}
+
+// Chooses the command once its setup is done and tells what came of it.
+Outcome Choose(Session& session, const Command& command, bool fresh) {
+  const auto found = kSetups.find(command.id);
+  const Setup setup = found == kSetups.end() ? Setup{} : found->second;
+  if (!session.Ready(setup.scene, fresh)) return Outcome::kLost;
+  for (uint32_t first : setup.first) session.ChooseByKeys(CommandsById().at(first));
   UserSession& user = session.User();
-  const Seen before = session.Look(std::to_string(command.id) + "-before");
-  session.OpenPopupOf(command);
-  const Seen menuBefore = session.Look(std::to_string(command.id) + "-menu");
-  if (command.keys.size() > 1) user.Key(command.keys.back());
-  if (user.Corv().WaitForExit(std::chrono::seconds(0))) return Outcome::kSeen;
-  // A greyed item leaves its menu open.
-  if (user.MenuOpen()) {
-    user.CloseMenus();
-    return Outcome::kGreyed;
+  const std::string step = std::to_string(command.id);
+  const Seen before = session.Look(step + "-before");
+  std::string menusBefore;
+  if (command.bar >= 0) {
+    const auto centre = session.ButtonCentre(command);
+    if (!centre) return Outcome::kLost;
+    user.Click(centre->first, centre->second);
+  } else {
+    session.OpenPopupOf(command);
+    menusBefore = session.Menus();
+    const std::optional<unsigned> state = ItemState(menusBefore, command.id);
+    if (!state) return Outcome::kLost;
+    if (*state & MF_GRAYED) {
+      user.CloseMenus();
+      return Outcome::kGreyed;
+    }
+    user.Key(command.keys.back());
   }
-  const Seen after = session.Look(std::to_string(command.id) + "-after");
-  if (user.Corv().WaitForExit(std::chrono::seconds(0))) return Outcome::kSeen;
-  if (!(after == before)) return Outcome::kSeen;
-  // Only the item's own state may have changed: its menu, opened again, shows it.
+  // What a command starts on a worker thread may show after the frame is idle.
+  bool changed = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  do {
+    if (user.Corv().WaitForExit(std::chrono::seconds(0))) return Outcome::kSeen;
+    changed = !(session.Look(step + "-after") == before);
+  } while (!changed && std::chrono::steady_clock::now() < until);
+  if (changed || command.bar >= 0) return changed ? Outcome::kSeen : Outcome::kNothing;
+  // Only a mark may have changed: the menu, opened again, shows it.
   session.OpenPopupOf(command);
-  const Seen menuAfter = session.Look(std::to_string(command.id) + "-menu-again");
+  const std::string menusAfter = session.Menus();
   user.CloseMenus();
-  return menuAfter == menuBefore ? Outcome::kNothing : Outcome::kSeen;
+  return menusAfter == menusBefore ? Outcome::kNothing : Outcome::kSeen;
 }
 
-TEST(CommandRoutesTest, EveryShortcutAndToolbarButtonHasItsMenuItem) {
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "\n  " + name;
+  return text;
+}
+
+TEST(CommandRoutesTest, EveryShortcutHasItsMenuItem) {
   std::set<uint32_t> inMenus;
-  for (const MenuCommand& command : MenuCommands()) inMenus.insert(command.id);
+  for (const Command& command : MenuCommands()) inMenus.insert(command.id);
   ASSERT_GT(inMenus.size(), 100u);
-  for (uint32_t id : ShortcutAndButtonCommands()) {
-    EXPECT_TRUE(inMenus.count(id)) << id << " is a shortcut or button without a menu item, which this test chooses";
+  for (uint32_t id : ShortcutCommands()) {
+    EXPECT_TRUE(inMenus.count(id)) << id << " is a shortcut without a menu item, which this test chooses";
   }
+  for (const auto& [id, setup] : kSetups) EXPECT_TRUE(CommandsById().count(id)) << id << " is set up but not shipped";
+  for (const auto& [id, reason] : kNotJudged) EXPECT_TRUE(CommandsById().count(id)) << id << " is listed but not shipped";
 }
 
-TEST(CommandRoutesTest, EveryMenuCommandReachesAHandlerOfTheFrame) {
-  Session session;
-  ASSERT_TRUE(session.MakeAnimation());
-  std::vector<std::string> unhandled, greyed, stale;
-  std::set<uint32_t> judged;
-  for (const MenuCommand& command : MenuCommands()) {
-    ASSERT_TRUE(session.Ready()) << "the animation did not show before " << command.id;
-    const Outcome outcome = Choose(session, command);
+class CommandRoutesShard : public testing::TestWithParam<int> {};
+
+TEST_P(CommandRoutesShard, EachCommandReachesAHandlerOfTheFrame) {
+  const std::vector<Command> all = AllCommands();
+  const size_t first = all.size() * static_cast<size_t>(GetParam()) / kShards;
+  const size_t last = all.size() * static_cast<size_t>(GetParam() + 1) / kShards;
+  Session session(GetParam());
+  ASSERT_TRUE(session.MakeFiles());
+  std::vector<std::string> unhandled, greyed, lost, stale;
+  for (size_t at = first; at < last; ++at) {
+    const Command& command = all[at];
+    const bool listed = kNotJudged.count(command.id) != 0;
+    Outcome outcome = Choose(session, command, false);
+    // A state earlier commands left may hide what the command does.
+    if (outcome != Outcome::kSeen && !listed) outcome = Choose(session, command, true);
     const std::string name = std::to_string(command.id) + " " + command.text;
-    judged.insert(command.id);
-    if (outcome == Outcome::kNothing && !kUnhandled.count(command.id)) unhandled.push_back(name);
-    if (outcome == Outcome::kSeen && kUnhandled.count(command.id)) stale.push_back(name + " (listed as unhandled)");
-    if (outcome == Outcome::kGreyed && !kGreyedHere.count(command.id)) greyed.push_back(name);
-    if (outcome != Outcome::kGreyed && kGreyedHere.count(command.id)) stale.push_back(name + " (listed as greyed)");
+    if (outcome == Outcome::kNothing && !listed) unhandled.push_back(name);
+    if (outcome == Outcome::kGreyed && !listed) greyed.push_back(name);
+    if (outcome == Outcome::kLost) lost.push_back(name);
+    if (outcome == Outcome::kSeen && listed) stale.push_back(name);
   }
-  auto joined = [](const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += "\n  " + name;
-    return text;
-  };
-  EXPECT_TRUE(unhandled.empty()) << "chosen, these change nothing a user sees:" << joined(unhandled);
-  EXPECT_TRUE(greyed.empty()) << "greyed on the test's animation, so not tried:" << joined(greyed);
-  EXPECT_TRUE(stale.empty()) << "listed wrongly:" << joined(stale);
+  EXPECT_TRUE(unhandled.empty()) << "chosen, these change nothing a user sees:" << Joined(unhandled);
+  EXPECT_TRUE(greyed.empty()) << "greyed where they should act, so not tried:" << Joined(greyed);
+  EXPECT_TRUE(lost.empty()) << "the scene, the item or its button never showed:" << Joined(lost);
+  EXPECT_TRUE(stale.empty()) << "listed as not judged, yet they act:" << Joined(stale);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CommandRoutesShard, testing::Range(0, kShards));
 
 }  // namespace

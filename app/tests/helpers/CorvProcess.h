@@ -143,7 +143,7 @@ class CorvProcess {
     if (send(connection_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
       return "error send";
     }
-    const bool listing = command == "windows";
+    const bool listing = command == "windows" || command == "menus";
     std::string reply;
     char c;
     while (recv(connection_, &c, 1, 0) == 1) {
