@@ -32,11 +32,17 @@ using corvtest::UserSession;
 
 constexpr WORD kMainMenu = 129;
 constexpr WORD kAccelerators = 128;
-constexpr int kShards = 8;
+constexpr int kShards = 12;
 
 // Commands no handler takes, as the program is meant to be, and commands
 // whose effect no state of a fresh session shows; each with its reason.
 const std::map<uint32_t, const char*> kNotJudged = {
+    // Minimized windows are laid out in order as they go; only a dragged
+    // icon gives Arrange Icons something to move.
+    {57649, "Arrange Icons"},
+    // Crop To Selection acts on a selection smaller than the picture, which
+    // only a drag of a selection tool makes; Select All crops to the whole.
+    {14196, "Crop To Selection"},
 };
 
 // What a command needs before it is chosen: the document it acts on and the
@@ -52,7 +58,7 @@ constexpr uint32_t kFloat = 17340;
 constexpr uint32_t kFlip = 14190;
 constexpr uint32_t kCopy = 57634;
 constexpr uint32_t kZoomIn = 14184;
-constexpr uint32_t kTo32Bits = 14155;
+constexpr uint32_t kTo32Bits = 14155;  // the depth the scene's frames are read at
 
 // The scene is an animation of three frames on its second, with two layers,
 // no selection and nothing on the clipboard, beside the sample animation the
@@ -64,21 +70,25 @@ const std::map<uint32_t, Setup> kSetups = {
     {57644, {Scene::kAnimation, {kFlip, 57643}}},               // Redo
     {57637, {Scene::kAnimation, {kSelectAll, kCopy}}},          // Paste
     {14173, {Scene::kAnimation, {kSelectAll, kCopy}}},          // Paste As New Image
-    {14967, {Scene::kAnimation, {kTo32Bits}}},                  // Edit Red .. Edit All
-    {14968, {Scene::kAnimation, {kTo32Bits}}},
-    {14966, {Scene::kAnimation, {kTo32Bits}}},
-    {14969, {Scene::kAnimation, {kTo32Bits}}},
-    {14970, {Scene::kAnimation, {kTo32Bits, 14967}}},
-    {14971, {Scene::kAnimation, {kTo32Bits}}},                  // View Red .. View All
-    {14972, {Scene::kAnimation, {kTo32Bits}}},
-    {14973, {Scene::kAnimation, {kTo32Bits}}},
-    {14974, {Scene::kAnimation, {kTo32Bits, 14971}}},
+    {14970, {Scene::kAnimation, {14967}}},                      // Edit All after Edit Red
+    {14974, {Scene::kAnimation, {14971}}},                      // View All after View Red
     {14444, {Scene::kAnimation, {14445}}},                      // Show Rulers once hidden
     {14183, {Scene::kAnimation, {kSelectAll}}},                 // Zoom to Selection
     {14182, {Scene::kAnimation, {kZoomIn}}},                    // Zoom to 1:1
     {14196, {Scene::kAnimation, {kSelectAll}}},                 // Crop To Selection
     {14197, {Scene::kAnimation, {kZoomIn, kZoomIn, kZoomIn}}},  // Crop To Window
-    {14152, {Scene::kAnimation, {kTo32Bits}}},                  // 256 Colors, the scene's own
+    {kTo32Bits, {Scene::kAnimation, {14152}}},                  // the scene's own depth
+    {14212, {Scene::kAnimation, {14326}}},                      // Move To Top from the bottom
+    {14213, {Scene::kAnimation, {14326}}},                      // Move Up
+    {14325, {Scene::kAnimation, {14326}}},                      // Top Layer
+    {17004, {Scene::kAnimation, {17003}}},                      // layers: Select None
+    {14217, {Scene::kAnimation, {14216}}},                      // View All after Current Only
+    {14449, {Scene::kAnimation, {14448}}},                      // frames: Select None
+    {14198, {Scene::kAnimation, {14200}}},                      // Edit On Selected Frames
+    {15911, {Scene::kAnimation, {15912}}},                      // RGBA, the first colour format
+    {15913, {Scene::kAnimation, {15915}}},                      // 8-bit Decimal
+    {15918, {Scene::kAnimation, {15919}}},                      // Milliseconds, the first time format
+    {15931, {Scene::kAnimation, {15930}}},                      // Color under mouse
     {14453, {Scene::kAnimation, {14556}}},                      // Clear Exclusive
     {14220, {Scene::kAnimation, {17003}}},                      // Merge All Selected
     {14447, {Scene::kAnimation, {14448}}},                      // Reverse Frame Order
@@ -97,7 +107,6 @@ const std::map<uint32_t, Setup> kSetups = {
     {15934, {Scene::kAnimation, {kSelectAll, 14992, 15935}}},   // Stretch Mode
     {15935, {Scene::kAnimation, {kSelectAll, 14992}}},          // Rotate/Skew Mode
     {14961, {Scene::kAnimation, {kSelectAll}}},                 // Modify Selection
-    {57649, {Scene::kAnimation, {17336}}},                      // Arrange Icons
     {17337, {Scene::kAnimation, {17336}}},                      // Restore All
 };
 
@@ -224,7 +233,8 @@ class Session {
   explicit Session(int shard) : user_("command-routes-" + std::to_string(shard)) {}
 
   bool MakeFiles() {
-    return corvtest::RunTool({"convert", "-size", "48x48", "xc:#dc2828", "xc:#28b43c", "xc:#283cdc", animation_})
+    return corvtest::RunTool({"convert", "-delay", "20", "-size", "48x48", "xc:#dc2828", "xc:#28b43c", "xc:#283cdc",
+                              animation_})
                    .exitCode == 0 &&
            corvtest::MakeFieldsPicture(bitmap_);
   }
@@ -339,21 +349,23 @@ Outcome Choose(Session& session, const Command& command, bool fresh) {
   for (uint32_t first : setup.first) session.ChooseByKeys(CommandsById().at(first));
   UserSession& user = session.User();
   const std::string step = std::to_string(command.id);
-  const Seen before = session.Look(step + "-before");
   std::string menusBefore;
+  // The menu opened once first: a closing menu clears the status text.
+  if (command.bar < 0) {
+    session.OpenPopupOf(command);
+    menusBefore = session.Menus();
+    user.CloseMenus();
+    const std::optional<unsigned> state = ItemState(menusBefore, command.id);
+    if (!state) return Outcome::kLost;
+    if (*state & MF_GRAYED) return Outcome::kGreyed;
+  }
+  const Seen before = session.Look(step + "-before");
   if (command.bar >= 0) {
     const auto centre = session.ButtonCentre(command);
     if (!centre) return Outcome::kLost;
     user.Click(centre->first, centre->second);
   } else {
     session.OpenPopupOf(command);
-    menusBefore = session.Menus();
-    const std::optional<unsigned> state = ItemState(menusBefore, command.id);
-    if (!state) return Outcome::kLost;
-    if (*state & MF_GRAYED) {
-      user.CloseMenus();
-      return Outcome::kGreyed;
-    }
     user.Key(command.keys.back());
   }
   // What a command starts on a worker thread may show after the frame is idle.
