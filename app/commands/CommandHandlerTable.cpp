@@ -1,8 +1,10 @@
-#include "app/commands/ClearCommand.h"
 #include "app/commands/ColorFilterCommands.h"
 #include "app/commands/CommandHandlers.h"
 #include "app/commands/DocumentCommands.h"
+#include "app/commands/EditCommands.h"
+#include "app/commands/FocusCommand.h"
 #include "app/commands/FrameScopeCommands.h"
+#include "app/commands/HelpCommands.h"
 #include "app/commands/InsertFramesCommand.h"
 #include "app/commands/LayerSlideCommand.h"
 #include "app/commands/PluginApplyCommands.h"
@@ -22,6 +24,7 @@ constexpr CommandHandlerRow kRows[] = {
     {57601, OnFileOpen}, {57603, OnFileSave}, {57604, OnFileSaveAs}, {57643, OnEditUndo},   {57644, OnEditRedo},
     {14190, OnEditFlip}, {14192, OnEditMirror}, {57632, OnEditClear},
     {14173, OnEditPasteAsNewImage},
+    {57635, OnEditCut}, {57634, OnEditCopy}, {57637, OnEditPaste},
     {17343, OnColorSetOutlineToNone}, {17344, OnColorSetOutlineToSolidColor},
     {17345, OnColorSetFillToNone}, {17346, OnColorSetFillToSolidColor},
     {14194, OnImageResize},
@@ -43,6 +46,10 @@ constexpr CommandHandlerRow kRows[] = {
     {57613, OnFileSaveAll},
     {57605, OnPageSetup},
     {57607, OnFilePrint},
+    {57606, OnFilePrintSetup},
+    {14188, OnViewFocusToImageWindow},
+    {14962, OnHelpContents}, {15092, OnHelpKeyboardShortcuts}, {15098, OnHelpTroubleshooting},
+    {57664, OnHelpAbout},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr UINT kTextCouldNotSave = 5074;
+constexpr UINT kTextCouldNotReplace = 5122;
 constexpr uint32_t kWarningBox = 9;
 constexpr Status kStatusGaveUp = 0x40001;
 
@@ -101,16 +102,23 @@ void FinishedOperations::OpenDroppedDocument(DocOpTask& task) {
   OpenNewDocument(m_frame, params->kind, *params->source, &at);
 }
 
+void FinishedOperations::TellNotSaved(UINT textId, const String& target) {
+  String format, text;
+  format.LoadString(textId);
+  text.Format(format.c_str(), target);
+  m_boxes.Ask(m_frame.GetHandle(), text, kProgramTitle, MB_ICONEXCLAMATION, kWarningBox, 0);
+}
+
 void FinishedOperations::EndSave(DocOpTask& task, const SaveJob& job, Status status, bool ran) {
   auto* bridge = dynamic_cast<DocumentBridge*>(task.document.Get());
   if (!Succeeded(status) || !bridge) {
+    // The document stays open with its changes, and a quitting program stays.
     m_frame.SetClosePending(0);
     // A save that never ran has told the user already; giving up needs no box.
-    if (ran && status != kStatusGaveUp) {
-      String format, text;
-      format.LoadString(kTextCouldNotSave);
-      text.Format(format.c_str(), job.target);
-      m_boxes.Ask(m_frame.GetHandle(), text, kProgramTitle, MB_ICONEXCLAMATION, kWarningBox, 0);
+    if (status == kStatusSaveUndone) {
+      TellNotSaved(kTextCouldNotReplace, job.target);
+    } else if (ran && status != kStatusGaveUp) {
+      TellNotSaved(kTextCouldNotSave, job.target);
     }
     return;
   }
@@ -118,5 +126,11 @@ void FinishedOperations::EndSave(DocOpTask& task, const SaveJob& job, Status sta
   document.SetModified(0);
   document.SetTitle(FileTitle(job.target).c_str(), job.target.c_str());
   document.UpdateWindowTitles();
-  if (m_frame.IsClosePending() && MDIDoc::NoDocumentKept() && m_completeClose) m_completeClose();
+  document.ClearKeep();
+  if (m_frame.IsClosePending()) {
+    if (MDIDoc::NoDocumentKept() && m_completeClose) m_completeClose();
+  } else if (job.saveMode == SaveJob::kCloseAfterSaving) {
+    // The user closed its last window and answered Yes to saving it.
+    document.CloseAllWindows(1);
+  }
 }

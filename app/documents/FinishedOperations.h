@@ -26,7 +26,10 @@ class FinishedOperations {
 
  private:
   void Redraw(uint32_t opcode, DocOpTask& task, const ImageInfo& before);
+  // A saved document takes the file's name, and closes when its save was
+  // asked for by a close; a failed save keeps it open and tells why.
   void EndSave(DocOpTask& task, const SaveJob& job, Status status, bool ran);
+  void TellNotSaved(UINT textId, const String& target);
   // The content built from dropped frames or layers becomes a document of its own.
   void OpenDroppedDocument(DocOpTask& task);
 

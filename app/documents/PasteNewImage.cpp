@@ -44,16 +44,21 @@ Status MakeBitmap(RefPtr<TiledBitmap>& bitmap, uint32_t format, const ImageInfo&
 // The pixels go into the cell through the mask, at full opacity.
 Status CopyThroughMask(TiledBitmap& cell, const Dib& image, bool foreign, const Dib& maskDib, const ImageInfo& info) {
   RefPtr<TiledBitmap> pixels;
+  RefPtr<TiledBitmap> rows;
   RefPtr<TiledBitmap> mask;
   Status status = MakeBitmap(pixels, info.pixelFormat, info);
   if (status == kStatusOk) status = pixels->CopyFromDib(&image, nullptr, foreign);
+  // The rows come over in the DIB's own format (an 8-bit DIB is paletted,
+  // its palette the grey ramp) and become coverage after.
+  if (status == kStatusOk) status = MakeBitmap(rows, static_cast<uint32_t>(maskDib.Format()), info);
   if (status == kStatusOk) status = MakeBitmap(mask, kGrey8, info);
   if (status != kStatusOk) return status;
   const uint32_t zero[2] = {0, 0};
   cell.Fill(zero, 0);
-  const uint32_t entries = std::min(maskDib.PaletteEntries(), mask->PaletteCount());
-  if (entries) std::copy_n(maskDib.Palette(), entries, mask->Palette());
-  status = mask->CopyFromDibRows(&maskDib, nullptr, kTransferOverwrite);
+  const uint32_t entries = std::min(maskDib.PaletteEntries(), rows->PaletteCount());
+  if (entries) std::copy_n(maskDib.Palette(), entries, rows->Palette());
+  status = rows->CopyFromDibRows(&maskDib, nullptr, kTransferOverwrite);
+  if (status == kStatusOk) status = mask->CopyFromAt(rows.Get(), nullptr, 0, 0);
   const BlendDesc blend = FullOpacityBlend(kBlendNormal);
   return status == kStatusOk ? cell.CompositeMaskedFrom(pixels.Get(), mask.Get(), &blend, nullptr, 0, 0) : status;
 }

@@ -134,6 +134,7 @@ Status AnimFrame::Initialize() {
   InitFrame();
   // Without the glyphs the selection handles only go undrawn.
   (void)m_glyphs.Create();
+  if (const Status status = m_hostSite.Install(GetHandle())) return status;
   if (const Status status = m_optionItems.InstallOptionItems(m_settings)) return status;
   m_workspace = RefPtr<WorkspaceWindow>(new WorkspaceWindow);
   if (m_workspace->Create(kWorkspaceChildId)) return kStatusFailed;
@@ -190,10 +191,14 @@ Status AnimFrame::Initialize() {
 Status AnimFrame::StartThreads() {
   StartBufferManager(m_buffers, m_settings);
   if (AnimApp* app = AnimApp::Get()) m_buffers.SetSwapFolder(app->TempFolder().c_str());
+  // Memory reports and failed swaps come to the frame; readers filling
+  // blocks report to the file channel.
+  m_buffers.SetNotifyWindow(GetHandle());
   m_renderer = std::make_unique<RenderThread>();
   if (m_renderer->Start()) return kStatusFailed;
   if (const Status status = m_buffers.StartSwapper()) return status;
   m_progress = std::make_unique<ProgressManager>(*this, *this, GetHandle());
+  m_buffers.SetFileProgress(m_progress.get());
   // Where the threads' progress and the ends of file operations are posted.
   SetProgressWindow(GetHandle());
   m_tasks = std::make_unique<TaskQueue>(GetHandle(), m_progress.get());
@@ -240,14 +245,16 @@ Status AnimFrame::StartThreads() {
 LRESULT AnimFrame::OnClose(HWND, uint32_t force) {
   if (!force) {
     if (IsClosePending()) return -1;
+    // Set before the documents are asked: a save one of them starts may end
+    // before they all answered, and only a pending close is completed then.
+    SetClosePending(1);
     switch (CloseAllDocs(0, 0)) {
       case MDIDoc::kCancelled:
+        SetClosePending(0);
         return -1;
       case MDIDoc::kMayClose:
-        SetClosePending(1);
         break;
       default:
-        SetClosePending(1);
         return -1;
     }
   }
@@ -281,10 +288,13 @@ Status AnimFrame::Shutdown() {
     if (m_renderer->IsRunning()) StopThread(*m_renderer);
     m_renderer.reset();
   }
+  m_buffers.SetFileProgress(nullptr);
+  m_buffers.SetNotifyWindow(HWND());
   SetProgressWindow(HWND());
   DropFilesTarget::DisableDropFiles(GetHandle());
   SetFocus(GetHandle());
   DrainQueue();
+  m_hostSite.Remove();
   m_glyphs.Destroy();
   m_bars.Release(*this);
   return CloseFrame();

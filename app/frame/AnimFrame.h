@@ -15,6 +15,7 @@
 #include "app/bars/PluginBars.h"
 #include "app/commands/CommandUI.h"
 #include "app/commands/WebCommands.h"
+#include "app/frame/FrameHostSite.h"
 #include "app/frame/FrameMessages.h"
 #include "app/frame/GlyphImageList.h"
 #include "app/workspace/WorkspaceWindow.h"
@@ -249,6 +250,8 @@ class AnimFrame : public MDIFrame,
   std::unique_ptr<PluginBarsFactory> m_pluginBars;
   FrameBars m_bars;
   FrameHostUI m_hostUI;
+  // What the plug-ins' host services act on, from the start to the shutdown.
+  FrameHostSite m_hostSite{*this};
   GlyphImageList m_glyphs;
   PrefsChangeListener m_optionItems{*this};
   std::unique_ptr<ProgressManager> m_progress;

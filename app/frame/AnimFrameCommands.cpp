@@ -5,6 +5,7 @@
 
 #include "app/bars/FramePanels.h"
 #include "app/commands/CommandHandlers.h"
+#include "app/commands/HelpCommands.h"
 #include "app/commands/PluginMenuItems.h"
 #include "app/commands/SubmittedCommands.h"
 #include "app/commands/WebCommands.h"
@@ -66,6 +67,7 @@ void AnimFrame::Snapshot(CommandContext& context) {
   context.hasWindow = GetActiveChild() != nullptr;
   context.clipboardHasDib =
       IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(GetClipboardFormatId(kClipDataDib));
+  context.helpAvailable = HelpAvailable();
   m_bars.Panels().PageVisibility(context.pageVisible);
   auto* window = dynamic_cast<ImageWin*>(GetActiveChild());
   FillDocumentSnapshot(GetActiveDocument(), window, GetDocList(), context);

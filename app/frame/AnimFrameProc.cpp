@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/bars/MemoryStatus.h"
 #include "app/documents/FrameDocuments.h"
 #include "app/frame/AnimFrame.h"
 #include "app/frame/FrameTexts.h"
@@ -14,6 +15,7 @@
 #include "operations/playback/TimerEngine.h"
 #include "operations/progress/ProgressManager.h"
 #include "platform/kernel.h"
+#include "views/documents/PictureWindows.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case MsgTimerDue:
       if (m_timers) m_timers->Service();
       return 0;
+    case MsgMemoryStatus:
+      if (StatusTextMan* texts = m_bars.Texts()) {
+        ShowMemoryState(*texts, wParam, static_cast<uint64_t>(lParam), m_buffers.SwapFolder().c_str());
+      }
+      return 0;
     case MsgSwapFailed:
       OnSwapFailed();
       return 0;
@@ -84,6 +91,7 @@ LRESULT AnimFrame::FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 BOOL AnimFrame::OnFrameTimer(UINT_PTR id) {
   if (id != kFrameOwnTimerId) return OnTimer(id);
+  AnimateActiveSelection();
   return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "app/frame/CommandRanges.h"
 
+#include "app/commands/ColorDepthCommand.h"
 #include "app/commands/PluginDialogCommands.h"
 #include "app/commands/PluginMenuItems.h"
 #include "app/frame/AnimFrame.h"
@@ -51,6 +52,7 @@ constexpr CommandRange kRanges[] = {
     {16600, 16799, &OnFilterMenuItem},  // Render filters
     {16800, 16999, &SiteCommand},  // repeat a recent filter
     {17355, 17455, &OnModifySelectionItem},  // selection modifiers
+    {14150, 14156, &OnChangeColorDepth},  // colour depths
     {kCaretCommandFirst, kCaretCommandLast, &CaretCommand},
     {15029, 15038, &StoreInSwatch<0>},
     {15039, 15048, &StoreInSwatch<1>},

@@ -1,5 +1,6 @@
 // The command id ranges the frame dispatches before the exact ids: dynamic
-// plug-in, layer and repeat items, the caret commands and the swatch slots.
+// plug-in, layer and repeat items, the colour depths, the caret commands and
+// the swatch slots.
 #pragma once
 
 #include <cstdint>

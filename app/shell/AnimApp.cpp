@@ -5,6 +5,7 @@
 #include "app/commands/CommandUI.h"
 #include "app/documents/DocumentWindowClasses.h"
 #include "app/frame/AnimFrame.h"
+#include "app/shell/FileTypeRegistration.h"
 #include "app/shell/ShellTexts.h"
 #include "framework/controls/classes/ControlClasses.h"
 #include "framework/core/help/RichEditLibrary.h"
@@ -266,6 +267,7 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
 
   SetSplashStatus(kTextSplashPlugins);
   if (const Status status = LoadCatalog()) return status;
+  m_catalog.SetShortcutTexts(&m_shortcutTexts);
   if (const Status status = CreateFrame()) return status;
   m_catalog.ResendHostInfo(m_frame->GetHandle());
   // The command states and the shortcuts need the frame as their source.
@@ -276,12 +278,18 @@ Status AnimApp::InitInstance(HINSTANCE instance, int show) {
     return status;
   }
   if (IShortcutTranslator* shortcuts = GetShortcuts()) shortcuts->AnnotateMenu(GetMenu(m_frame->GetHandle()));
+  RegisterUninstallExtensions(m_catalog);
   if (const Status status = m_frame->Initialize()) {
     m_splash.Close();
     return status;
   }
   SetSplashStatus(kTextSplashDone);
   m_splash.StartCloseTimer();
+  if (m_settings.ShowFileAssociations != 0) {
+    m_splash.Close();
+    OfferFileAssociations(m_catalog);
+    m_settings.ShowFileAssociations = 0;
+  }
   // The sample opens first, so that a file named on the command line opens
   // above it and is the active one.
   if (m_settings.ShowSampleFile != 0) {
@@ -346,6 +354,7 @@ Status AnimApp::ExitInstance() {
     m_frame->Release();
     m_frame = nullptr;
   }
+  m_catalog.SetShortcutTexts(nullptr);
   m_catalog.Shutdown();
   m_settings.Save(GetRegistryKey().c_str());
   CoUninitialize();

@@ -10,6 +10,7 @@
 
 #include "app/dialogs/files/PrintChoice.h"
 #include "app/preferences/FrameSettings.h"
+#include "app/shell/AppShortcutTexts.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/commands/CmdLineParser.h"
 #include "framework/core/help/AppHelp.h"
@@ -80,6 +81,8 @@ class AnimApp : public Application, public CmdLineParser {
   Status CreateFrame();
 
   PluginCatalog m_catalog;
+  // The catalogue's command texts name the keys of the shortcut manager.
+  AppShortcutTexts m_shortcutTexts{*this};
   PrinterHandles m_printer;
   FrameSettings m_settings;
   SplashWin m_splash;

@@ -30,7 +30,7 @@ void CurrentColors::SetOutline(const ColorValue& color, bool makeCurrent) {
   }
   m_host.ExecuteColorCommand(kCmdOutline, color);
   m_host.SelectSolidFilter(kOutline);
-  Notify();
+  NotifySet(kOutline);
 }
 
 void CurrentColors::SetFill(const ColorValue& color, bool makeCurrent) {
@@ -39,7 +39,7 @@ void CurrentColors::SetFill(const ColorValue& color, bool makeCurrent) {
   }
   m_host.ExecuteColorCommand(kCmdFill, color);
   m_host.SelectSolidFilter(kFill);
-  Notify();
+  NotifySet(kFill);
 }
 
 void CurrentColors::SetBackground(const ColorValue& color, bool makeCurrent) {
@@ -47,7 +47,7 @@ void CurrentColors::SetBackground(const ColorValue& color, bool makeCurrent) {
     m_mode = kBackground;
   }
   m_host.ExecuteColorCommand(kCmdBackground, color);
-  Notify();
+  NotifySet(kBackground);
 }
 
 void CurrentColors::SetColor(const ColorValue& color, uint32_t which, bool makeCurrent) {
@@ -89,11 +89,20 @@ void CurrentColors::SetMode(uint32_t mode) {
   Notify();
 }
 
-void CurrentColors::Notify() {
-  const ColorValue color = ColorOf(m_mode);
+void CurrentColors::Notify() { NotifyOf(m_mode); }
+
+void CurrentColors::NotifyOf(uint32_t mode) {
+  const ColorValue color = ColorOf(mode);
   for (CurColorListener* listener : m_listeners) {
-    listener->OnCurrentColorChanged(color, m_mode);
+    listener->OnCurrentColorChanged(color, mode);
   }
+}
+
+void CurrentColors::NotifySet(uint32_t which) {
+  // The current colour alone would leave the well of one set beside it
+  // showing the old colour.
+  if (which != m_mode) NotifyOf(which);
+  Notify();
 }
 
 void CurrentColors::NotifyAllModes() {

@@ -80,6 +80,9 @@ class CurrentColors {
 
  private:
   ColorValue ColorOf(uint32_t mode);
+  void NotifyOf(uint32_t mode);
+  // After a setter: the colour set under its own mode, then the current one.
+  void NotifySet(uint32_t which);
 
   CurrentColorsHost& m_host;
   ColorValue m_outline;

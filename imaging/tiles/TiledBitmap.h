@@ -66,6 +66,8 @@ class TiledBitmap : public RefObject {
   // 1 when stored; 0 when the tile could not get a block and nothing was written.
   int32_t StoreRun(int32_t x, int32_t y, int32_t n, SpanCompositor& compositor, const void* span);
   Status SetupStorePalette(SpanCompositor& compositor);
+  // A record that reads this bitmap: its format, palette and masks.
+  Status SetupFetch(SpanCompositor& compositor, uint32_t flags) const;
 
   // Copies and blends over rectangles; each run stays inside one tile of
   // every bitmap it touches.
@@ -180,8 +182,7 @@ class TiledBitmap : public RefObject {
   uint32_t PaletteCount() const { return m_paletteCount; }
 
  private:
-  // A record that reads this bitmap; one that writes it, with its store palette.
-  Status SetupFetch(SpanCompositor& compositor, uint32_t flags) const;
+  // A record that writes this bitmap, with its store palette.
   Status SetupStore(SpanCompositor& compositor, uint32_t flags, const BlendDesc* blend);
   // 32-bit records that read this bitmap and write (or blend into) the destination.
   Status SetupTransfer(SpanCompositor& from, TiledBitmap& destination, SpanCompositor& to,

@@ -11,3 +11,6 @@ constexpr Status kStatusPending = 0xa0001;
 constexpr Status kStatusFileFailed = 0x60001;
 // The saved file could not take the target's place; the target is as it was.
 constexpr Status kStatusTargetNotReplaced = 0xc0002;
+// The file the document read back could not take the target's place; the
+// document and the target are as they were before the save.
+constexpr Status kStatusSaveUndone = 0xd0002;

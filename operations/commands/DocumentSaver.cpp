@@ -196,7 +196,14 @@ Status DocumentSaver::FinishSave(DocOpTask& task, SaveJob& job, bool ran) {
     Tell(kNotReopened, job.target, MB_ICONEXCLAMATION, kNotReopenedBox, kRememberedFlags);
   }
   status = ReplaceTarget(job.tempFile, job.target);
-  if (status == kStatusOk && job.rereadState == SaveJob::kReread) {
+  const bool reread = job.rereadState == SaveJob::kReread;
+  if (status != kStatusOk && reread && job.docKind == kDocKindAnimation) {
+    // The animation keeps the content it had, its cells read from their
+    // source or the undo copy: without the read-back file the save is undone.
+    DeleteFileA(job.tempFile.c_str());
+    return kStatusSaveUndone;
+  }
+  if (status == kStatusOk && reread) {
     status = CommitOperation(m_processor, task);
   }
   const int32_t id = static_cast<int32_t>(task.document->Id());

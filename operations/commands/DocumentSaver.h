@@ -26,7 +26,9 @@ class DocumentSaver : public SaveCompletion {
 
   // A failed or cancelled save leaves the target as it was and removes its
   // temporary files. 0, 0x40001 when the user gave up, 0xc0002 when the
-  // target could not be replaced ("PIO" then still holds the document).
+  // target could not be replaced ("PIO" then still holds the document),
+  // 0xd0002 when it could not after an animation read its file back ("PIO"
+  // removed, the document as before).
   Status FinishSave(DocOpTask& task, SaveJob& job, bool ran) override;
 
  private:

@@ -35,10 +35,14 @@ class SaveJob : public OpParams {
   static constexpr uint32_t kNotReread = 0;
   static constexpr uint32_t kRereadNotWanted = 1;
   static constexpr uint32_t kReread = 2;
+  // Save modes: the close of a document's last window asks for the second,
+  // and the document closes once its file is saved.
+  static constexpr uint32_t kSaveOnly = 0;
+  static constexpr uint32_t kCloseAfterSaving = 1;
 
   String tempFile;
   String target;
-  uint32_t saveMode = 0;
+  uint32_t saveMode = kSaveOnly;
   uint32_t writerState = 0;
   int32_t exportIndex = DocDataBase::kNoPlugin;
   PluginRef<IExportWriter> exportFilter;

@@ -200,7 +200,7 @@ void PluginPanel::BuildList() {
         names.Clear();
         instance->GetNames(&names);
         char name[kItemNameLength + 1] = {};
-        WideToMultiByte(name, names.names[0], static_cast<int>(kItemNameLength));
+        WideToMultiByte(name, names.NameFor(category), static_cast<int>(kItemNameLength));
         HBITMAP icon{};
         if (IPluginSettings* settings = QueryPlugin<IPluginSettings>(instance, IID_IPluginSettings)) {
           if (FAILED(settings->GetBitmap(category, FALSE, &icon))) icon = HBITMAP();

@@ -16,11 +16,14 @@ class HostFrame {
   virtual void ShowStatusMessage(const char* text) = 0;
   // The status bar's tool-information pane.
   virtual void SetToolInfoText(const char* text) = 0;
-  // The eyedropper's or zoom tool's options menu (224 or 225) at the cursor,
-  // carrying out what the user picks there.
-  virtual void ShowToolMenu(uint32_t menuId) = 0;
+  // The eyedropper's or zoom tool's options menu at the cursor; what the
+  // user picks there is carried out with the colour or at the point.
+  virtual void ShowColorPickMenu(const uint16_t color[4]) = 0;
+  virtual void ShowZoomMenu(const POINT& point) = 0;
   // The action bound to the button's release and the keys, carried out with
   // the colour (FindColorPickAction) or at the point (FindZoomAction).
+  // Buttons 0 left, 1 middle, 2 right; points are image pixels, rows from
+  // the bottom, as the tools get them.
   virtual void RunColorPick(uint32_t button, uint32_t keys, const uint16_t color[4]) = 0;
   virtual void RunZoom(uint32_t button, uint32_t keys, const POINT& point) = 0;
   // The text describing the tool's bindings of buttons and keys to actions.

@@ -8,6 +8,7 @@
 
 #include "pluginhost/contract/IHostServices.h"
 
+class FrameBitmaps;
 class HostFrame;
 class String;
 class UIThreadQueue;
@@ -16,6 +17,8 @@ class UIThreadQueue;
 struct HostServicesSite {
   HostFrame* frame = nullptr;
   UIThreadQueue* uiThread = nullptr;
+  // The frame's small button bitmaps, for the windows that show them.
+  const FrameBitmaps* bitmaps = nullptr;
 };
 
 class HostServicesBase : public virtual IHostServices {

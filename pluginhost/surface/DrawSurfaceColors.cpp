@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kMenuEyedropper = 224;
-constexpr uint32_t kMenuZoom = 225;
 constexpr uint32_t kRightButton = 2;
 
 // The tool actions open menus and change the frame, so they run on its thread only.
@@ -104,7 +102,7 @@ HRESULT DrawSurface::EyedropperAction(const uint16_t color[4], uint32_t button, 
   const HostServicesSite& site = Site();
   if (!site.frame || !OnUIThread()) return E_FAIL;
   if (button == kRightButton && Preferences().Eyedropper_ContextOnRightClick) {
-    site.frame->ShowToolMenu(kMenuEyedropper);
+    site.frame->ShowColorPickMenu(color);
   } else {
     site.frame->RunColorPick(button, keys, color);
   }
@@ -116,7 +114,7 @@ HRESULT DrawSurface::ZoomAction(const POINT* point, uint32_t button, uint32_t ke
   const HostServicesSite& site = Site();
   if (!site.frame || !OnUIThread()) return E_FAIL;
   if (button == kRightButton && Preferences().ZoomTool_ContextOnRightClick) {
-    site.frame->ShowToolMenu(kMenuZoom);
+    site.frame->ShowZoomMenu(*point);
   } else {
     site.frame->RunZoom(button, keys, *point);
   }

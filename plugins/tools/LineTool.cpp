@@ -151,7 +151,7 @@ HRESULT BMPDrawLine::BuildPreviewPath(IDrawSurface* surface, PathHandle path, co
   return ServicesOf(surface)->AddLine(&path, &from, &to);
 }
 
-HRESULT BMPDrawLine::UpdateStatus(IHostServices* services, ICanvasView* view, const POINT*, const POINT* aux,
+HRESULT BMPDrawLine::UpdateStatus(IHostServices* services, ICanvasView* view, const POINT* point, const POINT*,
                                   uint32_t) {
   if (services == nullptr) return S_OK;
   const LineKeys keys = CurrentLineKeys();
@@ -171,11 +171,15 @@ HRESULT BMPDrawLine::UpdateStatus(IHostServices* services, ICanvasView* view, co
   }
   if (buttonDown() && view) {
     const POINT a = DisplayPoint(view, FixedToPixel(startFixed_));
-    const POINT b = DisplayPoint(view, aux ? *aux : POINT{0, 0});
+    // The host's second point is in window pixels; the pane counts image pixels.
+    const POINT b = DisplayPoint(view, point ? *point : POINT{0, 0});
     const int dx = b.x - a.x, dy = b.y - a.y;
+    double angle = -std::atan2(dy, dx) * kRadiansToDegrees;
+    // A level drag to the right reads 0.0, not -0.0.
+    if (angle == 0.0) angle = 0.0;
     String pane;
     pane.Format(LoadToolString(kStringLinePane).c_str(), static_cast<int>(a.x), static_cast<int>(a.y),
-                static_cast<int>(b.x), static_cast<int>(b.y), -std::atan2(dy, dx) * kRadiansToDegrees, kDegreeSign,
+                static_cast<int>(b.x), static_cast<int>(b.y), angle, kDegreeSign,
                 std::abs(dx) + 1, std::abs(dy) + 1);
     services->SetStatusPaneText(pane.c_str());
   }

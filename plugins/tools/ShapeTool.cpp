@@ -221,7 +221,7 @@ HRESULT ShapeTool::Draw(IDrawSurface* surface, const RECT*) {
   return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT ShapeTool::UpdateStatus(IHostServices* services, ICanvasView* view, const POINT*, const POINT* aux,
+HRESULT ShapeTool::UpdateStatus(IHostServices* services, ICanvasView* view, const POINT* point, const POINT*,
                                 uint32_t) {
   if (services == nullptr) return S_OK;
   const ShapeKeys masks = CurrentShapeKeys();
@@ -241,7 +241,8 @@ HRESULT ShapeTool::UpdateStatus(IHostServices* services, ICanvasView* view, cons
   }
   if (buttonDown() && view) {
     const POINT a = DisplayPoint(view, FixedToPixel(start_));
-    const POINT b = DisplayPoint(view, aux ? *aux : POINT{0, 0});
+    // The host's second point is in window pixels; the pane counts image pixels.
+    const POINT b = DisplayPoint(view, point ? *point : POINT{0, 0});
     const ParamValue* values = params();
     const int w = std::abs(IntOf(values[0]) >> 14) + 1;
     const int h = std::abs(IntOf(values[1]) >> 14) + 1;

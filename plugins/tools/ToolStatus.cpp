@@ -2,10 +2,12 @@
 
 #include "framework/core/base/FormatText.h"
 #include "framework/core/keys/KeyBindings.h"
+#include "framework/core/windows/ModuleContext.h"
 
+// From the server's own table: in the program the process's table is the host's.
 String LoadToolString(uint32_t id) {
   String text;
-  text.LoadString(id);
+  text.LoadStringFrom(ModuleInstance(), id);
   return text;
 }
 

@@ -13,6 +13,7 @@
 #include "views/child/DocumentContent.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/rulers/Ruler.h"
+#include "views/selection/SelectionPosition.h"
 #include "views/strip/DocStatusStrip.h"
 
 namespace {
@@ -132,7 +133,7 @@ void DrBmpWin::RefreshSelectionTracker() {
   DocData* data = m_view->Data();
   RECT bounds{};
   if (data && data->Selection().HasSelection() && data->Selection().ReadBounds(&bounds, true) == kStatusOk) {
-    m_selTracker.RefreshGeometry(bounds, POINT{bounds.left, bounds.top}, m_view->imageHeight);
+    m_selTracker.RefreshGeometry(bounds, SelectionPosition(data->Selection()), m_view->imageHeight);
   } else {
     m_selTracker.ClearGeometry();
   }
@@ -253,7 +254,8 @@ void DrBmpWin::ShowSelection(bool show) {
 void DrBmpWin::AnimateSelectionOutline() {
   HWND window = GetHandle();
   DocData* data = m_view->Data();
-  if (!window || !data || !m_selectionShown) return;
+  if (!window || !data || !m_selectionShown || m_tracker.IsMovingBody()) return;
+  if (IsOwnerPlaying() && !Preferences().DrBmpWin_Selection_ShowWhilePlaying) return;
   RECT client{};
   GetClientRect(window, &client);
   const RECT zoomed{client.left + m_view->scrollX - m_view->marginX - 1, client.top + m_view->scrollY - m_view->marginY - 1,

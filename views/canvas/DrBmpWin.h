@@ -69,7 +69,8 @@ class DrBmpWin : public Window {
   void ShowSelection(bool show);
   bool IsSelectionShown() const { return m_selectionShown; }
   // One tick of the ants over the visible part: rebuilt when out of date
-  // (then every phase painted once), else moved on by one.
+  // (then every phase painted once), else moved on by one; nothing while
+  // the body moves or, unless the user asks, while the animation plays.
   void AnimateSelectionOutline();
 
   // The tools' rubber band in XOR: added to, and erased as a whole.

@@ -181,12 +181,14 @@ bool SelTracker::OnButtonUp(POINT client, uint32_t keys, const ViewZoom& view, b
   return true;
 }
 
-// A resize or skew moves the selection by the shift of its centre.
-static void Shifted(SelTracker::Transform& result, double shiftX, double shiftY, int32_t code, uint32_t icon) {
-  result.state.target.x += shiftX;
-  result.state.target.y += shiftY;
-  result.code = code;
-  result.icon = icon;
+// The drag's matrix with rows counted down, as the selection's pixels have
+// them: the same turn or slant on the screen.
+static Matrix2D RowsCountedDown(const Matrix2D& upward) {
+  Matrix2D downward = upward;
+  downward.m[0][1] = -upward.m[0][1];
+  downward.m[1][0] = -upward.m[1][0];
+  downward.m[1][2] = -upward.m[1][2];
+  return downward;
 }
 
 SelTracker::Transform SelTracker::TransformAt(FixedPoint point, uint32_t keys) const {
@@ -194,32 +196,36 @@ SelTracker::Transform SelTracker::TransformAt(FixedPoint point, uint32_t keys) c
   const HandleRecord& handle = m_handles[static_cast<size_t>(m_handleIndex)];
   const uint32_t group = handle.hit & kGroupMask;
   Transform result{};
-  result.state.target = {static_cast<double>(m_position.x), static_cast<double>(m_position.y)};
   if (group == kHitResize) {
     const ResizeResult resize =
         ResizeBounds(m_bounds, handle.position, point, Held(keys, prefs.Selection_Handles_Modifiers_Resize_AroundCenter),
                      Held(keys, prefs.Selection_Handles_Modifiers_Resize_NonProportion));
-    result.state.transform.SetScale(resize.scaleX, resize.scaleY);
-    Shifted(result, resize.shiftX, resize.shiftY, kResizeCommand, kResizeIcon);
+    result.upward.SetScale(resize.scaleX, resize.scaleY);
+    result.shift = {resize.shiftX, resize.shiftY};
+    result.code = kResizeCommand;
     result.figure = Formatted(kResizeFigureId, resize.scaleX, resize.scaleY);
-    return result;
-  }
-  if (group == kHitRotate) {
+    result.icon = kResizeIcon;
+  } else if (group == kHitRotate) {
     const FixedPoint grab{m_pressFixed.x + m_grabOffset.x, m_pressFixed.y + m_grabOffset.y};
     const double angle = RotationAngle(m_bounds, grab, point,
                                        Held(keys, prefs.Selection_Handles_Modifiers_Rotate_Constrain),
                                        static_cast<int32_t>(prefs.Selection_Handles_Rotate_ConstrainAngle));
-    result.state.transform.SetRotation(angle);
+    result.upward.SetRotation(angle);
     result.code = kRotateCommand;
     result.figure = AngleFigure(angle);
     result.icon = kRotateIcon;
-    return result;
+  } else {
+    const SkewResult skew =
+        SkewBounds(m_bounds, handle.position, point, Held(keys, prefs.Selection_Handles_Modifiers_Skew_AroundCenter));
+    result.upward.SetShear(skew.shearX, skew.shearY);
+    result.shift = {skew.shiftX, skew.shiftY};
+    result.code = kSkewCommand;
+    result.figure = Formatted(kSkewFigureId, skew.shearX, skew.shearY);
+    result.icon = kSkewIcon;
   }
-  const SkewResult skew =
-      SkewBounds(m_bounds, handle.position, point, Held(keys, prefs.Selection_Handles_Modifiers_Skew_AroundCenter));
-  result.state.transform.SetShear(skew.shearX, skew.shearY);
-  Shifted(result, skew.shiftX, skew.shiftY, kSkewCommand, kSkewIcon);
-  result.figure = Formatted(kSkewFigureId, skew.shearX, skew.shearY);
+  // A resize or skew moves the selection by the shift of its centre.
+  result.state.target = {m_position.x + result.shift.x, m_position.y - result.shift.y};
+  result.state.transform = RowsCountedDown(result.upward);
   return result;
 }
 
@@ -230,9 +236,8 @@ bool SelTracker::BuildPreviewOutline(POINT client, uint32_t keys, const ViewZoom
   const Transform transform = TransformAt({point.x + m_grabOffset.x, point.y + m_grabOffset.y}, keys);
   const double centreX = static_cast<double>(m_bounds.x0 + m_bounds.x1) / 2.0;
   const double centreY = static_cast<double>(m_bounds.y0 + m_bounds.y1) / 2.0;
-  // The record moves the selection by the shift of its centre.
-  const double shiftX = (transform.state.target.x - m_position.x) * kFixedOne;
-  const double shiftY = (transform.state.target.y - m_position.y) * kFixedOne;
+  const double shiftX = transform.shift.x * kFixedOne;
+  const double shiftY = transform.shift.y * kFixedOne;
   const FixedPoint corners[4] = {{m_bounds.x0, m_bounds.y1}, {m_bounds.x0, m_bounds.y0}, {m_bounds.x1, m_bounds.y0},
                                  {m_bounds.x1, m_bounds.y1}};
   // A wild skew must not overflow the path's 32-bit points.
@@ -241,7 +246,7 @@ bool SelTracker::BuildPreviewOutline(POINT client, uint32_t keys, const ViewZoom
   };
   POINT moved[4]{};
   for (size_t i = 0; i < 4; ++i) {
-    const PointD p = transform.state.transform.TransformPoint(
+    const PointD p = transform.upward.TransformPoint(
         {static_cast<double>(corners[i].x) - centreX, static_cast<double>(corners[i].y) - centreY});
     moved[i] = {toPath(p.x + centreX + shiftX), toPath(p.y + centreY + shiftY)};
   }

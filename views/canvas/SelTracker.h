@@ -33,7 +33,8 @@ class SelTracker {
   // squares of both groups are repainted.
   void SetMode(uint32_t mode, HWND canvas, const ViewZoom& view);
   // The selection's bounding rectangle in image pixels (rows from the top,
-  // right and bottom excluded) in an image of the height, and its position.
+  // right and bottom excluded) in an image of the height, and its position
+  // (offsets, rows from the top), where a transform's target starts.
   void RefreshGeometry(const RECT& bounds, POINT position, int32_t imageHeight);
   // The canvas's copy of "View.SelectionGrab.Show".
   void SetShown(bool shown) { m_visible = shown ? 1 : 0; }
@@ -68,10 +69,14 @@ class SelTracker {
                   int32_t documentId, const ColorValue& fill, HWND canvas);
 
   // The command (293, 301 or 302) and record of the dragged handle at the
-  // point, with its live figure and the figure's icon.
+  // point, with its live figure and the figure's icon. The record counts
+  // rows down as the selection's pixels do; the drag and the band count up.
   struct Transform {
     int32_t code;
     SelTransformState state;
+    Matrix2D upward;
+    // The centre's, in pixels.
+    PointD shift;
     String figure;
     uint32_t icon;
   };

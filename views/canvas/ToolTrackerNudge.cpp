@@ -13,6 +13,7 @@
 #include "views/canvas/ToolTracker.h"
 #include "views/child/DocumentContent.h"
 #include "views/frame/MainViewFrame.h"
+#include "views/selection/SelectionPosition.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ namespace {
 ColorValue HoleColour(int32_t layer) {
   ViewFrame* frame = MainViewFrame();
   return layer == 0 && frame ? frame->GetCurrentColors().GetBackground() : ColorValue::From32(0);
-}
-
-// Where the selection lies: its offset and its pending transform's.
-POINT PositionOf(const BitmapSurface& selection) {
-  const SelectionGeometry& g = selection.Geometry();
-  return {g.offset.x + g.transformOffset.x, g.offset.y + g.transformOffset.y};
 }
 
 }  // namespace
@@ -49,7 +44,7 @@ bool ToolTracker::TakeMoveCopy(uint32_t selectionOnly) {
   RefPtr<DocData> copy(new DocData(data->Manager()));
   if (data->CopyTo(*copy, false) != kStatusOk) return false;
   m_nudgeSelOnly = selectionOnly;
-  m_nudgeOrigin = PositionOf(data->Selection());
+  m_nudgeOrigin = SelectionPosition(data->Selection());
   m_nudgeCopy = copy;
   return true;
 }
@@ -90,7 +85,7 @@ bool ToolTracker::LiftForMove() {
 
 void ToolTracker::MoveSelectionTo(POINT position) {
   BitmapSurface& selection = m_canvas.View().Data()->Selection();
-  const POINT now = PositionOf(selection);
+  const POINT now = SelectionPosition(selection);
   m_canvas.InvalidateSelection();
   selection.Geometry().offset.x += position.x - now.x;
   selection.Geometry().offset.y += position.y - now.y;
@@ -149,7 +144,7 @@ LRESULT ToolTracker::KeyNudge(UINT key, LPARAM lParam) {
       break;
     default: break;
   }
-  const POINT at = PositionOf(selection);
+  const POINT at = SelectionPosition(selection);
   MoveSelectionTo(POINT{at.x + delta.x, at.y + delta.y});
   KeepNudgedEdgeInView(delta);
   return 1;
@@ -190,7 +185,7 @@ void ToolTracker::FinishMove(bool cancelled) {
   const ImageView& view = m_canvas.View();
   DocData* data = view.Data();
   BitmapSurface& selection = data->Selection();
-  const POINT final = PositionOf(selection);
+  const POINT final = SelectionPosition(selection);
   DrawSurface& surface = m_canvas.Surface();
   if (surface.InEdit()) {
     surface.RestoreBackup();
@@ -224,8 +219,8 @@ void ToolTracker::FinishMove(bool cancelled) {
   ViewFrame* frame = MainViewFrame();
   if (frame && working->CopyTo(*before, false) == kStatusOk) {
     SelectionGeometry& geometry = before->Selection().Geometry();
-    geometry.offset.x += m_nudgeOrigin.x - PositionOf(before->Selection()).x;
-    geometry.offset.y += m_nudgeOrigin.y - PositionOf(before->Selection()).y;
+    geometry.offset.x += m_nudgeOrigin.x - SelectionPosition(before->Selection()).x;
+    geometry.offset.y += m_nudgeOrigin.y - SelectionPosition(before->Selection()).y;
     SelTransformState state;
     state.mode = 1;
     state.target = {static_cast<double>(final.x), static_cast<double>(final.y)};

@@ -64,6 +64,20 @@ void SetMasks(DocHint& hint, uint32_t kind, uint32_t changed, uint32_t invalid, 
   hint.now = now;
 }
 
+int32_t FramesOf(const DocData* data) { return data ? static_cast<int32_t>(data->FrameCount()) : 0; }
+
+// Every frame a hint names, in its order; a whole-document hint names none.
+template <typename Visit>
+void ForEachHintFrame(const DocHint& hint, int32_t frameCount, Visit visit) {
+  if (hint.kind == DocHint::kOneFrame) visit(hint.frame);
+  if (hint.kind == DocHint::kFrameList) {
+    for (int32_t i = 0; i < hint.selection.Frames().Count(); ++i) visit(hint.selection.Frames().At(i));
+  }
+  if (hint.kind == DocHint::kFramesFrom) {
+    for (int64_t frame = hint.frame; frame < frameCount; ++frame) visit(static_cast<uint32_t>(frame));
+  }
+}
+
 // What a new window shows beside the canvas: the rulers and the strip, as
 // the preferences say.
 SIZE NewWindowChrome() {
@@ -169,16 +183,32 @@ void Document::ApplyHint(ImageWin& window, const DocHint& hint) {
   }
   if (m_kind != DocKind::kAnimation) return;
   const uint32_t current = window.GetImageView()->CurrentFrame();
-  int32_t position = 0;
   bool shown = false;
-  switch (hint.kind) {
-    case DocHint::kWholeDocument: shown = true; break;
-    case DocHint::kOneFrame: shown = hint.frame == current; break;
-    case DocHint::kFrameList: shown = hint.selection.IndexOfFrame(current, &position) == kStatusOk; break;
-    case DocHint::kFramesFrom: shown = current >= hint.frame; break;
-    default: break;
+  ForEachHintFrame(hint, FramesOf(m_data), [&](uint32_t frame) {
+    window.RefreshReelItem(frame);
+    shown = shown || frame == current;
+  });
+  if (hint.kind == DocHint::kWholeDocument || shown) window.Update(hint.changed, hint.invalid, hint.now);
+}
+
+void Document::UpdateAllViewsNow(MDIChildWin* sender, LPARAM hint) {
+  const auto* notice = reinterpret_cast<const DocHint*>(hint);
+  if (m_kind == DocKind::kAnimation && notice && notice->kind <= DocHint::kFramesFrom) {
+    m_views.Lock();
+    for (int32_t i = 0; i < m_views.GetCount(); ++i) {
+      RefPtr<MDIChildWin> view = m_views.GetAs<MDIChildWin>(i);
+      auto* window = dynamic_cast<ImageWin*>(view.Get());
+      CtlReel* reel = window && view.Get() != sender ? window->GetReel() : nullptr;
+      if (!reel) continue;
+      if (notice->kind == DocHint::kWholeDocument) {
+        reel->MarkAllStale();
+      } else {
+        ForEachHintFrame(*notice, FramesOf(m_data), [reel](uint32_t frame) { reel->MarkStale(static_cast<int>(frame)); });
+      }
+    }
+    m_views.Unlock();
   }
-  if (shown) window.Update(hint.changed, hint.invalid, hint.now);
+  Doc::UpdateAllViewsNow(sender, hint);
 }
 
 void Document::UpdateAllWindows(uint32_t changed, uint32_t invalid, uint32_t now) {
@@ -470,7 +500,7 @@ int32_t Document::ChooseSaveFormat(bool askAlways) {
   return kFormatChosen;
 }
 
-Status Document::Save(uint32_t arg) {
+Status Document::Save(uint32_t saveMode) {
   DocumentSaving* saving = GetDocumentServices().saving;
   if (!saving || !m_data) return kStatusFailed;
   const int32_t own = m_data->ExportPlugin();
@@ -479,7 +509,7 @@ Status Document::Save(uint32_t arg) {
   ParameterSet options;
   Status status = options.CopyFrom(m_saveOptions);
   if (status == kStatusOk) {
-    status = saving->SubmitSave({static_cast<int32_t>(GetId()), &name, hasOwn ? own : m_savePlugin, &options, arg});
+    status = saving->SubmitSave({static_cast<int32_t>(GetId()), &name, hasOwn ? own : m_savePlugin, &options, saveMode});
   }
   if (status != kStatusOk) saving->ClearPendingClose();
   return status;

@@ -30,9 +30,13 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   // Hints travel as the LPARAM of the framework's broadcasts.
   void UpdateView(MDIChildWin* view, LPARAM hint, LPARAM now) override;
   void UpdateViewNow(MDIChildWin* view, LPARAM hint) override;
-  // Bitmaps update every window by the masks, animations only the windows
-  // whose current frame the hint names.
+  // Bitmaps update every window by the masks; animations make the named
+  // frames' reel pictures again and update the windows whose current frame
+  // the hint names.
   void ApplyHint(ImageWin& window, const DocHint& hint);
+  // An animation first marks the reel pictures of the hint's frames out of
+  // date in every window but the sender.
+  void UpdateAllViewsNow(MDIChildWin* sender, LPARAM hint) override;
   // A whole-document hint to every window.
   void UpdateAllWindows(uint32_t changed, uint32_t invalid, uint32_t now);
   void UpdateFrame(uint32_t frame, uint32_t changed, uint32_t invalid, uint32_t now);
@@ -65,9 +69,18 @@ class Document : public MDIDoc, public ProgressOwner, public DocumentContent {
   static constexpr int32_t kFormatCancelled = 1;
   static constexpr int32_t kFormatChosen = 2;
   int32_t ChooseSaveFormat(bool askAlways = false);
+  static_assert(kFormatCancelled == kCancelled && kFormatChosen == kKeptOpen,
+                "the framework's close reads the format choice as its answer");
   // Submits the save command with the chosen format; a failed save clears
-  // the main frame's pending close. The command's status.
-  Status Save(uint32_t arg);
+  // the main frame's pending close. The save mode goes with the save job
+  // (kCloseAfterSaving: the document closes once the file is saved). The
+  // command's status.
+  Status Save(uint32_t saveMode);
+  // Yes to the framework's save question: the format of the save, kept open
+  // (2) while the save then runs in the background, or cancelled (1).
+  int32_t Save() override { return ChooseSaveFormat(); }
+  // The framework keeps the document open for that save and submits it here.
+  int32_t KeepOpen(uint32_t saveMode) override { return static_cast<int32_t>(Save(saveMode)); }
   // The framework's close check: a busy document asks first.
   int32_t QueryClose() override { return CanClose(); }
   int32_t CanClose();

@@ -1,8 +1,9 @@
-// The picture windows of the main frame: the active one, and every window of
-// every open picture document.
+// The picture windows of the main frame: the active one with its marching
+// ants, and every window of every open picture document.
 #pragma once
 
 #include "framework/core/mdi/MDIFrame.h"
+#include "views/canvas/DrBmpWin.h"
 #include "views/documents/Document.h"
 #include "views/frame/MainViewFrame.h"
 #include "views/windows/ImageWin.h"
@@ -11,6 +12,13 @@
 inline ImageWin* ActiveImageWin() {
   ViewFrame* frame = MainViewFrame();
   return frame ? dynamic_cast<ImageWin*>(frame->GetActiveChild()) : nullptr;
+}
+
+// The marching ants of the active window step on; the frame's timer calls
+// this every tick.
+inline void AnimateActiveSelection() {
+  ImageWin* window = ActiveImageWin();
+  if (DrBmpWin* canvas = window ? window->GetCanvas() : nullptr) canvas->AnimateSelectionOutline();
 }
 
 template <typename Visit>

@@ -111,10 +111,7 @@ class LayerPass {
   Status Setup(RefPtr<TiledBitmap> cell, const BlendDesc& desc, uint32_t channelMask, const SamplePlan& plan,
                bool wholeRows) {
     m_cell = std::move(cell);
-    if (Status status = m_from.Setup(static_cast<uint32_t>(m_cell->Format()), kSpanFlags32, nullptr, 0, 0, 0, 0);
-        status != kStatusOk) {
-      return status;
-    }
+    if (Status status = m_cell->SetupFetch(m_from, kSpanFlags32); status != kStatusOk) return status;
     if (Status status = m_to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) {
       return status;
     }
@@ -218,16 +215,8 @@ class FloatingPass {
  public:
   Status Setup(const Floating& floating, const BlendDesc& desc, uint32_t channelMask) {
     m_floating = &floating;
-    if (Status status = m_from.Setup(static_cast<uint32_t>(floating.pixels->Format()), kSpanFlags32, nullptr, 0, 0,
-                                     0, 0);
-        status != kStatusOk) {
-      return status;
-    }
-    if (Status status = m_gate.Setup(static_cast<uint32_t>(floating.mask->Format()), kSpanFlags32, nullptr, 0, 0, 0,
-                                     0);
-        status != kStatusOk) {
-      return status;
-    }
+    if (Status status = floating.pixels->SetupFetch(m_from, kSpanFlags32); status != kStatusOk) return status;
+    if (Status status = floating.mask->SetupFetch(m_gate, kSpanFlags32); status != kStatusOk) return status;
     if (Status status = m_to.Setup(kWorkFormat, kSpanFlags32, &desc, 0, 0, 0, 0); status != kStatusOk) return status;
     m_keep = KeptChannels(channelMask);
     return kStatusOk;

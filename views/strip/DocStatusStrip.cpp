@@ -13,6 +13,8 @@
 #include "imaging/document/FrameClock.h"
 #include "imaging/pixels/PixelFormat.h"
 #include "platform/mdi.h"
+#include "pluginhost/host/FrameBitmaps.h"
+#include "pluginhost/host/HostServicesBase.h"
 #include "views/strip/ZoomFieldValue.h"
 
 namespace {
@@ -112,10 +114,13 @@ int32_t DocStatusStrip::MinWidth() const {
 BOOL DocStatusStrip::OnInitDialog(HWND window) {
   RECT rect{};
   if (HWND placeholder = FindPlaceholder(window, kStripBusyIcon, &rect)) {
-    if (m_busyImage.Create("", WS_CHILD | WS_VISIBLE, 0, rect.left, rect.top, 16, 16, window, kStripBusyIcon) != 0) {
+    if (m_busyImage.Create("", WS_CHILD | WS_VISIBLE | StaticImageCtl::kPaintImage, 0, rect.left, rect.top, 16, 16,
+                           window, kStripBusyIcon) != 0) {
       return FALSE;
     }
     ReplacePlaceholder(placeholder, m_busyImage.GetHandle());
+    // The frame keeps its bitmaps until every document window is gone.
+    if (const FrameBitmaps* bitmaps = HostServicesBase::Site().bitmaps) m_busyImage.SetBitmap(bitmaps->Get(0));
   }
 
   HWND zoomPlaceholder = FindPlaceholder(window, kStripZoomField, &rect);

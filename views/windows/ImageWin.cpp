@@ -486,6 +486,10 @@ HWND ImageWin::FocusAfterReel() {
 
 CtlReel* ImageWin::GetReel() { return m_reelPane ? &m_reelPane->Reel() : nullptr; }
 
+void ImageWin::RefreshReelItem(uint32_t frame) {
+  if (CtlReel* reel = GetReel()) static_cast<void>(reel->RefreshThumbnail(static_cast<int>(frame)));
+}
+
 void ImageWin::ShowReel(BOOL show) {
   m_reelShown = show ? 1 : 0;
   Layout();

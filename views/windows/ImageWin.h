@@ -90,6 +90,8 @@ class ImageWin : public DocMdiChild, protected ImageWinParts, public ReelHost {
 
   // The reel of an animation window; null in bitmap windows.
   CtlReel* GetReel() override;
+  // The frame's picture in the reel is made again; nothing in bitmap windows.
+  void RefreshReelItem(uint32_t frame);
   bool IsReelShown() const override { return m_reelShown != 0; }
   void ShowReel(BOOL show);
   // The reel splitter's position: the distance of its bar from the window's

@@ -37,6 +37,10 @@ void OnPageSetup(AnimFrame& frame) {
   setup.Run(frame.GetHandle(), document->Kind(), *content, document->GetTitle(), PageSetupDlgA);
 }
 
+void OnFilePrintSetup(AnimFrame& frame) {
+  if (AnimApp* application = AnimApp::Get()) SetUpPrinter(frame.GetHandle(), application->Printer(), PrintDlgA);
+}
+
 void OnFilePrint(AnimFrame& frame) {
   Document* document = frame.GetActiveDocument();
   AnimApp* application = AnimApp::Get();

@@ -1,5 +1,5 @@
-// "&New...", "Save A&ll" and "&Print...": the file commands that make a
-// document, act on every document or ask for a printer first.
+// "&New...", "Save A&ll", "P&rint Setup..." and "&Print...": the file
+// commands that make a document, act on every document or choose a printer.
 #pragma once
 
 class AnimFrame;
@@ -10,5 +10,7 @@ void OnFileNew(AnimFrame& frame);
 void OnFileSaveAll(AnimFrame& frame);
 // The page setup of the active document's kind.
 void OnPageSetup(AnimFrame& frame);
+// The printer the next print and page setup use.
+void OnFilePrintSetup(AnimFrame& frame);
 // The print dialog, then the print operation for the active document.
 void OnFilePrint(AnimFrame& frame);

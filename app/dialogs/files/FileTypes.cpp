@@ -51,6 +51,18 @@ bool FilterFileTypeOf(const PluginCatalog& catalog, int32_t index, bool import, 
   return true;
 }
 
+void ForEachFileType(const PluginCatalog& catalog, bool import, uint32_t docKinds,
+                     const std::function<void(int32_t, const String&, const String&)>& take) {
+  int32_t cursor = PluginCatalog::kNoEntry;
+  IPlugin* instance = nullptr;
+  while (catalog.Next(&cursor, import ? kCategoryImport : kCategoryExport, docKinds, &instance) == kStatusOk) {
+    instance->Release();
+    String description;
+    String extension;
+    if (FilterFileTypeOf(catalog, cursor, import, description, extension)) take(cursor, description, extension);
+  }
+}
+
 uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t rememberedPlugin, uint32_t docKinds) {
   struct Found {
     String description;
@@ -59,18 +71,12 @@ uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t 
   };
   std::vector<Found> found;
   String joined;
-  int32_t cursor = PluginCatalog::kNoEntry;
-  IPlugin* instance = nullptr;
-  while (catalog.Next(&cursor, kCategoryImport, docKinds, &instance) == kStatusOk) {
-    instance->Release();
-    String description;
-    String extension;
-    if (!FilterFileTypeOf(catalog, cursor, true, description, extension)) continue;
+  ForEachFileType(catalog, true, docKinds, [&](int32_t index, const String& description, const String& extension) {
     const String pattern = Pattern(extension);
     if (!joined.IsEmpty()) joined += ";";
     joined += pattern;
-    found.push_back({description, pattern, cursor});
-  }
+    found.push_back({description, pattern, index});
+  });
   String allTypes;
   allTypes.LoadString(kAllTypesText);
   dialog.AddPluginType(allTypes, joined, FileTypeTag::kAllTypes);
@@ -85,23 +91,17 @@ uint32_t AddOpenTypes(DocFileDlg& dialog, const PluginCatalog& catalog, int32_t 
 SaveTypes AddSaveTypes(DocFileDlg& dialog, const PluginCatalog& catalog, uint32_t docKind,
                        const String& documentExtension) {
   SaveTypes types;
-  int32_t cursor = PluginCatalog::kNoEntry;
-  IPlugin* instance = nullptr;
-  while (catalog.Next(&cursor, kCategoryExport, docKind, &instance) == kStatusOk) {
-    instance->Release();
-    String description;
-    String extension;
-    if (!FilterFileTypeOf(catalog, cursor, false, description, extension)) continue;
-    if (dialog.AddPluginType(description, Pattern(extension), cursor) != kStatusOk) continue;
-    if (types.count == 0) types.firstPlugin = cursor;
+  ForEachFileType(catalog, false, docKind, [&](int32_t index, const String& description, const String& extension) {
+    if (dialog.AddPluginType(description, Pattern(extension), index) != kStatusOk) return;
+    if (types.count == 0) types.firstPlugin = index;
     // "photo.PNG" is a PNG file: a case-sensitive match would write another format under its name.
     if (!documentExtension.IsEmpty() && strcasecmp(extension, documentExtension) == 0) {
       types.matched = true;
       types.preselected = types.count;
-      types.plugin = cursor;
+      types.plugin = index;
     }
     ++types.count;
-  }
+  });
   return types;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/dialogs/files/DocFileDlg.h"
 #include "framework/core/base/String.h"
@@ -12,6 +13,11 @@
 // answers neither interface nor its type.
 bool FilterFileTypeOf(const PluginCatalog& catalog, int32_t index, bool import, String& description,
                       String& extension);
+
+// Calls take(index, description, extension) for every import (or export)
+// filter of the document kinds (a mask) that names its type, in catalogue order.
+void ForEachFileType(const PluginCatalog& catalog, bool import, uint32_t docKinds,
+                     const std::function<void(int32_t, const String&, const String&)>& take);
 
 // "All supported file types" with every pattern joined, then one type per
 // import filter that reads one of the document kinds (a mask). The 0-based

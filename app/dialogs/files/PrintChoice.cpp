@@ -40,20 +40,35 @@ HDC CreatePrinterDC(HGLOBAL devMode, HGLOBAL devNames) {
   return printer;
 }
 
-HDC ChoosePrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog) {
-  PRINTDLGA print{};
+namespace {
+
+// The dialog over the printer chosen last; what it hands back is kept
+// whatever the answer.
+BOOL RunPrintDialog(PRINTDLGA& print, HWND owner, PrinterHandles& handles, DWORD flags, PrintDialog dialog) {
   print.lStructSize = sizeof print;
   print.hwndOwner = owner;
   print.hDevMode = handles.devMode;
   print.hDevNames = handles.devNames;
-  print.Flags = kPrintFlags;
+  print.Flags = flags;
+  const BOOL chosen = dialog(&print);
+  handles.devMode = print.hDevMode;
+  handles.devNames = print.hDevNames;
+  return chosen;
+}
+
+}  // namespace
+
+HDC ChoosePrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog) {
+  PRINTDLGA print{};
   print.nFromPage = kFirstPage;
   print.nToPage = kLastPage;
   print.nMinPage = kFirstPage;
   print.nMaxPage = kLastPage;
   print.nCopies = 1;
-  const BOOL chosen = dialog(&print);
-  handles.devMode = print.hDevMode;
-  handles.devNames = print.hDevNames;
-  return chosen ? print.hDC : HDC{};
+  return RunPrintDialog(print, owner, handles, kPrintFlags, dialog) ? print.hDC : HDC{};
+}
+
+void SetUpPrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog) {
+  PRINTDLGA print{};
+  RunPrintDialog(print, owner, handles, PD_PRINTSETUP, dialog);
 }

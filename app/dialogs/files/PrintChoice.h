@@ -1,5 +1,5 @@
-// The print dialog as the Print command runs it: over the printer chosen
-// last, giving back the device context to print on.
+// The print dialog as the Print and Print Setup commands run it: over the
+// printer chosen last, giving back the device context to print on.
 #pragma once
 
 #include "platform/common_dialogs.h"
@@ -21,3 +21,8 @@ using PrintDialog = BOOL (*)(PRINTDLGA* print);
 // kept whatever the answer. The printer's device context, null when the
 // user cancelled or the dialog failed.
 HDC ChoosePrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog);
+
+// File > Print Setup: the printer and its orientation for the next print
+// and page setup; the handles the dialog gives back are kept whatever the
+// answer.
+void SetUpPrinter(HWND owner, PrinterHandles& handles, PrintDialog dialog);

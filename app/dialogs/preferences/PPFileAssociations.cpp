@@ -3,36 +3,21 @@
 #include <cstring>
 
 #include "app/dialogs/files/FileTypes.h"
+#include "app/dialogs/preferences/ProgramFileTypes.h"
 #include "framework/core/app/Application.h"
 #include "framework/core/shell/FileTypes.h"
 #include "platform/commctrl_views.h"
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "platform/window.h"
-#include "pluginhost/contract/PluginCategory.h"
 
 namespace {
 
-constexpr char kProgIdStem[] = "HarrowmereCorvaneFile";
-constexpr UINT kDescriptionText = 5422;
 constexpr UINT kErrorsText = 5423;
 constexpr UINT kNoOwnerText = 5426;
 constexpr UINT kTitleText = 5033;
-constexpr uint32_t kIconIndex = 2;
 constexpr uint32_t kImageKinds = 3;
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
-
-bool Register(const String& progId, const String& programPath) {
-  FileTypeInfo info{};
-  String description;
-  description.LoadString(kDescriptionText);
-  std::strncpy(info.description, description, sizeof info.description - 1);
-  std::strncpy(info.commandPath, programPath, sizeof info.commandPath - 1);
-  info.iconIsIndex = 1;
-  info.iconNumber = kIconIndex;
-  info.flags = kWriteOpenCommand;
-  return RegisterFileType(progId, info) == 0;
-}
 
 void GiveBack(const String& extension, const String& progId) {
   String previous;
@@ -49,22 +34,12 @@ void GiveBack(const String& extension, const String& progId) {
 
 }  // namespace
 
-String PPFileAssociations::ProgIdOf(const String& extension) {
-  String progId;
-  MakeProgId(progId, kProgIdStem, extension);
-  return progId;
-}
-
 PPFileAssociations::PPFileAssociations(const PreferenceTargets& targets) : PreferencePage(kTemplateId, targets) {
   const PluginCatalog* catalog = targets.catalog;
   if (catalog == nullptr) return;
-  int32_t cursor = PluginCatalog::kNoEntry;
-  IPlugin* instance = nullptr;
-  while (catalog->Next(&cursor, kCategoryImport, kImageKinds, &instance) == kStatusOk) {
-    instance->Release();
-    FileType type{String(), String(), cursor};
-    if (FilterFileTypeOf(*catalog, cursor, true, type.description, type.extension)) m_types.push_back(type);
-  }
+  ForEachFileType(*catalog, true, kImageKinds, [&](int32_t index, const String& description, const String& extension) {
+    m_types.push_back(FileType{description, extension, index});
+  });
 }
 
 void PPFileAssociations::Fill() {
@@ -75,7 +50,7 @@ void PPFileAssociations::Fill() {
     text.Format("%s (%s)", m_types[n].description, m_types[n].extension);
     std::strncpy(items[n].text, text, sizeof items[n].text - 1);
     items[n].data = static_cast<uint32_t>(m_types[n].pluginIndex);
-    items[n].checked = IsExtensionRegisteredTo(m_types[n].extension, ProgIdOf(m_types[n].extension));
+    items[n].checked = IsExtensionRegisteredTo(m_types[n].extension, ProgramProgId(m_types[n].extension));
   }
   m_view.SetItems(items);
   if (m_targets.frame->ShowFileAssociations != 0) SelectUnused();
@@ -85,9 +60,7 @@ void PPFileAssociations::Fill() {
 
 void PPFileAssociations::SelectUnused() {
   for (size_t n = 0; n < m_types.size(); ++n) {
-    const String& extension = m_types[n].extension;
-    const bool unused = !IsExtensionRegisteredTo(extension, nullptr) || IsExtensionRegisteredTo(extension, ProgIdOf(extension));
-    m_view.SetChecked(static_cast<int>(n), unused);
+    m_view.SetChecked(static_cast<int>(n), ExtensionUnusedByOthers(m_types[n].extension));
   }
 }
 
@@ -124,19 +97,12 @@ void PPFileAssociations::OnApply() {
     const std::vector<CheckListItem>& items = m_view.Items();
     for (size_t n = 0; n < items.size() && n < m_types.size(); ++n) {
       const String& extension = m_types[n].extension;
-      const String progId = ProgIdOf(extension);
+      const String progId = ProgramProgId(extension);
       if (items[n].checked == 0) {
         if (IsExtensionRegisteredTo(extension, progId)) GiveBack(extension, progId);
-        continue;
-      }
-      if (!Register(progId, programPath)) {
+      } else if (!TakeOverExtension(extension, programPath)) {
         ++errors;
-        continue;
       }
-      String current;
-      GetExtensionProgId(extension, current);
-      if (!(current == progId)) SetPreviousFileHandler(extension, current);
-      SetExtensionProgId(extension, progId, 0);
     }
   }
   if (errors > 0) {

@@ -30,9 +30,6 @@ class PPFileAssociations : public PreferencePage {
   bool HasTypes() const { return !m_types.empty(); }
   void OnApply() override;
 
-  // "HarrowmereCorvaneFile.<extension>".
-  static String ProgIdOf(const String& extension);
-
  protected:
   void Fill() override;
   void OnControl(int id) override;

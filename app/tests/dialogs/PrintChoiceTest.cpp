@@ -53,4 +53,25 @@ TEST(PrintChoice, AsksForOneCopyOfTheWholeDocumentAndKeepsThePrinter) {
   GlobalFree(handles.devNames);
 }
 
+// Print Setup only chooses: no device context, the printer it hands back
+// kept for the next print, and kept as well when it is cancelled.
+TEST(PrintChoice, SetupAsksForNoDeviceContextAndKeepsThePrinter) {
+  PrinterHandles handles;
+  g_answer = TRUE;
+  SetUpPrinter(HWND{}, handles, RecordingDialog);
+  EXPECT_EQ(g_seen.lStructSize, sizeof(PRINTDLGA));
+  EXPECT_EQ(g_seen.Flags, PD_PRINTSETUP);
+  ASSERT_TRUE(handles.devMode);
+  ASSERT_TRUE(handles.devNames);
+
+  const PrinterHandles before = handles;
+  g_answer = FALSE;
+  SetUpPrinter(HWND{}, handles, RecordingDialog);
+  EXPECT_EQ(g_seen.hDevMode, before.devMode);
+  EXPECT_EQ(handles.devMode, before.devMode);
+  EXPECT_EQ(handles.devNames, before.devNames);
+  GlobalFree(handles.devMode);
+  GlobalFree(handles.devNames);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The files the scenarios start from, made by ImageMagick at test time.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,17 +17,25 @@ constexpr int kFieldsEdge = 48;
 constexpr Rgb kLeftField{200, 30, 100};
 constexpr Rgb kRightField{30, 100, 200};
 
-inline bool MakeFieldsPicture(const std::string& path) {
-  return RunTool({"convert", "-size", "96x64", "xc:#c81e64", "-fill", "#1e64c8", "-draw", "rectangle 48,0 95,63",
-                  "PNG24:" + path})
+inline std::string MagickColour(const Rgb& colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour[0], colour[1], colour[2]);
+  return text;
+}
+
+inline bool MakeFieldsPicture(const std::string& path, const Rgb& left = kLeftField, const Rgb& right = kRightField) {
+  return RunTool({"convert", "-size", "96x64", "xc:" + MagickColour(left), "-fill", MagickColour(right), "-draw",
+                  "rectangle 48,0 95,63", "PNG24:" + path})
              .exitCode == 0;
 }
 
 // A fresh start with the two fields opened through File > Open; their
 // window, once it shows.
 inline std::optional<ListedWindow> StartWithFieldsPicture(UserSession& user, const std::string& path,
-                                                          const std::string& title) {
-  if (!MakeFieldsPicture(path) || !user.Start() || !user.MoveToolHolderAside() || !user.OpenThroughTheDialog(path)) {
+                                                          const std::string& title, const Rgb& left = kLeftField,
+                                                          const Rgb& right = kRightField) {
+  if (!MakeFieldsPicture(path, left, right) || !user.Start() || !user.MoveToolHolderAside() ||
+      !user.OpenThroughTheDialog(path)) {
     return std::nullopt;
   }
   return user.WaitForTitled("Doc.Bitmap", title);

@@ -26,9 +26,13 @@ void ToWindowPoint(HWND window, int* x, int* y) {
 
 void DockFloatSite::SetActive(BOOL active) {
   const BOOL enable = FrameActive() ? TRUE : FALSE;
+  // A disabled frame has a modal dialog up: the floating windows leave the
+  // topmost band while it lasts, so the dialog comes up above them.
+  const HWND band = enable ? HWND_TOPMOST : HWND_NOTOPMOST;
   for (int32_t i = 0; i < HostedCount(); ++i) {
     const HWND window = HostedAt(i)->GetHandle();
     EnableWindow(window, enable);
+    SetWindowPos(window, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     SendMessageA(window, WM_NCACTIVATE, static_cast<WPARAM>(active), 0);
   }
 }

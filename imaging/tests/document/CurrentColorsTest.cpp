@@ -71,6 +71,34 @@ TEST(CurrentColorsTest, SettersGoThroughTheCommandsAndNotify) {
   EXPECT_EQ(colors.GetBackground().type, ColorType::Rgba8);
 }
 
+// A colour set beside the current one still reaches the listeners under its
+// own mode, so its well shows it; the current colour is told last.
+TEST(CurrentColorsTest, AColourSetBesideTheCurrentOneIsToldUnderItsMode) {
+  using Call = std::pair<uint32_t, uint32_t>;
+  const ColorValue kGreen = ColorValue::From32(0xFF00FF00u);
+  struct Case {
+    uint32_t mode, which;
+    bool makeCurrent;
+    std::vector<Call> calls;
+  };
+  const Case cases[] = {
+      {CurrentColors::kOutline, CurrentColors::kFill, false, {{0xFF00FF00u, 1}, {0xFFFF0000u, 0}}},
+      {CurrentColors::kFill, CurrentColors::kOutline, false, {{0xFF00FF00u, 0}, {0xFF0000FFu, 1}}},
+      {CurrentColors::kOutline, CurrentColors::kBackground, false, {{0u, 2}, {0xFFFF0000u, 0}}},
+      {CurrentColors::kOutline, CurrentColors::kFill, true, {{0xFF00FF00u, 1}}},
+      {CurrentColors::kFill, CurrentColors::kFill, false, {{0xFF00FF00u, 1}}},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    CurrentColors colors(host, kRed, kBlue, c.mode);
+    host.colors = &colors;
+    Listener listener;
+    colors.AddListener(&listener);
+    colors.SetColor(kGreen, c.which, c.makeCurrent);
+    EXPECT_EQ(listener.calls, c.calls) << c.mode << c.which << c.makeCurrent;
+  }
+}
+
 TEST(CurrentColorsTest, TheBackgroundIsTheActiveDocuments) {
   BufferManager manager;
   RefPtr<DocData> doc(new DocData(manager));

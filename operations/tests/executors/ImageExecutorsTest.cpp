@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -155,6 +157,67 @@ TEST_F(ImageExecutorsTest, ConversionToSixtyFourBitsAndBackKeepsThePixels) {
   size_t i = 0;
   for (int32_t l = 0; l < 2; ++l) {
     for (int64_t f = 0; f < 2; ++f) EXPECT_TRUE(BlockBytes(manager, *content->Cell(f, l)) == original[i++]) << l << f;
+  }
+}
+
+// Writes the pixels the function gives into a 32-bit cell.
+template <typename Colour>
+void PaintCell(BufferManager& manager, const BufferHandle& handle, Colour colour) {
+  RefPtr<TiledBitmap> bitmap;
+  ASSERT_EQ(manager.Lock(bitmap, handle), kStatusOk);
+  for (int32_t y = 0; y < bitmap->Height(); ++y) {
+    for (int32_t x = 0; x < bitmap->Width(); ++x) SetPixel32(*bitmap, x, y, colour(x, y));
+  }
+  ASSERT_EQ(manager.MarkModified(handle), kStatusOk);
+}
+
+// Down to 1, 4 or 8 bits and back to 32: a picture of palette colours comes
+// back exactly, any other colour comes back as a palette colour, and opaque
+// pixels stay opaque.
+TEST_F(ImageExecutorsTest, IndexedDepthsAndBackKeepPaletteColoursAndOpacity) {
+  struct Case {
+    uint32_t bits;
+    std::vector<uint32_t> paletteColours;
+  } cases[] = {
+      {1, {0xFF000000, 0xFFFFFFFF}},
+      {4, {0xFFFF0000, 0xFF008080, 0xFFC0C0C0, 0xFF000080}},
+      {8, {0xFFCC3366, 0xFF3366CC, 0xFFF8F8F8, 0xFF000000}},
+  };
+  for (const Case& c : cases) {
+    for (bool fewColours : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.bits) + (fewColours ? " bits, few colours" : " bits, many colours"));
+      TestDocument* document = OpenPatterned(8, 1, 2);
+      RefPtr<DocData> content = document->Content();
+      std::mt19937 random(c.bits);
+      std::vector<uint32_t> original;
+      for (int64_t f = 0; f < 2; ++f) {
+        PaintCell(manager, *content->Cell(f, 0), [&](int32_t x, int32_t y) {
+          const uint32_t stripe = static_cast<uint32_t>(x + y + f) % c.paletteColours.size();
+          original.push_back(fewColours ? c.paletteColours[stripe] : (uint32_t(random()) | 0xFF000000u));
+          return original.back();
+        });
+      }
+      RefPtr<RefObject> down = DepthRecord(c.bits, 0);
+      ASSERT_EQ(Run(*document, kDocOpChangeColorDepth, down.Get(), Select({0}, 0)), kStatusOk);
+      const std::vector<uint32_t> palette = PaletteOf(*document->Content(), 0, 0);
+      RefPtr<RefObject> up = DepthRecord(32, 0);
+      ASSERT_EQ(Run(*document, kDocOpChangeColorDepth, up.Get(), Select({0}, 0)), kStatusOk);
+      content = document->Content();
+      size_t i = 0, wrong = 0;
+      for (int64_t f = 0; f < 2; ++f) {
+        RefPtr<TiledBitmap> cell;
+        ASSERT_EQ(content->LockCell(cell, 0, f), kStatusOk);
+        for (int32_t y = 0; y < cell->Height(); ++y) {
+          for (int32_t x = 0; x < cell->Width(); ++x, ++i) {
+            const uint32_t kept = Pixel32(*cell, x, y);
+            const bool inPalette = std::find(palette.begin(), palette.end(), kept) != palette.end();
+            wrong += (kept >> 24) != 0xFF || !inPalette || (fewColours && kept != original[i]);
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+      frame.Close(document);
+    }
   }
 }
 

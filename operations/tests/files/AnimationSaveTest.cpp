@@ -11,6 +11,7 @@
 #include "framework/core/base/Array.h"
 #include "imaging/buffers/BufferManager.h"
 #include "imaging/tests/helpers/TiledTestPixels.h"
+#include "operations/base/OperationStatus.h"
 #include "operations/commands/CmdCalls.h"
 #include "operations/commands/DocumentSaver.h"
 #include "operations/executors/FrameExecutors.h"
@@ -54,10 +55,10 @@ class AnimationSaveTest : public RealServerHost {
     return document;
   }
 
-  Status Save(TestDocument& document, const char* sourcePath) {
+  Status Save(TestDocument& document, const char* sourcePath, bool readBack = false) {
     const int before = completions;
     const Status submitted =
-        saver_->SaveDocument(crvExport_, nullptr, target_.c_str(), document, sourcePath, false, 0);
+        saver_->SaveDocument(crvExport_, nullptr, target_.c_str(), document, sourcePath, readBack, 0);
     if (submitted == kStatusOk) PumpUntil(before + 1);
     return submitted == kStatusOk ? lastCompletion : submitted;
   }
@@ -67,6 +68,14 @@ class AnimationSaveTest : public RealServerHost {
     manager.SetPhysicalMemory(1);
     manager.SetSwapClock(timeGetTime() + 100000);
     manager.SwapPass();
+  }
+
+  // Frames of random pixels, each of its own seed.
+  RefPtr<DocData> PaintedFrames() {
+    RefPtr<DocData> content(new DocData(manager));
+    EXPECT_EQ(content->Create(SmallImage(1, kFrames, 16, 8)), kStatusOk);
+    for (int64_t f = 0; f < content->FrameCount(); ++f) PaintRandom(manager, *content->Cell(f, 0), uint32_t(f + 1));
+    return content;
   }
 
   std::vector<uint32_t> FramePixels(DocData& content) {
@@ -89,9 +98,7 @@ class AnimationSaveTest : public RealServerHost {
 };
 
 TEST_F(AnimationSaveTest, UnreadFramesStayReadableThroughTheUndoCopy) {
-  RefPtr<DocData> original(new DocData(manager));
-  ASSERT_EQ(original->Create(SmallImage(1, kFrames, 16, 8)), kStatusOk);
-  for (int64_t f = 0; f < kFrames; ++f) PaintRandom(manager, *original->Cell(f, 0), uint32_t(f + 1));
+  RefPtr<DocData> original = PaintedFrames();
   const std::vector<uint32_t> expected = FramePixels(*original);
   TestDocument* first = Add(1, original);
   ASSERT_EQ(Save(*first, ""), kStatusOk);
@@ -117,6 +124,23 @@ TEST_F(AnimationSaveTest, UnreadFramesStayReadableThroughTheUndoCopy) {
   ASSERT_EQ(ExecuteCommand(processor, kCmdUndo, 2), kStatusOk);
   DropUnchangedBlocks();
   EXPECT_EQ(FramePixels(*document->Content()), expected);
+}
+
+TEST_F(AnimationSaveTest, AReadBackFileThatCannotReplaceTheTargetUndoesTheSave) {
+  RefPtr<DocData> original = PaintedFrames();
+  const std::vector<uint32_t> expected = FramePixels(*original);
+  TestDocument* document = Add(1, original);
+  // Only a file can be replaced, whoever runs the test.
+  std::filesystem::create_directory(target_);
+
+  EXPECT_EQ(Save(*document, "", true), kStatusSaveUndone);
+  EXPECT_EQ(document->Content().Get(), original.Get()) << "the read-back content was committed";
+  EXPECT_EQ(FramePixels(*document->Content()), expected);
+  EXPECT_TRUE(std::filesystem::is_directory(target_));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"walk.crv"}) << "the written file stayed";
+  EXPECT_EQ(CountSteps(processor, kCmdCountUndo), 0u);
 }
 
 }  // namespace

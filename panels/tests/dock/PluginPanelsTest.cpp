@@ -367,6 +367,28 @@ TEST_F(CorvMainPanelsTest, PagesAndPreviewsComeFromTheKeptInstances) {
   EXPECT_EQ(processor.GetRecordCount(), before);
 }
 
+// A tool is listed by its name in the role of its item; the others by their
+// plug-in names.
+TEST_F(CorvMainPanelsTest, EveryItemShowsTheNameOfItsRole) {
+  Open();
+  const auto texts = [](PluginPanel& panel) {
+    std::set<std::string> shown;
+    for (int item = 0; item < panel.ItemCount(); ++item) {
+      char text[256] = {};
+      SendMessageA(panel.List(), CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text));
+      shown.insert(text);
+    }
+    return shown;
+  };
+  const std::set<std::string> tools = texts(*tool);
+  for (const char* name : {"Line", "Line Selection", "Eye Dropper", "Zoom", "Magic Wand Selection"}) {
+    EXPECT_TRUE(tools.count(name)) << name;
+  }
+  for (PluginPanel* panel : slots.panels) {
+    EXPECT_FALSE(texts(*panel).count("")) << panel->Kind().presetGroup;
+  }
+}
+
 TEST_F(CorvMainPanelsTest, ABrushTipLargerThanThePreviewIsShownShrunk) {
   Open();
   ASSERT_TRUE(slots.choice.brushInstance);

@@ -150,6 +150,8 @@ static_assert(sizeof(DEVNAMES) == 8);
 // place or replaced, so the caller keeps what comes back.
 using LPPRINTHOOKPROC = UINT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 constexpr DWORD PD_RETURNDC = 0x00000100;
+// The same choice offered as the printer's setup, for later prints.
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
 constexpr DWORD PD_NOWARNING = 0x00000080;
 // Nothing is shown: the defaults come back in new handles, null on entry.
 constexpr DWORD PD_RETURNDEFAULT = 0x00000400;

@@ -16,7 +16,8 @@ BOOL PrintDlgA(PRINTDLGA* print) {
     if (!HandOutDefaults(print->hDevMode, print->hDevNames)) return FALSE;
   } else {
     bool landscape = IsLandscapeMode(print->hDevMode);
-    INT_PTR answer = ChoosePrinter(print->hwndOwner, "Print", landscape);
+    const char* caption = (print->Flags & PD_PRINTSETUP) ? "Print Setup" : "Print";
+    INT_PTR answer = ChoosePrinter(print->hwndOwner, caption, landscape);
     if (answer != IDOK) {
       SetCommonDialogError(answer == IDCANCEL ? 0 : CDERR_DIALOGFAILURE);
       return FALSE;

@@ -50,6 +50,8 @@ bool DropFiles(HWND target, POINT screenPoint, const std::vector<std::string>& p
     receiver = GetAncestor(receiver, GA_PARENT);
   }
   if (!receiver || receiver == desktop) return false;
+  // A window under a modal box refuses the drop, as it refuses the mouse.
+  if (!IsWindowEnabled(GetAncestor(receiver, GA_ROOT))) return false;
   POINT clientPoint = screenPoint;
   ScreenToClient(receiver, &clientPoint);
   RECT client{};

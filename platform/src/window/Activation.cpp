@@ -62,6 +62,25 @@ HWND Activation::Activate(HWND window, WORD state) {
   return old;
 }
 
+HWND Activation::EnabledPopupOf(HWND owner) {
+  std::lock_guard lock(WindowTree::Lock());
+  for (HWND top : WindowTree::Find(WindowTree::Desktop())->children) {
+    auto candidate = WindowTree::Find(top);
+    if (candidate == nullptr || candidate->destroying ||
+        (candidate->style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) {
+      continue;
+    }
+    constexpr int kMostLinks = 64;
+    HWND link = candidate->owner;
+    for (int step = 0; link && step < kMostLinks; ++step) {
+      if (link == owner) return top;
+      auto next = WindowTree::Find(link);
+      link = next ? next->owner : HWND();
+    }
+  }
+  return nullptr;
+}
+
 void Activation::WindowGoing(HWND window) {
   HWND focus = FocusNow();
   if (focus && (focus == window || IsChild(window, focus))) SetFocus(nullptr);

@@ -14,6 +14,10 @@ class Activation {
   // Before a window goes: the focus leaves it and its children, and an
   // active window hands activation to its owner or another top-level window.
   static void WindowGoing(HWND window);
+  // The topmost visible, enabled top-level window the disabled one owns,
+  // directly or through its owned windows (a modal box over its frame); null
+  // when there is none.
+  static HWND EnabledPopupOf(HWND owner);
 };
 
 }  // namespace platform

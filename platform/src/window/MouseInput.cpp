@@ -36,6 +36,9 @@ Target FindTarget(POINT at) {
   // as the receiving thread would.
   HWND window = platform::WindowUnderPoint(at, 0);
   if (!window) return Target{nullptr, HTNOWHERE};
+  // A window under a modal box takes no mouse input: it hears of the mouse
+  // only as an error hit, for its cursor.
+  if (HWND top = GetAncestor(window, GA_ROOT); top && !IsWindowEnabled(top)) return Target{top, HTERROR};
   LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
   return Target{window, hit};
 }
@@ -68,7 +71,7 @@ void SetCursorFor(const Target& target, UINT mouseMessage) {
 }
 
 void PostMouse(const Target& target, UINT clientMessage, POINT at, DWORD time) {
-  if (!target.window) return;
+  if (!target.window || target.hit == HTERROR) return;
   if (target.hit == HTCLIENT) {
     WPARAM flags;
     {
@@ -169,6 +172,12 @@ void InjectMouseButton(MouseButton button, bool down, DWORD time) {
   if (!down) {
     SetCursorFor(target, messages.down + 1);
     PostMouse(target, messages.down + 1, at, time);
+    return;
+  }
+  if (target.hit == HTERROR) {
+    // The press brings up the box the user has to answer first.
+    SetCursorFor(target, messages.down);
+    if (HWND popup = platform::Activation::EnabledPopupOf(target.window)) SetActiveWindow(popup);
     return;
   }
   if (!ActivateByClick(target, messages.down)) return;

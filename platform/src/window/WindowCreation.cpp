@@ -104,8 +104,14 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
-    // A top-level window given a parent is owned by that parent's top-level window.
-    if (!child) owner = GetAncestor(parent, GA_ROOT);
+    // A top-level window given a parent is owned by that parent's top-level
+    // window, and joins it in the topmost band, so that it stays above it.
+    if (!child) {
+      owner = GetAncestor(parent, GA_ROOT);
+      if (auto ownerWindow = WindowTree::Find(owner); ownerWindow && (ownerWindow->exStyle & WS_EX_TOPMOST) != 0) {
+        exStyle |= WS_EX_TOPMOST;
+      }
+    }
   }
   WatchThreadEnd();
 

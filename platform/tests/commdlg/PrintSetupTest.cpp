@@ -251,4 +251,24 @@ TEST(PrintDialog, ChoosesTheOrientationItsDcPrintsIn) {
   std::filesystem::remove_all(folder);
 }
 
+// The setup flag offers the same choice under its own caption.
+TEST(PrintDialog, TheSetupFlagCaptionsTheDialogPrintSetup) {
+  for (const auto& [flags, caption] : {std::pair<DWORD, std::string>{0, "Print"}, {PD_PRINTSETUP, "Print Setup"}}) {
+    SCOPED_TRACE(caption);
+    std::string shown;
+    ModalScript script({[&shown] {
+      char text[32] = {};
+      GetWindowTextA(Dialog(), text, sizeof text);
+      shown = text;
+      PressKey(VK_ESCAPE);
+    }});
+    script.Start();
+    PRINTDLGA print{};
+    print.lStructSize = sizeof print;
+    print.Flags = flags;
+    EXPECT_FALSE(PrintDlgA(&print));
+    EXPECT_EQ(shown, caption);
+  }
+}
+
 }  // namespace

@@ -121,6 +121,20 @@ TEST_F(DropFiles, WindowsThatDoNotAcceptFilesGetNothing) {
   EXPECT_TRUE(drops.empty());
 }
 
+// A window under a modal box refuses drops on it and on its children; once
+// enabled again it takes them.
+TEST_F(DropFiles, ADisabledWindowRefusesDrops) {
+  EnableWindow(accepting_, FALSE);
+  EXPECT_FALSE(platform::DropFiles(accepting_, OnScreen(accepting_, POINT{5, 5}), {"/tmp/a"}));
+  EXPECT_FALSE(platform::DropFiles(child_, OnScreen(child_, POINT{5, 5}), {"/tmp/a"}));
+  Pump();
+  EXPECT_TRUE(drops.empty());
+  EnableWindow(accepting_, TRUE);
+  EXPECT_TRUE(platform::DropFiles(child_, OnScreen(child_, POINT{5, 5}), {"/tmp/a"}));
+  Pump();
+  EXPECT_EQ(drops.size(), 1u);
+}
+
 TEST_F(DropFiles, ADropOnTheFrameSaysSo) {
   RECT frame{};
   GetWindowRect(accepting_, &frame);

@@ -275,6 +275,38 @@ TEST_F(WindowInput, ADisabledWindowAndItsChildrenTakeNoFocus) {
   DestroyWindow(box);
 }
 
+// Presses on a frame under its modal box, on the client area, on a child or
+// on the caption, reach none of the frame's windows: the box the frame owns
+// comes back to the front and keeps the activation.
+TEST_F(WindowInput, PressesOnADisabledFrameBringItsBoxBack) {
+  HWND box = CreateWindowExA(0, "Plain", "Box", WS_POPUP | WS_VISIBLE, 600, 100, 200, 100, frame, nullptr, nullptr,
+                             nullptr);
+  HWND other = CreateWindowExA(0, "Plain", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 200, nullptr,
+                               nullptr, nullptr, nullptr);
+  EnableWindow(frame, FALSE);
+  const POINT presses[] = {{104 + 150, 123 + 150}, {104 + 20, 123 + 20}, {200, 108}};
+  for (const POINT at : presses) {
+    SetActiveWindow(other);
+    InjectMouseMove(at.x, at.y);
+    Pump();
+    seen.clear();
+    InjectMouseButton(MouseButton::Left, true);
+    InjectMouseButton(MouseButton::Left, false);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), box) << at.x << "," << at.y;
+    for (HWND window : {frame, left, right}) {
+      for (UINT message : Messages(window)) {
+        EXPECT_FALSE(message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) << at.x << "," << at.y;
+        EXPECT_NE(message, UINT(WM_NCLBUTTONDOWN)) << at.x << "," << at.y;
+        EXPECT_NE(message, UINT(WM_ACTIVATE)) << at.x << "," << at.y;
+      }
+    }
+  }
+  EnableWindow(frame, TRUE);
+  DestroyWindow(other);
+  DestroyWindow(box);
+}
+
 TEST_F(WindowInput, KeysCarryTheirDataAndTranslateToCharacters) {
   SetFocus(left);
   seen.clear();

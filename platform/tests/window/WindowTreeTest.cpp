@@ -266,6 +266,21 @@ TEST_F(WindowTree, TopmostWindowsStayAboveTheRest) {
   DestroyWindow(topmost);
 }
 
+// A box owned by a window that stays on top, as a floating panel, comes up
+// above its owner and above the plain windows raised after it.
+TEST_F(WindowTree, AWindowOwnedByATopmostOneJoinsItsBand) {
+  HWND panel = TopLevel();
+  SetWindowPos(panel, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  HWND box = CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 10, 10, panel, nullptr, nullptr, nullptr);
+  HWND plain = TopLevel();
+  SetWindowPos(plain, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_NE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindow(panel, GW_HWNDFIRST), box);
+  EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), panel);
+  DestroyWindow(panel);
+  DestroyWindow(plain);
+}
+
 TEST_F(WindowTree, SetParentMovesAWindowBetweenTopLevelAndChild) {
   HWND host = TopLevel();
   HWND panel = TopLevel(WS_POPUP | WS_VISIBLE);

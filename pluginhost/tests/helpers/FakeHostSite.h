@@ -18,7 +18,8 @@ class FakeHostFrame : public HostFrame {
   };
   void ShowStatusMessage(const char* text) override { Record(std::string("message:") + text); }
   void SetToolInfoText(const char* text) override { Record(std::string("pane:") + text); }
-  void ShowToolMenu(uint32_t menuId) override { Record("menu:" + std::to_string(menuId)); }
+  void ShowColorPickMenu(const uint16_t color[4]) override { Record("pickmenu:" + std::to_string(color[2])); }
+  void ShowZoomMenu(const POINT& point) override { Record("zoommenu:" + std::to_string(point.x)); }
   void RunColorPick(uint32_t button, uint32_t keys, const uint16_t color[4]) override {
     Record("pick:" + std::to_string(button) + "," + std::to_string(keys) + "," + std::to_string(color[2]));
   }

@@ -520,6 +520,34 @@ TEST_F(SurfaceTest, AWorkerSurfacesTextsAndColoursReachTheUserInterfaceThread) {
   EXPECT_EQ(colorsHost_.lastColor.Channels32(), 0xff00ff00u);
 }
 
+// The right button opens the tool's menu only when the preference says so,
+// and the menu gets the colour or the point its commands act on.
+TEST_F(SurfaceTest, ToolActionsReachTheFrameByButtonAndPreference) {
+  const struct Case {
+    bool zoom;
+    uint32_t button;
+    uint32_t menuOnRight;
+    const char* call;
+  } cases[] = {
+      {false, 2, 1, "pickmenu:7"}, {false, 2, 0, "pick:2,8,7"}, {false, 0, 1, "pick:0,8,7"},
+      {true, 2, 1, "zoommenu:5"},  {true, 2, 0, "zoom:2,8,5"},  {true, 1, 1, "zoom:1,8,5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    FakeHostFrame frame;
+    HostTestSettings settings;
+    settings.Eyedropper_ContextOnRightClick = c.menuOnRight;
+    settings.ZoomTool_ContextOnRightClick = c.menuOnRight;
+    HostServicesBase::Install({&frame, nullptr});
+    const uint16_t color[4] = {1, 3, 7, 0xffff};
+    const POINT point{5, 6};
+    EXPECT_EQ(c.zoom ? surface_.ZoomAction(&point, c.button, 8) : surface_.EyedropperAction(color, c.button, 8), S_OK);
+    HostServicesBase::Install({});
+    ASSERT_EQ(frame.calls.size(), 1u);
+    EXPECT_EQ(frame.calls[0].what, c.call);
+  }
+}
+
 TEST_F(SurfaceTest, ARoguePluginGetsErrorsAndCrashesNothing) {
   FakeHostFrame frame;
   HostTestSettings settings;

@@ -21,6 +21,8 @@ struct Submitted {
   int32_t code;
   int64_t pixelsToo;
   PointD unit;  // where the record's matrix takes (1, 1)
+  PointD target;
+  Matrix2D matrix;
 };
 
 // A 20 x 10 selection at (10, 10) in a 100 x 100 image at zoom 1, and a
@@ -39,10 +41,22 @@ class SelTrackerTest : public testing::Test {
         const auto* state = reinterpret_cast<const SelTransformState*>(va_arg(*context.call, uintptr_t));
         PointD unit{};
         state->transform.Transform(&unit.x, &unit.y, 1.0, 1.0);
-        submitted.push_back({code, pixelsToo, unit});
+        submitted.push_back({code, pixelsToo, unit, state->target, state->transform});
         return kStatusOk;
       });
     }
+  }
+  // The band's corners in image pixels, rows from the bottom.
+  std::vector<PointD> BandCorners(POINT at, uint32_t keys = 0) {
+    OutlinePath band;
+    EXPECT_TRUE(tracker.BuildPreviewOutline(at, keys, view, band));
+    std::vector<PointD> points;
+    uint32_t cursor = 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    while (band.NextFlatSegment(cursor, x0, y0, x1, y1) == kStatusOk) {
+      points.push_back({x0 / 16384.0, y0 / 16384.0});
+    }
+    return points;
   }
   void Drag(POINT from, POINT to, uint32_t keys = 0, bool cancelled = false) {
     ASSERT_TRUE(tracker.OnButtonDown(from, view));
@@ -132,20 +146,73 @@ TEST_F(SelTrackerTest, ADragSubmitsItsGroupsTransformAndACancelledOneNothing) {
   EXPECT_NE(submitted[3].unit.x, 1.0);
 }
 
+// A fresh selection lies at (0, 0) wherever its pixels are: a stretch moves
+// it from there by the shift of its centre, rows counted down.
+TEST_F(SelTrackerTest, AStretchTargetsThePositionMovedByTheShiftOfTheCentre) {
+  tracker.RefreshGeometry({10, 10, 30, 20}, {0, 0}, 100);
+  struct Case {
+    POINT handle;
+    POINT to;
+    PointD target;
+  };
+  const Case cases[] = {
+      {{35, 15}, {45, 15}, {5, 0}},
+      {{0, 15}, {-10, 15}, {-5, 0}},
+      {{20, 25}, {20, 35}, {0, 5}},
+      {{20, 5}, {20, -5}, {0, -5}},
+  };
+  for (const Case& c : cases) {
+    submitted.clear();
+    Drag(c.handle, c.to);
+    ASSERT_EQ(submitted.size(), 1u);
+    // The view maps client pixels to a hair more than one image pixel each.
+    EXPECT_NEAR(submitted[0].target.x, c.target.x, 0.1) << c.handle.x << "," << c.handle.y;
+    EXPECT_NEAR(submitted[0].target.y, c.target.y, 0.1) << c.handle.x << "," << c.handle.y;
+  }
+}
+
+// The record's matrix acts about the selection's centre on pixels whose rows
+// count down, and the target moves it: its corners land on the band's.
+TEST_F(SelTrackerTest, TheRecordLandsTheCornersWhereTheBandShowedThem) {
+  struct Case {
+    uint32_t mode;
+    POINT handle;
+    POINT to;
+  };
+  const Case cases[] = {
+      {SelTracker::kModeResize, {35, 15}, {45, 15}},
+      {SelTracker::kModeResize, {20, 25}, {20, 31}},
+      {SelTracker::kModeDeform, {35, 25}, {5, 25}},
+      {SelTracker::kModeDeform, {35, 25}, {40, 30}},
+      {SelTracker::kModeDeform, {20, 5}, {28, 5}},
+      {SelTracker::kModeDeform, {35, 15}, {35, 19}},
+  };
+  // The selection's corners with rows counted down, in the band's order.
+  const PointD selection[4] = {{10, 10}, {10, 20}, {30, 20}, {30, 10}};
+  const PointD centre{20, 15};
+  for (const Case& c : cases) {
+    tracker.SetMode(c.mode, HWND(), view);
+    submitted.clear();
+    ASSERT_TRUE(tracker.OnButtonDown(c.handle, view));
+    ASSERT_TRUE(tracker.OnMouseMove(c.to, 0, view, &frame));
+    const std::vector<PointD> band = BandCorners(c.to);
+    ASSERT_TRUE(tracker.OnButtonUp(c.to, 0, view, false, processor, kDocumentId, fill, HWND()));
+    ASSERT_EQ(submitted.size(), 1u);
+    ASSERT_EQ(band.size(), 4u);
+    const Submitted& record = submitted[0];
+    for (size_t i = 0; i < 4; ++i) {
+      const PointD turned = record.matrix.TransformPoint({selection[i].x - centre.x, selection[i].y - centre.y});
+      const PointD landed{turned.x + centre.x + record.target.x - 10, turned.y + centre.y + record.target.y - 10};
+      EXPECT_NEAR(landed.x, band[i].x, 0.2) << c.handle.x << "," << c.handle.y << " corner " << i;
+      EXPECT_NEAR(100 - landed.y, band[i].y, 0.2) << c.handle.x << "," << c.handle.y << " corner " << i;
+    }
+  }
+}
+
 TEST_F(SelTrackerTest, TheRubberBandIsTheRectangleAsTheDragWouldTransformIt) {
   // Image pixels of the band's corners, rows from the bottom: the selection
   // spans x 10 .. 30 and y 80 .. 90, its centre at (20, 85).
-  auto corners = [this](POINT at, uint32_t keys) {
-    OutlinePath band;
-    EXPECT_TRUE(tracker.BuildPreviewOutline(at, keys, view, band));
-    std::vector<PointD> points;
-    uint32_t cursor = 0;
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    while (band.NextFlatSegment(cursor, x0, y0, x1, y1) == kStatusOk) {
-      points.push_back({x0 / 16384.0, y0 / 16384.0});
-    }
-    return points;
-  };
+  auto corners = [this](POINT at, uint32_t keys) { return BandCorners(at, keys); };
   auto expectCorners = [](const std::vector<PointD>& points, std::vector<PointD> expected, const char* what) {
     ASSERT_EQ(points.size(), 4u) << what;
     for (size_t i = 0; i < 4; ++i) {

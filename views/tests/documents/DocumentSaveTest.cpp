@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/core/tests/helpers/TestDocuments.h"
+#include "operations/files/SaveJob.h"
 #include "operations/playback/TimerEngine.h"
 #include "pluginhost/catalog/PluginCatalog.h"
 #include "views/documents/Document.h"
@@ -79,6 +82,15 @@ class DocumentSaveTest : public ViewFrameFixture {
     saving.chosenName = name;
     saving.chosenPlugin = plugin;
   }
+  // The double as new, answering the save command as given.
+  void Forget(Status submitted) {
+    saving.chosen = false;
+    saving.dialogs = 0;
+    saving.asked.clear();
+    saving.saves.clear();
+    saving.pendingCleared = 0;
+    saving.answer = submitted;
+  }
   RefPtr<DocData> Plain(uint32_t frames) {
     return Content(1, frames, 4, 4, [](int32_t, int64_t, int32_t, int32_t) { return 0xFF00FF00u; });
   }
@@ -89,7 +101,81 @@ class DocumentSaveTest : public ViewFrameFixture {
   SavingDouble saving;
 };
 
+// Runs the close while a second thread answers the save question with the button.
+template <typename Close>
+auto Answering(int button, Close close) {
+  std::thread driver([button] {
+    if (HWND box = WaitForWindow("Corvane Views Test")) ClickAnswer(box, button);
+  });
+  const auto answer = close();
+  driver.join();
+  return answer;
+}
+
 }  // namespace
+
+// The answer to "Save changes?" when the last window of a modified document
+// closes: Yes saves through the program's save path and keeps the window
+// until the save job closes it; a cancelled Save As or a refused save keeps it.
+TEST_F(DocumentSaveTest, YesAtTheLastWindowsCloseSavesAndKeepsTheWindowForTheSave) {
+  const struct Case {
+    const char* name;
+    int button;
+    bool dialogChooses;
+    Status submitted;
+    bool windowCloses;
+    size_t saves;
+    int pendingCleared;
+  } cases[] = {
+      {"yes", IDYES, true, kStatusOk, false, 1, 0},
+      {"yes, Save As cancelled", IDYES, false, kStatusOk, false, 0, 0},
+      {"yes, save refused", IDYES, true, kStatusFailed, false, 1, 1},
+      {"no", IDNO, true, kStatusOk, true, 0, 0},
+      {"cancel", IDCANCEL, true, kStatusOk, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forget(c.submitted);
+    if (c.dialogChooses) DialogChooses("Kept.png", 4);
+    RefPtr<DocData> data = Plain(1);
+    RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+    document->SetModified(1);
+    RefPtr<MDIChildWin> view = document->GetViewAt(0);
+    const int32_t closed = Answering(c.button, [&] { return document->CloseWindow(view.Get(), 0); });
+    EXPECT_EQ(closed == 1, c.windowCloses);
+    EXPECT_EQ(document->GetViewCount(), c.windowCloses ? 0 : 1);
+    ASSERT_EQ(saving.saves.size(), c.saves);
+    if (c.saves) {
+      EXPECT_EQ(saving.saves[0].name, "Kept.png");
+      EXPECT_EQ(saving.saves[0].arg, SaveJob::kCloseAfterSaving);
+    }
+    EXPECT_EQ(saving.pendingCleared, c.pendingCleared);
+    CloseAllDocs(1, 1);
+  }
+}
+
+// At Exit a document answered Yes stays for its save, which does not close
+// it (the frame's close ends when it is done); a refused save stops the exit.
+TEST_F(DocumentSaveTest, YesAtExitKeepsTheDocumentForItsSaveOrStopsTheExit) {
+  const struct Case {
+    Status submitted;
+    int32_t answer;
+  } cases[] = {{kStatusOk, MDIDoc::kKeptOpen}, {kStatusFailed, MDIDoc::kCancelled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.submitted);
+    Forget(c.submitted);
+    DialogChooses("Kept.png", 4);
+    RefPtr<DocData> data = Plain(1);
+    RefPtr<Document> document = Open<DocBitmap>(data.Get(), {0, 0, 200, 200});
+    document->SetModified(1);
+    EXPECT_EQ(Answering(IDYES, [] { return CloseAllDocs(0, 0); }), c.answer);
+    EXPECT_EQ(document->GetViewCount(), 1);
+    EXPECT_EQ(document->IsKept(), 1u);
+    ASSERT_EQ(saving.saves.size(), 1u);
+    EXPECT_EQ(saving.saves[0].arg, SaveJob::kSaveOnly);
+    CloseAllDocs(1, 1);
+  }
+}
 
 TEST_F(DocumentSaveTest, TheContentsOwnExportFilterNeedsNoDialog) {
   RefPtr<DocData> data = Plain(1);

@@ -385,3 +385,28 @@ TEST_F(CtlReelTest, NextPageActivatesTheNextDocumentWindow) {
   PumpMessages();
   EXPECT_EQ(HWND(static_cast<uint32_t>(SendMessageA(client.GetHandle(), WM_MDIGETACTIVE, 0, 0))), otherWindow);
 }
+
+// The pictures of the frames a hint names are made again from the content
+// then; the others keep theirs.
+TEST_F(CtlReelTest, FrameHintsMakeTheNamedFramesPicturesAgain) {
+  auto centre = [this](int index) {
+    const ComposedImage& picture = reel->Item(index)->picture;
+    return picture.At(picture.rect.right / 2, picture.rect.bottom / 2);
+  };
+  RefPtr<DocData> drawn =
+      Content(1, kFrames, 64, 48, [](int32_t, int64_t f, int32_t, int32_t) { return FrameColor(f + 1); });
+  document->SetData(drawn.Get());
+  FrameLayerSelection frames;
+  ASSERT_EQ(frames.AddFrame(1), 0u);
+  ASSERT_EQ(frames.AddFrame(2), 0u);
+  document->InvalidateFrames(frames, false);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(centre(0), FrameColor(0));
+  EXPECT_EQ(centre(1), FrameColor(2));
+  EXPECT_EQ(centre(2), FrameColor(3));
+  EXPECT_EQ(centre(3), FrameColor(3));
+  document->UpdateFrame(3, 0, 8, 0);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(centre(3), FrameColor(4));
+  EXPECT_EQ(centre(0), FrameColor(0));
+}

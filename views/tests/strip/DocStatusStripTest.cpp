@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/commctrl_bars.h"
+#include "platform/gdi.h"
+#include "pluginhost/host/FrameBitmaps.h"
+#include "pluginhost/host/HostServicesBase.h"
 #include "views/tests/helpers/ViewTestFrame.h"
 
 namespace {
@@ -31,6 +34,8 @@ class DocStatusStripTest : public ViewFrameFixture {
   }
 
   RefPtr<DocData> content;
+  // Outlives the document windows, which the fixture closes.
+  FrameBitmaps bitmaps;
 };
 
 }  // namespace
@@ -46,6 +51,24 @@ TEST_F(DocStatusStripTest, ABitmapStripShowsSizeAndDepthWithoutButtons) {
   EXPECT_EQ(PaneText(*strip, 0), "1,200x80");
   EXPECT_EQ(PaneText(*strip, 1), "32-bit");
   EXPECT_GE(DocStatusStrip::Height(), 25);
+}
+
+// The strip's corner shows the first of the frame's button bitmaps: its
+// arrow, black on the button face.
+TEST_F(DocStatusStripTest, TheCornerShowsTheFramesButtonBitmap) {
+  ASSERT_EQ(bitmaps.Load(GetModuleHandleA(nullptr)), 0u);
+  HostServicesBase::Install({nullptr, nullptr, &bitmaps});
+  RefPtr<Document> document = OpenBitmap();
+  HostServicesBase::Install({});
+  DocStatusStrip* strip = WindowOf(*document).GetStrip();
+  ASSERT_NE(strip, nullptr);
+  const HWND corner = GetDlgItem(strip->GetHandle(), kStripBusyIcon);
+  ASSERT_TRUE(corner);
+  RedrawWindow(corner, nullptr, HRGN(), RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC dc = GetDC(corner);
+  EXPECT_EQ(GetPixel(dc, 7, 7), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 3, 3), GetSysColor(COLOR_3DFACE));
+  ReleaseDC(corner, dc);
 }
 
 TEST_F(DocStatusStripTest, AnAnimationStripShowsTheFramePositionAndTransportButtons) {

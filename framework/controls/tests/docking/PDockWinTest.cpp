@@ -152,4 +152,35 @@ TEST_F(DockWinTest, AFloatingCaptionFollowsTheActivation) {
   EXPECT_EQ(pixel(), GetSysColor(COLOR_INACTIVECAPTION));
 }
 
+// While the frame is disabled under a modal dialog, a floating window steps
+// out of the topmost band and the dialog comes up above it; once the frame
+// is enabled again the floating window is back on top.
+TEST_F(DockWinTest, AModalDialogOfTheFrameComesUpAboveTheFloatingWindows) {
+  TestDockWin* floating = MakeWindow();
+  ASSERT_EQ(floating->CreateAt("Floating", kSiteFloating, 300, 200), 0u);
+  PumpMessages();
+  const HWND window = floating->GetHandle();
+  const auto topmost = [&] { return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  ASSERT_TRUE(topmost());
+  EnableWindow(frame.GetHandle(), FALSE);
+  const HWND dialog = CreateWindowExA(0, "PKFLOAT", "Dialog", WS_POPUP | WS_VISIBLE, 300, 200, 200, 100,
+                                      frame.GetHandle(), nullptr, nullptr, nullptr);
+  PumpMessages();
+  EXPECT_FALSE(topmost());
+  EXPECT_FALSE(IsWindowEnabled(window));
+  bool dialogFirst = false;
+  for (HWND at = GetTopWindow(HWND()); at; at = GetWindow(at, GW_HWNDNEXT)) {
+    if (at == dialog || at == window) {
+      dialogFirst = at == dialog;
+      break;
+    }
+  }
+  EXPECT_TRUE(dialogFirst) << "the floating window covers the dialog";
+  EnableWindow(frame.GetHandle(), TRUE);
+  DestroyWindow(dialog);
+  PumpMessages();
+  EXPECT_TRUE(topmost());
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
 }  // namespace

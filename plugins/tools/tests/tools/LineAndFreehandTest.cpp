@@ -68,13 +68,28 @@ TEST_F(LineToolTest, ACancelledStrokeKeepsTheCommittedLine) {
   EXPECT_EQ(tool_.params()[3].i.value, C(9));
 }
 
+// The host's second point is the window's, here a canvas at 200 % with a
+// margin; the pane counts image pixels from the top of the 64-row picture.
+POINT WindowPoint(POINT pixel) { return {pixel.x * 2 + 5, (63 - pixel.y) * 2 + 7}; }
+
 TEST_F(LineToolTest, ThePaneShowsBothEndsTheAngleAndTheExtent) {
-  const POINT press{3, 4}, to{13, 14};
-  tool_.MouseDown(&surface_, &view_, &press, &press, 1);
-  tool_.MouseMove(&surface_, &view_, &to, &to, 1);
-  EXPECT_EQ(surface_.statusText, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center");
-  EXPECT_EQ(surface_.paneText, "(3,59), (13,49), 45.0\xB0 -> 11x11");
-  tool_.MouseUp(&surface_, &view_, &to, &to, 0);
+  struct Case {
+    POINT press, to;
+    const char* pane;
+  };
+  const Case cases[] = {
+      {{8, 10}, {40, 10}, "(8,53), (40,53), 0.0\xB0 -> 33x1"},
+      {{3, 4}, {13, 14}, "(3,59), (13,49), 45.0\xB0 -> 11x11"},
+      {{20, 20}, {10, 10}, "(20,43), (10,53), -135.0\xB0 -> 11x11"},
+  };
+  for (const Case& c : cases) {
+    const POINT pressWindow = WindowPoint(c.press), toWindow = WindowPoint(c.to);
+    tool_.MouseDown(&surface_, &view_, &c.press, &pressWindow, 1);
+    tool_.MouseMove(&surface_, &view_, &c.to, &toWindow, 1);
+    EXPECT_EQ(surface_.statusText, "Line Tool: Alt to move, Ctrl to restrict rotation, Shift from center");
+    EXPECT_EQ(surface_.paneText, c.pane);
+    tool_.MouseUp(&surface_, &view_, &c.to, &toWindow, 0);
+  }
 }
 
 using ClosedShapeToolTest = ToolFixture<BMPClosedShapeTool>;

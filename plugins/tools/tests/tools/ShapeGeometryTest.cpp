@@ -197,9 +197,10 @@ TEST_F(ShapeDragTest, InSelectionModeAKeyHeldAtThePressWaitsUntilReleased) {
 }
 
 TEST_F(ShapeDragTest, TheRubberBandAndTheTextsFollowTheDrag) {
-  const POINT aux{20, 30};
+  // The host's second point is the window's (here at 200 %), not the image's.
   const POINT press{10, 10}, to{20, 30};
-  tool_.MouseDown(&surface_, &view_, &press, &aux, 1);
+  const POINT pressWindow{25, 113}, aux{45, 73};
+  tool_.MouseDown(&surface_, &view_, &press, &pressWindow, 1);
   tool_.MouseMove(&surface_, &view_, &to, &aux, 1);
   ASSERT_EQ(view_.overlays.size(), 2u);
   EXPECT_EQ(view_.overlays[1].size(), 4u);
