@@ -8,7 +8,10 @@
 // each with a Corv of its own (GTEST_SHARD_INDEX picks the shard).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "app/tests/helpers/ScenarioInputs.h"
+#include "app/tests/helpers/StatusPanes.h"
 #include "app/tests/helpers/UserSession.h"
 #include "platform/kernel.h"
 #include "platform/menus.h"
@@ -27,12 +31,16 @@
 
 namespace {
 
+using corvtest::DesktopPicture;
 using corvtest::ListedWindow;
+using corvtest::ScreenRect;
 using corvtest::UserSession;
 
 constexpr WORD kMainMenu = 129;
 constexpr WORD kAccelerators = 128;
 constexpr int kShards = 12;
+constexpr unsigned kViewMenu = 'V';
+constexpr unsigned kToolbarsItem = 'T';
 
 // Commands no handler takes, as the program is meant to be, and commands
 // whose effect no state of a fresh session shows; each with its reason.
@@ -51,6 +59,7 @@ enum class Scene { kAnimation, kBitmap };
 struct Setup {
   Scene scene = Scene::kAnimation;
   std::vector<uint32_t> first;
+  unsigned answer = corvtest::kEscapeKey;  // to the boxes the commands chosen first bring up
 };
 
 constexpr uint32_t kSelectAll = 14428;
@@ -75,9 +84,10 @@ const std::map<uint32_t, Setup> kSetups = {
     {14444, {Scene::kAnimation, {14445}}},                      // Show Rulers once hidden
     {14183, {Scene::kAnimation, {kSelectAll}}},                 // Zoom to Selection
     {14182, {Scene::kAnimation, {kZoomIn}}},                    // Zoom to 1:1
+    {14440, {Scene::kAnimation, {kZoomIn}}},                    // Fit Image To Window
     {14196, {Scene::kAnimation, {kSelectAll}}},                 // Crop To Selection
     {14197, {Scene::kAnimation, {kZoomIn, kZoomIn, kZoomIn}}},  // Crop To Window
-    {kTo32Bits, {Scene::kAnimation, {14152}}},                  // the scene's own depth
+    {kTo32Bits, {Scene::kAnimation, {14152}, 'Y'}},             // the scene's own depth, layers merged
     {14212, {Scene::kAnimation, {14326}}},                      // Move To Top from the bottom
     {14213, {Scene::kAnimation, {14326}}},                      // Move Up
     {14325, {Scene::kAnimation, {14326}}},                      // Top Layer
@@ -211,13 +221,46 @@ const std::map<uint32_t, Command>& CommandsById() {
 }
 
 // What a user sees: the windows shown with their texts and places, the
-// desktop picture, and the browsers started.
+// desktop picture as RGB rows, and the browsers started.
 struct Seen {
   std::vector<std::string> windows;
   std::string picture;
   size_t launches = 0;
-  bool operator==(const Seen&) const = default;
 };
+
+// The desktop's pixels that change on their own (the marching ants of a
+// selection, a playing animation), each grown by a few pixels so that one
+// step of the ants covers their whole outline.
+using Restless = std::vector<bool>;
+constexpr int kRestlessSpread = 3;
+constexpr size_t kPixels = size_t{corvtest::kSessionWidth} * corvtest::kSessionHeight;
+
+bool PixelDiffers(const Seen& a, const Seen& b, size_t pixel) {
+  return std::memcmp(a.picture.data() + pixel * 3, b.picture.data() + pixel * 3, 3) != 0;
+}
+
+bool Differs(const Seen& a, const Seen& b, const Restless& restless) {
+  if (a.windows != b.windows || a.launches != b.launches || a.picture.size() != b.picture.size()) return true;
+  if (a.picture.size() != kPixels * 3) return false;
+  for (size_t pixel = 0; pixel < kPixels; ++pixel) {
+    if (!restless[pixel] && PixelDiffers(a, b, pixel)) return true;
+  }
+  return false;
+}
+
+void AddRestless(const Seen& a, const Seen& b, Restless& restless) {
+  if (a.picture.size() != kPixels * 3 || b.picture.size() != kPixels * 3) return;
+  for (int y = 0; y < corvtest::kSessionHeight; ++y) {
+    for (int x = 0; x < corvtest::kSessionWidth; ++x) {
+      if (!PixelDiffers(a, b, size_t(y) * corvtest::kSessionWidth + size_t(x))) continue;
+      for (int ny = std::max(0, y - kRestlessSpread); ny <= std::min(corvtest::kSessionHeight - 1, y + kRestlessSpread); ++ny) {
+        for (int nx = std::max(0, x - kRestlessSpread); nx <= std::min(corvtest::kSessionWidth - 1, x + kRestlessSpread); ++nx) {
+          restless[size_t(ny) * corvtest::kSessionWidth + size_t(nx)] = true;
+        }
+      }
+    }
+  }
+}
 
 std::string FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -273,11 +316,36 @@ class Session {
     return false;
   }
 
+  // What of the desktop changes on its own: the frame's timer steps the
+  // ants every 100 ms, so six of its periods show whether anything moves.
+  Restless RestlessSince(const Seen& before, const std::string& step) {
+    Restless restless(kPixels, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+      const Seen again = Look(step + "-still");
+      if (again.picture != before.picture) {
+        AddRestless(before, again, restless);
+        break;
+      }
+    }
+    return restless;
+  }
+
   Seen Look(const std::string& step) {
     user_.Idle();
     Seen seen;
     const std::string path = (user_.OutputFolder() / (step + ".png")).string();
-    if (user_.Corv().Ask("shot " + path) == "ok\n") seen.picture = FileBytes(path);
+    if (user_.Corv().Ask("shot " + path) == "ok\n") seen.picture = corvtest::MagickBytes(path);
+    // The memory and free-swap panes follow the program's memory and the
+    // disk's free space, which change on their own.
+    const DesktopPicture desktop(seen.picture);
+    const std::vector<ScreenRect> panes = desktop.Whole() ? corvtest::StatusPanes(user_, desktop) : std::vector<ScreenRect>{};
+    for (size_t pane = panes.size() < 2 ? panes.size() : panes.size() - 2; pane < panes.size(); ++pane) {
+      for (int y = panes[pane].top; y < panes[pane].bottom; ++y) {
+        const size_t row = (size_t(y) * corvtest::kSessionWidth + size_t(panes[pane].left)) * 3;
+        seen.picture.replace(row, size_t(panes[pane].Width()) * 3, size_t(panes[pane].Width()) * 3, '\0');
+      }
+    }
     for (const ListedWindow& window : user_.Windows()) {
       if (!window.visible) continue;
       std::ostringstream line;
@@ -296,10 +364,10 @@ class Session {
     user_.Chord(corvtest::kAltKey, command.keys.front());
     for (size_t i = 1; i + 1 < command.keys.size(); ++i) user_.Key(command.keys[i]);
   }
-  void ChooseByKeys(const Command& command) {
+  void ChooseByKeys(const Command& command, unsigned answer = corvtest::kEscapeKey) {
     OpenPopupOf(command);
     user_.Key(command.keys.back());
-    for (int press = 0; press < 3 && corvtest::ShownBox(user_.Corv()); ++press) user_.Key(corvtest::kEscapeKey);
+    for (int press = 0; press < 3 && corvtest::ShownBox(user_.Corv()); ++press) user_.Key(answer);
     user_.CloseMenus();
   }
   // The button's centre on its bar, found as the window that is as wide as
@@ -320,6 +388,37 @@ class Session {
     }
     return std::nullopt;
   }
+  // The button's centre, its bar first shown through View > Toolbars, which
+  // lists the bars by title, when it is hidden.
+  std::optional<std::pair<int, int>> ShownButtonCentre(const Command& command) {
+    if (const auto centre = ButtonCentre(command)) return centre;
+    char title[128] = {};
+    LoadStringA(GetModuleHandleA(nullptr), FixedToolbars()[static_cast<size_t>(command.bar)].titleId, title,
+                sizeof title);
+    user_.Chord(corvtest::kAltKey, kViewMenu);
+    user_.Key(kToolbarsItem);
+    std::istringstream lines(Menus());
+    int steps = 0;
+    std::optional<int> at;
+    for (std::string line; !at && std::getline(lines, line) && line != "end";) {
+      if (line.rfind("popup ", 0) == 0) {
+        if (steps > 0) break;  // past the bars' popup, the last opened
+        continue;
+      }
+      std::vector<std::string> fields;
+      std::istringstream parts(line);
+      for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+      if (fields.size() < 4 || (std::stoul(fields[2], nullptr, 16) & MFT_SEPARATOR)) continue;
+      if (fields[3] == title) at = steps;
+      ++steps;
+    }
+    if (at) {
+      for (int step = 0; step < *at; ++step) user_.Key(corvtest::kDownKey);
+      user_.Key(corvtest::kReturn);
+    }
+    user_.CloseMenus();
+    return ButtonCentre(command);
+  }
   UserSession& User() { return user_; }
 
  private:
@@ -331,6 +430,7 @@ class Session {
 };
 
 enum class Outcome { kSeen, kNothing, kGreyed, kLost };
+constexpr auto kWorkerBound = std::chrono::seconds(4);
 
 // The state bits of the item in a menu listing; nothing when it is not there.
 std::optional<unsigned> ItemState(const std::string& menus, uint32_t id) {
@@ -346,7 +446,7 @@ Outcome Choose(Session& session, const Command& command, bool fresh) {
   const auto found = kSetups.find(command.id);
   const Setup setup = found == kSetups.end() ? Setup{} : found->second;
   if (!session.Ready(setup.scene, fresh)) return Outcome::kLost;
-  for (uint32_t first : setup.first) session.ChooseByKeys(CommandsById().at(first));
+  for (uint32_t first : setup.first) session.ChooseByKeys(CommandsById().at(first), setup.answer);
   UserSession& user = session.User();
   const std::string step = std::to_string(command.id);
   std::string menusBefore;
@@ -359,28 +459,33 @@ Outcome Choose(Session& session, const Command& command, bool fresh) {
     if (!state) return Outcome::kLost;
     if (*state & MF_GRAYED) return Outcome::kGreyed;
   }
+  std::optional<std::pair<int, int>> centre;
+  if (command.bar >= 0 && !(centre = session.ShownButtonCentre(command))) return Outcome::kLost;
   const Seen before = session.Look(step + "-before");
-  if (command.bar >= 0) {
-    const auto centre = session.ButtonCentre(command);
-    if (!centre) return Outcome::kLost;
+  const Restless restless = session.RestlessSince(before, step);
+  if (centre) {
     user.Click(centre->first, centre->second);
   } else {
     session.OpenPopupOf(command);
     user.Key(command.keys.back());
   }
+  const auto lookedAt = [&](const char* when) {
+    return user.Corv().WaitForExit(std::chrono::seconds(0)) || Differs(before, session.Look(step + when), restless);
+  };
+  if (lookedAt("-after")) return Outcome::kSeen;
+  // A mark shows when the menu opens again.
+  if (!centre) {
+    session.OpenPopupOf(command);
+    const std::string menusAfter = session.Menus();
+    user.CloseMenus();
+    if (menusAfter != menusBefore) return Outcome::kSeen;
+  }
   // What a command starts on a worker thread may show after the frame is idle.
-  bool changed = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  do {
-    if (user.Corv().WaitForExit(std::chrono::seconds(0))) return Outcome::kSeen;
-    changed = !(session.Look(step + "-after") == before);
-  } while (!changed && std::chrono::steady_clock::now() < until);
-  if (changed || command.bar >= 0) return changed ? Outcome::kSeen : Outcome::kNothing;
-  // Only a mark may have changed: the menu, opened again, shows it.
-  session.OpenPopupOf(command);
-  const std::string menusAfter = session.Menus();
-  user.CloseMenus();
-  return menusAfter == menusBefore ? Outcome::kNothing : Outcome::kSeen;
+  const auto until = std::chrono::steady_clock::now() + kWorkerBound;
+  while (std::chrono::steady_clock::now() < until) {
+    if (lookedAt("-later")) return Outcome::kSeen;
+  }
+  return Outcome::kNothing;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
