@@ -8,6 +8,7 @@
 
 #include "app/tests/helpers/RegistryValues.h"
 #include "app/tests/helpers/ScenarioInputs.h"
+#include "app/tests/helpers/StatusPanes.h"
 #include "app/tests/helpers/UserSession.h"
 
 namespace {
@@ -18,29 +19,10 @@ using corvtest::Rgb;
 using corvtest::ScreenRect;
 using corvtest::UserSession;
 
-constexpr Rgb kPaneShadow{128, 128, 128};
-constexpr Rgb kPaneHighlight{255, 255, 255};
 constexpr Rgb kText{0, 0, 0};
 // A pane's icon and the space around it, before its text.
 constexpr int kIconPart = 24;
 constexpr unsigned kF4Key = 115;
-
-// The panes of the status bar as the picture shows them: each starts at a
-// shadow column of its sunken edge and ends at the highlight column.
-std::vector<ScreenRect> StatusPanes(const DesktopPicture& desktop, const ListedWindow& bar) {
-  std::vector<ScreenRect> panes;
-  const int middle = (bar.top + bar.bottom) / 2;
-  std::optional<int> left;
-  for (int x = bar.left; x < bar.right; ++x) {
-    const Rgb pixel = desktop.At(x, middle);
-    if (pixel == kPaneShadow && !left) left = x;
-    if (pixel == kPaneHighlight && left) {
-      panes.push_back({*left, bar.top, x, bar.bottom});
-      left.reset();
-    }
-  }
-  return panes;
-}
 
 // The text-coloured pixels of a pane right of its icon.
 int TextPixels(const DesktopPicture& desktop, const ScreenRect& pane) {
@@ -49,11 +31,6 @@ int TextPixels(const DesktopPicture& desktop, const ScreenRect& pane) {
     for (int x = pane.left + kIconPart; x < pane.right; ++x) count += desktop.At(x, y) == kText;
   }
   return count;
-}
-
-std::optional<ListedWindow> StatusBarOf(UserSession& user) {
-  const auto holder = user.Panel("Status Bar");
-  return holder ? user.Inside(*holder, "msctls_statusbar32") : std::nullopt;
 }
 
 // Values of the program's "App" preferences, written before its start.
@@ -71,13 +48,11 @@ TEST(BufferStatusScenarioTest, WithAPictureOpenTheMemoryAndSwapPanesShowTheirFig
   UserSession user("buffer-status-panes");
   const auto window = corvtest::StartWithFieldsPicture(user, user.File("fields.png"), "fields.png");
   ASSERT_TRUE(window);
-  const auto bar = StatusBarOf(user);
-  ASSERT_TRUE(bar) << "no status bar";
   std::vector<ScreenRect> panes;
   DesktopPicture desktop;
   const bool filled = user.WaitUntil([&] {
     desktop = user.Shot("picture-open");
-    panes = StatusPanes(desktop, *bar);
+    panes = corvtest::StatusPanes(user, desktop);
     return panes.size() >= 2 && TextPixels(desktop, panes[panes.size() - 2]) > 0 &&
            TextPixels(desktop, panes.back()) > 0;
   });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tests/helpers/ScenarioInputs.h"
+#include "app/tests/helpers/StatusPanes.h"
 #include "app/tests/helpers/UserSession.h"
 #include "platform/gdi.h"
 
@@ -23,6 +24,7 @@ using corvtest::ListedWindow;
 using corvtest::PicturePixels;
 using corvtest::Rgb;
 using corvtest::ScreenRect;
+using corvtest::StatusPanes;
 using corvtest::UserSession;
 
 constexpr int kWidth = corvtest::kFieldsWidth;
@@ -59,26 +61,6 @@ std::vector<ListedWindow> ColourWells(UserSession& user) {
 
 Rgb CentreOf(const DesktopPicture& desktop, const ListedWindow& window) {
   return desktop.At((window.left + window.right) / 2, (window.top + window.bottom) / 2);
-}
-
-// The main status bar's information panes, left to right: each runs from
-// its dark left border to its light right one along a row above the texts.
-std::vector<ScreenRect> StatusPanes(UserSession& user, const DesktopPicture& desktop) {
-  std::vector<ScreenRect> panes;
-  const auto holder = user.Panel("Status Bar");
-  if (!holder) return panes;
-  const auto bar = user.Inside(*holder, "msctls_statusbar32");
-  if (!bar) return panes;
-  constexpr Rgb kDark{128, 128, 128}, kLight{255, 255, 255};
-  const int row = bar->top + 3;
-  for (int x = bar->left, left = -1; x < bar->right; ++x) {
-    if (desktop.At(x, row) == kDark) left = x;
-    if (desktop.At(x, row) == kLight && left >= 0) {
-      panes.push_back({left + 1, row, x, bar->bottom - 4});
-      left = -1;
-    }
-  }
-  return panes;
 }
 
 // The tool pane: the widest of the information panes.

@@ -45,7 +45,10 @@ class CorvFolders {
   CorvFolders() {
     const char* built = std::getenv("CORV_BIN_DIR");
     buildBin_ = built ? built : "";
-    std::filesystem::copy_file(std::filesystem::path(buildBin_) / "Corv", Root() / "bin" / "Corv");
+    // A link where the file system allows one: each copy of the sanitized program is a quarter gigabyte.
+    std::error_code linked;
+    std::filesystem::create_hard_link(std::filesystem::path(buildBin_) / "Corv", Root() / "bin" / "Corv", linked);
+    if (linked) std::filesystem::copy_file(std::filesystem::path(buildBin_) / "Corv", Root() / "bin" / "Corv");
     for (const auto& entry : std::filesystem::directory_iterator(buildBin_)) {
       if (entry.path().extension() == ".so") {
         std::filesystem::create_symlink(entry.path(), Root() / "bin" / entry.path().filename());
@@ -153,7 +156,7 @@ class CorvProcess {
     if (send(connection_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
       return "error send";
     }
-    const bool listing = command == "windows";
+    const bool listing = command == "windows" || command == "menus";
     std::string reply;
     char c;
     while (recv(connection_, &c, 1, 0) == 1) {

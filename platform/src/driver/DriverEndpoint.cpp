@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "handover/UserSocket.h"
+#include "menus/Menu.h"
+#include "menus/MenuLoop.h"
 #include "messages/QueueRegistry.h"
 #include "messages/ThreadQueue.h"
 #include "platform/desktop.h"
@@ -89,6 +91,31 @@ std::string ListWindows() {
     out << window.handle.raw() << '\t' << parent.raw() << '\t' << Field(window.className) << '\t'
         << Field(window.text) << '\t' << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom
         << '\t' << (window.visible ? 1 : 0) << '\t' << (window.enabled ? 1 : 0) << '\n';
+  }
+  out << "end\n";
+  return out.str();
+}
+
+// The items of every open popup menu, the last opened first: id, MFS_
+// state and MFT_ type in hex, text.
+std::string ListMenus() {
+  std::vector<HMENU> popups;
+  ForEachWindow([&](const Window& window) {
+    if (ClassName(window) != "#32768" || !WindowTree::IsShown(window)) return;
+    for (const auto& [name, value] : window.properties) {
+      if (name == kPopupMenuProperty) popups.push_back(HMENU(value.raw()));
+    }
+  });
+  std::ostringstream out;
+  std::lock_guard lock(Menu::Lock());
+  for (const HMENU handle : popups) {
+    const std::shared_ptr<Menu> menu = Menu::Find(handle);
+    if (!menu) continue;
+    out << "popup " << handle.raw() << '\n';
+    for (const MenuItem& item : menu->items) {
+      out << item.id << '\t' << std::hex << item.state << '\t' << item.type << std::dec << '\t' << Field(item.text)
+          << '\n';
+    }
   }
   out << "end\n";
   return out.str();
@@ -203,6 +230,8 @@ std::string RunDriverCommand(const std::string& line) {
     if (!InjectDropFiles(paths)) return "error nothing takes the drop\n";
   } else if (command == "windows") {
     return ListWindows();
+  } else if (command == "menus") {
+    return ListMenus();
   } else if (command == "shot") {
     const std::string path = rest();
     if (path.empty()) return "error shot needs a path\n";

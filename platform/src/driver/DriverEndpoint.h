@@ -1,7 +1,8 @@
 // The test driver endpoint: with CORV_DRIVER_SOCKET naming a path, the
 // process listens there (mode 0600, peers of this user only) for line
-// commands that feed input, list the windows, save the desktop and ask
-// whether the user-interface threads are idle. Off without the variable.
+// commands that feed input, list the windows and the open menus' items,
+// save the desktop and ask whether the user-interface threads are idle. Off
+// without the variable.
 #pragma once
 
 #include <string>

@@ -135,6 +135,7 @@ class Tracker {
                                     nullptr, nullptr, nullptr);
     if (!level->window) return false;
     SetWindowLongPtrA(level->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(level.get()));
+    SetPropA(level->window, kPopupMenuProperty, HANDLE(menu.raw()));
     POINT placed = Place(at, size, exclude);
     SetWindowPos(level->window, HWND_TOPMOST, placed.x, placed.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     levels_.push_back(std::move(level));

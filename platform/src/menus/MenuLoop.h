@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// The property of an open popup's window that holds the menu it shows, for
+// the test driver's listing.
+constexpr const char* kPopupMenuProperty = "PlatformPopupMenu";
+
 class MenuLoop {
  public:
   struct Choice {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/menus.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -70,6 +71,30 @@ TEST(DriverEndpointTest, TheListingNamesEachWindowWithItsState) {
   EXPECT_NE(listing.find("\t0\t0\n"), std::string::npos) << "the child is hidden and disabled";
   EXPECT_EQ(listing.substr(listing.size() - 4), "end\n");
   DestroyWindow(window);
+}
+
+std::string g_menusWhileOpen;
+
+// Lists the open popup from inside its loop, then dismisses it.
+void CALLBACK ListThenEscape(HWND owner, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(owner, timer);
+  g_menusWhileOpen = RunDriverCommand("menus");
+  PostMessageA(owner, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST(DriverEndpointTest, TheMenuListingNamesEachItemOfAnOpenPopupWithItsState) {
+  const HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(),
+                                     HMENU(), HINSTANCE(), nullptr);
+  const HMENU popup = CreatePopupMenu();
+  AppendMenuA(popup, MF_STRING, 101, "&Open");
+  AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(popup, MF_STRING | MF_GRAYED | MF_CHECKED, 102, "Tab\there");
+  SetTimer(owner, 1, 1, &ListThenEscape);
+  TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
+  EXPECT_EQ(g_menusWhileOpen, "popup " + std::to_string(popup.raw()) + "\n101\t0\t0\t&Open\n0\t0\t800\t\n102\t9\t0\tTab here\nend\n");
+  EXPECT_EQ(RunDriverCommand("menus"), "end\n") << "no popup is open once it closed";
+  DestroyMenu(popup);
+  DestroyWindow(owner);
 }
 
 TEST(DriverEndpointTest, IdleOnlyWithNothingQueuedAndNothingToPaint) {
