@@ -1,6 +1,6 @@
 // The floating Brush and Tool holder dragged by its caption, quickly and
-// again and again, stays as it was: its pages in tabs, none torn off; a
-// double click on the caption still turns it into its page menu.
+// again and again, stays as it was: its pages in tabs, none torn off. That a
+// double click still turns it into its page menu is the holder's unit test.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -28,7 +28,7 @@ int TopLevelDialogs(UserSession& user) {
   return count;
 }
 
-TEST(HolderCaptionScenarioTest, QuickDragsByTheCaptionKeepTheHolderAndADoubleClickTurnsItIntoItsMenu) {
+TEST(HolderCaptionScenarioTest, QuickDragsByTheCaptionKeepTheHolderWithItsTabs) {
   UserSession user("holder-caption");
   ASSERT_TRUE(user.Start());
   const auto holder = user.WaitForDialog("Tool");
@@ -47,14 +47,6 @@ TEST(HolderCaptionScenarioTest, QuickDragsByTheCaptionKeepTheHolderAndADoubleCli
     EXPECT_NE(after->left, before->left) << "the holder did not move";
     EXPECT_EQ(TopLevelDialogs(user), dialogs) << "a page was torn off";
   }
-  const auto placed = Now(user, *holder);
-  ASSERT_TRUE(placed);
-  user.DoubleClick(placed->left + 60, placed->top + 6);
-  user.Shot("double-clicked");
-  const auto menu = Now(user, *holder);
-  ASSERT_TRUE(menu);
-  EXPECT_EQ(menu->text, "Brush/Tool");
-  EXPECT_LT(corvtest::RectOf(*menu).Height(), corvtest::RectOf(*holder).Height());
 }
 
 }  // namespace
