@@ -55,6 +55,14 @@ const std::map<uint32_t, const char*> kNotJudged = {
     // here; only typing shows where it went (the Esc scenario of the edit
     // commands shows it from a panel's field).
     {14188, "Focus to Image Window"},
+    // Clear Transformations acts on a pending transform, which only a drag of
+    // a selection handle leaves (Flip and the filters make it permanent).
+    {15937, "Clear Transformations"},
+    // Stop shows the current frame again: a playback that is not looped has
+    // ended by then, and a looped one's frames are the pixels that change on
+    // their own, which the check leaves out (the menu toggles' scenario shows
+    // Stop ending a looped playback).
+    {14167, "Stop"},
 };
 
 // What a command needs before it is chosen: the document it acts on and the
@@ -108,17 +116,17 @@ const std::map<uint32_t, Setup> kSetups = {
     {14977, {Scene::kAnimation, {14448}}},                      // Layer Slide
     {14161, {Scene::kAnimation, {14448}}},                      // Transition
     {14450, {Scene::kAnimation, {14448}}},                      // Invert frames
-    {14167, {Scene::kAnimation, {14168}}},                      // Stop
+    {14168, {Scene::kAnimation, {14171}}},                      // Play, looped: it would end at once
+    {14169, {Scene::kAnimation, {14171, 14448}}},               // Play Selection of every frame
     {14162, {Scene::kBitmap, {}}},                              // Create Animation
     {14199, {Scene::kAnimation, {14200}}},                      // Edit On Current Frame
     {14429, {Scene::kAnimation, {kSelectAll}}},                 // Deselect
     {kFloat, {Scene::kAnimation, {kSelectAll}}},
     {17339, {Scene::kAnimation, {kSelectAll, kFloat}}},         // Defloat
-    {15937, {Scene::kAnimation, {kSelectAll, kFloat, kFlip}}},  // Clear Transformations
     {14992, {Scene::kAnimation, {kSelectAll}}},                 // Selection Handles
     {14431, {Scene::kAnimation, {kSelectAll}}},                 // Hide Selection
-    {15934, {Scene::kAnimation, {kSelectAll, 14992, 15935}}},   // Stretch Mode
-    {15935, {Scene::kAnimation, {kSelectAll, 14992}}},          // Rotate/Skew Mode
+    {15934, {Scene::kAnimation, {kSelectAll, 15935}}},          // Stretch Mode: the handles show
+    {15935, {Scene::kAnimation, {kSelectAll}}},                 // Rotate/Skew Mode
     {14961, {Scene::kAnimation, {kSelectAll}}},                 // Modify Selection
     {17337, {Scene::kAnimation, {17336}}},                      // Restore All
 };
